@@ -1,0 +1,50 @@
+# Shared build helpers.
+
+set(TORVA_FLAVOUR "local" CACHE STRING "Build flavour feature tag: local, dev or prod")
+set_property(CACHE TORVA_FLAVOUR PROPERTY STRINGS local dev prod)
+set(TORVA_PROD_API_HOST "api.torva.example" CACHE STRING "Production backend host")
+set(TORVA_DEV_API_HOST "api-dev.torva.example" CACHE STRING "Development backend host")
+set(TORVA_PROD_FALLBACK_HOST "edge.torva.example" CACHE STRING "Production fallback server host")
+set(TORVA_DEV_FALLBACK_HOST "edge-dev.torva.example" CACHE STRING "Development fallback server host")
+
+# torva_library(<target> [QML_URI <uri>] [QML_FILES ...] [LIBS ...])
+# A static library made of every .cpp/.h in the calling folder (not below it).
+function(torva_library target)
+  cmake_parse_arguments(ARG "" "QML_URI" "QML_FILES;RESOURCES;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_QML_URI)
+    qt_add_library(${target} STATIC)
+    qt_add_qml_module(${target}
+      URI ${ARG_QML_URI}
+      VERSION 1.0
+      RESOURCE_PREFIX /qt/qml
+      QML_FILES ${ARG_QML_FILES}
+      RESOURCES ${ARG_RESOURCES}
+      SOURCES ${sources}
+      NO_PLUGIN_OPTIONAL)
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# torva_tests(LIBS ...): one QtTest executable per test_*.cpp in the calling folder.
+function(torva_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" prefix ${rel})
+    set(exe ${prefix}_${name})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE Qt6::Test torva_test_support ${ARG_LIBS})
+    target_compile_options(${exe} PRIVATE -Wall -Wextra)
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;${ARG_ENV}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWebSocket>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The one game-server WebSocket connection: dialling over an address list with
+// bounded redials, the authentication handshake, the heartbeat and the dispatch of
+// incoming messages by type. Socket events are queued as they arrive and handled in
+// the frame step, in arrival order.
+class NetworkClient : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int state READ state NOTIFY state_changed)
+public:
+    enum State {
+        DISCONNECTED = 0,
+        CONNECTING = 1,
+        CONNECTED = 2,
+        AUTHENTICATING = 3,
+        AUTHENTICATED = 4,
+        RECONNECTING = 5,
+        FAILED = 6,
+    };
+    Q_ENUM(State)
+
+    static inline const QString AUTH_TRY_AGAIN = QStringLiteral("TRY_AGAIN");
+    static constexpr double HEARTBEAT_INTERVAL = 5.0;
+    static constexpr int MAX_REDIALS = 5;
+    static constexpr double REDIAL_DELAY = 1.5;
+    static inline const QString DEFAULT_ADDRESS = QStringLiteral("ws://127.0.0.1:5820/ws");
+
+    using Handler = std::function<void(QJsonObject &)>;
+    using Unsubscribe = std::function<void()>;
+
+    // Registers its frame step with the frame ticker.
+    explicit NetworkClient(QObject *parent = nullptr);
+    ~NetworkClient() override;
+
+    void configure(const QString &host, int port, bool secure = false, const QStringList &fallback_hosts = {});
+    void connect_to_server();
+    void disconnect_from_server();
+    void retry_connection();
+    bool is_connected_state() const;
+    bool is_authenticated() const;
+    QString my_title_player_id() const { return _cred_id; }
+
+    // Handlers of one type run in subscription order with one shared data object.
+    // A handler with an owner is skipped once the owner is gone.
+    Unsubscribe subscribe(int type, Handler handler, QObject *owner = nullptr);
+    bool send(int type, const QString &player_id, const QJsonObject &data);
+    void send_authentication(const QString &title_player_id, const QString &display_name,
+                             const QString &session_token = {}, bool is_guest = false);
+    void refresh_session(const QString &title_player_id, const QString &display_name, const QString &session_token);
+    void send_heartbeat();
+
+    int state() const { return _state; }
+    QString server_version() const { return _server_version; }
+    QStringList addresses() const { return _addresses; }
+    int handler_count(int type) const;
+
+    // Run to authenticate a reopened connection; set by the owner.
+    std::function<void()> prepare_auth;
+
+    // The frame step.
+    void process(double delta);
+
+signals:
+    void state_changed(int old_state, int new_state);
+    void authenticated(const QJsonObject &data);
+    void authentication_failed(const QString &code, const QString &message);
+    void disconnected();
+
+private:
+    enum class Ready { Connecting, Open, Closing, Closed };
+    struct Event
+    {
+        bool is_frame;
+        Ready ready;
+        QString text;
+    };
+    struct Registration
+    {
+        quint64 id;
+        Handler handler;
+        QPointer<QObject> owner;
+        bool has_owner;
+    };
+
+    void set_state(int s);
+    void dial();
+    void drop_socket();
+    void make_socket();
+    void apply_retry_rule();
+    void on_open();
+    void on_closed();
+    void dispatch(const QString &text);
+    void handle_auth_response(const QJsonObject &data);
+    QString url_for(int counter) const;
+    bool socket_open() const;
+
+    int _state = DISCONNECTED;
+    QStringList _addresses{DEFAULT_ADDRESS};
+    QString _server_version;
+    std::map<int, std::vector<Registration>> _handlers;
+    quint64 _next_registration = 1;
+
+    QWebSocket *_socket = nullptr;
+    std::shared_ptr<std::vector<Event>> _events;
+    Ready _last_ready = Ready::Closed;
+    int _close_code = 0;
+
+    double _heartbeat_acc = 0.0;
+    int _redials = 0;
+    double _redial_countdown = -1.0;
+
+    QString _cred_id;
+    QString _cred_name;
+    QString _cred_token;
+    bool _cred_guest = false;
+    bool _cred_valid = false;
+    quint64 _ticker_id = 0;
+};

@@ -1,0 +1,168 @@
+#include "core/network/wire.h"
+
+#include "core/clock.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <limits>
+#include <cmath>
+
+qint64 Wire::now_ms()
+{
+    return Clock::now_ms();
+}
+
+QJsonValue Wire::normalise(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        // Only reals that an integer can hold exactly; larger ones stay reals.
+        if (std::isfinite(d) && d == std::floor(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)
+            return QJsonValue(qint64(d));
+        return value;
+    }
+    case QJsonValue::Object:
+        return normalise(value.toObject());
+    case QJsonValue::Array: {
+        QJsonArray out;
+        const QJsonArray in = value.toArray();
+        for (const QJsonValue &v : in)
+            out.append(normalise(v));
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
+QJsonObject Wire::normalise(const QJsonObject &object)
+{
+    QJsonObject out;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out.insert(it.key(), normalise(it.value()));
+    return out;
+}
+
+QByteArray Wire::encode_utf8(int type, const QString &player_id, const QJsonObject &data)
+{
+    QJsonObject env;
+    env.insert(QStringLiteral("Type"), type);
+    env.insert(QStringLiteral("PlayerId"), player_id);
+    env.insert(QStringLiteral("Timestamp"), QString::number(now_ms()));
+    env.insert(QStringLiteral("Data"), normalise(data));
+    return QJsonDocument(env).toJson(QJsonDocument::Compact);
+}
+
+QString Wire::encode(int type, const QString &player_id, const QJsonObject &data)
+{
+    return QString::fromUtf8(encode_utf8(type, player_id, data));
+}
+
+Wire::Envelope Wire::decode(const QByteArray &utf8)
+{
+    Envelope env;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return env;
+    const QJsonObject obj = doc.object();
+    env.ok = true;
+    env.type = int(_to_int(obj.value(QLatin1String("Type"))));
+    const QJsonValue pid = obj.value(QLatin1String("PlayerId"));
+    env.player_id = pid.isUndefined() || pid.isNull() ? QString() : as_str(obj, QStringLiteral("PlayerId"));
+    env.timestamp = _to_int(obj.value(QLatin1String("Timestamp")));
+    const QJsonValue data = obj.value(QLatin1String("Data"));
+    if (data.isObject())
+        env.data = data.toObject();
+    return env;
+}
+
+Wire::Envelope Wire::decode(const QString &text)
+{
+    return decode(text.toUtf8());
+}
+
+qint64 Wire::_to_int(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double: {
+        // toInteger() keeps integers that a double cannot hold exactly.
+        const QVariant v = value.toVariant();
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return v.toLongLong();
+        const double d = std::trunc(value.toDouble());
+        if (!std::isfinite(d))
+            return 0;
+        if (d >= 9.2233720368547758e18)
+            return std::numeric_limits<qint64>::max();
+        if (d <= -9.2233720368547758e18)
+            return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
+    case QJsonValue::String: {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        return ok ? n : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+qint64 Wire::as_int(const QJsonObject &data, const QString &key, qint64 fallback)
+{
+    const QJsonValue v = data.value(key);
+    if (v.isUndefined() || v.isNull())
+        return fallback;
+    return _to_int(v);
+}
+
+QString Wire::as_str(const QJsonObject &data, const QString &key, const QString &fallback)
+{
+    const QJsonValue v = data.value(key);
+    switch (v.type()) {
+    case QJsonValue::Undefined:
+    case QJsonValue::Null:
+        return fallback;
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const QVariant var = v.toVariant();
+        if (var.typeId() == QMetaType::LongLong || var.typeId() == QMetaType::Int)
+            return QString::number(var.toLongLong());
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return fallback;
+}
+
+bool Wire::as_bool(const QJsonObject &data, const QString &key, bool fallback)
+{
+    const QJsonValue v = data.value(key);
+    switch (v.type()) {
+    case QJsonValue::Undefined:
+    case QJsonValue::Null:
+        return fallback;
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double:
+        return v.toDouble() != 0.0;
+    case QJsonValue::String: {
+        const QString s = v.toString().trimmed().toLower();
+        return !(s.isEmpty() || s == u"false" || s == u"0");
+    }
+    default:
+        return !(v.isArray() ? v.toArray().isEmpty() : v.toObject().isEmpty());
+    }
+}

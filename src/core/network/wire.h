@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The socket envelope: {"Type", "PlayerId", "Timestamp" (ms as a string), "Data"},
+// and the typed getters every part of the client reads message fields with.
+class Wire
+{
+public:
+    struct Envelope
+    {
+        bool ok = false;
+        int type = 0;
+        QString player_id;
+        qint64 timestamp = 0;
+        QJsonObject data;
+    };
+
+    static qint64 now_ms();
+    static QString encode(int type, const QString &player_id, const QJsonObject &data);
+    static QByteArray encode_utf8(int type, const QString &player_id, const QJsonObject &data);
+    static Envelope decode(const QString &text);
+    static Envelope decode(const QByteArray &utf8);
+
+    static qint64 as_int(const QJsonObject &data, const QString &key, qint64 fallback = 0);
+    static QString as_str(const QJsonObject &data, const QString &key, const QString &fallback = {});
+    static bool as_bool(const QJsonObject &data, const QString &key, bool fallback = false);
+    static qint64 _to_int(const QJsonValue &value);
+
+    // Whole reals become integers at any depth; a new value is built.
+    static QJsonValue normalise(const QJsonValue &value);
+    static QJsonObject normalise(const QJsonObject &object);
+};
