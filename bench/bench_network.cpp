@@ -1,0 +1,3 @@
+#include "benches.h"
+
+void bench_network() {}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Measures fn by running it `iterations` times; returns nanoseconds per run.
+double bench_ns(int iterations, const std::function<void()> &fn);
+void bench_print(const QString &name, double ns_per_run, double baseline_ns = 0.0);
+
+void bench_network();
+void bench_logging();
