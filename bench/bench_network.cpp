@@ -89,8 +89,8 @@ void bench_network()
         tick_ns += double(t.nsecsElapsed());
     }
     tick_ns /= bursts;
-    const double decode_burst = decode * per_burst;
-    bench_print(QStringLiteral("burst of 100 frames, 16 handlers, one tick"), tick_ns, decode_burst);
-    bench_print(QStringLiteral("  per frame: decode + dispatch to 16 handlers"), tick_ns / per_burst, decode);
+    // Every ratio is against a bare fromJson of the same bytes (100 of them for the burst).
+    bench_print(QStringLiteral("burst of 100 frames, 16 handlers, one tick"), tick_ns, parse_only * per_burst);
+    bench_print(QStringLiteral("decode + dispatch to 16 handlers, per frame"), tick_ns / per_burst, parse_only);
     std::printf("  (handlers saw %lld keys)\n", seen);
 }
