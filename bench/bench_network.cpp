@@ -50,8 +50,11 @@ void bench_network()
 
     const double parse_only = bench_ns(300, [&] { (void)QJsonDocument::fromJson(utf8); });
     bench_print(QStringLiteral("QJsonDocument::fromJson, 50 KB"), parse_only);
+    const double decode_bytes = bench_ns(300, [&] { (void)Wire::decode(utf8); });
+    bench_print(QStringLiteral("Wire::decode of the bytes"), decode_bytes, parse_only);
+    // Text frames arrive as QString, so the client's decode includes the UTF-8 conversion.
     const double decode = bench_ns(300, [&] { (void)Wire::decode(frame); });
-    bench_print(QStringLiteral("Wire::decode, 50 KB (vs fromJson)"), decode, parse_only);
+    bench_print(QStringLiteral("Wire::decode of the text frame"), decode, parse_only);
 
     // Decode and dispatch through a real loopback connection: a burst of 100 frames
     // waits in the client's queue and is handled in one frame by 16 handlers.
