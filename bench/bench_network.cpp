@@ -6,12 +6,12 @@
 #include "core/network/network_client.h"
 #include "core/network/wire.h"
 #include "support/game_server_peer.h"
+#include "support/test_loop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -28,16 +28,6 @@ QJsonObject big_payload()
                                   {"Label", QStringLiteral("نقطه %1").arg(i)}});
     }
     return QJsonObject{{"GameId", "g-123"}, {"Turn", 7}, {"Points", points}};
-}
-
-void let_io_through(int real_ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < real_ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
 }
 
 } // namespace
@@ -68,7 +58,7 @@ void bench_network()
     client.configure(QStringLiteral("127.0.0.1"), peer.port());
     client.connect_to_server();
     for (int i = 0; i < 400 && client.state() != NetworkClient::CONNECTED; ++i) {
-        let_io_through(5);
+        TestLoop::let_io_through(5);
         FrameTicker::Instance()->tick(0.0);
     }
     if (client.state() != NetworkClient::CONNECTED) {
@@ -85,7 +75,7 @@ void bench_network()
     for (int b = 0; b < bursts; ++b) {
         for (int i = 0; i < per_burst; ++i)
             peer.push_text(frame);
-        let_io_through(150); // every frame is queued, none handled yet
+        TestLoop::let_io_through(150); // every frame is queued, none handled yet
         QElapsedTimer t;
         t.start();
         FrameTicker::Instance()->tick(0.016);

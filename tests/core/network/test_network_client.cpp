@@ -7,8 +7,6 @@
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -23,18 +21,6 @@ struct Change
     int from;
     int to;
 };
-
-// Lets real socket I/O through for a while without running a frame, so several
-// frames wait in the client's queue and are handled in one tick.
-void let_frames_queue(int real_ms = 60)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < real_ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QTest::qSleep(1);
-    }
-}
 } // namespace
 
 class TestNetworkClient : public QObject
@@ -379,7 +365,7 @@ void TestNetworkClient::handler_disconnect_discards_waiting_frames()
     });
     peer->push(MessageType::CHAT_MESSAGE, {{"n", 1}});
     peer->push(MessageType::CHAT_MESSAGE, {{"n", 2}});
-    let_frames_queue();
+    TestLoop::let_io_through(60); // both frames wait in the queue
     FrameTicker::Instance()->tick(0.0);
     pump(20);
     QCOMPARE(handled, 1);
