@@ -11,6 +11,7 @@ Item {
         height: parent.height
         transformOrigin: Item.Center
         layer.enabled: true
+        layer.textureSize: textureSize // the grab's own resolution
         layer.effect: ShaderEffect {
             property real side: 1.0
             fragmentShader: "qrc:/qt/qml/Torva/Ui/Fx/shaders/tear.frag.qsb"
@@ -23,6 +24,7 @@ Item {
         height: parent.height
         transformOrigin: Item.Center
         layer.enabled: true
+        layer.textureSize: textureSize // the grab's own resolution
         layer.effect: ShaderEffect {
             property real side: -1.0
             fragmentShader: "qrc:/qt/qml/Torva/Ui/Fx/shaders/tear.frag.qsb"

@@ -27,6 +27,8 @@ void FxPicture::set_source(const QUrl &url)
 void FxPicture::set_image(const QImage &image)
 {
     _image = image;
+    // A grab of the window is drawn back at its own resolution, pixel for pixel.
+    setTextureSize(image.size());
     rebuild();
     emit image_changed();
 }
