@@ -93,7 +93,7 @@ Item {
 
         Caption { text: "celebration_burst_fx, DiceRollFx, HitFx: tap to play" }
         Row {
-            spacing: 12
+            spacing: 8
             Repeater {
                 model: [
                     { kind: "burst", variant: 0, label: "Gold" }, { kind: "burst", variant: 1, label: "Gem" },
@@ -104,7 +104,7 @@ Item {
                 Rectangle {
                     id: cell
                     required property var modelData
-                    width: 78; height: 120; radius: 12; color: "#2a1d4d"
+                    width: 72; height: 120; radius: 12; color: "#2a1d4d"
                     Caption { anchors.bottom: parent.bottom; anchors.horizontalCenter: parent.horizontalCenter; text: cell.modelData.label; font.pixelSize: 14 }
                     Loader {
                         id: fx

@@ -1,6 +1,7 @@
 #include "core/local_prefs.h"
 #include "fx_test_env.h"
 #include "shared/ui/fx/fx_emitters.h"
+#include "shared/ui/fx/fx_glow.h"
 #include "shared/ui/fx/fx_picture.h"
 
 #include <QFile>
@@ -30,6 +31,14 @@ QImage frame(UiTest::Window &w)
     return w.window.grabWindow().convertToFormat(QImage::Format_RGB32);
 }
 
+// TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_fx_render keeps pictures to look at.
+void keep(const QImage &shot, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 int shader_status(QQuickItem *effect)
 {
     return effect ? effect->property("status").toInt() : -1;
@@ -47,6 +56,18 @@ int differing(const QImage &a, const QImage &b, QRect area = {})
                 ++n;
         }
     return n;
+}
+
+// Every item of type T in the visual tree below root (Repeater's items have no QObject parent).
+template <typename T> QList<T *> items_of(QQuickItem *root)
+{
+    QList<T *> out;
+    for (QQuickItem *child : root->childItems()) {
+        if (auto *t = qobject_cast<T *>(child))
+            out << t;
+        out += items_of<T>(child);
+    }
+    return out;
 }
 
 } // namespace
@@ -67,6 +88,7 @@ private slots:
     void emitters_emit_data();
     void emitters_emit();
     void sparkle_keeps_emitting();
+    void gallery_page_shows_every_effect();
 };
 
 void GpuTestFxRender::edge_pulse_colours_the_edges()
@@ -79,6 +101,7 @@ void GpuTestFxRender::edge_pulse_colours_the_edges()
     TestLoop::step(0.21, 0.03);
     QVERIFY(qAbs(rig.pulse_opacity() - 1.0) < 1e-6);
     const QImage lit = frame(rig.w);
+    keep(lit, "fx_edge_pulse");
     QCOMPARE(shader_status(rig.fx->edge_pulse_rect()), 0); // ShaderEffect.Compiled
     const QColor edge = lit.pixelColor(2, lit.height() / 2);
     const QColor centre = lit.pixelColor(lit.width() / 2, lit.height() / 2);
@@ -96,6 +119,7 @@ void GpuTestFxRender::shockwave_bends_the_screen()
     rig.fx->shockwave(0.6);
     TestLoop::step(0.2, 0.02);
     const QImage wave = frame(rig.w);
+    keep(wave, "fx_shockwave");
     auto *effect = rig.fx->holders().value(0) ? rig.fx->holders().value(0)->findChild<QQuickItem *>("Shockwave") : nullptr;
     QCOMPARE(shader_status(effect), 0);
     QVERIFY(differing(wave, before) > 50);
@@ -127,6 +151,7 @@ void GpuTestFxRender::celebrate_sweeps_bursts_and_leaves()
     TestLoop::step(0.275, 0.025);
     QTest::qWait(120); // particles run on real time
     const QImage mid = frame(rig.w);
+    keep(mid, "fx_celebrate");
     QCOMPARE(shader_status(sweep), 0);
     QVERIFY(qAbs(sweep->x() - (-0.35 * w + (1.175 * w + 0.35 * w) / 2)) < 1e-6); // sine in-out: half way at half time
     auto *system = burst->findChild<QObject *>("Particles");
@@ -169,6 +194,7 @@ void GpuTestFxRender::rip_tears_the_picture_in_two()
     QVERIFY(left->rotation() < 0 && right->rotation() > 0);
     QVERIFY(qAbs(left->y()) <= 40 && qAbs(right->y()) <= 40);
     const QImage apart = frame(rig.w);
+    keep(apart, "fx_rip");
     // The middle of the screen is uncovered: the live screen shows through.
     QCOMPARE(differing(apart, before, QRect(seam - 10, 100, 20, 200)), 0);
     TestLoop::step(0.18, 0.03);
@@ -239,6 +265,29 @@ void GpuTestFxRender::sparkle_keeps_emitting()
     QVERIFY(QTest::qWaitFor([&] { return !system->property("empty").toBool(); }, 2000));
     QTest::qWait(1200);
     QVERIFY(!system->property("empty").toBool()); // still going after a lifespan
+}
+
+void GpuTestFxRender::gallery_page_shows_every_effect()
+{
+    FxRig rig;
+    screen(rig.w);
+    QQuickItem *page = rig.w.create_url(QUrl("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml"));
+    QVERIFY(page);
+    QCOMPARE(items_of<FxGlow>(page).size(), 4);
+    QCOMPARE(items_of<FxRipple>(page).size(), 4);
+    QCOMPARE(items_of<FxSparkle>(page).size(), 2);
+    QCOMPARE(items_of<FxBurst>(page).size(), 4);
+    QCOMPARE(items_of<FxDicePuff>(page).size(), 2);
+    QCOMPARE(items_of<FxHitBurst>(page).size(), 2);
+    for (FxEmitter *fx : items_of<FxEmitter>(page))
+        QMetaObject::invokeMethod(fx, "play");
+    for (FxRipple *r : items_of<FxRipple>(page))
+        r->play();
+    TestLoop::step(0.1, 0.02);
+    QTest::qWait(150);
+    const QImage shot = frame(rig.w);
+    keep(shot, "fx_gallery");
+    QVERIFY(!shot.isNull());
 }
 
 QTEST_MAIN(GpuTestFxRender)

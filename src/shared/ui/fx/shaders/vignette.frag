@@ -13,8 +13,9 @@ layout(std140, binding = 0) uniform buf {
 
 void main()
 {
-    float dist = length(qt_TexCoord0 - vec2(0.5));
-    float edge = smoothstep(vignette_radius - vignette_softness, vignette_radius, dist) * vignette_strength;
+    // 0 at the centre, 1 at the middle of each side, about 1.41 in the corners
+    float dist = length(qt_TexCoord0 - vec2(0.5)) * 2.0;
+    float edge = smoothstep(vignette_radius, vignette_radius + vignette_softness, dist) * vignette_strength;
     float a = clamp(edge, 0.0, 1.0) * vignette_color.a * qt_Opacity;
     fragColor = vec4(vignette_color.rgb * a, a);
 }
