@@ -11,8 +11,7 @@ Text {
     font.pixelSize: 36
     color: Qt.rgba(0.78, 0.83, 0.92, 0.85)
     width: parent ? parent.width : implicitWidth
-    implicitHeight: 120
-    height: 120
+    height: Math.max(120, implicitHeight)
     Layout.fillWidth: true
     Layout.fillHeight: true
     Layout.minimumHeight: 120

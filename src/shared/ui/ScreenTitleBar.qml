@@ -11,6 +11,7 @@ ScreenTitleBarBase {
         spacing: Design.SPACE_MD
         // Until a screen gives it an action this slot is empty and takes no touch.
         BButton {
+            id: actionButton
             objectName: "ActionButton"
             Layout.preferredWidth: 80; Layout.preferredHeight: 80
             normal_style: Design.stylebox("b_btn_square")
@@ -18,7 +19,7 @@ ScreenTitleBarBase {
             disabled_style: null
             disabled: true
             opacity: disabled ? 0 : 1
-            Component.onCompleted: acceptedMouseButtons = Qt.NoButton
+            takes_touches: false
         }
         UiLabel {
             objectName: "TitleLabel"

@@ -23,7 +23,7 @@ void ScreenTitleBar::set_action(const QUrl &icon, const QString &tooltip)
         return;
     button->set_icon(icon);
     button->set_disabled(false);
-    button->setAcceptedMouseButtons(Qt::LeftButton);
+    button->set_takes_touches(true);
     if (!tooltip.isEmpty())
         button->set_tooltip_text(tooltip);
 }

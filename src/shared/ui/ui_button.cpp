@@ -153,6 +153,17 @@ void UiButton::set_self_modulate(double m)
     emit self_modulate_changed();
 }
 
+void UiButton::set_takes_touches(bool on)
+{
+    if (takes_touches() == on)
+        return;
+    setAcceptedMouseButtons(on ? Qt::LeftButton : Qt::NoButton);
+    setAcceptHoverEvents(on);
+    if (!on)
+        set_held(false);
+    emit state_changed();
+}
+
 void UiButton::set_held(bool held)
 {
     if (_held == held)

@@ -36,6 +36,8 @@ class UiButton : public UiControl
     Q_PROPERTY(bool is_down READ is_down NOTIFY state_changed)
     Q_PROPERTY(bool hovered READ hovered NOTIFY state_changed)
     Q_PROPERTY(double self_modulate READ self_modulate WRITE set_self_modulate NOTIFY self_modulate_changed)
+    // False: touches pass through the button to whatever lies below.
+    Q_PROPERTY(bool takes_touches READ takes_touches WRITE set_takes_touches NOTIFY state_changed)
 
 public:
     enum HAlign { ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2 };
@@ -84,6 +86,8 @@ public:
     bool hovered() const { return _hovered; }
     double self_modulate() const { return _self_modulate; }
     void set_self_modulate(double m);
+    bool takes_touches() const { return acceptedMouseButtons() != Qt::NoButton; }
+    void set_takes_touches(bool on);
 
 signals:
     void pressed();
