@@ -45,21 +45,22 @@ Item {
             }
         }
         BoxPanel {
-            width: parent.width; height: 520; style_name: "b_chat_dock"
+            width: parent.width; height: 420; style_name: "b_chat_dock"
             Column {
                 anchors { fill: parent; margins: 20 }
                 spacing: Design.SPACE_MD
+                // Mirrored anchors: my bubble at the start (right), the other's at the end.
                 BoxPanel {
-                    anchors.right: parent.right
+                    anchors.left: parent.left
                     width: me.implicitWidth + 40; height: 64; style_name: "b_bubble_me"
                     UiLabel { id: me; anchors.centerIn: parent; text: gallery.text("chat_me") }
                 }
                 BoxPanel {
-                    anchors.left: parent.left
+                    anchors.right: parent.right
                     width: opp.implicitWidth + 40; height: 64; style_name: "b_bubble_opp"
                     UiLabel { id: opp; anchors.centerIn: parent; text: gallery.text("chat_opp") }
                 }
-                Item { width: 1; height: 200 }
+                Item { width: 1; height: 110 }
                 Row {
                     spacing: Design.SPACE_MD
                     BoxPanel { width: 440; height: 72; style_name: "chat_dock_input"

@@ -22,12 +22,8 @@ Item {
         }
         UIInput { width: parent.width; placeholder: gallery.text("email"); leading_icon: UiIcons.url("chat") }
         UIInput { width: parent.width; placeholder: gallery.text("password"); secret: true; reveal_toggle: true; leading_icon: UiIcons.url("lock") }
-        UIInput { id: bad; width: parent.width; Component.onCompleted: { set_text("ali@"); set_invalid(true); } }
-        UIInput {
-            width: parent.width
-            Component.onCompleted: set_text("sara@example.com")
-            UiLabel { anchors { top: parent.bottom; topMargin: -4 } text: gallery.text("email_error"); color: Design.DANGER; font.pixelSize: Design.SIZE_CAPTION; visible: false }
-        }
+        UIInput { width: parent.width; Component.onCompleted: { set_text("ali@"); set_error(gallery.text("email_error")) } }
+        UIInput { width: parent.width; Component.onCompleted: set_text("sara@example.com") }
         Flow {
             width: parent.width
             spacing: Design.SPACE_LG

@@ -15,7 +15,7 @@ Item {
             spacing: Design.SPACE_LG
             BRibbon { text: gallery.text("ribbon_new") }
             BRibbon { text: gallery.text("ribbon_sale") }
-            BRibbon { text: gallery.text("ribbon_long") }
+            BRibbon { text: gallery.text("ribbon_best") }
         }
         BoxPanel {
             width: parent.width; height: 96; style_name: "b_panel_m"

@@ -22,7 +22,7 @@ Item {
             Component.onCompleted: {
                 add_tab(gallery.text("all"), "all")
                 add_tab(gallery.text("friends"), "friends")
-                add_tab(gallery.text("requests"), "requests", UiIcons.url("chat"))
+                add_tab(gallery.text("requests"), "requests")
                 page.fill("all")
             }
             onTab_changed: (key) => page.fill(key)

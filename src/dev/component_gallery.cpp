@@ -77,7 +77,7 @@ const QHash<QString, QString> &sample_texts()
         {"nickname", "نام نمایشی"},
         {"notice", "دعوت جدید از علی"},
         {"league_gold", "لیگ طلایی"},
-        {"ribbon_long", "پرفروش‌ترین بسته‌ها"},
+        {"ribbon_best", "پرفروش‌ترین"},
         {"focus", "حلقه تمرکز"},
         {"avatar", "قاب آواتار"},
     };
