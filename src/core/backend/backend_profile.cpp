@@ -137,7 +137,8 @@ QCoro::Task<QJsonObject> BackendProfile::update_display_name(QString display_nam
     const int generation = _session ? _session->generation : 0;
     if (!_http)
         co_return QJsonObject{{"ok", false}, {"error", "no transport"}};
-    const BackendResult r = co_await _http->put_json(QStringLiteral("/me/profile"), QJsonObject{{"displayName", display_name}});
+    const QJsonObject body{{"displayName", display_name}};
+    const BackendResult r = co_await _http->put_json(QStringLiteral("/me/profile"), body);
     if (!r.ok)
         co_return failure(r);
     if (self && same_login(generation)) {
@@ -153,7 +154,8 @@ QCoro::Task<QJsonObject> BackendProfile::update_avatar_url(QString url)
     const int generation = _session ? _session->generation : 0;
     if (!_http)
         co_return QJsonObject{{"ok", false}, {"error", "no transport"}};
-    const BackendResult r = co_await _http->put_json(QStringLiteral("/me/profile"), QJsonObject{{"avatarUrl", url}});
+    const QJsonObject body{{"avatarUrl", url}};
+    const BackendResult r = co_await _http->put_json(QStringLiteral("/me/profile"), body);
     if (!r.ok)
         co_return failure(r);
     if (self && same_login(generation))
@@ -324,8 +326,9 @@ QCoro::Task<QJsonObject> BackendProfile::verify_email_code(QString code)
     if (!_http)
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{{"error", "no transport"}}}};
     const int generation = _session ? _session->generation : 0;
-    const BackendResult r = co_await _http->request(QStringLiteral("POST"), QStringLiteral("/me/email/verify-code"),
-                                                    QJsonObject{{"code", code}}, true, true, false);
+    const QJsonObject body{{"code", code}};
+    const BackendResult r = co_await _http->request(QStringLiteral("POST"), QStringLiteral("/me/email/verify-code"), body,
+                                                    true, true, false);
     if (!r.ok)
         co_return code_failure(r);
     const QJsonObject answer = r.data.toObject();
