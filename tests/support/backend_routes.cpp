@@ -39,14 +39,19 @@ BackendRoutes::BackendRoutes(BackendPeer &peer) : _peer(peer)
                     {"registerLinkUrl", "https://join.torva.example/register/{titleId}/{playfabId}"},
                     {"telegramUrl", "https://t.me/torva_example"}};
     leagues = {{"backgammon", league_form(10)}, {"ludo", league_form(8)}, {"snakeLadder", league_form(6)}};
-    economy = {{"livingBoards", QJsonObject{{"enabled", true}, {"backgammon", true}, {"ludo", true}, {"snakeLadder", false}, {"rude", false}}},
+    economy = default_economy();
+    install();
+}
+
+QJsonObject BackendRoutes::default_economy()
+{
+    return {{"livingBoards", QJsonObject{{"enabled", true}, {"backgammon", true}, {"ludo", true}, {"snakeLadder", false}, {"rude", false}}},
                {"avatars", QJsonObject{{"defaultPremiumPrice", 120}, {"prices", QJsonObject{{"wizard", 200}}}}},
                {"emoteCooldownSeconds", 4},
                {"emotes", QJsonObject{{"laugh", QJsonObject{{"coinPrice", 50}, {"gemPrice", 0}, {"enabled", true}}}}},
                {"gemActions", QJsonObject{{"enabled", true}, {"rethrowPrice", 6}, {"rethrowLimitPerMatch", 2},
                                           {"buyPowerLimitPerMatch", 3}, {"buyPowerDefaultPrice", 12},
                                           {"buyPowerPrices", QJsonObject{{"Shield", 15}}}}}};
-    install();
 }
 
 QJsonObject BackendRoutes::league_form(int t)

@@ -38,6 +38,7 @@ public:
     QJsonObject economy;
 
     Player &player(const QString &account_id);
+    static QJsonObject default_economy();
     // The backend form of one game's league, with the coin amounts scaled (tenths).
     static QJsonObject league_form(int coin_tenths);
     static QJsonObject default_inventory_row(const QString &item_id, int quantity);
