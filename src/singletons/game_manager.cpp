@@ -9,6 +9,8 @@
 #include "core/build_config.h"
 #include "core/clock.h"
 #include "core/dev_flags.h"
+#include "core/diagnostics/sentry_client.h"
+#include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
 
@@ -475,9 +477,21 @@ void GameManager::_set_chat_sender_name()
     // The chat service takes MyDisplayName (or MyUsername) as its sender name.
 }
 
-void GameManager::_tag_telemetry() {}
+void GameManager::_tag_telemetry()
+{
+    SeqLogger::UserId = MyAccountId;
+    SeqLogger::UserDisplayName = MyDisplayName;
+    SeqLogger::Username = MyUsername;
+    SentryClient::set_user(MyAccountId, MyUsername, MyDisplayName);
+}
 
-void GameManager::_clear_telemetry() {}
+void GameManager::_clear_telemetry()
+{
+    SeqLogger::UserId.clear();
+    SeqLogger::UserDisplayName.clear();
+    SeqLogger::Username.clear();
+    SentryClient::clear_user();
+}
 
 void GameManager::_show_alert(const QString &title, const QString &message)
 {
