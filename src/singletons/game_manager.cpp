@@ -156,10 +156,11 @@ QCoro::Task<QJsonObject> GameManager::fetch_app_settings()
     if (!r.ok || !r.data.isObject()) {
         const QString why = r.ok ? QStringLiteral("answer is not an object") : r.error_message();
         qWarning().noquote() << QStringLiteral("GameManager: fetch_app_settings failed: %1").arg(why);
-        co_return AppSettings;
+        co_return QJsonObject(AppSettings);
     }
     AppSettings = r.data.toObject();
-    co_return AppSettings;
+    // A copy: QCoro moves from a non-const lvalue given to co_return.
+    co_return QJsonObject(AppSettings);
 }
 
 GameManager::ServerEndpoint GameManager::resolve_server_endpoint(const QString &backend_base_url,
