@@ -450,8 +450,9 @@ qint64 SentryClient::queued_bytes()
     return _queue_bytes;
 }
 
-void SentryClient::_remove_queued(const QString &path)
+void SentryClient::_remove_queued(const QString &path_ref)
 {
+    const QString path = path_ref; // the caller may pass a path held by the entry itself
     for (auto it = _queue.begin(); it != _queue.end(); ++it) {
         if (it->path == path) {
             _queue_bytes -= it->size;
