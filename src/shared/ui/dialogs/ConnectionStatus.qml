@@ -5,7 +5,6 @@ import Torva.Ui.Dialogs
 // The connection-status card. Its behaviour is ConnectionStatusController.
 ConnectionStatusController {
     id: root
-    anchors.fill: parent
 
     Rectangle {
         id: card

@@ -10,7 +10,6 @@ Item {
 
     Shape {
         anchors.fill: parent
-        preferredRendererType: Shape.CurveRenderer
         ShapePath {
             strokeColor: glyph.color; strokeWidth: glyph.width * 0.08; fillColor: "transparent"
             capStyle: ShapePath.RoundCap

@@ -35,6 +35,14 @@ void ConnectionStatusController::componentComplete()
     setVisible(false);
 }
 
+void ConnectionStatusController::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    // The card is laid out over the whole layer it is put in.
+    if (change == ItemParentHasChanged && data.item)
+        UiTree::fill_parent(this, data.item);
+}
+
 QQuickItem *ConnectionStatusController::part(const char *name) const
 {
     return UiTree::find_item(const_cast<ConnectionStatusController *>(this), QString::fromLatin1(name));

@@ -44,6 +44,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
     void enter(Status view, const QString &title, bool cycling, bool retry, const QString &message);

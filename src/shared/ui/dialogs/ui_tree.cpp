@@ -1,6 +1,5 @@
 #include "shared/ui/dialogs/ui_tree.h"
 
-#include <QQmlProperty>
 #include <QSet>
 
 namespace UiTree {
@@ -127,11 +126,11 @@ void fill_parent(QQuickItem *item, QQuickItem *parent)
 {
     if (!item || !parent)
         return;
-    QQmlProperty fill(item, QStringLiteral("anchors.fill"));
-    if (fill.isValid())
-        fill.write(QVariant::fromValue(parent));
-    else
-        item->setSize(parent->size());
+    if (auto *anchors = item->property("anchors").value<QObject *>()) {
+        anchors->setProperty("fill", QVariant::fromValue(parent));
+        return;
+    }
+    item->setSize(parent->size());
 }
 
 } // namespace UiTree
