@@ -13,8 +13,11 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "core/navigation/scene_router.h"
+#include "shared/ui/dialogs/dialog_manager.h"
 
 #include <QDebug>
+#include <QQuickWindow>
 #include <QJsonValue>
 #include <cmath>
 
@@ -494,18 +497,30 @@ void GameManager::_clear_telemetry()
     SentryClient::clear_user();
 }
 
+void GameManager::set_window(QQuickWindow *window)
+{
+    _window = window;
+}
+
+QQuickWindow *GameManager::window() const
+{
+    return _window;
+}
+
 void GameManager::_show_alert(const QString &title, const QString &message)
 {
-    Q_UNUSED(title);
-    Q_UNUSED(message);
+    if (DialogManager *dialogs = DialogManager::Instance())
+        dialogs->show_alert(title, message);
 }
 
 void GameManager::_show_success_toast(const QString &message)
 {
-    Q_UNUSED(message);
+    if (DialogManager *dialogs = DialogManager::Instance())
+        dialogs->toast(message, DialogManager::SUCCESS);
 }
 
 void GameManager::_change_scene_straight(const QString &scene)
 {
-    Q_UNUSED(scene);
+    if (!_window || !SceneRouter::change_scene(_window, scene))
+        qWarning().noquote() << QStringLiteral("GameManager: cannot change to %1").arg(scene);
 }

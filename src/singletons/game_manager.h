@@ -14,6 +14,7 @@ class BackendSession;
 class BackendUser;
 class LeagueService;
 class NetworkClient;
+class QQuickWindow;
 
 // The composition root: builds the backend modules and the game-server client, owns
 // them for the life of the program, signs the player in and out and keeps the socket
@@ -99,6 +100,9 @@ public:
     static ServerEndpoint resolve_server_endpoint(const QString &backend_base_url, const QJsonObject &app_settings);
 
     BackendHttp *http() const { return _http; }
+    // The window whose screens it changes (set once the window exists).
+    void set_window(QQuickWindow *window);
+    QQuickWindow *window() const;
 
     QString my_account_id() const { return MyAccountId; }
     QString my_display_name() const { return MyDisplayName; }
@@ -144,6 +148,7 @@ private:
     void _change_scene_straight(const QString &scene);
 
     BackendHttp *_http = nullptr;
+    QPointer<QQuickWindow> _window;
     double _token_check_acc = 0.0;
     bool _login_renewed = false;
     bool _phase2_handled = false;
