@@ -3,6 +3,8 @@
 #include "core/frame_ticker.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
+#include "singletons/connection_status_manager.h"
+#include "singletons/game_manager.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -59,12 +61,20 @@ int main(int argc, char *argv[])
 
     UiFonts::load();
 
+    // The game manager comes before the watcher of its connection.
+    auto *game_manager = new GameManager(&app);
+    qmlRegisterSingletonInstance("Torva.Singletons", 1, 0, "GameManager", game_manager);
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
     open_gallery_if_asked(engine);
+
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    game_manager->set_window(window);
+    new ConnectionStatusManager(window, &engine, &app);
 
     FrameTicker::Instance()->start_timer();
     return app.exec();

@@ -40,7 +40,12 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
         engine = qmlEngine(window);
     if (engine && _layer) {
         QQmlComponent scene(engine, SceneRegistry::url(POPUP_SCENE), QQmlComponent::PreferSynchronous);
-        auto *popup = qobject_cast<QQuickItem *>(scene.beginCreate(qmlContext(_layer) ? qmlContext(_layer) : engine->rootContext()));
+        QObject *made = scene.isReady() ? scene.beginCreate(qmlContext(_layer) ? qmlContext(_layer) : engine->rootContext()) : nullptr;
+        auto *popup = qobject_cast<QQuickItem *>(made);
+        if (made && !popup) {
+            scene.completeCreate();
+            delete made;
+        }
         if (popup) {
             QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
             popup->setParent(_layer);
