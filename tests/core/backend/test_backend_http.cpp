@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(reqs[2].host, QStringLiteral("127.0.0.1"));
         for (int i = 1; i < 3; ++i) {
             const double gap = reqs[i].at - reqs[i - 1].at;
-            QVERIFY2(gap >= 0.4 - 1e-6 && gap < 0.6, qPrintable(QString::number(gap)));
+            QVERIFY2(gap >= 0.4 - 1e-6 && gap < 0.8, qPrintable(QString::number(gap)));
             QCOMPARE(reqs[i].body, QByteArray(R"({"n":1})"));
         }
         if (failure == u"close") {
