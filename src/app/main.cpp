@@ -1,5 +1,6 @@
 #include "core/app_info.h"
 #include "core/dev_flags.h"
+#include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
@@ -58,6 +59,9 @@ int main(int argc, char *argv[])
 
     // Start-up order of the application-wide services.
     DevFlags::session_id(); // parse the switches once, before anything reads them
+
+    // The structured-log shipper, which creates the error-report client.
+    (new SeqLogger(&app))->start();
 
     UiFonts::load();
 

@@ -216,6 +216,27 @@ bool is_email_code(const QVariant &value)
     return digits.match(value.toString()).hasMatch();
 }
 
+// One pass over the text: does any of the lower-case ASCII needles occur, in any case?
+template<size_t N>
+bool contains_any(QStringView text, const char *const (&needles)[N])
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t lower = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        for (const char *needle : needles) {
+            if (lower == char16_t(needle[0]) &&
+                text.mid(i).startsWith(QLatin1String(needle), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+const char *const KEY_TRIGGERS[] = {"password", "passwd", "passcode", "secret", "token", "bearer",
+                                    "authorization", "code", "otp"};
+const char *const TEXT_TRIGGERS[] = {"bearer", "eyj", "token", "pass", "secret", "code", "otp", "authorization"};
+
 bool is_blank(const QVariant &value)
 {
     return Log::is_null_value(value) || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
@@ -225,7 +246,7 @@ bool is_blank(const QVariant &value)
 
 bool Log::is_secret_key(const QString &key)
 {
-    if (key.isEmpty())
+    if (key.isEmpty() || !contains_any(key, KEY_TRIGGERS))
         return false;
     for (const char *needle : SECRET_NEEDLES) {
         if (key.contains(QLatin1String(needle), Qt::CaseInsensitive)) {
@@ -300,15 +321,7 @@ LogProps Log::redact_props(const LogProps &props)
 
 QString Log::scrub_text(const QString &text)
 {
-    static const char *const triggers[] = {"bearer", "eyj", "token", "pass", "secret", "code", "otp", "authorization"};
-    bool suspect = false;
-    for (const char *t : triggers) {
-        if (text.contains(QLatin1String(t), Qt::CaseInsensitive)) {
-            suspect = true;
-            break;
-        }
-    }
-    if (!suspect)
+    if (!contains_any(text, TEXT_TRIGGERS))
         return text;
 
     static const QRegularExpression bearer(QStringLiteral("(\\bbearer\\s+)[A-Za-z0-9\\-._~+/]+=*"),

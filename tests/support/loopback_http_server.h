@@ -48,7 +48,6 @@ public:
     // the one it would have had (-1).
     void release(int status = -1);
     void release_all(int status = -1);
-    void clear() { _requests.clear(); _max_open = 0; }
 
 signals:
     void request_received(int index);

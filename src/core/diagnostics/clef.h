@@ -25,29 +25,38 @@ struct Event
 
 inline void append_string(QByteArray &out, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    out.reserve(out.size() + utf8.size() + 2);
+    static const char hex[] = "0123456789abcdef";
+    const qsizetype n = text.size();
     out += '"';
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            // a run outside ASCII needs no escaping, only UTF-8
+            qsizetype j = i + 1;
+            while (j < n && text[j].unicode() >= 0x80)
+                ++j;
+            out += QStringView(text).mid(i, j - i).toUtf8();
+            i = j;
+            continue;
+        }
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case u'"': out += "\\\""; break;
+        case u'\\': out += "\\\\"; break;
+        case u'\n': out += "\\n"; break;
+        case u'\r': out += "\\r"; break;
+        case u'\t': out += "\\t"; break;
+        case u'\b': out += "\\b"; break;
+        case u'\f': out += "\\f"; break;
         default:
             if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
                 out += "\\u00";
                 out += hex[c >> 4];
                 out += hex[c & 0xf];
             } else {
-                out += ch;
+                out += char(c);
             }
         }
+        ++i;
     }
     out += '"';
 }
