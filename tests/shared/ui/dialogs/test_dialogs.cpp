@@ -1,3 +1,4 @@
+#include "shared/ui/dialogs/async_safe.h"
 #include "shared/ui/dialogs/callable.h"
 #include "shared/ui/dialogs/dialog_base.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -5,7 +6,10 @@
 #include "shared/ui/dialogs/dialog_texts.h"
 #include "shared/ui/dialogs/scene_hooks.h"
 #include "shared/ui/dialogs/ui_tree.h"
+#include "support/log_capture.h"
 #include "ui_fixture.h"
+
+#include "core/clock.h"
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -35,6 +39,8 @@ private slots:
     void style_roles_data();
     void style_roles();
     void qml_callers();
+    void async_safe_waits_for_the_flow();
+    void async_safe_reports_invalid_flow();
 
 private:
     QQuickItem *part(QQuickItem *dialog, const char *name) const
@@ -377,6 +383,57 @@ Item {
     QMetaObject::invokeMethod(caller, "say");
     QCOMPARE(dm->toast_stack()->toasts().size(), 1);
     QCOMPARE(dm->toast_stack()->toasts().first()->property("type").toInt(), 1);
+    delete caller;
+}
+
+void TestDialogs::async_safe_waits_for_the_flow()
+{
+    int steps = 0;
+    auto done = start_task([&]() -> QCoro::Task<bool> {
+        co_await AsyncSafe::run(Callable::of_async([&](QVariantList) -> QCoro::Task<QVariant> {
+            ++steps;
+            co_await Clock::sleep(1.0);
+            ++steps;
+            co_return QVariant();
+        }));
+        co_return true;
+    }());
+    QCOMPARE(steps, 1);
+    TestLoop::step(0.9);
+    QVERIFY(!done->has_value());
+    TestLoop::step(0.2);
+    QVERIFY(done->has_value());
+    QCOMPARE(steps, 2);
+    QVERIFY(open_dialogs().isEmpty());
+}
+
+void TestDialogs::async_safe_reports_invalid_flow()
+{
+    LogCapture log;
+    QStringList errors;
+    auto done = start_task([&]() -> QCoro::Task<bool> {
+        co_await AsyncSafe::run(QVariant(), Callable::of_args([&](const QVariantList &a) {
+            errors << a.value(0).toString();
+            return QVariant();
+        }), QStringLiteral("خرید"));
+        co_return true;
+    }());
+    QVERIFY(done->has_value());
+    QCOMPARE(errors, QStringList{QString()});
+    QCOMPARE(log.count(QStringLiteral("[AsyncSafe] خرید: work callable is invalid")), 1);
+    QCOMPARE(log.count(QStringLiteral("[AsyncSafe] خرید: ")), 1);
+    QCOMPARE(open_dialogs().size(), 1);
+    QQuickItem *alert = open_dialogs().first();
+    QCOMPARE(part(alert, "TitleLabel")->property("text").toString(), QStringLiteral("خرید"));
+    QCOMPARE(part(alert, "MessageLabel")->property("text").toString(), QString());
+    QCOMPARE(part(alert, "CenterButton")->property("text").toString(), DialogTexts::OK);
+
+    // From QML, with the default title.
+    QQuickItem *caller = ui->make("import QtQuick\nimport Torva.Ui.Dialogs\nItem { function go() { AsyncSafe.run(null) } }",
+                                  ui->layer("FxLayer"));
+    QMetaObject::invokeMethod(caller, "go");
+    QCOMPARE(open_dialogs().size(), 2);
+    QCOMPARE(part(open_dialogs().last(), "TitleLabel")->property("text").toString(), DialogTexts::ERROR_TITLE);
     delete caller;
 }
 
