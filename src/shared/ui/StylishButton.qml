@@ -1,0 +1,30 @@
+import QtQuick
+import Torva.Ui
+
+StylishButtonBase {
+    id: root
+    implicitWidth: Math.max(120, row.implicitWidth + 64)
+    implicitHeight: 88
+    normal_style: Design.stylebox("b_btn_primary")
+    pressed_style: Design.stylebox("b_btn_primary_pressed")
+    disabled_style: Design.stylebox("b_btn_primary_disabled")
+    ButtonFace {}
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: Design.SPACE_SM
+        Image {
+            objectName: "StylishIcon"
+            width: 48; height: 48
+            fillMode: Image.PreserveAspectFit
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        UiLabel {
+            objectName: "StylishLabel"
+            font.pixelSize: Design.SIZE_BUTTON
+            font.bold: true
+            outline_color: Design.B_OUTLINE_DARK
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

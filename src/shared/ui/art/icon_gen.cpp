@@ -1,0 +1,406 @@
+// Draws the widget kit's icons and textures as PNG files at build time, under the names
+// the scenes load, so drawn art can later replace them file by file.
+//   torva_ui_art <output folder>   (writes icons/*.png and tex/*.png)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor GOLD(0xFF, 0xD6, 0x8C);
+const QColor GOLD_DEEP(0xE1, 0xA3, 0x34);
+const QColor GOLD_DARK(0xB7, 0x8A, 0x2D);
+const QColor CRYSTAL(0x5C, 0xD4, 0xDB);
+const QColor CRYSTAL_DEEP(0x1B, 0x78, 0x85);
+const QColor OUTLINE_CRYSTAL(0x0A, 0x3C, 0x50);
+const QColor OUTLINE_DARK(0x14, 0x18, 0x20);
+const QColor CREAM(0xFF, 0xF1, 0xD6);
+const QColor SLATE(0x3F, 0x50, 0x62);
+const QColor SLATE_DARK(0x20, 0x2C, 0x38);
+const QColor GARNET_LIGHT(0xE0, 0x64, 0x6A);
+
+using Draw = std::function<void(QPainter &, double s)>;
+
+bool write(const QString &path, int w, int h, const Draw &draw)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        draw(p, qMin(w, h) / 96.0);
+    }
+    if (!img.save(path, "PNG")) {
+        std::fprintf(stderr, "torva_ui_art: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+QPen pen(const QColor &c, double w)
+{
+    QPen p(c, w);
+    p.setCapStyle(Qt::RoundCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    return p;
+}
+
+void coin(QPainter &p, double s)
+{
+    QRadialGradient g(QPointF(38 * s, 32 * s), 52 * s);
+    g.setColorAt(0, CREAM);
+    g.setColorAt(0.45, GOLD);
+    g.setColorAt(1, GOLD_DEEP);
+    p.setPen(pen(GOLD_DARK, 5 * s));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(48 * s, 48 * s), 40 * s, 40 * s);
+    p.setPen(pen(GOLD_DARK, 3 * s));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(48 * s, 48 * s), 28 * s, 28 * s);
+    // A four-pointed star struck in the middle.
+    QPainterPath star;
+    const QPointF c(48 * s, 48 * s);
+    for (int i = 0; i < 8; ++i) {
+        const double a = M_PI / 4 * i - M_PI / 2;
+        const double r = (i % 2 ? 7 : 18) * s;
+        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
+        i ? star.lineTo(pt) : star.moveTo(pt);
+    }
+    star.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(GOLD_DARK);
+    p.drawPath(star);
+}
+
+void gem(QPainter &p, double s)
+{
+    const QPointF top_l(22 * s, 30 * s), top_r(74 * s, 30 * s), tip(48 * s, 86 * s);
+    const QPointF crown_l(34 * s, 14 * s), crown_r(62 * s, 14 * s), waist_l(8 * s, 32 * s), waist_r(88 * s, 32 * s);
+    QPainterPath outline;
+    outline.moveTo(crown_l);
+    outline.lineTo(crown_r);
+    outline.lineTo(waist_r);
+    outline.lineTo(tip);
+    outline.lineTo(waist_l);
+    outline.closeSubpath();
+    QLinearGradient g(0, 10 * s, 0, 86 * s);
+    g.setColorAt(0, QColor(0xC9, 0xF7, 0xFA));
+    g.setColorAt(0.5, CRYSTAL);
+    g.setColorAt(1, CRYSTAL_DEEP);
+    p.setPen(pen(OUTLINE_CRYSTAL, 4 * s));
+    p.setBrush(g);
+    p.drawPath(outline);
+    p.setPen(pen(QColor(255, 255, 255, 150), 2.5 * s));
+    p.drawLine(waist_l, waist_r);
+    p.drawLine(top_l, tip);
+    p.drawLine(top_r, tip);
+    p.drawLine(QPointF(48 * s, 32 * s), tip);
+    p.drawLine(crown_l, top_l);
+    p.drawLine(crown_r, top_r);
+}
+
+void die(QPainter &p, double s)
+{
+    const QRectF r(12 * s, 12 * s, 72 * s, 72 * s);
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, Qt::white);
+    g.setColorAt(1, QColor(0xD8, 0xE2, 0xEA));
+    p.setPen(pen(OUTLINE_CRYSTAL, 4 * s));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 16 * s, 16 * s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(OUTLINE_CRYSTAL);
+    for (QPointF c : {QPointF(30, 30), QPointF(66, 30), QPointF(48, 48), QPointF(30, 66), QPointF(66, 66)})
+        p.drawEllipse(c * s, 7 * s, 7 * s);
+}
+
+void close_x(QPainter &p, double s)
+{
+    p.setPen(pen(OUTLINE_DARK, 18 * s));
+    p.drawLine(QPointF(26 * s, 26 * s), QPointF(70 * s, 70 * s));
+    p.drawLine(QPointF(70 * s, 26 * s), QPointF(26 * s, 70 * s));
+    p.setPen(pen(Qt::white, 11 * s));
+    p.drawLine(QPointF(26 * s, 26 * s), QPointF(70 * s, 70 * s));
+    p.drawLine(QPointF(70 * s, 26 * s), QPointF(26 * s, 70 * s));
+}
+
+void plus(QPainter &p, double s)
+{
+    p.setPen(pen(OUTLINE_DARK, 18 * s));
+    p.drawLine(QPointF(48 * s, 22 * s), QPointF(48 * s, 74 * s));
+    p.drawLine(QPointF(22 * s, 48 * s), QPointF(74 * s, 48 * s));
+    p.setPen(pen(Qt::white, 11 * s));
+    p.drawLine(QPointF(48 * s, 22 * s), QPointF(48 * s, 74 * s));
+    p.drawLine(QPointF(22 * s, 48 * s), QPointF(74 * s, 48 * s));
+}
+
+void eye(QPainter &p, double s, bool crossed)
+{
+    QPainterPath lid;
+    lid.moveTo(8 * s, 48 * s);
+    lid.quadTo(48 * s, 4 * s, 88 * s, 48 * s);
+    lid.quadTo(48 * s, 92 * s, 8 * s, 48 * s);
+    p.setPen(pen(QColor(0xC8, 0xD2, 0xDC), 6 * s));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(lid);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0xD2, 0xDC));
+    p.drawEllipse(QPointF(48 * s, 48 * s), 14 * s, 14 * s);
+    if (crossed) {
+        p.setPen(pen(SLATE_DARK, 12 * s));
+        p.drawLine(QPointF(18 * s, 18 * s), QPointF(78 * s, 78 * s));
+        p.setPen(pen(QColor(0xC8, 0xD2, 0xDC), 6 * s));
+        p.drawLine(QPointF(18 * s, 18 * s), QPointF(78 * s, 78 * s));
+    }
+}
+
+void lock(QPainter &p, double s)
+{
+    p.setPen(pen(QColor(0xC8, 0xD2, 0xDC), 9 * s));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(28 * s, 12 * s, 40 * s, 44 * s), 0, 180 * 16);
+    p.drawLine(QPointF(28 * s, 34 * s), QPointF(28 * s, 44 * s));
+    p.drawLine(QPointF(68 * s, 34 * s), QPointF(68 * s, 44 * s));
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    QLinearGradient g(0, 42 * s, 0, 86 * s);
+    g.setColorAt(0, GOLD);
+    g.setColorAt(1, GOLD_DEEP);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(18 * s, 42 * s, 60 * s, 44 * s), 10 * s, 10 * s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(OUTLINE_DARK);
+    p.drawEllipse(QPointF(48 * s, 60 * s), 6 * s, 6 * s);
+    p.drawRect(QRectF(45 * s, 60 * s, 6 * s, 14 * s));
+}
+
+void spinner(QPainter &p, double s)
+{
+    // Twelve spokes fading round the circle: still, it reads as "busy"; turning, as motion.
+    for (int i = 0; i < 12; ++i) {
+        const double a = 2 * M_PI * i / 12 - M_PI / 2;
+        QColor c = Qt::white;
+        c.setAlphaF(float(0.15 + 0.85 * i / 11.0));
+        p.setPen(pen(c, 8 * s));
+        const QPointF dir(std::cos(a), std::sin(a));
+        p.drawLine(QPointF(48 * s, 48 * s) + dir * 20 * s, QPointF(48 * s, 48 * s) + dir * 40 * s);
+    }
+}
+
+void medal(QPainter &p, double s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(GARNET_LIGHT);
+    QPolygonF ribbon_l({QPointF(26 * s, 4 * s), QPointF(44 * s, 4 * s), QPointF(56 * s, 40 * s), QPointF(40 * s, 44 * s)});
+    QPolygonF ribbon_r({QPointF(70 * s, 4 * s), QPointF(52 * s, 4 * s), QPointF(40 * s, 40 * s), QPointF(56 * s, 44 * s)});
+    p.drawPolygon(ribbon_l);
+    p.setBrush(CRYSTAL_DEEP);
+    p.drawPolygon(ribbon_r);
+    QRadialGradient g(QPointF(42 * s, 56 * s), 34 * s);
+    g.setColorAt(0, CREAM);
+    g.setColorAt(0.5, GOLD);
+    g.setColorAt(1, GOLD_DEEP);
+    p.setPen(pen(GOLD_DARK, 4 * s));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(48 * s, 62 * s), 28 * s, 28 * s);
+}
+
+void cup(QPainter &p, double s)
+{
+    QLinearGradient g(0, 10 * s, 0, 88 * s);
+    g.setColorAt(0, GOLD);
+    g.setColorAt(1, GOLD_DEEP);
+    p.setPen(pen(GOLD_DARK, 4 * s));
+    p.setBrush(g);
+    QPainterPath bowl;
+    bowl.moveTo(22 * s, 12 * s);
+    bowl.lineTo(74 * s, 12 * s);
+    bowl.cubicTo(74 * s, 48 * s, 60 * s, 58 * s, 48 * s, 58 * s);
+    bowl.cubicTo(36 * s, 58 * s, 22 * s, 48 * s, 22 * s, 12 * s);
+    p.drawPath(bowl);
+    p.drawRect(QRectF(42 * s, 58 * s, 12 * s, 14 * s));
+    p.drawRoundedRect(QRectF(26 * s, 72 * s, 44 * s, 14 * s), 4 * s, 4 * s);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(8 * s, 16 * s, 22 * s, 24 * s), 90 * 16, 180 * 16);
+    p.drawArc(QRectF(66 * s, 16 * s, 22 * s, 24 * s), 270 * 16, 180 * 16);
+}
+
+void gear(QPainter &p, double s)
+{
+    QPainterPath path;
+    const QPointF c(48 * s, 48 * s);
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 4; ++i) {
+        const double a = 2 * M_PI * i / (teeth * 4);
+        const double r = ((i / 2) % 2 ? 30 : 40) * s;
+        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
+        i ? path.lineTo(pt) : path.moveTo(pt);
+    }
+    path.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(c, 13 * s, 13 * s);
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(QColor(0xC8, 0xD2, 0xDC));
+    p.drawPath(path.subtracted(hole));
+}
+
+void user(QPainter &p, double s)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(SLATE_DARK);
+    p.drawEllipse(QPointF(48 * s, 48 * s), 46 * s, 46 * s);
+    p.setBrush(QColor(0x8A, 0x94, 0xA0));
+    p.drawEllipse(QPointF(48 * s, 38 * s), 17 * s, 17 * s);
+    QPainterPath body;
+    body.moveTo(16 * s, 84 * s);
+    body.cubicTo(20 * s, 60 * s, 76 * s, 60 * s, 80 * s, 84 * s);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void star(QPainter &p, double s)
+{
+    QPainterPath path;
+    const QPointF c(48 * s, 52 * s);
+    for (int i = 0; i < 10; ++i) {
+        const double a = M_PI / 5 * i - M_PI / 2;
+        const double r = (i % 2 ? 17 : 40) * s;
+        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
+        i ? path.lineTo(pt) : path.moveTo(pt);
+    }
+    path.closeSubpath();
+    p.setPen(pen(GOLD_DARK, 4 * s));
+    p.setBrush(GOLD);
+    p.drawPath(path);
+}
+
+void chat(QPainter &p, double s)
+{
+    QPainterPath b;
+    b.addRoundedRect(QRectF(10 * s, 14 * s, 76 * s, 54 * s), 18 * s, 18 * s);
+    QPainterPath tail;
+    tail.moveTo(26 * s, 60 * s);
+    tail.lineTo(20 * s, 86 * s);
+    tail.lineTo(46 * s, 64 * s);
+    tail.closeSubpath();
+    p.setPen(pen(OUTLINE_CRYSTAL, 4 * s));
+    p.setBrush(CRYSTAL);
+    p.drawPath(b.united(tail));
+    p.setPen(Qt::NoPen);
+    p.setBrush(OUTLINE_CRYSTAL);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF((30 + 18 * i) * s, 41 * s), 5 * s, 5 * s);
+}
+
+void gift(QPainter &p, double s)
+{
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(GARNET_LIGHT);
+    p.drawRoundedRect(QRectF(14 * s, 40 * s, 68 * s, 46 * s), 6 * s, 6 * s);
+    p.drawRoundedRect(QRectF(8 * s, 28 * s, 80 * s, 16 * s), 5 * s, 5 * s);
+    p.setBrush(GOLD);
+    p.drawRect(QRectF(42 * s, 28 * s, 12 * s, 58 * s));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(GOLD, 7 * s));
+    p.drawEllipse(QRectF(26 * s, 10 * s, 20 * s, 18 * s));
+    p.drawEllipse(QRectF(50 * s, 10 * s, 20 * s, 18 * s));
+}
+
+void check(QPainter &p, double s)
+{
+    p.setPen(pen(OUTLINE_DARK, 18 * s));
+    p.drawPolyline(QPolygonF({QPointF(20 * s, 50 * s), QPointF(40 * s, 70 * s), QPointF(78 * s, 28 * s)}));
+    p.setPen(pen(QColor(0x3D, 0xC7, 0x61), 11 * s));
+    p.drawPolyline(QPolygonF({QPointF(20 * s, 50 * s), QPointF(40 * s, 70 * s), QPointF(78 * s, 28 * s)}));
+}
+
+void toggle_track(QPainter &p, int w, int h, bool on)
+{
+    const QRectF r(2, 6, w - 4, h - 12);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, on ? CRYSTAL_DEEP : SLATE_DARK);
+    g.setColorAt(1, on ? CRYSTAL : SLATE);
+    p.setPen(pen(on ? OUTLINE_CRYSTAL : OUTLINE_DARK, 3));
+    p.setBrush(g);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+}
+
+void knob(QPainter &p, int size, bool on)
+{
+    const QPointF c(size / 2.0, size / 2.0);
+    QRadialGradient g(c - QPointF(size * 0.12, size * 0.14), size * 0.6);
+    g.setColorAt(0, Qt::white);
+    g.setColorAt(1, on ? GOLD : QColor(0xA8, 0xB4, 0xC0));
+    p.setPen(pen(on ? GOLD_DARK : OUTLINE_DARK, 3));
+    p.setBrush(g);
+    p.drawEllipse(c, size / 2.0 - 3, size / 2.0 - 3);
+}
+
+void league_frame(QPainter &p, int size)
+{
+    // A gold ring with four studs, drawn around the avatar of a ranked player.
+    const QPointF c(size / 2.0, size / 2.0);
+    const double r = size / 2.0 - 8;
+    QConicalGradient g(c, 90);
+    g.setColorAt(0, GOLD);
+    g.setColorAt(0.5, GOLD_DEEP);
+    g.setColorAt(1, GOLD);
+    p.setPen(QPen(QBrush(g), 10));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r, r);
+    p.setPen(pen(GOLD_DARK, 2));
+    p.setBrush(CREAM);
+    for (int i = 0; i < 4; ++i) {
+        const double a = M_PI / 2 * i - M_PI / 2;
+        p.drawEllipse(c + QPointF(std::cos(a) * r, std::sin(a) * r), 7, 7);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: torva_ui_art <output folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out + "/icons");
+    QDir().mkpath(out + "/tex");
+    const int N = 96;
+    bool ok = true;
+    const QList<QPair<QString, Draw>> icons = {
+        {"icon_coin", coin},
+        {"icon_gem", gem},
+        {"icon_die", die},
+        {"icon_close", close_x},
+        {"icon_plus", plus},
+        {"icon_eye", [](QPainter &p, double s) { eye(p, s, false); }},
+        {"icon_eye_off", [](QPainter &p, double s) { eye(p, s, true); }},
+        {"icon_lock", lock},
+        {"icon_spinner", spinner},
+        {"icon_medal", medal},
+        {"icon_cup", cup},
+        {"icon_gear", gear},
+        {"icon_user", user},
+        {"icon_star", star},
+        {"icon_chat", chat},
+        {"icon_gift", gift},
+        {"icon_check", check},
+    };
+    for (const auto &[name, draw] : icons)
+        ok &= write(out + "/icons/" + name + ".png", N, N, draw);
+    ok &= write(out + "/tex/b_toggle_track.png", 112, 56, [](QPainter &p, double) { toggle_track(p, 112, 56, false); });
+    ok &= write(out + "/tex/b_toggle_track_on.png", 112, 56, [](QPainter &p, double) { toggle_track(p, 112, 56, true); });
+    ok &= write(out + "/tex/b_knob.png", 56, 56, [](QPainter &p, double) { knob(p, 56, true); });
+    ok &= write(out + "/tex/b_knob_off.png", 56, 56, [](QPainter &p, double) { knob(p, 56, false); });
+    ok &= write(out + "/tex/b_slider_grabber.png", 48, 48, [](QPainter &p, double) { knob(p, 48, true); });
+    ok &= write(out + "/tex/b_league_frame.png", 160, 160, [](QPainter &p, double) { league_frame(p, 160); });
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,160 @@
+#include "shared/ui/box_panel.h"
+
+#include "shared/ui/box_style.h"
+#include "shared/ui/design.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QColor modulated(QColor c, double m)
+{
+    if (m == 1.0 || !c.isValid())
+        return c;
+    return QColor::fromRgbF(float(qBound(0.0, c.redF() * m, 1.0)), float(qBound(0.0, c.greenF() * m, 1.0)),
+                            float(qBound(0.0, c.blueF() * m, 1.0)), c.alphaF());
+}
+
+QPainterPath rounded(const QRectF &r, const double radius[4], double shrink = 0)
+{
+    QPainterPath path;
+    const double maxr = qMin(r.width(), r.height()) / 2.0;
+    auto rad = [&](int i) { return qBound(0.0, radius[i] - shrink, maxr); };
+    const double tl = rad(0), tr = rad(1), br = rad(2), bl = rad(3);
+    path.moveTo(r.left() + tl, r.top());
+    path.lineTo(r.right() - tr, r.top());
+    path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(r.right(), r.bottom() - br);
+    path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(r.left() + bl, r.bottom());
+    path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(r.left(), r.top() + tl);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+class BoxPanel::Painter : public QQuickPaintedItem
+{
+public:
+    explicit Painter(BoxPanel *panel) : QQuickPaintedItem(panel), _panel(panel)
+    {
+        setAntialiasing(true);
+        setZ(-1);
+    }
+    QMarginsF overhang;
+    void paint(QPainter *p) override
+    {
+        const QRectF box = QRectF(QPointF(0, 0), size()).marginsRemoved(overhang);
+        BoxPanel::paint_style(p, _panel->_style, box, _panel->_modulate);
+    }
+
+private:
+    BoxPanel *_panel;
+};
+
+BoxPanel::BoxPanel(QQuickItem *parent) : QQuickItem(parent), _painter(new Painter(this)) {}
+
+void BoxPanel::set_box_style(BoxStyle *style)
+{
+    if (_style == style)
+        return;
+    _style = style;
+    relayout();
+    emit box_style_changed();
+}
+
+QString BoxPanel::style_name() const
+{
+    return _style ? _style->name() : QString();
+}
+
+void BoxPanel::set_style_name(const QString &name)
+{
+    set_box_style(Design::stylebox(name));
+}
+
+void BoxPanel::set_modulate(double m)
+{
+    if (qFuzzyCompare(_modulate, m))
+        return;
+    _modulate = m;
+    _painter->update();
+    emit modulate_changed();
+}
+
+void BoxPanel::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        relayout();
+}
+
+void BoxPanel::relayout()
+{
+    const QMarginsF o = _style ? _style->overhang() : QMarginsF();
+    _painter->overhang = o;
+    _painter->setPosition(QPointF(-o.left(), -o.top()));
+    _painter->setSize(QSizeF(width() + o.left() + o.right(), height() + o.top() + o.bottom()));
+    _painter->setVisible(_style != nullptr);
+    _painter->update();
+}
+
+void BoxPanel::paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double m)
+{
+    if (!style || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    p->setRenderHint(QPainter::Antialiasing, true);
+    const double *radius = style->radius();
+
+    // Shadow: stacked rounded rectangles fading outward stand in for a blur.
+    if (style->shadow().alpha() > 0 && style->shadow_size() > 0) {
+        const int steps = qMax(1, int(style->shadow_size()));
+        const QRectF base = rect.translated(style->shadow_offset());
+        QColor sc = style->shadow();
+        const double a = sc.alphaF();
+        p->setPen(Qt::NoPen);
+        for (int i = steps; i >= 1; --i) {
+            const double grow = style->shadow_size() * i / steps;
+            sc.setAlphaF(float(a * 2.0 / (steps + 1)));
+            p->setBrush(sc);
+            double r2[4];
+            for (int k = 0; k < 4; ++k)
+                r2[k] = radius[k] + grow;
+            p->drawPath(rounded(base.adjusted(-grow, -grow, grow, grow), r2));
+        }
+    }
+
+    const QPainterPath outer = rounded(rect, radius);
+    const QMarginsF bw = style->border_width();
+    const QRectF inner_rect = rect.marginsRemoved(bw);
+    const double shrink = qMax(qMax(bw.left(), bw.right()), qMax(bw.top(), bw.bottom()));
+    const QPainterPath inner = inner_rect.isValid() ? rounded(inner_rect, radius, shrink) : QPainterPath();
+
+    p->setPen(Qt::NoPen);
+    if (style->draw_center()) {
+        if (style->fill_top().isValid()) {
+            QLinearGradient g(rect.topLeft(), rect.bottomLeft());
+            g.setColorAt(0, modulated(style->fill_top(), m));
+            g.setColorAt(1, modulated(style->fill(), m));
+            p->setBrush(g);
+        } else {
+            p->setBrush(modulated(style->fill(), m));
+        }
+        p->drawPath(inner.isEmpty() ? outer : inner);
+    }
+    if (style->border().alpha() > 0 && !bw.isNull()) {
+        p->setBrush(modulated(style->border(), m));
+        p->drawPath(outer.subtracted(inner));
+    }
+    if (style->rim().isValid() && style->rim().alpha() > 0 && inner_rect.height() > 6) {
+        // A thin highlight just inside the top edge gives the bevel.
+        QPainterPath band;
+        band.addRect(QRectF(inner_rect.left(), inner_rect.top(), inner_rect.width(), qMin(3.0, inner_rect.height() / 4)));
+        p->setBrush(modulated(style->rim(), m));
+        p->drawPath((inner.isEmpty() ? outer : inner).intersected(band));
+    }
+}

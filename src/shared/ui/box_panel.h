@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include "shared/ui/box_style.h"
+
+// Draws one box style (shadow, fill, border, rim) over its own rectangle; the shadow may
+// reach outside it. `modulate` multiplies the colours (0.78 dims, above 1 brightens).
+class BoxPanel : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(BoxStyle *box_style READ box_style WRITE set_box_style NOTIFY box_style_changed)
+    Q_PROPERTY(QString style_name READ style_name WRITE set_style_name NOTIFY box_style_changed)
+    Q_PROPERTY(double modulate READ modulate WRITE set_modulate NOTIFY modulate_changed)
+
+public:
+    explicit BoxPanel(QQuickItem *parent = nullptr);
+
+    BoxStyle *box_style() const { return _style; }
+    void set_box_style(BoxStyle *style);
+    QString style_name() const;
+    // Resolves through Design::stylebox (current or legacy names).
+    void set_style_name(const QString &name);
+    double modulate() const { return _modulate; }
+    void set_modulate(double m);
+
+    // Paints `style` into `rect` (used by the panel and by painted widgets).
+    static void paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double modulate = 1.0);
+
+signals:
+    void box_style_changed();
+    void modulate_changed();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    void relayout();
+
+    QPointer<BoxStyle> _style;
+    double _modulate = 1.0;
+    class Painter;
+    Painter *_painter = nullptr;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "shared/ui/ui_control.h"
+
+#include <QUrl>
+
+// A text field with a leading icon, an error line under it and an optional password
+// reveal button. It converts and validates nothing: the screens do.
+class UIInput : public UiControl
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(UIInputBase)
+    Q_PROPERTY(QString placeholder READ placeholder WRITE set_placeholder NOTIFY settings_changed)
+    Q_PROPERTY(bool secret READ secret WRITE set_secret NOTIFY settings_changed)
+    Q_PROPERTY(QUrl leading_icon READ leading_icon WRITE set_leading_icon NOTIFY settings_changed)
+    Q_PROPERTY(int keyboard READ keyboard WRITE set_keyboard NOTIFY settings_changed)
+    Q_PROPERTY(bool reveal_toggle READ reveal_toggle WRITE set_reveal_toggle NOTIFY settings_changed)
+    Q_PROPERTY(bool invalid READ is_invalid WRITE set_invalid NOTIFY invalid_changed)
+
+public:
+    // The virtual keyboard's kinds.
+    enum Keyboard {
+        KEYBOARD_DEFAULT = 0,
+        KEYBOARD_MULTILINE = 1,
+        KEYBOARD_NUMBER = 2,
+        KEYBOARD_NUMBER_DECIMAL = 3,
+        KEYBOARD_PHONE = 4,
+        KEYBOARD_EMAIL_ADDRESS = 5,
+        KEYBOARD_PASSWORD = 6,
+        KEYBOARD_URL = 7,
+    };
+    Q_ENUM(Keyboard)
+
+    static inline const QString SHOW_PASSWORD = QStringLiteral("نمایش رمز");
+    static inline const QString HIDE_PASSWORD = QStringLiteral("پنهان کردن رمز");
+
+    explicit UIInput(QQuickItem *parent = nullptr);
+
+    QString placeholder() const { return _placeholder; }
+    void set_placeholder(const QString &p);
+    bool secret() const { return _secret; }
+    void set_secret(bool s);
+    QUrl leading_icon() const { return _leading_icon; }
+    void set_leading_icon(const QUrl &u);
+    int keyboard() const { return _keyboard; }
+    void set_keyboard(int k);
+    bool reveal_toggle() const { return _reveal_toggle; }
+    void set_reveal_toggle(bool r);
+
+    // The keyboard the edit asks for: the password keyboard whenever secret.
+    int effective_keyboard() const { return _secret ? KEYBOARD_PASSWORD : _keyboard; }
+    static int input_hints_for(int keyboard);
+
+    Q_INVOKABLE QQuickItem *edit() const;
+    Q_INVOKABLE void focus_edit();
+    Q_INVOKABLE QString text() const;
+    // Writing by code is not an edit: no signal, and the error stays.
+    Q_INVOKABLE void set_text(const QString &t);
+    Q_INVOKABLE void set_error(const QString &msg);
+    Q_INVOKABLE void set_invalid(bool on);
+    Q_INVOKABLE bool is_invalid() const { return _invalid; }
+    Q_INVOKABLE void clear_error();
+    // The box style name the field shows now.
+    Q_INVOKABLE QString field_style_name() const;
+
+signals:
+    void text_changed(const QString &text);
+    void text_submitted(const QString &text);
+    void settings_changed();
+    void invalid_changed();
+
+protected:
+    void _ready() override;
+
+private:
+    void apply_settings();
+    void apply_box();
+    void on_edited();
+    void on_reveal_toggled(bool on);
+    void show_error_line(bool shown);
+
+    QString _placeholder;
+    bool _secret = false;
+    QUrl _leading_icon;
+    int _keyboard = KEYBOARD_DEFAULT;
+    bool _reveal_toggle = false;
+    bool _invalid = false;
+    bool _revealed = false;
+};
