@@ -173,7 +173,7 @@ QQuickItem *DialogManager::open(const QString &scene, const QVariantList &args)
             QVariantList inner;
             for (const QVariant &e : a.toList())
                 inner.append(own(e));
-            adopted.append(inner);
+            adopted.append(QVariant(inner));
         } else {
             adopted.append(own(a));
         }

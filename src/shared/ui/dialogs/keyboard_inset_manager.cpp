@@ -136,14 +136,18 @@ void KeyboardInsetManager::adopt(QQuickItem *root)
     _root = root;
     _has_root = true;
     _rest_y = root->y();
+    _rest_bottom = root->height();
+    _by_margins = is_filled(root);
+    if (_by_margins) {
+        QObject *anchors = anchors_of(root);
+        _rest_top_margin = anchors->property("topMargin").toDouble();
+        _rest_bottom_margin = anchors->property("bottomMargin").toDouble();
+    }
     _shift = 0.0;
     const QVariant fit = SceneMarks::meta(root, KB_FIT_META);
     _fit = fit.metaType().id() == QMetaType::Bool && fit.toBool();
-    if (_fit) {
-        _fit_margin = is_filled(root);
-        _rest_bottom = _fit_margin ? anchors_of(root)->property("bottomMargin").toDouble() : root->height();
+    if (_fit)
         SceneHooks::call(root, KB_FIT_HOOK, {true});
-    }
 }
 
 void KeyboardInsetManager::forget()
@@ -160,15 +164,17 @@ void KeyboardInsetManager::restore()
     if (!_has_root)
         return;
     if (QQuickItem *root = _root) {
-        if (_fit) {
-            if (_fit_margin)
-                anchors_of(root)->setProperty("bottomMargin", _rest_bottom);
-            else
-                root->setHeight(_rest_bottom);
-            SceneHooks::call(root, KB_FIT_HOOK, {false});
+        if (_by_margins) {
+            QObject *anchors = anchors_of(root);
+            anchors->setProperty("topMargin", _rest_top_margin);
+            anchors->setProperty("bottomMargin", _rest_bottom_margin);
+        } else if (_fit) {
+            root->setHeight(_rest_bottom);
         } else {
             root->setY(_rest_y);
         }
+        if (_fit)
+            SceneHooks::call(root, KB_FIT_HOOK, {false});
     }
     forget();
 }
@@ -178,11 +184,14 @@ void KeyboardInsetManager::apply()
     QQuickItem *root = _root;
     if (!root)
         return;
-    if (_fit) {
-        if (_fit_margin)
-            anchors_of(root)->setProperty("bottomMargin", _rest_bottom + _shift);
-        else
-            root->setHeight(std::max(0.0, _rest_bottom - _shift));
+    if (_by_margins) {
+        // Fit: the bottom edge comes up. Move: both edges go up together.
+        QObject *anchors = anchors_of(root);
+        if (!_fit)
+            anchors->setProperty("topMargin", _rest_top_margin - _shift);
+        anchors->setProperty("bottomMargin", _rest_bottom_margin + _shift);
+    } else if (_fit) {
+        root->setHeight(std::max(0.0, _rest_bottom - _shift));
     } else {
         root->setY(_rest_y - _shift);
     }

@@ -72,9 +72,12 @@ private:
     QPointer<QQuickItem> _root;
     bool _has_root = false;
     bool _fit = false;
-    bool _fit_margin = false; // fit mode moves anchors.bottomMargin (filled roots) rather than the height
+    // A root that fills its parent is moved through its anchor margins, not y or height.
+    bool _by_margins = false;
     double _rest_y = 0.0;
     double _rest_bottom = 0.0;
+    double _rest_top_margin = 0.0;
+    double _rest_bottom_margin = 0.0;
     double _shift = 0.0;
     double _target = 0.0;
 };
