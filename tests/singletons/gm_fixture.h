@@ -41,7 +41,7 @@ struct GmFixture
             return false;
         routes = std::make_unique<BackendRoutes>(*backend);
         routes->app_settings.insert("serverPort", server->port());
-        server->token_check = [this](const QString &token) { return backend->token_valid(token); };
+        BackendRoutes::check_tokens_of(*server, *backend);
         QObject::connect(server.get(), &GameServerPeer::frame_received, server.get(), [this](int type) {
             if (type != MessageType::PLAYER_AUTHENTICATE)
                 return;

@@ -114,6 +114,17 @@ private slots:
         QCOMPARE(f.gm->Network->state(), int(NetworkClient::DISCONNECTED));
     }
 
+    void a_bearer_the_backend_never_issued_is_refused()
+    {
+        QSignalSpy logged_out(f.gm.get(), &GameManager::logged_out);
+        f.sign_in();
+        f.gm->Session->token = QStringLiteral("tok-forged");
+        QVERIFY(TestLoop::step_until([&] { return logged_out.count() == 1; }, 20.0));
+        QCOMPARE(f.auth_frames().front().env.data.value("SessionToken").toString(), QStringLiteral("tok-forged"));
+        QCOMPARE(f.backend->requests_to("POST", "/auth/refresh").front().json(), (QJsonObject{{"token", "tok-forged"}}));
+        QVERIFY(!f.gm->IsLoggedIn);
+    }
+
     void a_renewal_that_fails_without_a_refusal_redials()
     {
         f.refuse_next(1, "SESSION_EXPIRED");

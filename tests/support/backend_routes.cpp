@@ -1,5 +1,7 @@
 #include "support/backend_routes.h"
 
+#include "support/game_server_peer.h"
+
 #include <QJsonDocument>
 
 namespace {
@@ -74,6 +76,11 @@ QJsonObject BackendRoutes::default_inventory_row(const QString &item_id, int qua
 {
     return {{"itemId", item_id}, {"stackId", "default"}, {"quantity", quantity},
             {"properties", QJsonObject{{"kind", "dice"}, {"rarity", "rare"}}}};
+}
+
+void BackendRoutes::check_tokens_of(GameServerPeer &server, const BackendPeer &backend)
+{
+    server.token_check = [&backend](const QString &token) { return backend.token_valid(token); };
 }
 
 BackendRoutes::Player &BackendRoutes::player(const QString &account_id)

@@ -2,6 +2,8 @@
 
 #include "support/backend_peer.h"
 
+class GameServerPeer;
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,6 +40,8 @@ public:
     QJsonObject economy;
 
     Player &player(const QString &account_id);
+    // The game server then accepts only bearers this backend issued and still honours.
+    static void check_tokens_of(GameServerPeer &server, const BackendPeer &backend);
     static QJsonObject default_economy();
     // The backend form of one game's league, with the coin amounts scaled (tenths).
     static QJsonObject league_form(int coin_tenths);

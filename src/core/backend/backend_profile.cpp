@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace {
 
@@ -252,7 +253,8 @@ QCoro::Task<QJsonObject> BackendProfile::update_settings(QJsonObject settings)
 {
     if (!_http)
         co_return QJsonObject{{"ok", false}, {"error", "no transport"}};
-    const BackendResult r = co_await _http->put_json(QStringLiteral("/me/data/") + SETTINGS_KEY, settings);
+    const QString path = QStringLiteral("/me/data/") + QString::fromLatin1(QUrl::toPercentEncoding(SETTINGS_KEY));
+    const BackendResult r = co_await _http->put_json(path, settings);
     if (!r.ok)
         co_return failure(r);
     co_return QJsonObject{{"ok", true}};
