@@ -144,7 +144,7 @@ private slots:
 
     void an_expired_token_is_renewed_before_the_socket_authenticates()
     {
-        f.sign_in(true);
+        const QString first_token = f.sign_in(true).value("token").toString();
         const int guest_logins = f.backend->count("POST", "/auth/guest");
         // Under 60 s left when the socket opens.
         f.gm->Session->expires_at = Clock::now_sec() + 30.0;
@@ -153,7 +153,9 @@ private slots:
         const auto frames = f.auth_frames();
         QCOMPARE(int(frames.size()), 1);
         QCOMPARE(frames.front().env.data.value("SessionToken").toString(), f.gm->Session->token);
-        QVERIFY(f.backend->requests_to("POST", "/auth/guest").back().at < frames.front().at);
+        // It carries the token of the second guest sign-in, so that came first.
+        QVERIFY(frames.front().env.data.value("SessionToken").toString() != first_token);
+        QVERIFY(f.backend->requests_to("POST", "/auth/guest").back().at <= frames.front().at);
     }
 
     void a_renewal_answered_after_sign_out_does_nothing()
