@@ -32,6 +32,7 @@ private slots:
     void back_during_navigation_does_nothing();
     void fading_dialog_answers_again();
     void without_any_handler_the_cancel_action_is_sent();
+    void modal_frame_closes_on_the_cancel_action();
     void keys_are_the_back_request();
     void dialog_open_asks_the_window();
 
@@ -141,6 +142,22 @@ void TestBackNavigation::without_any_handler_the_cancel_action_is_sent()
     QTest::keyClick(ui->window, Qt::Key_Escape);
     QCOMPARE(screen->property("escapes_down").toInt(), 2);
     QCOMPARE(screen->property("escapes_up").toInt(), 2);
+}
+
+void TestBackNavigation::modal_frame_closes_on_the_cancel_action()
+{
+    ui->add_scene("scenes/test/modal", R"(import QtQuick
+import Torva.Ui.Dialogs
+Item { UIModal { objectName: "Modal"; title: "x" } })");
+    QVERIFY(SceneRouter::change_scene(ui->window, "scenes/test/modal"));
+    QPointer<QQuickItem> modal = UiTree::find_item(SceneRouter::current_screen(ui->window), QStringLiteral("Modal"));
+    QVERIFY(modal);
+    // No dialog for back navigation, so the request becomes the cancel action it takes.
+    QVERIFY(!back->top_dialog());
+    back->dispatch_back();
+    TestLoop::step(0.3);
+    TestLoop::pump(1);
+    QVERIFY(!modal);
 }
 
 void TestBackNavigation::keys_are_the_back_request()
