@@ -9,14 +9,14 @@ BCardBase {
     BoxPanel { objectName: "CardPanel"; anchors.fill: parent; style_name: "b_card" }
     Image {
         objectName: "Art"
-        anchors { top: parent.top; topMargin: 56; horizontalCenter: parent.horizontalCenter }
-        width: parent.width - 64; height: parent.height * 0.42
+        anchors { top: parent.top; topMargin: 72; horizontalCenter: parent.horizontalCenter }
+        width: parent.width - 64; height: parent.height * 0.36
         fillMode: Image.PreserveAspectFit
         source: UiIcons.url("die")
     }
     UiLabel {
         objectName: "Title"
-        anchors { top: parent.top; topMargin: 14; left: parent.left; right: parent.right; leftMargin: 16; rightMargin: 16 }
+        anchors { top: parent.top; topMargin: 28; left: parent.left; right: parent.right; leftMargin: 28; rightMargin: 28 }
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: ""
@@ -47,11 +47,13 @@ BCardBase {
         normal_style: Design.stylebox("b_btn_primary")
         pressed_style: Design.stylebox("b_btn_primary_pressed")
     }
+    // Across the top-left corner, whatever the layout direction.
     BRibbon {
         objectName: "Ribbon"
         visible: false
-        anchors { top: parent.top; topMargin: -8; left: parent.left; leftMargin: -8 }
-        rotation: -12
+        LayoutMirroring.enabled: false
+        x: -34; y: 14
+        rotation: -35
     }
     // Dims everything the card shows (a locked card is at 78 % brightness).
     Rectangle {

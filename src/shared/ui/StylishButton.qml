@@ -23,6 +23,7 @@ StylishButtonBase {
             objectName: "StylishLabel"
             font.pixelSize: Design.SIZE_BUTTON
             font.bold: true
+            color: root.disabled ? Design.B_TEXT_DISABLED : root.font_color
             outline_color: Design.B_OUTLINE_DARK
             anchors.verticalCenter: parent.verticalCenter
         }

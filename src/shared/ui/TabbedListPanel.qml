@@ -18,7 +18,8 @@ TabbedListPanelBase {
     Row {
         objectName: "TabRow"
         LayoutMirroring.enabled: false
-        x: Design.SPACE_MD + 8
+        // Right to left tabs start at the right end of the strip.
+        x: tabs_rtl ? parent.width - width - Design.SPACE_MD - 8 : Design.SPACE_MD + 8
         y: Design.SPACE_MD + 8
         spacing: Design.SPACE_SM
     }

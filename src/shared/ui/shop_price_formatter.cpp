@@ -27,7 +27,7 @@ QString dollars(qint64 cents)
     // Whole-number arithmetic: a double would round large amounts.
     const bool negative = cents < 0;
     const quint64 mag = negative ? quint64(0) - quint64(cents) : quint64(cents);
-    return QStringLiteral("%1$%2.%3")
+    return QStringLiteral("$%1%2.%3")
         .arg(negative ? QStringLiteral("-") : QString())
         .arg(mag / 100)
         .arg(int(mag % 100), 2, 10, QLatin1Char('0'));

@@ -80,6 +80,7 @@ TabItem *GameTabStrip::add_tab(const QString &display, const QString &key, const
     TabItem *t = _host.add_tab(display, key, icon);
     if (t)
         connect(t, &QQuickItem::implicitWidthChanged, this, [this] { polish(); });
+    updatePolish(); // sized at once, so a positioner around the strip sees it
     polish();
     if (_host.selected_key != before)
         emit selection_changed();
@@ -104,7 +105,7 @@ void GameTabStrip::clear_tabs()
 void GameTabStrip::itemChange(ItemChange change, const ItemChangeData &value)
 {
     UiControl::itemChange(change, value);
-    if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
+    if (change == ItemChildAddedChange || change == ItemChildRemovedChange || change == ItemVisibleHasChanged)
         polish();
 }
 
