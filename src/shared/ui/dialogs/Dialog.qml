@@ -54,13 +54,16 @@ DialogController {
             }
             // The slots stand left, centre and right on screen in any reading direction.
             Row {
+                id: buttons
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: Design.SPACE_LG
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
-                DialogActionButton { objectName: "LeftButton" }
-                DialogActionButton { objectName: "CenterButton" }
-                DialogActionButton { objectName: "RightButton" }
+                readonly property int shown: (left.visible ? 1 : 0) + (center.visible ? 1 : 0) + (right.visible ? 1 : 0)
+                readonly property real slot_width: (column.width - Math.max(0, shown - 1) * spacing) / Math.max(1, shown)
+                DialogActionButton { id: left; objectName: "LeftButton"; width: Math.min(implicitWidth, buttons.slot_width) }
+                DialogActionButton { id: center; objectName: "CenterButton"; width: Math.min(implicitWidth, buttons.slot_width) }
+                DialogActionButton { id: right; objectName: "RightButton"; width: Math.min(implicitWidth, buttons.slot_width) }
             }
         }
     }
