@@ -1,4 +1,5 @@
 import QtQuick
+import Torva.Ui
 
 // The veil of a screen change. The router sets its alpha, look and label.
 Item {
@@ -33,11 +34,12 @@ Item {
             visible: veil.status_visible
             text: veil.status_text
             textFormat: Text.PlainText
+            // Persian: right to left.
+            LayoutMirroring.enabled: true
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            LayoutMirroring.enabled: true
             font.pixelSize: 34
-            color: "#FFD68C"
+            color: Design.GOLD_TEXT
         }
     }
 }

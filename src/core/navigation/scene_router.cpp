@@ -1,13 +1,13 @@
 #include "core/navigation/scene_router.h"
 
 #include "core/clock.h"
-#include "core/local_prefs.h"
 #include "core/navigation/navigation_texts.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/frame_tween.h"
 #include "shared/ui/dialogs/scene_hooks.h"
 #include "shared/ui/dialogs/scene_registry.h"
 #include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_motion.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -23,11 +23,6 @@ namespace {
 bool g_navigating = false;
 
 const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Navigation/NavigationVeil.qml"));
-
-bool reduced_motion()
-{
-    return LocalPrefs::get_value(QStringLiteral("accessibility"), QStringLiteral("reduce_motion"), false).toBool();
-}
 
 // What a screen had before the router blocked its input and focus.
 struct Blocked
@@ -53,16 +48,14 @@ struct Blocked
     }
 };
 
+// The QML engine behind the screens: that of the first of these made by QML.
 QQmlEngine *engine_for(QObject *a, QObject *b, QQuickWindow *window)
 {
-    if (QQmlEngine *e = qmlEngine(a))
-        return e;
-    if (QQmlEngine *e = qmlEngine(b))
-        return e;
-    if (window) {
-        if (QQmlEngine *e = qmlEngine(window))
-            return e;
-        if (QQmlEngine *e = qmlEngine(window->contentItem()))
+    QObject *candidates[] = {a, b, window, window ? window->contentItem() : nullptr, UiTree::screen_host(window)};
+    for (QObject *o : candidates) {
+        if (!o)
+            continue;
+        if (QQmlEngine *e = qmlEngine(o))
             return e;
     }
     return nullptr;
@@ -187,7 +180,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
     QPointer<QQuickItem> veil = scope.veil;
 
     // 5.
-    const bool brief = silent || reduced_motion();
+    const bool brief = silent || UIMotion::reduced_motion();
 
     // 6. Start loading the next screen on the loader thread.
     const QUrl url = SceneRegistry::url(path);

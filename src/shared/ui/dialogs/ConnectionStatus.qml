@@ -1,55 +1,49 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Torva.Ui
 import Torva.Ui.Dialogs
 
-// The connection-status card. Its behaviour is ConnectionStatusController.
+// The connection-status card. Behaviour: ConnectionStatusController.
 ConnectionStatusController {
     id: root
 
-    Rectangle {
-        id: card
+    BoxPanel {
         objectName: "CardPanel"
+        style_name: "b_panel_frame"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.topMargin: parent.height * 0.08
-        width: Math.min(parent.width * 0.86, 900)
-        height: column.implicitHeight + 64
-        radius: 26
-        color: Qt.rgba(0.031, 0.071, 0.125, 0.92)
-        border.color: "#095E9D"
-        border.width: 3
+        width: Math.min(parent.width - 2 * Design.SPACE_XL, 620)
+        height: column.implicitHeight + 2 * Design.SPACE_XL
 
         Column {
             id: column
             anchors.centerIn: parent
-            width: parent.width - 64
-            spacing: 16
-            LayoutMirroring.enabled: true
-            LayoutMirroring.childrenInherit: true
+            width: parent.width - 2 * Design.SPACE_XL
+            spacing: Design.SPACE_MD
 
             WifiGlyph {
                 objectName: "WifiIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 96; height: 80
+                width: 80; height: 66
+                color: Design.GOLD
             }
-            Text {
+            UiLabel {
                 objectName: "TitleLabel"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                font.pixelSize: 40
+                font.pixelSize: Design.SIZE_SECTION
                 font.bold: true
-                color: "#FFD68C"
+                color: Design.GOLD_TEXT
+                outline_color: Design.B_OUTLINE_DARK
             }
-            Text {
+            UiLabel {
                 objectName: "MessageLabel"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                font.pixelSize: 30
-                color: "#E1E8F0"
+                font.pixelSize: Design.SIZE_BODY
+                color: Design.B_TEXT_BODY
             }
             DialogActionButton {
                 objectName: "RetryButton"

@@ -1,4 +1,5 @@
 import QtQuick
+import Torva.Ui
 import Torva.Ui.Dialogs
 
 // The generic dialog: title, message and up to three buttons. Behaviour: DialogController.
@@ -10,63 +11,59 @@ DialogController {
         onDismissed: root.close()
     }
 
-    Rectangle {
+    BoxPanel {
         id: panel
         objectName: "Panel"
+        style_name: "b_panel_card"
         anchors.centerIn: parent
-        width: Math.min(parent.width * 0.88, 940)
-        height: column.implicitHeight + 96
-        radius: 26
-        color: Qt.rgba(0.031, 0.071, 0.125, 0.96)
-        border.color: "#095E9D"
-        border.width: 3
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
+        width: Math.min(parent.width - 2 * Design.SPACE_XL, 660)
+        height: column.implicitHeight + 2 * Design.SPACE_HUGE
 
-        DialogActionButton {
+        BButton {
             objectName: "CloseButton"
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.margins: 20
+            anchors { top: parent.top; left: parent.left; margins: Design.SPACE_LG }
             width: 72; height: 72
-            implicitWidth: 72
-            text: "✕"
-            style: "gray"
+            icon: UiIcons.url("close")
+            normal_style: Design.stylebox("b_btn_square")
+            pressed_style: Design.stylebox("b_btn_square_pressed")
         }
 
         Column {
             id: column
             anchors.centerIn: parent
-            width: parent.width - 96
-            spacing: 32
+            width: parent.width - 2 * Design.SPACE_HUGE
+            spacing: Design.SPACE_XL
 
-            Text {
+            UiLabel {
                 objectName: "TitleLabel"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                font.pixelSize: 48
+                font.pixelSize: Design.SIZE_SECTION
                 font.bold: true
-                color: "#FFD68C"
+                color: Design.GOLD_TEXT
+                outline_color: Design.B_OUTLINE_DARK
             }
-            Text {
+            UiLabel {
                 objectName: "MessageLabel"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                font.pixelSize: 32
-                color: "#E1E8F0"
+                font.pixelSize: Design.SIZE_BODY
+                color: Design.B_TEXT_BODY
             }
-            // Slots stand left, centre and right on screen whatever the reading direction.
+            // The slots stand left, centre and right on screen in any reading direction.
             Row {
+                id: buttons
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 24
+                spacing: Design.SPACE_LG
                 LayoutMirroring.enabled: false
-                DialogActionButton { objectName: "LeftButton" }
-                DialogActionButton { objectName: "CenterButton" }
-                DialogActionButton { objectName: "RightButton" }
+                LayoutMirroring.childrenInherit: true
+                readonly property int shown: (left.visible ? 1 : 0) + (center.visible ? 1 : 0) + (right.visible ? 1 : 0)
+                readonly property real slot_width: (column.width - Math.max(0, shown - 1) * spacing) / Math.max(1, shown)
+                DialogActionButton { id: left; objectName: "LeftButton"; width: Math.min(implicitWidth, buttons.slot_width) }
+                DialogActionButton { id: center; objectName: "CenterButton"; width: Math.min(implicitWidth, buttons.slot_width) }
+                DialogActionButton { id: right; objectName: "RightButton"; width: Math.min(implicitWidth, buttons.slot_width) }
             }
         }
     }

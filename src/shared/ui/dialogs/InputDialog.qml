@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Torva.Ui
 import Torva.Ui.Dialogs
 
 // The single-field input dialog. Behaviour: InputDialogController.
@@ -11,67 +12,57 @@ InputDialogController {
         tap_dismiss: false
     }
 
-    Rectangle {
+    BoxPanel {
         objectName: "Panel"
+        style_name: "b_panel_card"
         anchors.centerIn: parent
-        width: Math.min(parent.width * 0.88, 940)
-        height: column.implicitHeight + 96
-        radius: 26
-        color: Qt.rgba(0.031, 0.071, 0.125, 0.96)
-        border.color: "#095E9D"
-        border.width: 3
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
+        width: Math.min(parent.width - 2 * Design.SPACE_XL, 660)
+        height: column.implicitHeight + 2 * Design.SPACE_HUGE
 
-        DialogActionButton {
+        BButton {
             objectName: "CloseButton"
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.margins: 20
+            anchors { top: parent.top; left: parent.left; margins: Design.SPACE_LG }
             width: 72; height: 72
-            text: "✕"
-            style: "gray"
+            icon: UiIcons.url("close")
+            normal_style: Design.stylebox("b_btn_square")
+            pressed_style: Design.stylebox("b_btn_square_pressed")
         }
 
         Column {
             id: column
             anchors.centerIn: parent
-            width: parent.width - 96
-            spacing: 28
+            width: parent.width - 2 * Design.SPACE_HUGE
+            spacing: Design.SPACE_XL
 
-            Text {
+            UiLabel {
                 objectName: "TitleLabel"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                font.pixelSize: 48
+                font.pixelSize: Design.SIZE_SECTION
                 font.bold: true
-                color: "#FFD68C"
+                color: Design.GOLD_TEXT
+                outline_color: Design.B_OUTLINE_DARK
             }
-            Text {
+            UiLabel {
                 objectName: "MessageLabel"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                font.pixelSize: 32
-                color: "#E1E8F0"
+                font.pixelSize: Design.SIZE_BODY
+                color: Design.B_TEXT_BODY
             }
             TextField {
+                id: field
                 objectName: "InputField"
                 width: parent.width
-                height: 100
-                font.pixelSize: 34
-                color: "#E1E8F0"
-                placeholderTextColor: "#8094B2"
-                horizontalAlignment: TextInput.AlignRight
-                background: Rectangle {
-                    radius: 16
-                    color: Qt.rgba(0.055, 0.106, 0.176, 0.85)
-                    border.color: parent.activeFocus ? "#5CD4DB" : "#5D87B380"
-                    border.width: 3
-                }
+                height: 84
+                font.pixelSize: Design.SIZE_BODY
+                color: Design.TEXT_PRIMARY
+                placeholderTextColor: Design.TEXT_HINT
+                selectionColor: Design.B_CRYSTAL_DEEP
+                leftPadding: 18; rightPadding: 18
+                background: BoxPanel { style_name: field.activeFocus ? "b_field_focus" : "b_field" }
             }
             DialogActionButton {
                 objectName: "ConfirmButton"

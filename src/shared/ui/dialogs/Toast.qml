@@ -1,44 +1,43 @@
 import QtQuick
+import Torva.Ui
 import Torva.Ui.Dialogs
 
 // A plain toast. Behaviour: ToastController.
 ToastController {
     id: root
-    width: parent ? parent.width : 800
+    width: parent ? parent.width : 600
     height: panel.height
 
-    Rectangle {
+    BoxPanel {
         id: panel
+        style_name: "b_panel_flat"
         width: parent.width
-        height: Math.max(110, label.implicitHeight + 48)
-        radius: 26
-        // The type's tint is multiplied over the panel.
-        readonly property color base: "#24364F"
-        color: Qt.rgba(base.r * root.tint.r, base.g * root.tint.g, base.b * root.tint.b, 0.96)
-        border.color: Qt.rgba(0.55 * root.tint.r, 0.75 * root.tint.g, 0.95 * root.tint.b, 1)
-        border.width: 3
-
-        Row {
+        height: Math.max(88, label.implicitHeight + 2 * Design.SPACE_LG)
+        // The type's tint over the panel.
+        Rectangle {
             anchors.fill: parent
-            anchors.margins: 24
-            spacing: 20
-            layoutDirection: Qt.RightToLeft
+            radius: Design.RADIUS_MD
+            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.18)
+            visible: !Qt.colorEqual(root.tint, "white")
+        }
+        Row {
+            anchors { fill: parent; margins: Design.SPACE_LG }
+            spacing: Design.SPACE_MD
             ToastGlyph {
                 objectName: "ToastIcon"
                 name: root.icon
                 anchors.verticalCenter: parent.verticalCenter
-                width: 56; height: 56
+                width: 44; height: 44
             }
-            Text {
+            UiLabel {
                 id: label
                 objectName: "ToastLabel"
-                width: parent.width - 56 - parent.spacing
+                width: parent.width - 44 - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
-                horizontalAlignment: Text.AlignRight
+                horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                font.pixelSize: 32
-                color: "white"
+                font.pixelSize: Design.SIZE_LABEL
+                color: Design.TEXT_PRIMARY
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Torva.Ui
 import Torva.Ui.Dialogs
 
 // The toast column. Behaviour: ToastStackController.
@@ -7,10 +8,10 @@ ToastStackController {
 
     Column {
         objectName: "Stack"
-        width: Math.min(root.width * 0.9, 980)
+        width: Math.min(root.width - 2 * Design.SPACE_XL, 640)
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.lift
-        spacing: 16
+        spacing: Design.SPACE_MD
     }
 }

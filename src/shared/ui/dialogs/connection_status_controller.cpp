@@ -27,8 +27,7 @@ void ConnectionStatusController::componentComplete()
 {
     QQuickItem::componentComplete();
     if (QQuickItem *button = part("RetryButton")) {
-        if (button->metaObject()->indexOfSignal("clicked()") >= 0)
-            connect(button, SIGNAL(clicked()), this, SIGNAL(retry_requested()));
+        UiTree::connect_click(button, this, SIGNAL(retry_requested()));
         button->setProperty("text", DialogTexts::RETRY);
     }
     setOpacity(0.0);
@@ -90,7 +89,7 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
     }
     if (QQuickItem *button = part("RetryButton")) {
         button->setVisible(retry);
-        button->setEnabled(true);
+        UiTree::set_button_enabled(button, true);
     }
     if (was_hidden) {
         _shown_ms = now_ms();
@@ -148,8 +147,7 @@ void ConnectionStatusController::hide_now()
 
 void ConnectionStatusController::SetRetryEnabled(bool enabled)
 {
-    if (QQuickItem *button = part("RetryButton"))
-        button->setEnabled(enabled);
+    UiTree::set_button_enabled(part("RetryButton"), enabled);
 }
 
 void ConnectionStatusController::on_frame(double delta)

@@ -53,9 +53,5 @@ QQuickItem *DialogBase::part(const char *name) const
 
 bool DialogBase::wire_clicked(const char *name, const char *member)
 {
-    QQuickItem *p = part(name);
-    if (!p || p->metaObject()->indexOfSignal("clicked()") < 0)
-        return false;
-    connect(p, SIGNAL(clicked()), this, member, Qt::UniqueConnection);
-    return true;
+    return UiTree::connect_click(part(name), this, member);
 }

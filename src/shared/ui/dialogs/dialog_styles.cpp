@@ -1,5 +1,8 @@
 #include "shared/ui/dialogs/dialog_styles.h"
 
+#include "shared/ui/design.h"
+
+#include <QMetaProperty>
 #include <QVariant>
 
 const QColor DialogStyles::DISABLED_FONT = QColor::fromRgbF(0.5412f, 0.5804f, 0.6275f);
@@ -44,12 +47,23 @@ void DialogStyles::apply_button_style(QObject *button, const QString &style)
         if (button->metaObject()->indexOfProperty(name) >= 0)
             button->setProperty(name, value);
     };
+    // Box slots take the packaged style itself; a slot that holds a name gets the name.
+    auto set_box = [button](const char *name, const QString &style_name) {
+        const int index = button->metaObject()->indexOfProperty(name);
+        if (index < 0)
+            return;
+        if (button->metaObject()->property(index).metaType().id() == QMetaType::QString)
+            button->setProperty(name, style_name);
+        else
+            button->setProperty(name, QVariant::fromValue(Design::stylebox(style_name)));
+    };
     set("role", role);
-    set("normal_style", look.normal);
-    set("hover_style", look.normal);
-    set("pressed_style", look.pressed);
-    set("hover_pressed_style", look.pressed);
-    set("disabled_style", look.disabled);
+    set_box("normal_style", look.normal);
+    set_box("hover_style", look.normal);
+    set_box("focus_style", look.normal);
+    set_box("pressed_style", look.pressed);
+    set_box("hover_pressed_style", look.pressed);
+    set_box("disabled_style", look.disabled);
     for (const char *name : {"font_color", "font_hover_color", "font_focus_color", "font_pressed_color",
                              "font_hover_pressed_color"})
         set(name, look.font);

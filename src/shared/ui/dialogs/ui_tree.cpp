@@ -122,6 +122,36 @@ QRectF rect_in(const QQuickItem *item, const QQuickItem *ref)
     return item->mapRectToItem(ref, own);
 }
 
+bool connect_click(QObject *button, QObject *receiver, const char *member)
+{
+    if (!button)
+        return false;
+    if (button->metaObject()->indexOfSignal("clicked()") >= 0)
+        return bool(QObject::connect(button, SIGNAL(clicked()), receiver, member, Qt::UniqueConnection));
+    if (button->metaObject()->indexOfSignal("pressed()") >= 0)
+        return bool(QObject::connect(button, SIGNAL(pressed()), receiver, member, Qt::UniqueConnection));
+    return false;
+}
+
+void set_button_enabled(QQuickItem *button, bool on)
+{
+    if (!button)
+        return;
+    if (button->metaObject()->indexOfProperty("disabled") >= 0)
+        button->setProperty("disabled", !on);
+    else
+        button->setEnabled(on);
+}
+
+bool button_enabled(const QQuickItem *button)
+{
+    if (!button)
+        return false;
+    if (button->metaObject()->indexOfProperty("disabled") >= 0)
+        return !button->property("disabled").toBool() && button->isEnabled();
+    return button->isEnabled();
+}
+
 void fill_parent(QQuickItem *item, QQuickItem *parent)
 {
     if (!item || !parent)

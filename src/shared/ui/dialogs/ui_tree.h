@@ -46,6 +46,13 @@ bool visible_on_screen(const QQuickItem *item);
 // The item's rectangle in the coordinates of `ref`.
 QRectF rect_in(const QQuickItem *item, const QQuickItem *ref);
 
+// Connects a button's click to a slot (SLOT(...)): clicked() of a Controls button, else
+// pressed() of a kit button (released over it). False when it has neither.
+bool connect_click(QObject *button, QObject *receiver, const char *member);
+// Enables or disables a button: a kit button through `disabled`, others through `enabled`.
+void set_button_enabled(QQuickItem *button, bool on);
+bool button_enabled(const QQuickItem *button);
+
 // Makes `item` fill `parent` (anchors.fill).
 void fill_parent(QQuickItem *item, QQuickItem *parent);
 

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
 using Popup = ConnectionStatusController;
@@ -86,7 +87,7 @@ void TestConnectionStatus::views()
     QCOMPARE(text("TitleLabel"), title);
     QCOMPARE(text("MessageLabel"), message);
     QCOMPARE(part("RetryButton")->isVisible(), retry);
-    QVERIFY(part("RetryButton")->isEnabled());
+    QVERIFY(UiTree::button_enabled(part("RetryButton")));
     // Outside text is never read as markup.
     QCOMPARE(part("MessageLabel")->property("textFormat").toInt(), int(Qt::PlainText));
 
@@ -199,12 +200,12 @@ void TestConnectionStatus::retry_button_emits_and_can_be_disabled()
     QTest::mouseClick(ui->window, Qt::LeftButton, {}, centre.toPoint());
     QCOMPARE(retry.count(), 1);
     popup->SetRetryEnabled(false);
-    QVERIFY(!button->isEnabled());
+    QVERIFY(!UiTree::button_enabled(button));
     QTest::mouseClick(ui->window, Qt::LeftButton, {}, centre.toPoint());
     QCOMPARE(retry.count(), 1);
     // Entering a view enables it again.
     popup->ShowFailed();
-    QVERIFY(button->isEnabled());
+    QVERIFY(UiTree::button_enabled(button));
 }
 
 QTEST_MAIN(TestConnectionStatus)

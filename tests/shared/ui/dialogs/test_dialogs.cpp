@@ -6,6 +6,7 @@
 #include "shared/ui/dialogs/dialog_texts.h"
 #include "shared/ui/dialogs/scene_hooks.h"
 #include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/box_style.h"
 #include "support/log_capture.h"
 #include "ui_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
 class TestDialogs : public QObject
@@ -346,10 +348,17 @@ void TestDialogs::style_roles()
     QCOMPARE(DialogStyles::role_for(style), role);
     QQuickItem *button = ui->make("import QtQuick\nimport Torva.Ui.Dialogs\nDialogActionButton {}", ui->layer("FxLayer"));
     DialogStyles::apply_button_style(button, style);
-    QCOMPARE(button->property("normal_style").toString(), normal);
-    QCOMPARE(button->property("hover_style").toString(), normal);
-    QCOMPARE(button->property("pressed_style").toString(), normal + "_pressed");
-    QCOMPARE(button->property("disabled_style").toString(), disabled);
+    auto box = [button](const char *slot) {
+        auto *style = button->property(slot).value<BoxStyle *>();
+        return style ? style->name() : QString();
+    };
+    QCOMPARE(box("normal_style"), normal);
+    QCOMPARE(box("hover_style"), normal);
+    QCOMPARE(box("pressed_style"), normal + "_pressed");
+    QCOMPARE(box("hover_pressed_style"), normal + "_pressed");
+    QCOMPARE(box("disabled_style"), disabled);
+    QCOMPARE(button->property("font_color").value<QColor>(), DialogStyles::look_for_role(role).font);
+    QCOMPARE(button->property("outline_color").value<QColor>(), DialogStyles::look_for_role(role).outline);
     QCOMPARE(button->property("font_disabled_color").value<QColor>().name(), QStringLiteral("#8a94a0"));
     QCOMPARE(button->property("outline_size").toInt(), role == DialogStyles::TERTIARY ? 5 : 6);
     delete button;

@@ -7,6 +7,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
 
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
 namespace {
@@ -17,41 +18,41 @@ Item {
     Item {
         objectName: "FormA"
         SceneMarks.groups: ["kb_avoid_root"]
-        x: 10; width: 1080; height: 1920
-        TextInput { objectName: "High"; y: 200; width: 500; height: 80 }
-        TextInput { objectName: "Low"; y: 1500; width: 500; height: 80 }
-        TextInput { objectName: "Pass"; y: 1500; x: 540; width: 500; height: 80; echoMode: TextInput.Password }
-        TextInput { objectName: "Off"; y: 2600; width: 500; height: 80 }
-        TextInput { objectName: "ReadOnly"; y: 1500; width: 500; height: 80; readOnly: true }
+        x: 10; width: 720; height: 1280
+        TextInput { objectName: "High"; y: 200; width: 300; height: 80 }
+        TextInput { objectName: "Low"; y: 900; width: 300; height: 80 }
+        TextInput { objectName: "Pass"; y: 900; x: 360; width: 300; height: 80; echoMode: TextInput.Password }
+        TextInput { objectName: "Off"; y: 2000; width: 300; height: 80 }
+        TextInput { objectName: "ReadOnly"; y: 900; width: 300; height: 80; readOnly: true }
     }
     Item {
         objectName: "FormB"
         SceneMarks.groups: ["kb_avoid_root"]
-        width: 1080; height: 1920
-        TextInput { objectName: "BField"; y: 1400; width: 500; height: 80 }
+        width: 720; height: 1280
+        TextInput { objectName: "BField"; y: 800; width: 300; height: 80 }
     }
     Item {
         objectName: "FitForm"
         SceneMarks.groups: ["kb_avoid_root"]
         SceneMarks.kb_fit: true
-        width: 1080; height: 1920
+        width: 720; height: 1280
         property int on: 0
         property int off: 0
         function on_keyboard_fit_changed(active) { if (active) on++; else off++ }
-        TextInput { objectName: "FitField"; y: 1500; width: 500; height: 80 }
+        TextInput { objectName: "FitField"; y: 900; width: 300; height: 80 }
     }
     Column {
         Item {
             objectName: "InLayout"
             SceneMarks.groups: ["kb_avoid_root"]
-            width: 1080; height: 200
-            TextInput { objectName: "LayoutField"; y: 100; width: 500; height: 80 }
+            width: 720; height: 200
+            TextInput { objectName: "LayoutField"; y: 100; width: 300; height: 80 }
         }
     }
     Item {
         objectName: "Unmarked"
-        y: 0; width: 1080; height: 1920
-        Item { TextInput { objectName: "Deep"; y: 1500; width: 500; height: 80 } }
+        y: 0; width: 720; height: 1280
+        Item { TextInput { objectName: "Deep"; y: 900; width: 300; height: 80 } }
     }
 })";
 } // namespace
@@ -73,6 +74,7 @@ private slots:
     void roots_that_do_not_move();
     void removed_root_is_forgotten();
     void f8_simulates_a_keyboard();
+    void keyboard_height_in_canvas_units();
 
 private:
     QQuickItem *item(const char *name) const { return UiTree::find_item(screen, QString::fromLatin1(name)); }
@@ -109,11 +111,11 @@ void TestKeyboardInset::move_mode_target_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<double>("target");
-    // Keyboard 800 of 1920: the available bottom is 1120.
+    // Keyboard 500 of 1280: the available bottom is 780.
     QTest::newRow("above the keyboard") << "High" << 0.0;
-    QTest::newRow("behind the keyboard") << "Low" << 1580.0 + 24.0 - 1120.0;
-    QTest::newRow("password, same place") << "Pass" << 1580.0 + 0.09 * 1920.0 + 24.0 - 1120.0;
-    QTest::newRow("very low: at most 60 %") << "Off" << 0.6 * 1920.0;
+    QTest::newRow("behind the keyboard") << "Low" << 980.0 + 24.0 - 780.0;
+    QTest::newRow("password, same place") << "Pass" << 980.0 + 0.09 * 1280.0 + 24.0 - 780.0;
+    QTest::newRow("very low: at most 60 %") << "Off" << 0.6 * 1280.0;
     QTest::newRow("read-only: not an input") << "ReadOnly" << 0.0;
 }
 
@@ -121,7 +123,7 @@ void TestKeyboardInset::move_mode_target()
 {
     QFETCH(QString, field);
     QFETCH(double, target);
-    KeyboardInsetManager::simulated_height_px = 800;
+    KeyboardInsetManager::simulated_height_px = 500;
     focus(field.toLatin1().constData());
     TestLoop::step(1.0);
     QCOMPARE(kb->target(), target);
@@ -133,10 +135,10 @@ void TestKeyboardInset::move_mode_target()
 void TestKeyboardInset::eases_exponentially_and_back()
 {
     QSignalSpy changed(kb, &KeyboardInsetManager::inset_changed);
-    KeyboardInsetManager::simulated_height_px = 800;
+    KeyboardInsetManager::simulated_height_px = 500;
     focus("Low");
     TestLoop::step(0.05, 0.05);
-    const double target = 484.0;
+    const double target = 224.0;
     QVERIFY(std::abs(kb->shift() - target * (1.0 - std::exp(-18.0 * 0.05))) < 1e-6);
     QCOMPARE(changed.last().at(0).toDouble(), kb->shift());
     TestLoop::step(1.0);
@@ -155,15 +157,15 @@ void TestKeyboardInset::eases_exponentially_and_back()
 
 void TestKeyboardInset::focus_moving_to_another_form()
 {
-    KeyboardInsetManager::simulated_height_px = 800;
+    KeyboardInsetManager::simulated_height_px = 500;
     focus("Low");
     TestLoop::step(1.0);
-    QCOMPARE(item("FormA")->y(), -484.0);
+    QCOMPARE(item("FormA")->y(), -224.0);
     focus("BField");
     TestLoop::step(1.0 / 60, 1.0 / 60);
     QCOMPARE(item("FormA")->y(), 0.0);
     QCOMPARE(kb->adopted_root(), item("FormB"));
-    const double target = 1480.0 + 24.0 - 1120.0;
+    const double target = 880.0 + 24.0 - 780.0;
     QVERIFY(std::abs(kb->shift() - target * (1.0 - std::exp(-18.0 / 60))) < 1e-6);
     TestLoop::step(1.0);
     QCOMPARE(item("FormB")->y(), -target);
@@ -172,19 +174,19 @@ void TestKeyboardInset::focus_moving_to_another_form()
 void TestKeyboardInset::fit_mode_hook_once_each_way()
 {
     QQuickItem *form = item("FitForm");
-    KeyboardInsetManager::simulated_height_px = 800;
+    KeyboardInsetManager::simulated_height_px = 500;
     focus("FitField");
     TestLoop::step(1.0);
     QVERIFY(kb->fit_mode());
     QCOMPARE(form->property("on").toInt(), 1);
     QCOMPARE(form->property("off").toInt(), 0);
     // Shortened from below by what the keyboard covers; not moved.
-    QCOMPARE(form->height(), 1120.0);
+    QCOMPARE(form->height(), 780.0);
     QCOMPARE(form->y(), 0.0);
 
     KeyboardInsetManager::simulated_height_px = 0;
     TestLoop::step(1.0);
-    QCOMPARE(form->height(), 1920.0);
+    QCOMPARE(form->height(), 1280.0);
     QCOMPARE(form->property("on").toInt(), 1);
     QCOMPARE(form->property("off").toInt(), 1);
     QVERIFY(!kb->adopted_root());
@@ -199,23 +201,23 @@ Item {
     anchors.fill: parent
     anchors.bottomMargin: 10
     SceneMarks.kb_fit: true
-    TextInput { objectName: "DialogField"; y: 1500; width: 500; height: 80 }
+    TextInput { objectName: "DialogField"; y: 900; width: 300; height: 80 }
 })", ui->layer("DialogLayer"));
-    KeyboardInsetManager::simulated_height_px = 800;
+    KeyboardInsetManager::simulated_height_px = 500;
     UiTree::find_item(dialog, QStringLiteral("DialogField"))->forceActiveFocus();
     TestLoop::step(1.0);
     QCOMPARE(kb->adopted_root(), dialog);
-    QCOMPARE(dialog->height(), 1120.0);
+    QCOMPARE(dialog->height(), 780.0);
     QCOMPARE(dialog->y(), 0.0);
     KeyboardInsetManager::simulated_height_px = 0;
     TestLoop::step(1.0);
-    QCOMPARE(dialog->height(), 1910.0);
+    QCOMPARE(dialog->height(), 1270.0);
     delete dialog;
 }
 
 void TestKeyboardInset::roots_that_do_not_move()
 {
-    KeyboardInsetManager::simulated_height_px = 800;
+    KeyboardInsetManager::simulated_height_px = 500;
     // A marked root inside a layout stays where the layout put it.
     focus("LayoutField");
     TestLoop::step(0.5);
@@ -226,12 +228,12 @@ void TestKeyboardInset::roots_that_do_not_move()
     focus("Deep");
     TestLoop::step(1.0);
     QCOMPARE(kb->adopted_root(), screen.data());
-    QCOMPARE(screen->y(), -(1580.0 + 24.0 - 1120.0));
+    QCOMPARE(screen->y(), -(980.0 + 24.0 - 780.0));
 }
 
 void TestKeyboardInset::removed_root_is_forgotten()
 {
-    KeyboardInsetManager::simulated_height_px = 800;
+    KeyboardInsetManager::simulated_height_px = 500;
     focus("Low");
     TestLoop::step(0.5);
     delete item("FormA");
@@ -244,15 +246,40 @@ void TestKeyboardInset::f8_simulates_a_keyboard()
 {
 #ifdef TORVA_DEBUG_BUILD
     QTest::keyPress(ui->window, Qt::Key_F8);
-    QCOMPARE(KeyboardInsetManager::simulated_height_px, 864);
+    QCOMPARE(KeyboardInsetManager::simulated_height_px, 576);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(ui->window, &repeat);
-    QCOMPARE(KeyboardInsetManager::simulated_height_px, 864);
+    QCOMPARE(KeyboardInsetManager::simulated_height_px, 576);
     QTest::keyPress(ui->window, Qt::Key_F8);
     QCOMPARE(KeyboardInsetManager::simulated_height_px, 0);
 #else
     QSKIP("F8 is a debug-build aid");
 #endif
+}
+
+void TestKeyboardInset::keyboard_height_in_canvas_units()
+{
+    // A 432 x 936 window shows the 720-wide canvas at 0.6: 1560 units high. A keyboard of
+    // 300 window pixels covers 500 units, so the available bottom is 1060.
+    delete screen.data();
+    KeyboardInsetManager::stop();
+    ui = std::make_unique<UiFixture>(432, 936);
+    kb = KeyboardInsetManager::start(ui->window);
+    screen = ui->make(R"(import QtQuick
+import Torva.Ui.Dialogs
+Item {
+    anchors.fill: parent
+    Item {
+        objectName: "Form"
+        SceneMarks.groups: ["kb_avoid_root"]
+        width: 720; height: 1560
+        TextInput { objectName: "Field"; y: 1200; width: 300; height: 80 }
+    }
+})", ui->layer("ScreenHost"));
+    KeyboardInsetManager::simulated_height_px = 300;
+    focus("Field");
+    TestLoop::step(1.0);
+    QCOMPARE(item("Form")->y(), -(1280.0 + 24.0 - 1060.0));
 }
 
 QTEST_MAIN(TestKeyboardInset)

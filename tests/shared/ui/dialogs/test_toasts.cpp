@@ -9,6 +9,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
 namespace {
@@ -44,6 +45,7 @@ private slots:
     void clearance_lifts_above_marked_controls();
     void keyboard_lifts_the_column_data();
     void keyboard_lifts_the_column();
+    void keyboard_height_in_canvas_units();
 
 private:
     ToastStackController *stack() const { return dm->toast_stack(); }
@@ -215,7 +217,7 @@ void TestToasts::hold_keeps_achievements_back()
 void TestToasts::clearance_lifts_above_marked_controls()
 {
     QCOMPARE(stack()->bottom_inset(), ToastStackController::BOTTOM_MARGIN);
-    QQuickItem *bar = ui->make("import QtQuick\nItem { x: 0; y: 1720; width: 1080; height: 200 }", ui->layer("ScreenHost"));
+    QQuickItem *bar = ui->make("import QtQuick\nItem { x: 0; y: 1080; width: 720; height: 200 }", ui->layer("ScreenHost"));
     SceneMarks::join(bar, ToastStackController::CLEAR_GROUP);
     QCOMPARE(stack()->clearance(), 216.0);
     dm->toast(QStringLiteral("x"));
@@ -224,11 +226,11 @@ void TestToasts::clearance_lifts_above_marked_controls()
     // Beside the column: no lift.
     bar->setWidth(40);
     QCOMPARE(stack()->clearance(), 0.0);
-    bar->setWidth(1080);
+    bar->setWidth(720);
     // A lift above 45 % of the height does not count.
-    bar->setY(1920 - 1000);
+    bar->setY(1280 - 700);
     QCOMPARE(stack()->clearance(), 0.0);
-    bar->setY(1720);
+    bar->setY(1080);
     TestLoop::step(0.05);
     QCOMPARE(stack()->lift(), 216.0);
 
@@ -247,10 +249,11 @@ void TestToasts::keyboard_lifts_the_column_data()
     QTest::addColumn<int>("keyboard");
     QTest::addColumn<double>("field_top"); // < 0: no focused field
     QTest::addColumn<double>("inset");
-    QTest::newRow("keyboard only") << 800 << -1.0 << 1920.0 - 1120.0 + 28.0;
-    QTest::newRow("field above the keyboard") << 800 << 900.0 << 1920.0 - 900.0 + 28.0;
-    QTest::newRow("field below the keyboard top") << 800 << 1500.0 << 1920.0 - 1120.0 + 28.0;
-    QTest::newRow("at most 80 %") << 800 << 100.0 << 0.8 * 1920.0;
+    // Keyboard 500 of 1280: its top is at 780.
+    QTest::newRow("keyboard only") << 500 << -1.0 << 500.0 + 28.0;
+    QTest::newRow("field above the keyboard") << 500 << 600.0 << 1280.0 - 600.0 + 28.0;
+    QTest::newRow("field below the keyboard top") << 500 << 1000.0 << 500.0 + 28.0;
+    QTest::newRow("at most 80 %") << 500 << 100.0 << 0.8 * 1280.0;
 }
 
 void TestToasts::keyboard_lifts_the_column()
@@ -260,7 +263,7 @@ void TestToasts::keyboard_lifts_the_column()
     QFETCH(double, inset);
     QQuickItem *form = ui->make(R"(import QtQuick
 Item { anchors.fill: parent
-    TextInput { objectName: "Field"; x: 100; width: 600; height: 80 }
+    TextInput { objectName: "Field"; x: 100; width: 500; height: 80 }
 })", ui->layer("ScreenHost"));
     QQuickItem *field = UiTree::find_item(form, QStringLiteral("Field"));
     if (field_top >= 0) {
@@ -275,11 +278,23 @@ Item { anchors.fill: parent
     // A read-only field is not an input.
     field->setProperty("readOnly", true);
     TestLoop::step(0.05);
-    QCOMPARE(stack()->lift(), 1920.0 - 1120.0 + 28.0);
+    QCOMPARE(stack()->lift(), 500.0 + 28.0);
     KeyboardInsetManager::simulated_height_px = 0;
     TestLoop::step(0.05);
     QCOMPARE(stack()->lift(), ToastStackController::BOTTOM_MARGIN);
     delete form;
+}
+
+void TestToasts::keyboard_height_in_canvas_units()
+{
+    // A 432 x 936 window shows the 720-wide canvas at 0.6: 1560 units high.
+    DialogManager::stop();
+    ui = std::make_unique<UiFixture>(432, 936);
+    dm = DialogManager::start(ui->window);
+    QCOMPARE(stack()->height(), 1560.0);
+    QCOMPARE(stack()->bottom_inset(), ToastStackController::BOTTOM_MARGIN);
+    KeyboardInsetManager::simulated_height_px = 300; // window pixels: 500 units
+    QCOMPARE(stack()->bottom_inset(), 500.0 + 28.0);
 }
 
 QTEST_MAIN(TestToasts)

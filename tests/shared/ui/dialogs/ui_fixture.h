@@ -5,6 +5,8 @@
 
 #include "shared/ui/dialogs/scene_registry.h"
 #include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_fonts.h"
+#include "shared/ui/ui_layers.h"
 #include "support/test_loop.h"
 
 #include <QDir>
@@ -25,26 +27,19 @@
 class UiFixture
 {
 public:
-    explicit UiFixture(int width = 1080, int height = 1920)
+    // The window's layers are the app's (a 720-wide canvas scaled to the window's width);
+    // at 720 x 1280 one canvas unit is one window pixel.
+    explicit UiFixture(int width = 720, int height = 1280)
     {
+        UiFonts::load();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent c(engine.get());
-        c.setData(QStringLiteral(R"(import QtQuick
-Window {
-    width: %1; height: %2; visible: true
-    Item { objectName: "ScreenHost"; anchors.fill: parent; z: 0 }
-    Item { objectName: "ConnectionLayer"; anchors.fill: parent; z: 90 }
-    Item { objectName: "NavigationLayer"; anchors.fill: parent; z: 95 }
-    Item { objectName: "DialogLayer"; anchors.fill: parent; z: 100 }
-    Item { objectName: "InviteLayer"; anchors.fill: parent; z: 101 }
-    Item { objectName: "FxLayer"; anchors.fill: parent; z: 102 }
-    Item { objectName: "ToastColumn"; anchors.fill: parent; z: 103 }
-})").arg(width).arg(height).toUtf8(),
-                  QUrl(QStringLiteral("file:///fixture/Window.qml")));
-        window = qobject_cast<QQuickWindow *>(c.create());
-        if (!window)
-            qWarning("UiFixture: %s", qPrintable(c.errorString()));
+        window = new QQuickWindow();
+        window->resize(width, height);
+        UiLayers::install(window, engine.get());
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("UiFixture: window not exposed");
         TestLoop::pump(1);
     }
 
