@@ -6,6 +6,8 @@
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
 #include "singletons/audio/audio_manager.h"
+#include "singletons/connection_status_manager.h"
+#include "singletons/game_manager.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -67,14 +69,22 @@ int main(int argc, char *argv[])
     UiFonts::load();
     AudioManager::Instance();
 
+    // The game manager comes before the watcher of its connection.
+    auto *game_manager = new GameManager(&app);
+    qmlRegisterSingletonInstance("Torva.Singletons", 1, 0, "GameManager", game_manager);
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0)))
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (window)
         ScreenFx::install(window);
     open_gallery_if_asked(engine);
+
+    game_manager->set_window(window);
+    new ConnectionStatusManager(window, &engine, &app);
 
     FrameTicker::Instance()->start_timer();
     return app.exec();

@@ -1,0 +1,121 @@
+#include "core/navigation/back_navigation.h"
+
+#include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/dialogs/scene_hooks.h"
+#include "shared/ui/dialogs/ui_tree.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+const QStringList BackNavigation::DIALOG_LAYERS = {QStringLiteral("InviteOverlay"), QStringLiteral("Overlay")};
+
+BackNavigation::BackNavigation(QQuickWindow *window) : QObject(window), _window(window)
+{
+    setObjectName(QStringLiteral("BackNavigation"));
+    // The back key is ours: taking it here keeps the platform from closing the app.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+BackNavigation *BackNavigation::start(QQuickWindow *window)
+{
+    if (!window)
+        return nullptr;
+    if (BackNavigation *existing = of(window))
+        return existing;
+    return new BackNavigation(window);
+}
+
+BackNavigation *BackNavigation::of(QObject *tree)
+{
+    QQuickWindow *window = UiTree::window_of(tree);
+    if (!window)
+        return nullptr;
+    return window->findChild<BackNavigation *>(QStringLiteral("BackNavigation"), Qt::FindDirectChildrenOnly);
+}
+
+QQuickItem *BackNavigation::layer(const QString &name) const
+{
+    if (name == QLatin1String("InviteOverlay")) {
+        // The invite service's own layer, else the window's invite layer.
+        if (QQuickItem *l = UiTree::find_item(_window.data(), name))
+            return l;
+        return UiTree::find_item(_window.data(), QString::fromLatin1(UiTree::INVITE_LAYER));
+    }
+    DialogManager *dm = DialogManager::Instance();
+    if (dm && dm->Overlay() && dm->Overlay()->window() == _window)
+        return dm->Overlay();
+    return UiTree::find_item(_window.data(), QString::fromLatin1(UiTree::DIALOG_LAYER));
+}
+
+QQuickItem *BackNavigation::top_dialog() const
+{
+    if (!_window)
+        return nullptr;
+    for (const QString &name : DIALOG_LAYERS) {
+        QQuickItem *l = layer(name);
+        if (!l)
+            continue;
+        const auto children = l->childItems();
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            QQuickItem *c = *it;
+            if (UiTree::is_removing(c) || !SceneHooks::has(c, "handle_back") || !c->isVisible())
+                continue;
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+bool BackNavigation::dialog_open(QObject *tree)
+{
+    BackNavigation *back = of(tree);
+    return back && back->top_dialog() != nullptr;
+}
+
+void BackNavigation::dispatch_back()
+{
+    if (!_window)
+        return;
+    if (UiTree::find_item(_window.data(), VEIL_NAME))
+        return; // a navigation is running
+    if (QQuickItem *dialog = top_dialog()) {
+        SceneHooks::call(dialog, "handle_back");
+        return;
+    }
+    QQuickItem *screen = UiTree::current_screen(_window);
+    if (screen && SceneHooks::has(screen, "handle_back")) {
+        SceneHooks::call(screen, "handle_back");
+        return;
+    }
+    send_cancel();
+}
+
+void BackNavigation::send_cancel()
+{
+    _synthesizing = true;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(_window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(_window, &release);
+    _synthesizing = false;
+}
+
+bool BackNavigation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (_synthesizing || !_window || watched != _window)
+        return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    bool is_back = key->key() == Qt::Key_Back;
+#if !defined(Q_OS_ANDROID) && !defined(Q_OS_IOS)
+    is_back = is_back || key->key() == Qt::Key_Escape;
+#endif
+    if (!is_back)
+        return QObject::eventFilter(watched, event);
+    key->accept();
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+        dispatch_back();
+    return true;
+}

@@ -1,0 +1,369 @@
+#include "core/navigation/scene_router.h"
+
+#include "core/clock.h"
+#include "core/navigation/navigation_texts.h"
+#include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/dialogs/frame_tween.h"
+#include "shared/ui/dialogs/scene_hooks.h"
+#include "shared/ui/dialogs/scene_registry.h"
+#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_motion.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+namespace {
+
+bool g_navigating = false;
+
+const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Navigation/NavigationVeil.qml"));
+
+// What a screen had before the router blocked its input and focus.
+struct Blocked
+{
+    QPointer<QQuickItem> item;
+    bool enabled = true;
+    bool saved = false;
+
+    void block(QQuickItem *it)
+    {
+        item = it;
+        if (!it)
+            return;
+        enabled = it->isEnabled();
+        saved = true;
+        it->setEnabled(false);
+    }
+    void unblock()
+    {
+        if (item && saved)
+            item->setEnabled(enabled);
+        saved = false;
+    }
+};
+
+// The QML engine behind the screens: that of the first of these made by QML.
+QQmlEngine *engine_for(QObject *a, QObject *b, QQuickWindow *window)
+{
+    QObject *candidates[] = {a, b, window, window ? window->contentItem() : nullptr, UiTree::screen_host(window)};
+    for (QObject *o : candidates) {
+        if (!o)
+            continue;
+        if (QQmlEngine *e = qmlEngine(o))
+            return e;
+    }
+    return nullptr;
+}
+
+QQuickItem *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
+{
+    QQmlComponent component(engine, VEIL_URL, QQmlComponent::PreferSynchronous);
+    auto *veil = qobject_cast<QQuickItem *>(component.create());
+    if (!veil) {
+        qWarning("SceneRouter: veil not available: %s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(veil, QQmlEngine::CppOwnership);
+    QQuickItem *layer = UiTree::find_item(window, QString::fromLatin1(UiTree::NAVIGATION_LAYER));
+    QQuickItem *parent = layer ? layer : window->contentItem();
+    veil->setParent(parent);
+    veil->setParentItem(parent);
+    if (!layer)
+        veil->setZ(SceneRouter::VEIL_LAYER);
+    UiTree::fill_parent(veil, parent);
+    veil->setProperty("preparing", preparing);
+    veil->setProperty("alpha", preparing ? 0.15 : 0.55);
+    veil->setProperty("status_text", preparing ? NavigationTexts::PREPARING_MENU : NavigationTexts::LOADING);
+    veil->setProperty("status_visible", !preparing);
+    return veil;
+}
+
+// Removes the veil and clears the flag on every way out of a navigation.
+struct NavigationScope
+{
+    QPointer<QQuickItem> veil;
+    void finish()
+    {
+        if (veil)
+            UiTree::remove_item(veil);
+        veil = nullptr;
+        g_navigating = false;
+    }
+    ~NavigationScope() { finish(); }
+};
+
+void show_failure_toast()
+{
+    if (DialogManager *dm = DialogManager::Instance())
+        dm->toast(NavigationTexts::OPEN_FAILED, DialogManager::ERROR);
+}
+
+// Puts the new screen in place of the old one. Null when the scene makes no item.
+QQuickItem *swap_in(QQmlComponent *scene, QQuickWindow *window, QQuickItem *old)
+{
+    QQuickItem *host = UiTree::screen_host(window);
+    if (!host)
+        return nullptr;
+    QObject *obj = scene->create();
+    auto *screen = qobject_cast<QQuickItem *>(obj);
+    if (!screen) {
+        if (scene->isError())
+            qWarning("SceneRouter: %s", qPrintable(scene->errorString()));
+        delete obj;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(screen, QQmlEngine::CppOwnership);
+    if (old)
+        UiTree::remove_item(old);
+    screen->setParent(host);
+    screen->setParentItem(host);
+    UiTree::fill_parent(screen, host);
+    return screen;
+}
+
+} // namespace
+
+bool SceneRouter::navigating()
+{
+    return g_navigating;
+}
+
+QQuickItem *SceneRouter::current_screen(QObject *tree)
+{
+    return UiTree::current_screen(UiTree::window_of(tree));
+}
+
+QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepare, bool silent)
+{
+    // 1. One navigation at a time, from a screen that is still shown.
+    QPointer<QObject> from(from_obj);
+    QPointer<QQuickWindow> window = UiTree::window_of(from_obj);
+    if (g_navigating || !from || !window)
+        co_return false;
+
+    // 2. Block the old screen.
+    g_navigating = true;
+    NavigationScope scope;
+    QPointer<QQuickItem> old = UiTree::current_screen(window);
+    QPointer<QQuickItem> focused = window->activeFocusItem();
+    if (focused && focused != window->contentItem())
+        window->contentItem()->forceActiveFocus();
+    if (QInputMethod *im = QGuiApplication::inputMethod())
+        im->hide();
+
+    // 3.
+    Blocked old_block;
+    old_block.block(old);
+
+    auto restore_old = [&] {
+        if (old) {
+            old_block.unblock();
+            SceneHooks::call(old, "restore_transition");
+        }
+        if (focused && focused->isVisible())
+            focused->forceActiveFocus();
+    };
+
+    // 4. The veil.
+    QQmlEngine *engine = engine_for(from, old, window);
+    if (!engine) {
+        restore_old();
+        co_return false;
+    }
+    scope.veil = make_veil(engine, window, bool(prepare));
+    QPointer<QQuickItem> veil = scope.veil;
+
+    // 5.
+    const bool brief = silent || UIMotion::reduced_motion();
+
+    // 6. Start loading the next screen on the loader thread.
+    const QUrl url = SceneRegistry::url(path);
+    const bool found = SceneRegistry::url_exists(url);
+    std::unique_ptr<QQmlComponent> loader;
+    if (found)
+        loader = std::make_unique<QQmlComponent>(engine, url, QQmlComponent::Asynchronous);
+
+    // 7.
+    bool kept = false;
+    double kept_alpha = 0.55;
+    if (old) {
+        const auto keeps = SceneHooks::call(old, "transition_keeps_view");
+        kept = keeps && keeps->toBool();
+    }
+    if (kept && veil) {
+        kept_alpha = veil->property("alpha").toDouble();
+        veil->setProperty("alpha", 0.0);
+        veil->setProperty("status_visible", false);
+    }
+
+    // 8. The old screen's exit.
+    if (old) {
+        const auto length = SceneHooks::call(old, "transition_out", {brief});
+        if (length && length->toDouble() > 0) {
+            co_await Clock::sleep(length->toDouble());
+            co_await next_frame();
+        }
+    }
+
+    // 9.
+    if (veil) {
+        if (kept) {
+            if (loader && loader->isLoading()) {
+                auto *fade = new FrameTween(veil);
+                fade->prop(veil, "alpha", kept_alpha, KEPT_VIEW_FADE_SEC);
+                veil->setProperty("status_visible", true);
+            }
+        } else {
+            veil->setProperty("status_visible", true);
+        }
+    }
+
+    // 10.
+    if (prepare && old && window && UiTree::current_screen(window) == old)
+        co_await prepare();
+
+    // 11. Another part changed the screen meanwhile.
+    if (!old || !window || UiTree::current_screen(window) != old)
+        co_return false;
+
+    // 12. Wait for the load, once per frame, up to the deadline.
+    QQmlComponent *scene = nullptr;
+    if (loader) {
+        const double deadline = Clock::monotonic_sec() + DEADLINE_SEC;
+        for (;;) {
+            const auto status = loader->status();
+            if (status == QQmlComponent::Ready) {
+                scene = loader.get();
+                break;
+            }
+            if (status == QQmlComponent::Error || status == QQmlComponent::Null)
+                break;
+            if (Clock::monotonic_sec() >= deadline)
+                break;
+            co_await next_frame();
+            if (!window)
+                co_return false;
+        }
+    }
+
+    // 13. Last resort: load it directly.
+    std::unique_ptr<QQmlComponent> direct;
+    if (!scene && found) {
+        direct = std::make_unique<QQmlComponent>(engine, url, QQmlComponent::PreferSynchronous);
+        if (direct->isReady())
+            scene = direct.get();
+        else if (direct->isError())
+            qWarning("SceneRouter: cannot load %s: %s", qPrintable(path), qPrintable(direct->errorString()));
+    }
+
+    // 14.
+    if (!scene) {
+        qWarning("SceneRouter: screen %s could not be opened", qPrintable(path));
+        restore_old();
+        scope.finish();
+        show_failure_toast();
+        co_return false;
+    }
+
+    // 15.
+    if (!window || UiTree::current_screen(window) != old)
+        co_return false;
+
+    // 16. Cover.
+    if (veil) {
+        auto *cover = new FrameTween(veil);
+        cover->prop(veil, "alpha", 1.0, brief ? COVER_BRIEF_SEC : COVER_SEC);
+        co_await cover->wait();
+    }
+
+    // 17.
+    if (!window || UiTree::current_screen(window) != old)
+        co_return false;
+
+    // 18. Swap.
+    QPointer<QQuickItem> screen = swap_in(scene, window, old);
+    if (!screen) {
+        restore_old();
+        scope.finish();
+        show_failure_toast();
+        co_return false;
+    }
+
+    // 19. Reveal.
+    co_await next_frame();
+    QPointer<FrameTween> reveal;
+    if (veil) {
+        veil->setProperty("status_visible", false);
+        reveal = new FrameTween(veil);
+        reveal->prop(veil, "alpha", 0.0, brief ? REVEAL_BRIEF_SEC : REVEAL_SEC);
+    }
+
+    // 20. The new screen's entrance.
+    if (screen && SceneHooks::has(screen, "transition_in")) {
+        Blocked new_block;
+        new_block.block(screen);
+        const auto length = SceneHooks::call(screen, "transition_in", {brief});
+        co_await Clock::sleep(std::max(0.0, length ? length->toDouble() : 0.0));
+        co_await next_frame();
+        if (screen && window && UiTree::current_screen(window) == screen) {
+            new_block.unblock();
+            QQuickItem *start = UiTree::child_item(screen, QStringLiteral("StartGameButton"));
+            if (UiTree::visible_on_screen(start))
+                start->forceActiveFocus();
+        }
+    } else if (reveal) {
+        co_await reveal->wait();
+    }
+
+    // 21.
+    co_return screen && window && UiTree::current_screen(window) == screen;
+}
+
+bool SceneRouter::change_scene(QObject *tree, const QString &path)
+{
+    QQuickWindow *window = UiTree::window_of(tree);
+    if (!window)
+        return false;
+    QQuickItem *old = UiTree::current_screen(window);
+    QQmlEngine *engine = engine_for(tree, old, window);
+    const QUrl url = SceneRegistry::url(path);
+    if (!engine || !SceneRegistry::url_exists(url)) {
+        qWarning("SceneRouter: screen %s not found", qPrintable(path));
+        return false;
+    }
+    QQmlComponent scene(engine, url, QQmlComponent::PreferSynchronous);
+    if (!scene.isReady()) {
+        qWarning("SceneRouter: cannot load %s: %s", qPrintable(path), qPrintable(scene.errorString()));
+        return false;
+    }
+    return swap_in(&scene, window, old) != nullptr;
+}
+
+void SceneRouterQml::go(QObject *from, const QString &path, const QJSValue &prepare, bool silent)
+{
+    SceneRouter::Prepare fn;
+    if (prepare.isCallable()) {
+        fn = [prepare]() -> QCoro::Task<> {
+            QJSValue f = prepare;
+            f.call();
+            co_return;
+        };
+    }
+    SceneRouter::go(from, path, std::move(fn), silent);
+}
+
+bool SceneRouterQml::change_scene(QObject *tree, const QString &path)
+{
+    return SceneRouter::change_scene(tree, path);
+}
+
+bool SceneRouterQml::navigating() const
+{
+    return SceneRouter::navigating();
+}

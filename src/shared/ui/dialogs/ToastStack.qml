@@ -1,0 +1,17 @@
+import QtQuick
+import Torva.Ui
+import Torva.Ui.Dialogs
+
+// The toast column. Behaviour: ToastStackController.
+ToastStackController {
+    id: root
+
+    Column {
+        objectName: "Stack"
+        width: Math.min(root.width - 2 * Design.SPACE_XL, 640)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.lift
+        spacing: Design.SPACE_MD
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class FrameTween;
+
+// Root of a dialog scene. It closes itself: a fade of its opacity to 0 over 0.15 s,
+// then removal. Back (handle_back) and the cancel action (Escape) close it without any
+// callback, unless `dismissable` is off, when the cancel action is consumed and nothing
+// else happens.
+class DialogBase : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool dismissable READ dismissable WRITE set_dismissable NOTIFY dismissable_changed)
+    Q_PROPERTY(bool closing READ closing NOTIFY closing_changed)
+public:
+    static constexpr double FADE_SECONDS = 0.15;
+
+    explicit DialogBase(QQuickItem *parent = nullptr);
+
+    Q_INVOKABLE virtual void handle_back();
+    Q_INVOKABLE void close();
+
+    bool closing() const { return _closing; }
+    bool dismissable() const { return _dismissable; }
+    void set_dismissable(bool on);
+
+signals:
+    void closing_changed();
+    void dismissable_changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    QQuickItem *part(const char *name) const;
+    // Connects a part's clicked() to a slot of this object; false when there is no such part.
+    bool wire_clicked(const char *name, const char *member);
+
+private:
+    bool _closing = false;
+    bool _dismissable = true;
+};

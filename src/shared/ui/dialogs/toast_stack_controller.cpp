@@ -1,0 +1,211 @@
+#include "shared/ui/dialogs/toast_stack_controller.h"
+
+#include "core/frame_ticker.h"
+#include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/dialogs/keyboard_inset_manager.h"
+#include "shared/ui/dialogs/scene_hooks.h"
+#include "shared/ui/dialogs/scene_marks.h"
+#include "shared/ui/dialogs/ui_tree.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+const QString ToastStackController::CLEAR_GROUP = SceneMarks::TOAST_CLEAR;
+const QString ToastStackController::HOLD_GROUP = SceneMarks::TOAST_HOLD;
+
+ToastStackController::ToastStackController(QQuickItem *parent) : QQuickItem(parent) {}
+
+QQuickItem *ToastStackController::stack() const
+{
+    QQuickItem *s = UiTree::find_item(const_cast<ToastStackController *>(this), QStringLiteral("Stack"));
+    return s ? s : const_cast<ToastStackController *>(this);
+}
+
+bool ToastStackController::is_achievement_toast(const QObject *toast)
+{
+    return SceneHooks::has(toast, "configure_earned");
+}
+
+bool ToastStackController::hold_active() const
+{
+    const auto members = SceneMarks::members(HOLD_GROUP);
+    for (QObject *m : members) {
+        if (UiTree::visible_on_screen(qobject_cast<QQuickItem *>(m)))
+            return true;
+    }
+    return false;
+}
+
+void ToastStackController::add_toast(QQuickItem *toast)
+{
+    if (!toast)
+        return;
+    if (is_achievement_toast(toast) && hold_active()) {
+        // Kept (and owned) here until the hold ends.
+        toast->setParent(this);
+        _held.append(toast);
+        ensure_frame();
+        return;
+    }
+    QQuickItem *column = stack();
+    toast->setParent(column);
+    toast->setParentItem(column);
+
+    QList<QQuickItem *> plain;
+    for (QQuickItem *t : toasts()) {
+        if (!is_achievement_toast(t))
+            plain.append(t);
+    }
+    while (plain.size() > MAX_TOASTS)
+        UiTree::remove_item(plain.takeFirst());
+
+    apply_lift();
+    ensure_frame();
+}
+
+QList<QQuickItem *> ToastStackController::toasts() const
+{
+    QList<QQuickItem *> out;
+    const auto children = stack()->childItems();
+    for (QQuickItem *c : children) {
+        if (!UiTree::is_removing(c))
+            out.append(c);
+    }
+    return out;
+}
+
+QList<QQuickItem *> ToastStackController::held() const
+{
+    QList<QQuickItem *> out;
+    for (const auto &p : _held) {
+        if (p)
+            out.append(p.data());
+    }
+    return out;
+}
+
+void ToastStackController::ensure_frame()
+{
+    if (_frame_id)
+        return;
+    _frame_id = FrameTicker::Instance()->add(this, [this](double) { on_frame(); });
+}
+
+void ToastStackController::on_frame()
+{
+    if (!_held.isEmpty() && !hold_active()) {
+        const auto held = std::exchange(_held, {});
+        for (const auto &t : held) {
+            if (t)
+                add_toast(t.data());
+        }
+    }
+    if (toasts().isEmpty()) {
+        if (_held.isEmpty()) {
+            FrameTicker::Instance()->remove(_frame_id);
+            _frame_id = 0;
+        }
+        return;
+    }
+    apply_lift();
+}
+
+void ToastStackController::apply_lift()
+{
+    const double inset = bottom_inset();
+    if (_lift_set && qFuzzyCompare(_lift + 1.0, inset + 1.0))
+        return;
+    _lift = inset;
+    _lift_set = true;
+    emit lift_changed();
+}
+
+double ToastStackController::visible_width() const
+{
+    if (width() > 0)
+        return width();
+    return window() ? window()->width() : 0.0;
+}
+
+double ToastStackController::visible_height() const
+{
+    if (height() > 0)
+        return height();
+    return window() ? window()->height() : 0.0;
+}
+
+double ToastStackController::px_ratio() const
+{
+    const double vis = visible_height();
+    const double win = window() ? window()->height() : 0.0;
+    return (vis > 0 && win > 0) ? vis / win : 0.0;
+}
+
+double ToastStackController::system_bar_height() const
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    if (QScreen *screen = window() ? window()->screen() : QGuiApplication::primaryScreen()) {
+        const double bar = screen->geometry().bottom() - screen->availableGeometry().bottom();
+        return std::max(0.0, bar) * px_ratio();
+    }
+#endif
+    return 0.0;
+}
+
+double ToastStackController::bottom_inset() const
+{
+    const double vis_h = visible_height();
+    const double kb = std::max<double>(KeyboardInsetManager::simulated_height_px,
+                                       KeyboardInsetManager::platform_keyboard_height()) *
+                      px_ratio();
+    if (kb <= 0)
+        return std::max(BOTTOM_MARGIN + system_bar_height(), clearance());
+    double edge = vis_h - kb;
+    QQuickItem *focus = window() ? window()->activeFocusItem() : nullptr;
+    if (UiTree::visible_on_screen(focus) && KeyboardInsetManager::_is_editable_text_input(focus))
+        edge = std::min(edge, UiTree::rect_in(focus, this).top());
+    return std::min(vis_h - edge + KEYBOARD_GAP, MAX_LIFT_FRAC * vis_h);
+}
+
+bool ToastStackController::dialog_up() const
+{
+    DialogManager *dm = DialogManager::Instance();
+    QQuickItem *overlay = dm ? dm->Overlay() : nullptr;
+    if (!overlay)
+        return false;
+    const auto children = overlay->childItems();
+    return std::any_of(children.begin(), children.end(), [](QQuickItem *c) {
+        return c->isVisible() && !UiTree::is_removing(c);
+    });
+}
+
+double ToastStackController::clearance() const
+{
+    if (dialog_up())
+        return 0.0;
+    const double vis_w = visible_width();
+    const double vis_h = visible_height();
+    QQuickItem *column = stack();
+    double left = vis_w * 0.25;
+    double right = vis_w * 0.75;
+    if (column != this && column->width() > 1) {
+        const QRectF r = UiTree::rect_in(column, this);
+        left = r.left();
+        right = r.right();
+    }
+    double best = 0.0;
+    const auto members = SceneMarks::members(CLEAR_GROUP);
+    for (QObject *m : members) {
+        auto *item = qobject_cast<QQuickItem *>(m);
+        if (!UiTree::visible_on_screen(item) || item->window() != window())
+            continue;
+        const QRectF r = UiTree::rect_in(item, this);
+        if (r.right() <= left || r.left() >= right)
+            continue;
+        const double needed = vis_h - r.top() + CLEAR_GAP;
+        if (needed > 0 && needed <= CLEAR_MAX_FRAC * vis_h)
+            best = std::max(best, needed);
+    }
+    return best;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// The toast column (scene "scenes/shared/toast_stack"): at most three plain toasts,
+// lifted above the keyboard, the system bar and marked bottom controls; achievement
+// toasts wait while a marked screen (a concluded match) is showing.
+class ToastStackController : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double lift READ lift NOTIFY lift_changed)
+public:
+    static constexpr int MAX_TOASTS = 3;
+    static constexpr double BOTTOM_MARGIN = 64.0;
+    static constexpr double KEYBOARD_GAP = 28.0;
+    static constexpr double MAX_LIFT_FRAC = 0.8;
+    static constexpr double CLEAR_GAP = 16.0;
+    static constexpr double CLEAR_MAX_FRAC = 0.45;
+    static const QString CLEAR_GROUP;
+    static const QString HOLD_GROUP;
+
+    explicit ToastStackController(QQuickItem *parent = nullptr);
+
+    Q_INVOKABLE void add_toast(QQuickItem *toast);
+    Q_INVOKABLE double bottom_inset() const;
+    Q_INVOKABLE double clearance() const;
+    Q_INVOKABLE QList<QQuickItem *> toasts() const;
+    Q_INVOKABLE QList<QQuickItem *> held() const;
+
+    static bool is_achievement_toast(const QObject *toast);
+    bool hold_active() const;
+    double lift() const { return _lift; }
+
+signals:
+    void lift_changed();
+
+private:
+    QQuickItem *stack() const;
+    void ensure_frame();
+    void on_frame();
+    void apply_lift();
+    double visible_width() const;
+    double visible_height() const;
+    double px_ratio() const;
+    double system_bar_height() const;
+    bool dialog_up() const;
+
+    QList<QPointer<QQuickItem>> _held;
+    quint64 _frame_id = 0;
+    double _lift = 0.0;
+    bool _lift_set = false;
+};
