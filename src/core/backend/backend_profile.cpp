@@ -185,40 +185,35 @@ QCoro::Task<QJsonObject> BackendProfile::get_statistics()
     co_return QJsonObject{{"ok", true}, {"Statistics", statistics_of(r.data)}};
 }
 
-QCoro::Task<QJsonArray> BackendProfile::fetch_achievements()
+// The answer of a plain GET, or null after a failure (logged under `what`).
+QCoro::Task<QJsonValue> BackendProfile::fetch_data(QString path, QString what)
 {
     if (!_http)
-        co_return QJsonArray();
-    const BackendResult r = co_await _http->get_json(QStringLiteral("/me/achievements"));
+        co_return QJsonValue();
+    const BackendResult r = co_await _http->get_json(path);
     if (!r.ok) {
-        warn(QStringLiteral("fetch_achievements"), r);
-        co_return QJsonArray();
+        warn(what, r);
+        co_return QJsonValue();
     }
-    co_return r.data.toArray();
+    co_return r.data;
+}
+
+QCoro::Task<QJsonArray> BackendProfile::fetch_achievements()
+{
+    const QJsonValue v = co_await fetch_data(QStringLiteral("/me/achievements"), QStringLiteral("fetch_achievements"));
+    co_return v.toArray();
 }
 
 QCoro::Task<QJsonObject> BackendProfile::fetch_leagues()
 {
-    if (!_http)
-        co_return QJsonObject();
-    const BackendResult r = co_await _http->get_json(QStringLiteral("/me/leagues"));
-    if (!r.ok) {
-        warn(QStringLiteral("fetch_leagues"), r);
-        co_return QJsonObject();
-    }
-    co_return r.data.toObject();
+    const QJsonValue v = co_await fetch_data(QStringLiteral("/me/leagues"), QStringLiteral("fetch_leagues"));
+    co_return v.toObject();
 }
 
 QCoro::Task<QJsonObject> BackendProfile::fetch_economy()
 {
-    if (!_http)
-        co_return QJsonObject();
-    const BackendResult r = co_await _http->get_json(QStringLiteral("/me/economy"));
-    if (!r.ok) {
-        warn(QStringLiteral("fetch_economy"), r);
-        co_return QJsonObject();
-    }
-    co_return r.data.toObject();
+    const QJsonValue v = co_await fetch_data(QStringLiteral("/me/economy"), QStringLiteral("fetch_economy"));
+    co_return v.toObject();
 }
 
 QJsonObject BackendProfile::settings_blob(const QJsonValue &answer)

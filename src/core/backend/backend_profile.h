@@ -47,6 +47,7 @@ public:
     static QJsonArray statistics_of(const QJsonValue &answer);
 
 private:
+    QCoro::Task<QJsonValue> fetch_data(QString path, QString what);
     QJsonObject profile_from_session() const;
     // Saves only when the address or its flag changed, unless forced.
     void store_email(const QString &email, bool verified, bool force);
