@@ -51,7 +51,7 @@ QString write_real(double v)
 
 QString write_value(const QVariant &v)
 {
-    if (!v.isValid() || v.isNull() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
+    if (!v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray))
         return QStringLiteral("null");
     switch (v.typeId()) {
     case QMetaType::Bool:

@@ -23,7 +23,7 @@ void TestConfigFile::round_trip_data()
     QTest::newRow("whole real") << QVariant(2.0);
     QTest::newRow("int") << QVariant(qlonglong(-42));
     QTest::newRow("bool") << QVariant(true);
-    QTest::newRow("bytes") << QVariant(QByteArray("\x00\x01\xffabc", 6));
+    QTest::newRow("bytes") << QVariant(QByteArray("\x00\x01\xff" "abc", 6));
     QTest::newRow("null") << QVariant();
     QTest::newRow("list") << QVariant(QVariantList{1, QStringLiteral("a")});
 }

@@ -33,6 +33,16 @@ void pump(int real_ms)
     FrameTicker::Instance()->tick(0.0);
 }
 
+void let_io_through(int real_ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < real_ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qSleep(1);
+    }
+}
+
 void step(double seconds, double dt)
 {
     double done = 0.0;

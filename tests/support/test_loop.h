@@ -15,6 +15,10 @@ void init_test_env();
 // frame of zero length so queued socket events are handled.
 void pump(int real_ms = 5);
 
+// Lets real socket I/O through for real_ms without running a frame, so what arrives
+// waits in the queues of the system under test until the next tick.
+void let_io_through(int real_ms);
+
 // Advances `seconds` of manual time in frames of `dt`, pumping between frames.
 void step(double seconds, double dt = 0.05);
 

@@ -39,12 +39,7 @@ const QList<QStringList> UIMotion::MENU_GROUPS = {
 
 bool UIMotion::reduced_motion()
 {
-    const QVariant v = LocalPrefs::get_value(PREFS_SECTION, PREFS_KEY, false);
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    // A hand-edited file may hold the value as text or a number.
-    const QString s = v.toString().trimmed().toLower();
-    return s == u"true" || s == u"1";
+    return LocalPrefs::get_value(PREFS_SECTION, PREFS_KEY, false).toBool();
 }
 
 void UIMotion::set_reduced_motion(bool value)

@@ -1,0 +1,122 @@
+#include "singletons/connection_status_manager.h"
+
+#include "core/network/network_client.h"
+#include "shared/ui/dialogs/scene_registry.h"
+#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_layers.h"
+#include "singletons/game_manager.h"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+ConnectionStatusManager *g_instance = nullptr;
+}
+
+ConnectionStatusManager *ConnectionStatusManager::Instance()
+{
+    return g_instance;
+}
+
+ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngine *engine, QObject *parent)
+    : QObject(parent)
+{
+    g_instance = this;
+
+    // The window keeps a layer at this order for us; a bare window gets one.
+    _layer = UiLayers::find(window, UiLayers::CONNECTION_LAYER);
+    if (!_layer && window) {
+        _layer = new QQuickItem(window->contentItem());
+        _layer->setObjectName(LAYER_NAME);
+        _layer->setZ(LAYER_ORDER);
+        UiTree::fill_parent(_layer, window->contentItem());
+    }
+    if (!engine && _layer)
+        engine = qmlEngine(_layer);
+    if (!engine && window)
+        engine = qmlEngine(window);
+    if (engine && _layer) {
+        QQmlComponent scene(engine, SceneRegistry::url(POPUP_SCENE), QQmlComponent::PreferSynchronous);
+        QObject *made = scene.isReady() ? scene.beginCreate(qmlContext(_layer) ? qmlContext(_layer) : engine->rootContext()) : nullptr;
+        auto *popup = qobject_cast<QQuickItem *>(made);
+        if (made && !popup) {
+            scene.completeCreate();
+            delete made;
+        }
+        if (popup) {
+            QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
+            popup->setParent(_layer);
+            popup->setParentItem(_layer);
+            scene.completeCreate();
+            _popup = popup;
+        } else {
+            qWarning().noquote() << QStringLiteral("ConnectionStatusManager: popup not created: %1").arg(scene.errorString());
+        }
+    }
+    if (_popup && _popup->metaObject()->indexOfSignal("retry_requested()") >= 0)
+        connect(_popup, SIGNAL(retry_requested()), this, SLOT(_on_retry_requested()));
+
+    if (GameManager *gm = GameManager::Instance())
+        _client = gm->Network;
+    if (_client)
+        _state_link = connect(_client, &NetworkClient::state_changed, this, &ConnectionStatusManager::_on_state_changed);
+}
+
+ConnectionStatusManager::~ConnectionStatusManager()
+{
+    QObject::disconnect(_state_link);
+    if (_popup && _popup->parent() == _layer)
+        delete _popup.data();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void ConnectionStatusManager::_call(const char *method)
+{
+    if (_popup)
+        QMetaObject::invokeMethod(_popup, method);
+}
+
+void ConnectionStatusManager::_on_state_changed(int old_state, int new_state)
+{
+    if (new_state != NetworkClient::DISCONNECTED)
+        _activated = true;
+    if (!_activated)
+        return;
+    qInfo().noquote() << QStringLiteral("ConnectionStatusManager: %1 -> %2").arg(old_state).arg(new_state);
+    switch (new_state) {
+    case NetworkClient::CONNECTING:
+        _call("ShowConnecting");
+        break;
+    case NetworkClient::RECONNECTING:
+        _call("ShowReconnecting");
+        break;
+    case NetworkClient::FAILED:
+        _call("ShowFailed");
+        break;
+    case NetworkClient::CONNECTED:
+    case NetworkClient::AUTHENTICATING:
+    case NetworkClient::AUTHENTICATED:
+        _call("HidePopup");
+        break;
+    case NetworkClient::DISCONNECTED:
+        _call("HidePopup");
+        _activated = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectionStatusManager::_on_retry_requested()
+{
+    if (!_client || !_popup || !_popup->property("CanRetry").toBool())
+        return;
+    qInfo().noquote() << QStringLiteral("ConnectionStatusManager: user requested retry");
+    QMetaObject::invokeMethod(_popup, "SetRetryEnabled", Q_ARG(bool, false));
+    _call("ShowReconnecting");
+    _client->connect_to_server();
+}

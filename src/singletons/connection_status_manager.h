@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+class NetworkClient;
+class QQmlEngine;
+#include <QQuickItem>
+class QQuickWindow;
+
+// Shows the connection-status popup for the game-server client's state and turns its
+// retry button into a new connection attempt. Starts after the game manager, whose
+// client it watches.
+class ConnectionStatusManager : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString POPUP_SCENE = QStringLiteral("scenes/shared/connection_status");
+    static inline const QString LAYER_NAME = QStringLiteral("ConnectionStatusLayer");
+    static constexpr int LAYER_ORDER = 90;
+
+    // Puts the popup on the window's connection layer (made when the window has none)
+    // and starts watching the game manager's client.
+    explicit ConnectionStatusManager(QQuickWindow *window, QQmlEngine *engine = nullptr, QObject *parent = nullptr);
+    ~ConnectionStatusManager() override;
+
+    static ConnectionStatusManager *Instance();
+
+    QQuickItem *popup() const { return _popup; }
+    QQuickItem *layer() const { return _layer; }
+    bool activated() const { return _activated; }
+
+private slots:
+    void _on_retry_requested();
+
+private:
+    void _on_state_changed(int old_state, int new_state);
+    void _call(const char *method);
+
+    QPointer<QQuickItem> _layer;
+    QPointer<QQuickItem> _popup;
+    QPointer<NetworkClient> _client;
+    QMetaObject::Connection _state_link;
+    bool _activated = false;
+};

@@ -1,0 +1,441 @@
+#include "core/clock.h"
+#include "core/frame_ticker.h"
+#include "core/network/message_type.h"
+#include "core/network/network_client.h"
+#include "core/network/wire.h"
+#include "support/game_server_peer.h"
+#include "support/log_capture.h"
+#include "support/test_loop.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using TestLoop::pump;
+using TestLoop::step;
+using TestLoop::wait_for;
+
+namespace {
+struct Change
+{
+    int from;
+    int to;
+};
+} // namespace
+
+class TestNetworkClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestLoop::init_test_env(); }
+    void init();
+    void cleanup();
+
+    void configure_builds_addresses_data();
+    void configure_builds_addresses();
+    void no_server_gives_six_dials_then_failed();
+    void lost_authenticated_connection_redials_fallback();
+    void connect_while_reconnecting_dials_primary();
+    void connect_while_authenticated_is_ignored();
+    void refresh_answers_keep_state();
+    void refused_answers();
+    void heartbeat_only_while_authenticated();
+    void dispatch_rules();
+    void unsubscribe_twice_removes_once();
+    void handler_disconnect_discards_waiting_frames();
+    void send_needs_a_connection();
+    void disconnect_emits_nothing_and_keeps_id();
+    void auth_without_open_socket_is_deferred();
+
+private:
+    // Dials the peer and waits until the socket is open (state CONNECTED).
+    void open_connection(bool with_fallback = false);
+    void authenticate(const QString &id = QStringLiteral("p1"), bool guest = false);
+
+    std::unique_ptr<GameServerPeer> peer;
+    std::unique_ptr<NetworkClient> client;
+    std::vector<Change> changes;
+};
+
+void TestNetworkClient::init()
+{
+    peer = std::make_unique<GameServerPeer>();
+    client = std::make_unique<NetworkClient>();
+    changes.clear();
+    connect(client.get(), &NetworkClient::state_changed, this,
+            [this](int from, int to) { changes.push_back(Change{from, to}); });
+}
+
+void TestNetworkClient::cleanup()
+{
+    client.reset();
+    peer.reset();
+    pump();
+}
+
+void TestNetworkClient::open_connection(bool with_fallback)
+{
+    QVERIFY(peer->listen(with_fallback));
+    client->configure(QStringLiteral("127.0.0.1"), peer->port(), false,
+                      with_fallback ? QStringList{QStringLiteral("127.0.0.2")} : QStringList{});
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }));
+}
+
+void TestNetworkClient::authenticate(const QString &id, bool guest)
+{
+    client->send_authentication(id, QStringLiteral("Name ") + id, QStringLiteral("tok-") + id, guest);
+    QCOMPARE(client->state(), int(NetworkClient::AUTHENTICATING));
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+}
+
+void TestNetworkClient::configure_builds_addresses_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("secure");
+    QTest::addColumn<QStringList>("fallbacks");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("secure, empty and repeated fallbacks")
+        << "h" << 443 << true << QStringList{"f", "", "h", "f"}
+        << QStringList{"wss://h:443/ws", "wss://f:443/ws", "wss://f:443/ws"};
+    QTest::newRow("plain, no fallbacks") << "10.0.0.5" << 5820 << false << QStringList{}
+                                         << QStringList{"ws://10.0.0.5:5820/ws"};
+    QTest::newRow("fallbacks keep their order")
+        << "a" << 80 << false << QStringList{"c", "b"}
+        << QStringList{"ws://a:80/ws", "ws://c:80/ws", "ws://b:80/ws"};
+}
+
+void TestNetworkClient::configure_builds_addresses()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, secure);
+    QFETCH(QStringList, fallbacks);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(client->addresses(), QStringList{NetworkClient::DEFAULT_ADDRESS});
+    client->configure(host, port, secure, fallbacks);
+    QCOMPARE(client->addresses(), expected);
+}
+
+void TestNetworkClient::no_server_gives_six_dials_then_failed()
+{
+    // A port that was just in use and is now closed refuses at once.
+    QVERIFY(peer->listen());
+    const int port = peer->port();
+    peer->stop_listening();
+    client->configure(QStringLiteral("127.0.0.1"), port);
+
+    LogCapture log;
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    client->connect_to_server();
+    for (int dial = 1; dial <= 6; ++dial) {
+        QVERIFY2(wait_for([&] { return lost.count() == dial; }), qPrintable(QString::number(dial)));
+        if (dial < 6) {
+            QCOMPARE(client->state(), int(NetworkClient::CONNECTING));
+            step(1.5);
+        }
+    }
+    QCOMPARE(client->state(), int(NetworkClient::FAILED));
+
+    const auto dials = log.matching(QStringLiteral("NetworkClient: connecting to ws://127.0.0.1:"));
+    QCOMPARE(dials.size(), 6);
+    for (int i = 1; i < dials.size(); ++i)
+        QVERIFY(qAbs(dials[i].at - dials[i - 1].at - 1.5) < 1e-6);
+    QCOMPARE(log.matching(QStringLiteral("NetworkClient: (re)dial 5/5 to ")).size(), 1);
+
+    QCOMPARE(int(changes.size()), 2);
+    QCOMPARE(changes[0].to, int(NetworkClient::CONNECTING));
+    QCOMPARE(changes[1].from, int(NetworkClient::CONNECTING));
+    QCOMPARE(changes[1].to, int(NetworkClient::FAILED));
+
+    // Nothing more is dialled until asked.
+    step(5.0);
+    QCOMPARE(log.matching(QStringLiteral("NetworkClient: connecting to")).size(), 6);
+}
+
+void TestNetworkClient::lost_authenticated_connection_redials_fallback()
+{
+    open_connection(true);
+    authenticate();
+    int prepared = 0;
+    client->prepare_auth = [&] {
+        ++prepared;
+        client->send_authentication(QStringLiteral("p1"), QStringLiteral("Name p1"), QStringLiteral("tok-p1"));
+    };
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    peer->clear_frames();
+
+    peer->close_connection(1000);
+    QVERIFY(wait_for([&] { return lost.count() == 1; }));
+    QCOMPARE(client->state(), int(NetworkClient::RECONNECTING));
+
+    step(1.4);
+    QCOMPARE(peer->connection_count(), 1);
+    step(0.1);
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    QCOMPARE(prepared, 1);
+    const auto auths = peer->frames_of(MessageType::PLAYER_AUTHENTICATE);
+    QCOMPARE(int(auths.size()), 1);
+    QCOMPARE(auths[0].local_host, QStringLiteral("127.0.0.2"));
+    QCOMPARE(client->server_version(), QStringLiteral("test-1.0"));
+}
+
+void TestNetworkClient::connect_while_reconnecting_dials_primary()
+{
+    open_connection(true);
+    authenticate();
+    int prepared = 0;
+    client->prepare_auth = [&] { ++prepared; };
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    peer->close_connection(1000);
+    QVERIFY(wait_for([&] { return lost.count() == 1; }));
+    QCOMPARE(client->state(), int(NetworkClient::RECONNECTING));
+
+    client->connect_to_server();
+    QCOMPARE(client->state(), int(NetworkClient::CONNECTING));
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }));
+    step(3.0); // the cancelled redial must not fire either
+    QCOMPARE(prepared, 0);
+    QCOMPARE(peer->connection_count(), 2);
+    QVERIFY(peer->frames_of(MessageType::PLAYER_AUTHENTICATE).size() == 1);
+}
+
+void TestNetworkClient::connect_while_authenticated_is_ignored()
+{
+    open_connection();
+    authenticate();
+    const auto seen = changes.size();
+    client->connect_to_server();
+    pump(20);
+    QCOMPARE(changes.size(), seen);
+    QCOMPARE(peer->connection_count(), 1);
+    QVERIFY(client->is_authenticated());
+}
+
+void TestNetworkClient::refresh_answers_keep_state()
+{
+    open_connection();
+    authenticate(QStringLiteral("g1"), true);
+    QSignalSpy ok(client.get(), &NetworkClient::authenticated);
+    const auto seen = changes.size();
+
+    client->refresh_session(QStringLiteral("g1"), QStringLiteral("Name g1"), QStringLiteral("tok-new"));
+    QVERIFY(wait_for([&] { return ok.count() == 1; }));
+    QCOMPARE(changes.size(), seen);
+    QVERIFY(client->is_authenticated());
+    QCOMPARE(ok.at(0).at(0).toJsonObject().value("ServerVersion").toString(), QStringLiteral("test-1.0"));
+
+    const auto auths = peer->frames_of(MessageType::PLAYER_AUTHENTICATE);
+    QCOMPARE(int(auths.size()), 2);
+    const QJsonObject first = auths[0].env.data;
+    QCOMPARE(first.value("TitlePlayerId").toString(), QStringLiteral("g1"));
+    QCOMPARE(first.value("DisplayName").toString(), QStringLiteral("Name g1"));
+    QCOMPARE(first.value("SessionToken").toString(), QStringLiteral("tok-g1"));
+    QCOMPARE(first.value("IsGuest").toBool(), true);
+    QCOMPARE(first.value("IsRefresh").toBool(), false);
+    QCOMPARE(auths[0].env.player_id, QStringLiteral("g1"));
+
+    const QJsonObject refresh = auths[1].env.data;
+    QCOMPARE(refresh.value("SessionToken").toString(), QStringLiteral("tok-new"));
+    QCOMPARE(refresh.value("IsGuest").toBool(), true);
+    QCOMPARE(refresh.value("IsRefresh").toBool(), true);
+}
+
+void TestNetworkClient::refused_answers()
+{
+    open_connection();
+    peer->auth_mode = GameServerPeer::AuthMode::Refuse;
+    peer->refuse_code = QStringLiteral("INVALID_TOKEN");
+    peer->refuse_message = QStringLiteral("bad token");
+    QSignalSpy failed(client.get(), &NetworkClient::authentication_failed);
+    QSignalSpy ok(client.get(), &NetworkClient::authenticated);
+    LogCapture log;
+
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
+    QVERIFY(wait_for([&] { return failed.count() == 1; }));
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("INVALID_TOKEN"));
+    QCOMPARE(failed.at(0).at(1).toString(), QStringLiteral("bad token"));
+    QCOMPARE(client->state(), int(NetworkClient::AUTHENTICATING));
+    QCOMPARE(log.count(QStringLiteral("NetworkClient: auth failed: INVALID_TOKEN bad token")), 1);
+
+    // A refused refresh on an authenticated connection is ignored.
+    peer->auth_mode = GameServerPeer::AuthMode::Accept;
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    peer->auth_mode = GameServerPeer::AuthMode::Refuse;
+    const auto seen = changes.size();
+    client->refresh_session(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t2"));
+    QVERIFY(wait_for([&] { return log.matching(QStringLiteral("NetworkClient: auth failed:")).size() == 2; }));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(ok.count(), 1);
+    QCOMPARE(changes.size(), seen);
+    QVERIFY(client->is_authenticated());
+}
+
+void TestNetworkClient::heartbeat_only_while_authenticated()
+{
+    open_connection();
+    step(12.0);
+    QVERIFY(peer->frames_of(MessageType::HEARTBEAT).empty());
+
+    authenticate();
+    const double from = Clock::monotonic_sec();
+    step(11.0);
+    QVERIFY(wait_for([&] { return peer->frames_of(MessageType::HEARTBEAT).size() == 2; }));
+    const auto beats = peer->frames_of(MessageType::HEARTBEAT);
+    QVERIFY(qAbs(beats[0].at - from - 5.0) < 0.06);
+    QVERIFY(qAbs(beats[1].at - beats[0].at - 5.0) < 0.06);
+    QCOMPARE(beats[0].env.player_id, QStringLiteral("p1"));
+    // Unix milliseconds of the wall clock, written as an integer.
+    const qint64 stamp = qint64(beats[0].env.data.value("timestamp").toDouble());
+    QVERIFY(qAbs(stamp - Clock::now_ms()) <= 6100);
+    QVERIFY(beats[0].text.contains(QStringLiteral("\"timestamp\":%1").arg(stamp)));
+}
+
+void TestNetworkClient::dispatch_rules()
+{
+    open_connection();
+    authenticate();
+    QStringList order;
+    auto owner = std::make_unique<QObject>();
+    client->subscribe(MessageType::CHAT_MESSAGE, [&](QJsonObject &data) {
+        order << "first";
+        data.insert("seen_by_first", true);
+    });
+    client->subscribe(MessageType::CHAT_MESSAGE, [&](QJsonObject &data) {
+        order << (data.value("seen_by_first").toBool() ? "second saw first" : "second alone");
+        // Subscribed during dispatch: counts from the next frame.
+        client->subscribe(MessageType::CHAT_MESSAGE, [&](QJsonObject &) { order << "late"; });
+    });
+    client->subscribe(MessageType::CHAT_MESSAGE, [&](QJsonObject &) { order << "owned"; }, owner.get());
+    int auth_seen = 0;
+    client->subscribe(MessageType::AUTHENTICATION_RESPONSE, [&](QJsonObject &) { ++auth_seen; });
+    owner.reset();
+
+    LogCapture log;
+    peer->push_text(QStringLiteral("{not json"));
+    peer->push(MessageType::CREATE_LOBBY, {{"x", 1}}); // no handlers: dropped silently
+    peer->push(MessageType::CHAT_MESSAGE, {{"Text", "hi"}});
+    peer->push(MessageType::AUTHENTICATION_RESPONSE, {{"Success", true}});
+    QVERIFY(wait_for([&] { return order.size() >= 2; }));
+    pump(20);
+    QCOMPARE(order, (QStringList{"first", "second saw first"}));
+    QCOMPARE(log.count(QStringLiteral("NetworkClient: malformed frame ignored")), 1);
+    QCOMPARE(auth_seen, 0);
+
+    order.clear();
+    peer->push(MessageType::CHAT_MESSAGE, {{"Text", "again"}});
+    QVERIFY(wait_for([&] { return order.size() >= 3; }));
+    QCOMPARE(order.mid(0, 3), (QStringList{"first", "second saw first", "late"}));
+}
+
+void TestNetworkClient::unsubscribe_twice_removes_once()
+{
+    int calls = 0;
+    auto handler = [&](QJsonObject &) { ++calls; };
+    auto first = client->subscribe(MessageType::CHAT_MESSAGE, handler);
+    client->subscribe(MessageType::CHAT_MESSAGE, handler);
+    QCOMPARE(client->handler_count(MessageType::CHAT_MESSAGE), 2);
+    first();
+    first();
+    QCOMPARE(client->handler_count(MessageType::CHAT_MESSAGE), 1);
+
+    open_connection();
+    peer->push(MessageType::CHAT_MESSAGE, {});
+    QVERIFY(wait_for([&] { return calls == 1; }));
+    pump(20);
+    QCOMPARE(calls, 1);
+
+    // Outliving the client is harmless.
+    auto late = client->subscribe(MessageType::CHAT_MESSAGE, handler);
+    client.reset();
+    late();
+}
+
+void TestNetworkClient::handler_disconnect_discards_waiting_frames()
+{
+    open_connection();
+    int handled = 0;
+    client->subscribe(MessageType::CHAT_MESSAGE, [&](QJsonObject &) {
+        ++handled;
+        client->disconnect_from_server();
+    });
+    peer->push(MessageType::CHAT_MESSAGE, {{"n", 1}});
+    peer->push(MessageType::CHAT_MESSAGE, {{"n", 2}});
+    TestLoop::let_io_through(60); // both frames wait in the queue
+    FrameTicker::Instance()->tick(0.0);
+    pump(20);
+    QCOMPARE(handled, 1);
+    QCOMPARE(client->state(), int(NetworkClient::DISCONNECTED));
+}
+
+void TestNetworkClient::send_needs_a_connection()
+{
+    LogCapture log;
+    QVERIFY(!client->send(MessageType::CHAT_MESSAGE, "p1", {}));
+    QCOMPARE(log.count(QStringLiteral("NetworkClient: cannot send %1, not connected (state=0)")
+                           .arg(MessageType::CHAT_MESSAGE)),
+             1);
+
+    open_connection(true);
+    QVERIFY(client->send(MessageType::CHAT_MESSAGE, "p1", {{"Text", "before auth"}}));
+    QVERIFY(wait_for([&] { return peer->frames_of(MessageType::CHAT_MESSAGE).size() == 1; }));
+
+    authenticate();
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    peer->close_connection(1000);
+    QVERIFY(wait_for([&] { return lost.count() == 1; }));
+    QCOMPARE(client->state(), int(NetworkClient::RECONNECTING));
+    QVERIFY(!client->send(MessageType::CHAT_MESSAGE, "p1", {}));
+}
+
+void TestNetworkClient::disconnect_emits_nothing_and_keeps_id()
+{
+    open_connection();
+    authenticate(QStringLiteral("keep-me"));
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    client->disconnect_from_server();
+    QCOMPARE(client->state(), int(NetworkClient::DISCONNECTED));
+    QVERIFY(wait_for([&] { return peer->open_connection_count() == 0; }));
+    step(3.0);
+    QCOMPARE(lost.count(), 0);
+    QCOMPARE(client->my_title_player_id(), QStringLiteral("keep-me"));
+    QCOMPARE(peer->connection_count(), 1); // no redial
+
+    // The credentials are no longer valid: a new series dials as CONNECTING and the
+    // client does not authenticate by itself.
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }));
+    pump(20);
+    QCOMPARE(int(peer->frames_of(MessageType::PLAYER_AUTHENTICATE).size()), 1);
+}
+
+void TestNetworkClient::auth_without_open_socket_is_deferred()
+{
+    LogCapture log;
+    client->send_authentication(QStringLiteral("p9"), QStringLiteral("N"), QStringLiteral("t9"));
+    QCOMPARE(client->state(), int(NetworkClient::DISCONNECTED));
+    QVERIFY(changes.empty());
+    QCOMPARE(client->my_title_player_id(), QStringLiteral("p9"));
+    QCOMPARE(log.count(QStringLiteral("NetworkClient: auth for p9 deferred, socket not open (state=0)")), 1);
+
+    // With remembered credentials a lost connection redials as RECONNECTING and
+    // authenticates on open with them.
+    open_connection();
+    authenticate(QStringLiteral("p9"));
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    peer->close_connection(1000);
+    QVERIFY(wait_for([&] { return lost.count() == 1; }));
+    step(1.5);
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    const auto auths = peer->frames_of(MessageType::PLAYER_AUTHENTICATE);
+    QCOMPARE(int(auths.size()), 2);
+    QCOMPARE(auths[1].env.data.value("SessionToken").toString(), QStringLiteral("tok-p9"));
+    QCOMPARE(auths[1].connection, 1);
+}
+
+QTEST_GUILESS_MAIN(TestNetworkClient)
+#include "test_network_client.moc"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "support/loopback_http_server.h"
+
+#include <QByteArrayList>
+
+// A loopback structured-log collector: records every batch and its raw CLEF lines,
+// answers as scripted (200 by default).
+class FakeClefCollector : public LoopbackHttpServer
+{
+    Q_OBJECT
+public:
+    using LoopbackHttpServer::LoopbackHttpServer;
+
+    // Each request's lines, without their "\n".
+    const std::vector<QByteArrayList> &batches() const { return _batches; }
+    // Every line of every batch, in arrival order.
+    QByteArrayList lines() const;
+    // Requests that came with "Content-Type: application/vnd.serilog.clef".
+    int clef_typed() const { return _typed; }
+
+protected:
+    void on_request(const Request &request) override;
+
+private:
+    std::vector<QByteArrayList> _batches;
+    int _typed = 0;
+};

@@ -1,0 +1,209 @@
+// Draws the effect sprites: star pictures, the particle-texture set, the glow and the ring.
+//   fx_sprites <output dir>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <QtMath>
+#include <cstdio>
+
+namespace {
+
+QImage canvas(int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+QPainterPath star_path(QPointF c, double outer, double inner, int points, double turn = -M_PI / 2)
+{
+    QPainterPath p;
+    for (int i = 0; i < points * 2; ++i) {
+        const double r = i % 2 ? inner : outer;
+        const double a = turn + M_PI * i / points;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        i == 0 ? p.moveTo(pt) : p.lineTo(pt);
+    }
+    p.closeSubpath();
+    return p;
+}
+
+void soft_disc(QPainter &p, QPointF c, double r, QColor inner, QColor outer = Qt::transparent)
+{
+    QRadialGradient g(c, r);
+    g.setColorAt(0, inner);
+    g.setColorAt(1, outer);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(c, r, r);
+}
+
+// A five-pointed star with a halo and a bright core.
+QImage star(QColor body)
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(48, 50);
+    QColor halo = body;
+    halo.setAlpha(110);
+    soft_disc(p, c, 46, halo);
+    const QPainterPath s = star_path(c, 34, 15, 5);
+    QLinearGradient fill(QPointF(48, 14), QPointF(48, 84));
+    fill.setColorAt(0, body.lighter(140));
+    fill.setColorAt(1, body);
+    p.setBrush(fill);
+    QColor rim = body.darker(130);
+    p.setPen(QPen(rim, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(s);
+    soft_disc(p, QPointF(44, 42), 12, QColor(255, 255, 255, 200));
+    return img;
+}
+
+// A four-pointed sparkle, white.
+QImage sparkle_star()
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(48, 48);
+    soft_disc(p, c, 40, QColor(255, 255, 255, 90));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(star_path(c, 44, 7, 4));
+    p.setBrush(QColor(255, 255, 255, 160));
+    p.drawPath(star_path(c, 24, 5, 4, -M_PI / 4));
+    soft_disc(p, c, 10, Qt::white, QColor(255, 255, 255, 0));
+    return img;
+}
+
+// A cloudy puff: many soft blobs.
+QImage smoke()
+{
+    QImage img = canvas(128, 128);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 40; ++i) {
+        const double a = rng.generateDouble() * 2 * M_PI;
+        const double d = std::sqrt(rng.generateDouble()) * 34;
+        const QPointF c(64 + d * std::cos(a), 64 + d * std::sin(a));
+        const int shade = 200 + rng.bounded(55);
+        soft_disc(p, c, 18 + rng.generateDouble() * 16, QColor(shade, shade, shade, 60));
+    }
+    // fade the edge so no blob is cut by the square
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QRadialGradient mask(QPointF(64, 64), 64);
+    mask.setColorAt(0.6, QColor(0, 0, 0, 255));
+    mask.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.fillRect(img.rect(), mask);
+    return img;
+}
+
+// A spark: a hot dot with a streak along x (particles turn it along their flight).
+QImage spark()
+{
+    QImage img = canvas(96, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient streak(QPointF(0, 16), QPointF(96, 16));
+    streak.setColorAt(0.0, QColor(255, 255, 255, 0));
+    streak.setColorAt(0.7, QColor(255, 255, 255, 200));
+    streak.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(streak);
+    p.drawRoundedRect(QRectF(4, 12, 88, 8), 4, 4);
+    soft_disc(p, QPointF(70, 16), 12, Qt::white, QColor(255, 255, 255, 0));
+    return img;
+}
+
+// A crescent slash.
+QImage slash()
+{
+    QImage img = canvas(128, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outer;
+    outer.moveTo(8, 52);
+    outer.quadTo(64, -8, 120, 52);
+    outer.quadTo(64, 16, 8, 52);
+    QLinearGradient fade(QPointF(8, 0), QPointF(120, 0));
+    fade.setColorAt(0.0, QColor(255, 255, 255, 0));
+    fade.setColorAt(0.5, QColor(255, 255, 255, 255));
+    fade.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fade);
+    p.drawPath(outer);
+    return img;
+}
+
+QImage glow()
+{
+    QImage img = canvas(128, 128);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(64, 64), 64);
+    g.setColorAt(0.0, QColor(255, 255, 255, 255));
+    g.setColorAt(0.35, QColor(255, 255, 255, 170));
+    g.setColorAt(0.7, QColor(255, 255, 255, 50));
+    g.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(64, 64), 64, 64);
+    return img;
+}
+
+QImage ring()
+{
+    QImage img = canvas(128, 128);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(64, 64), 62);
+    g.setColorAt(0.0, QColor(255, 255, 255, 0));
+    g.setColorAt(0.72, QColor(255, 255, 255, 0));
+    g.setColorAt(0.86, QColor(255, 255, 255, 255));
+    g.setColorAt(0.93, QColor(255, 255, 255, 200));
+    g.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(64, 64), 62, 62);
+    return img;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: fx_sprites <output dir>\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const std::pair<const char *, QImage> sprites[] = {
+        {"assets/ui/particles/fx_star_yellow.png", star(QColor(255, 200, 60))},
+        {"assets/ui/particles/fx_star_purple.png", star(QColor(176, 104, 255))},
+        {"assets/ui/particles/fx_star_white.png", star(QColor(235, 235, 245))},
+        {"assets/ui/particles/particle_pack/smoke_01.png", smoke()},
+        {"assets/ui/particles/particle_pack/star_01.png", sparkle_star()},
+        {"assets/ui/particles/particle_pack/spark_01.png", spark()},
+        {"assets/ui/particles/particle_pack/slash_01.png", slash()},
+        {"assets/ui/fx/glow_soft.png", glow()},
+        {"assets/ui/fx/ripple_ring.png", ring()},
+    };
+    for (const auto &[path, image] : sprites) {
+        const QString file = out.filePath(QString::fromLatin1(path));
+        QDir().mkpath(QFileInfo(file).path());
+        if (!image.save(file, "PNG")) {
+            std::fprintf(stderr, "fx_sprites: could not write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}
