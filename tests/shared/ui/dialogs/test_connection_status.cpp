@@ -196,12 +196,11 @@ void TestConnectionStatus::retry_button_emits_and_can_be_disabled()
     TestLoop::step(0.3);
     QQuickItem *button = part("RetryButton");
     QCOMPARE(button->property("text").toString(), DialogTexts::RETRY);
-    const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-    QTest::mouseClick(ui->window, Qt::LeftButton, {}, centre.toPoint());
+    ui->click(button);
     QCOMPARE(retry.count(), 1);
     popup->SetRetryEnabled(false);
     QVERIFY(!UiTree::button_enabled(button));
-    QTest::mouseClick(ui->window, Qt::LeftButton, {}, centre.toPoint());
+    ui->click(button);
     QCOMPARE(retry.count(), 1);
     // Entering a view enables it again.
     popup->ShowFailed();

@@ -49,11 +49,7 @@ private:
     {
         return UiTree::find_item(dialog, QString::fromLatin1(name));
     }
-    void click(QQuickItem *item)
-    {
-        const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(ui->window, Qt::LeftButton, {}, c.toPoint());
-    }
+    void click(QQuickItem *item) { ui->click(item); }
     QList<QQuickItem *> open_dialogs() const { return dm->Overlay()->childItems(); }
 
     std::unique_ptr<UiFixture> ui;
@@ -137,7 +133,9 @@ void TestDialogs::confirm_defaults()
     QCOMPARE(right->property("text").toString(), QStringLiteral("بله"));
     QCOMPARE(right->property("role").toString(), DialogStyles::SECONDARY);
     QVERIFY(!part(dialog, "CenterButton")->isVisible());
-    TestLoop::pump(1);
+    // Left and right on screen, although the layers read right to left.
+    ui->settle();
+    QVERIFY(left->mapToScene(QPointF()).x() + left->width() <= right->mapToScene(QPointF()).x());
     click(left);
     QCOMPARE(confirmed, 0);
 

@@ -116,9 +116,7 @@ void TestModal::closes()
     if (how == "scrim") {
         QTest::mouseClick(ui->window, Qt::LeftButton, {}, QPoint(3, 3));
     } else if (how == "title") {
-        QQuickItem *b = UiTree::find_item(modal_part("TitleBar"), QStringLiteral("CloseButton"));
-        const QPointF c = b->mapToScene(QPointF(b->width() / 2, b->height() / 2));
-        QTest::mouseClick(ui->window, Qt::LeftButton, {}, c.toPoint());
+        ui->click(UiTree::find_item(modal_part("TitleBar"), QStringLiteral("CloseButton")));
     } else if (how == "cancel") {
         QTest::keyClick(ui->window, Qt::Key_Escape);
     } else {

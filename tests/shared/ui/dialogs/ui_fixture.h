@@ -49,6 +49,18 @@ public:
         TestLoop::pump(1);
     }
 
+    // Lays out what changed (positioners and layouts place their children when a frame
+    // is drawn), so that positions read or clicked are the final ones.
+    void settle() { window->grabWindow(); }
+
+    // A left click in the middle of `item`, once the window is laid out.
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        settle();
+        const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, button, {}, c.toPoint());
+    }
+
     QQuickItem *layer(const char *name) const
     {
         return UiTree::find_item(window.data(), QString::fromLatin1(name));
