@@ -2,6 +2,9 @@
 #include "core/dev_flags.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
+#include "core/navigation/back_navigation.h"
+#include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/dialogs/keyboard_inset_manager.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
@@ -19,6 +22,8 @@
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -26,17 +31,28 @@ Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 namespace {
 
 // Debug builds only: "--gallery" opens the developer component gallery in place of the
-// first screen. Nothing in the client navigates to it.
+// first screen, "--gallery=dialogs" the dialogs and toasts page, "--gallery=fx" the
+// effects page. Nothing in the client navigates to them.
 void open_gallery_if_asked(QQmlApplicationEngine &engine)
 {
 #ifdef TORVA_HAS_DEV_SCREENS
-    if (!AppInfo::is_debug_build() || !QCoreApplication::arguments().contains(QStringLiteral("--gallery")))
+    if (!AppInfo::is_debug_build())
+        return;
+    const QStringList args = QCoreApplication::arguments();
+    QString scene;
+    if (args.contains(QStringLiteral("--gallery")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/ComponentGallery.qml");
+    else if (args.contains(QStringLiteral("--gallery=dialogs")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/DialogsDevPage.qml");
+    else if (args.contains(QStringLiteral("--gallery=fx")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml");
+    if (scene.isEmpty())
         return;
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     QQuickItem *host = UiLayers::find(window, UiLayers::SCREEN_HOST);
     if (!host)
         return;
-    QQmlComponent gallery(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Dev/ComponentGallery.qml")));
+    QQmlComponent gallery(&engine, QUrl(scene));
     QObject *obj = gallery.beginCreate(engine.rootContext());
     auto *item = qobject_cast<QQuickItem *>(obj);
     if (!item) {
@@ -79,8 +95,12 @@ int main(int argc, char *argv[])
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (window)
+    if (window) {
         ScreenFx::install(window);
+        DialogManager::start(window);
+        KeyboardInsetManager::start(window);
+        BackNavigation::start(window);
+    }
     open_gallery_if_asked(engine);
 
     game_manager->set_window(window);
