@@ -260,7 +260,9 @@ QCoro::Task<BackendResult> BackendHttp::attempt(QString verb, QString url_text, 
 
     QJsonValue parsed(QJsonValue::Null);
     const bool is_json = !text.isEmpty() && parse_json(QString::fromUtf8(text).toUtf8(), &parsed);
-    if (status >= 200 && status <= 299)
-        co_return BackendResult::success(status, is_json ? parsed : QJsonValue(QJsonObject()));
-    co_return BackendResult::failure(status, is_json ? parsed : QJsonValue(QJsonValue::Null));
+    BackendResult result = status >= 200 && status <= 299
+                               ? BackendResult::success(status, is_json ? parsed : QJsonValue(QJsonObject()))
+                               : BackendResult::failure(status, is_json ? parsed : QJsonValue(QJsonValue::Null));
+    result.body = text;
+    co_return result;
 }

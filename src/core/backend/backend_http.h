@@ -23,6 +23,8 @@ struct BackendResult
     int code = 0;
     QJsonValue data;
     QJsonObject error;
+    // The answer's text as it came, for readers that need the members' order.
+    QByteArray body;
 
     // The "error" member's name ("LocalError", "invalid_credentials", ...).
     QString error_name() const { return error.value(QLatin1String("error")).toString(); }

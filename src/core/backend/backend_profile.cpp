@@ -1,7 +1,10 @@
 #include "core/backend/backend_profile.h"
 
+#include "core/json_key_order.h"
+
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_session.h"
+#include "core/json_key_order.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -164,12 +167,16 @@ QCoro::Task<QJsonObject> BackendProfile::update_avatar_url(QString url)
     co_return QJsonObject{{"ok", true}};
 }
 
-QJsonArray BackendProfile::statistics_of(const QJsonValue &answer)
+QJsonArray BackendProfile::statistics_of(const QJsonValue &answer, const QByteArray &body)
 {
     QJsonArray list;
     const QJsonObject stats = answer.toObject();
-    for (auto it = stats.begin(); it != stats.end(); ++it)
-        list.append(QJsonObject{{"StatName", it.key()}, {"Value", whole(it.value(), 0)}});
+    // In the answer's order when its text is at hand, else in key order.
+    QStringList names = JsonKeyOrder::top_level_keys(body);
+    if (names.size() != stats.size())
+        names = stats.keys();
+    for (const QString &name : names)
+        list.append(QJsonObject{{"StatName", name}, {"Value", whole(stats.value(name), 0)}});
     return list;
 }
 
@@ -182,7 +189,7 @@ QCoro::Task<QJsonObject> BackendProfile::get_statistics()
         warn(QStringLiteral("get_statistics"), r);
         co_return QJsonObject{{"ok", false}, {"error", r.error_message()}, {"Statistics", QJsonArray()}};
     }
-    co_return QJsonObject{{"ok", true}, {"Statistics", statistics_of(r.data)}};
+    co_return QJsonObject{{"ok", true}, {"Statistics", statistics_of(r.data, r.body)}};
 }
 
 // The answer of a plain GET, or null after a failure (logged under `what`).

@@ -44,7 +44,7 @@ public:
     // The blob held in a GET /me/data answer ({} when there is none).
     static QJsonObject settings_blob(const QJsonValue &answer);
     // The statistics of a GET /me/stats answer, one per member.
-    static QJsonArray statistics_of(const QJsonValue &answer);
+    static QJsonArray statistics_of(const QJsonValue &answer, const QByteArray &body = {});
 
 private:
     QCoro::Task<QJsonValue> fetch_data(QString path, QString what);

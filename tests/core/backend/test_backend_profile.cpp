@@ -201,11 +201,13 @@ private slots:
         QTest::addColumn<QJsonValue>("answer");
         QTest::addColumn<QJsonValue>("result");
         QTest::addColumn<QString>("warning");
-        const QJsonObject stats{{"ludo_wins", 3}, {"backgammon_wins", 12.0}};
-        QTest::newRow("statistics") << "/me/stats" << 200 << QJsonValue(stats)
-                                    << QJsonValue(QJsonArray{QJsonObject{{"StatName", "backgammon_wins"}, {"Value", 12}},
-                                                             QJsonObject{{"StatName", "ludo_wins"}, {"Value", 3}}})
-                                    << "";
+        // A text answer keeps the order its members were written in.
+        QTest::newRow("statistics in the answer's order")
+            << "/me/stats" << 200 << QJsonValue(R"({"ludo_wins": 3, "XP": 40, "backgammon_wins": 12.0})")
+            << QJsonValue(QJsonArray{QJsonObject{{"StatName", "ludo_wins"}, {"Value", 3}},
+                                     QJsonObject{{"StatName", "XP"}, {"Value", 40}},
+                                     QJsonObject{{"StatName", "backgammon_wins"}, {"Value", 12}}})
+            << "";
         QTest::newRow("statistics failed") << "/me/stats" << 401 << QJsonValue(QJsonObject{{"error", "invalid_token"}})
                                            << QJsonValue(QJsonArray{}) << "BackendProfile: get_statistics failed: invalid_token";
         QTest::newRow("achievements") << "/me/achievements" << 200 << QJsonValue(QJsonArray{QJsonObject{{"id", "first_win"}}})
@@ -225,7 +227,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QJsonValue, answer);
         QFETCH(QString, warning);
-        peer->script("GET", path, {Answer::json(status, answer)});
+        peer->script("GET", path,
+                     {answer.isString() ? Answer::text(status, answer.toString().toUtf8(), "application/json")
+                                        : Answer::json(status, answer)});
         LogCapture log;
         QJsonValue got;
         if (path == u"/me/stats") {
