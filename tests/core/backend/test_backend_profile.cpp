@@ -4,8 +4,7 @@
 #include "core/backend/economy_config.h"
 #include "core/clock.h"
 #include "support/await_task.h"
-#include "support/backend_peer.h"
-#include "support/backend_routes.h"
+#include "support/player_backend.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 
@@ -18,9 +17,8 @@ using Answer = BackendPeer::Answer;
 class TestBackendProfile : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<BackendPeer> peer;
-    std::unique_ptr<BackendRoutes> routes;
-    std::unique_ptr<QObject> host;
+    PlayerBackend backend;
+    BackendPeer *peer = nullptr;
     BackendSession *session = nullptr;
     BackendProfile *profile = nullptr;
     BackendPeer::Account *account = nullptr;
@@ -55,24 +53,15 @@ private slots:
     void init()
     {
         QFile::remove(BackendSession::path());
-        peer = std::make_unique<BackendPeer>();
-        QVERIFY(peer->listen());
-        routes = std::make_unique<BackendRoutes>(*peer);
-        host = std::make_unique<QObject>();
-        session = new BackendSession(host.get());
-        auto *http = new BackendHttp(host.get(), peer->base_url());
-        http->session = session;
-        account = &peer->add_account("sara@example.com", "secret1", "Sara");
+        QVERIFY(backend.start());
+        peer = backend.peer.get();
+        session = backend.session;
+        account = backend.account;
         sign_in(*account);
-        profile = new BackendProfile(http, session, host.get());
+        profile = new BackendProfile(backend.http, session, backend.host.get());
     }
 
-    void cleanup()
-    {
-        host.reset();
-        routes.reset();
-        peer.reset();
-    }
+    void cleanup() { backend.stop(); }
 
     void profile_answers_data()
     {
@@ -272,7 +261,7 @@ private slots:
 
     void set_setting_writes_the_whole_blob()
     {
-        routes->player(account->account_id).settings_text = R"({"SfxVolume":0.4,"SelectedBeadSkin":"ruby"})";
+        backend.routes->player(account->account_id).settings_text = R"({"SfxVolume":0.4,"SelectedBeadSkin":"ruby"})";
         QVERIFY(run(profile->set_setting("SelectedPowerPickup", "gem")).value("ok").toBool());
         const auto puts = peer->requests_to("PUT", "/me/data/UserSettings");
         QCOMPARE(int(puts.size()), 1);
@@ -340,7 +329,7 @@ private slots:
         QCOMPARE(error.value("httpCode").toInt(), 400);
         QVERIFY(!session->email_verified);
 
-        r = run(profile->verify_email_code(routes->player(account->account_id).pending_code));
+        r = run(profile->verify_email_code(backend.routes->player(account->account_id).pending_code));
         QCOMPARE(r, (QJsonObject{{"ok", true}, {"email", "sara@example.com"}, {"emailVerified", true}}));
         QVERIFY(session->email_verified);
         QVERIFY(reloaded().email_verified);

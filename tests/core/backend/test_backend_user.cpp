@@ -3,8 +3,7 @@
 #include "core/backend/backend_user.h"
 #include "core/clock.h"
 #include "support/await_task.h"
-#include "support/backend_peer.h"
-#include "support/backend_routes.h"
+#include "support/player_backend.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 
@@ -17,9 +16,7 @@ using Answer = BackendPeer::Answer;
 class TestBackendUser : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<BackendPeer> peer;
-    std::unique_ptr<BackendRoutes> routes;
-    std::unique_ptr<QObject> host;
+    PlayerBackend backend;
     BackendUser *user = nullptr;
     QString account_id;
 
@@ -30,26 +27,12 @@ private slots:
 
     void init()
     {
-        peer = std::make_unique<BackendPeer>();
-        QVERIFY(peer->listen());
-        routes = std::make_unique<BackendRoutes>(*peer);
-        host = std::make_unique<QObject>();
-        auto *session = new BackendSession(host.get());
-        auto *http = new BackendHttp(host.get(), peer->base_url());
-        http->session = session;
-        const auto &acc = peer->add_account("sara@example.com", "secret1", "Sara");
-        account_id = acc.account_id;
-        session->token = peer->login_response(acc, false).value("token").toString();
-        session->expires_at = Clock::now_sec() + 3600;
-        user = new BackendUser(http, host.get());
+        QVERIFY(backend.start());
+        account_id = backend.account->account_id;
+        user = new BackendUser(backend.http, backend.host.get());
     }
 
-    void cleanup()
-    {
-        host.reset();
-        routes.reset();
-        peer.reset();
-    }
+    void cleanup() { backend.stop(); }
 
     void wallet_data()
     {
@@ -69,11 +52,11 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QJsonObject, answer);
-        peer->script("GET", "/me/wallet", {Answer::json(status, answer)});
+        backend.peer->script("GET", "/me/wallet", {Answer::json(status, answer)});
         LogCapture log;
         QTEST(run(user->get_balance()), "record");
         QCOMPARE(log.count("BackendUser: get_balance failed: invalid_token"), status == 200 ? 0 : 1);
-        const auto sent = peer->requests_to("GET", "/me/wallet");
+        const auto sent = backend.peer->requests_to("GET", "/me/wallet");
         QCOMPARE(int(sent.size()), 1);
         QVERIFY(sent.front().bearer().startsWith("tok-"));
     }
@@ -98,7 +81,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QJsonObject, answer);
-        peer->script("GET", "/me/progression", {Answer::json(status, answer)});
+        backend.peer->script("GET", "/me/progression", {Answer::json(status, answer)});
         const QJsonObject r = run(user->get_experience());
         QTEST(r.value("experience").toObject(), "experience");
         QTEST(r.value("ok").toBool(), "ok");
@@ -119,7 +102,7 @@ private slots:
     void inventory_rows()
     {
         QFETCH(QJsonValue, answer);
-        peer->script("GET", "/me/inventory", {Answer::json(200, answer)});
+        backend.peer->script("GET", "/me/inventory", {Answer::json(200, answer)});
         QSignalSpy changed(user, &BackendUser::inventory_changed);
         const QJsonObject r = run(user->refresh_inventory());
         QVERIFY(r.value("ok").toBool());
@@ -139,14 +122,14 @@ private slots:
         QJsonObject r = run(user->get_inventory());
         QCOMPARE(r.value("items").toArray().size(), 2);
         QVERIFY(!r.value("is_stale").toBool());
-        QCOMPARE(peer->count("GET", "/me/inventory"), 1);
+        QCOMPARE(backend.peer->count("GET", "/me/inventory"), 1);
 
         // Fresh: no request.
         r = run(user->get_inventory());
-        QCOMPARE(peer->count("GET", "/me/inventory"), 1);
+        QCOMPARE(backend.peer->count("GET", "/me/inventory"), 1);
 
         TestLoop::step(100.0, 1.0);
-        routes->player(account_id).inventory = {BackendRoutes::default_inventory_row("dice_gold", 1)};
+        backend.routes->player(account_id).inventory = {BackendRoutes::default_inventory_row("dice_gold", 1)};
         QSignalSpy changed(user, &BackendUser::inventory_changed);
         peek = user->peek_inventory();
         QVERIFY(peek.value("has").toBool() && peek.value("is_stale").toBool());
@@ -159,21 +142,21 @@ private slots:
         QVERIFY(r.value("is_stale").toBool());
         QCOMPARE(r.value("items").toArray().size(), 2);
         QVERIFY(TestLoop::wait_for([&] { return changed.count() == 1; }));
-        QCOMPARE(peer->count("GET", "/me/inventory"), 2);
+        QCOMPARE(backend.peer->count("GET", "/me/inventory"), 2);
         QCOMPARE(user->peek_inventory().value("items").toArray().size(), 1);
 
         // allow_stale off waits for a fetch.
         TestLoop::step(91.0, 1.0);
         r = run(user->get_inventory(false));
         QVERIFY(!r.value("is_stale").toBool());
-        QCOMPARE(peer->count("GET", "/me/inventory"), 3);
+        QCOMPARE(backend.peer->count("GET", "/me/inventory"), 3);
     }
 
     void a_failed_refresh_keeps_the_list()
     {
         QVERIFY(run(user->refresh_inventory()).value("ok").toBool());
         QSignalSpy changed(user, &BackendUser::inventory_changed);
-        peer->script("GET", "/me/inventory", {Answer::error(403, "forbidden")});
+        backend.peer->script("GET", "/me/inventory", {Answer::error(403, "forbidden")});
         LogCapture log;
         const QJsonObject r = run(user->refresh_inventory());
         QVERIFY(!r.value("ok").toBool());
@@ -205,7 +188,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QJsonValue, answer);
-        peer->script("GET", "/me/daily-reward", {Answer::json(status, answer), Answer::json(status, answer), Answer::json(status, answer)});
+        backend.peer->script("GET", "/me/daily-reward", {Answer::json(status, answer), Answer::json(status, answer), Answer::json(status, answer)});
         const QJsonObject r = run(user->get_daily_reward_config());
         QVERIFY(r.value("ok").toBool());
         QTEST(r.value("reward"), "reward");

@@ -3,9 +3,8 @@
 #include "core/backend/backend_session.h"
 #include "core/backend/league_service.h"
 #include "core/clock.h"
-#include "support/backend_peer.h"
+#include "support/player_backend.h"
 #include "support/await_task.h"
-#include "support/backend_routes.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 
@@ -36,10 +35,7 @@ QJsonObject sub(int min, int max)
 class TestLeagueService : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<BackendPeer> peer;
-    std::unique_ptr<BackendRoutes> routes;
-    std::unique_ptr<QObject> host;
-    BackendSession *session = nullptr;
+    PlayerBackend backend;
     BackendProfile *profile = nullptr;
 
 private slots:
@@ -47,27 +43,11 @@ private slots:
 
     void init()
     {
-        peer = std::make_unique<BackendPeer>();
-        QVERIFY(peer->listen());
-        routes = std::make_unique<BackendRoutes>(*peer);
-        host = std::make_unique<QObject>();
-        session = new BackendSession(host.get());
-        auto *http = new BackendHttp(host.get(), peer->base_url());
-        http->session = session;
-        const auto &acc = peer->add_account("sara@example.com", "secret1", "Sara");
-        const QJsonObject login = peer->login_response(acc, false);
-        session->token = login.value("token").toString();
-        session->account_id = acc.account_id;
-        session->expires_at = Clock::now_sec() + 3600;
-        profile = new BackendProfile(http, session, host.get());
+        QVERIFY(backend.start());
+        profile = new BackendProfile(backend.http, backend.session, backend.host.get());
     }
 
-    void cleanup()
-    {
-        host.reset();
-        routes.reset();
-        peer.reset();
-    }
+    void cleanup() { backend.stop(); }
 
     void builtin_table_data()
     {
@@ -156,7 +136,7 @@ private slots:
     void backend_configurations()
     {
         QFETCH(QJsonObject, config);
-        routes->leagues = {{"backgammon", config}};
+        backend.routes->leagues = {{"backgammon", config}};
         LeagueService league;
         QVERIFY(AwaitTask::done(league.load_from_backend(profile)));
         QVERIFY(league.is_loaded());
@@ -194,7 +174,7 @@ private slots:
         LeagueService league;
         league.seed_dummy_for_debug();
         LogCapture log;
-        routes->leagues = {{"ludo", BackendRoutes::league_form(8)}, {"snakeLadder", QJsonObject{}}};
+        backend.routes->leagues = {{"ludo", BackendRoutes::league_form(8)}, {"snakeLadder", QJsonObject{}}};
         QVERIFY(AwaitTask::done(league.load_from_backend(profile)));
         QCOMPARE(league.resolve("ludo", 450).value("Tier").toInt(), 2);
         QCOMPARE(league.resolve("backgammon", 450).value("TierName").toString(), QStringLiteral("Unranked"));
@@ -206,7 +186,7 @@ private slots:
     void a_failed_fetch_loads_nothing_but_counts_as_loaded()
     {
         const auto down = BackendPeer::Answer::error(500, "down");
-        peer->script("GET", "/me/leagues", {down, down, down});
+        backend.peer->script("GET", "/me/leagues", {down, down, down});
         LeagueService league;
         QVERIFY(AwaitTask::done(league.load_from_backend(profile)));
         QVERIFY(league.is_loaded());
