@@ -140,15 +140,15 @@ public:
         builder.callObjectMethod("setKeySize", "(I)Landroid/security/keystore/KeyGenParameterSpec$Builder;", KEY_BITS);
         if (!(s = check(env, "setKeySize")).ok())
             return s;
-        QJniObject spec = builder.callObjectMethod("build", "()Landroid/security/keystore/KeyGenParameterSpec;");
-        if (!(s = check(env, "KeyGenParameterSpec.build", &spec)).ok())
+        QJniObject params = builder.callObjectMethod("build", "()Landroid/security/keystore/KeyGenParameterSpec;");
+        if (!(s = check(env, "KeyGenParameterSpec.build", &params)).ok())
             return s;
         QJniObject generator = QJniObject::callStaticObjectMethod(
             "javax/crypto/KeyGenerator", "getInstance", "(Ljava/lang/String;Ljava/lang/String;)Ljavax/crypto/KeyGenerator;",
             jstr(QStringLiteral("AES")).object<jstring>(), jstr(QString::fromLatin1(KEY_STORE)).object<jstring>());
         if (!(s = check(env, "KeyGenerator.getInstance", &generator)).ok())
             return s;
-        generator.callMethod<void>("init", "(Ljava/security/spec/AlgorithmParameterSpec;)V", spec.object());
+        generator.callMethod<void>("init", "(Ljava/security/spec/AlgorithmParameterSpec;)V", params.object());
         if (!(s = check(env, "KeyGenerator.init")).ok())
             return s;
         QJniObject key = generator.callObjectMethod("generateKey", "()Ljavax/crypto/SecretKey;");
@@ -206,11 +206,11 @@ public:
         if (!s.ok())
             return s;
         QJniObject nonce = byte_array(env, iv);
-        QJniObject spec("javax/crypto/spec/GCMParameterSpec", "(I[B)V", TAG_BITS, nonce.object<jbyteArray>());
-        if (!(s = check(env, "GCMParameterSpec", &spec)).ok())
+        QJniObject params("javax/crypto/spec/GCMParameterSpec", "(I[B)V", TAG_BITS, nonce.object<jbyteArray>());
+        if (!(s = check(env, "GCMParameterSpec", &params)).ok())
             return s;
         cipher.callMethod<void>("init", "(ILjava/security/Key;Ljava/security/spec/AlgorithmParameterSpec;)V",
-                                DECRYPT_MODE, static_cast<const AndroidKey &>(key).key.object(), spec.object());
+                                DECRYPT_MODE, static_cast<const AndroidKey &>(key).key.object(), params.object());
         if (!(s = check(env, "Cipher.init (decrypt)")).ok())
             return s;
         QJniObject input = byte_array(env, data);
