@@ -17,6 +17,10 @@ constexpr jint ENCRYPT_MODE = 1;
 constexpr jint DECRYPT_MODE = 2;
 constexpr jint KEY_BITS = 256;
 constexpr jint TAG_BITS = 128;
+// JNI descriptors of KeyGenerator.init and Cipher.init with a parameter set; the Java
+// package names are the platform's own.
+const char *KEY_GENERATOR_INIT = "(Ljava/security/spec/AlgorithmParameterSpec;)V";
+const char *CIPHER_INIT_WITH_PARAMS = "(ILjava/security/Key;Ljava/security/spec/AlgorithmParameterSpec;)V";
 
 class AndroidKey final : public RememberBridge::Key
 {
@@ -148,7 +152,7 @@ public:
             jstr(QStringLiteral("AES")).object<jstring>(), jstr(QString::fromLatin1(KEY_STORE)).object<jstring>());
         if (!(s = check(env, "KeyGenerator.getInstance", &generator)).ok())
             return s;
-        generator.callMethod<void>("init", "(Ljava/security/spec/AlgorithmParameterSpec;)V", params.object());
+        generator.callMethod<void>("init", KEY_GENERATOR_INIT, params.object());
         if (!(s = check(env, "KeyGenerator.init")).ok())
             return s;
         QJniObject key = generator.callObjectMethod("generateKey", "()Ljavax/crypto/SecretKey;");
@@ -209,8 +213,8 @@ public:
         QJniObject params("javax/crypto/spec/GCMParameterSpec", "(I[B)V", TAG_BITS, nonce.object<jbyteArray>());
         if (!(s = check(env, "GCMParameterSpec", &params)).ok())
             return s;
-        cipher.callMethod<void>("init", "(ILjava/security/Key;Ljava/security/spec/AlgorithmParameterSpec;)V",
-                                DECRYPT_MODE, static_cast<const AndroidKey &>(key).key.object(), params.object());
+        cipher.callMethod<void>("init", CIPHER_INIT_WITH_PARAMS, DECRYPT_MODE,
+                                static_cast<const AndroidKey &>(key).key.object(), params.object());
         if (!(s = check(env, "Cipher.init (decrypt)")).ok())
             return s;
         QJniObject input = byte_array(env, data);
