@@ -1,0 +1,91 @@
+#include "core/asset_resolver.h"
+
+#include <QFileInfo>
+
+namespace {
+
+AssetResolver::Layer &pack_layer()
+{
+    static AssetResolver::Layer layer;
+    return layer;
+}
+
+AssetResolver::Layer &mirror_layer()
+{
+    static AssetResolver::Layer layer;
+    return layer;
+}
+
+} // namespace
+
+QString AssetResolver::logical(const QString &path)
+{
+    QString p = path;
+    if (p.startsWith(QLatin1String("qrc:/")))
+        p = p.mid(4);
+    if (p.startsWith(QLatin1String(":/")))
+        p = p.mid(2);
+    while (p.startsWith(u'/'))
+        p = p.mid(1);
+    return p.startsWith(QLatin1String("assets/")) ? p : QString();
+}
+
+QString AssetResolver::packaged(const QString &path)
+{
+    const QString l = logical(path);
+    return l.isEmpty() ? path : QStringLiteral(":/") + l;
+}
+
+QString AssetResolver::resolve(const QString &path)
+{
+    const QString l = logical(path);
+    if (l.isEmpty())
+        return path;
+    for (const Layer *layer : {&pack_layer(), &mirror_layer()}) {
+        if (!*layer)
+            continue;
+        const QString found = (*layer)(l);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QStringLiteral(":/") + l;
+}
+
+QUrl AssetResolver::resolve_url(const QString &path)
+{
+    const QString r = resolve(path);
+    if (r.startsWith(QLatin1String(":/")))
+        return QUrl(QStringLiteral("qrc") + r);
+    if (QFileInfo(r).isAbsolute())
+        return QUrl::fromLocalFile(r);
+    return QUrl(r);
+}
+
+QUrl AssetResolver::resolve_url(const QUrl &url)
+{
+    if (url.scheme() != u"qrc")
+        return url;
+    const QString l = logical(url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
+    return l.isEmpty() ? url : resolve_url(l);
+}
+
+bool AssetResolver::exists(const QString &path)
+{
+    return QFileInfo::exists(resolve(path));
+}
+
+void AssetResolver::set_pack_layer(Layer layer)
+{
+    pack_layer() = std::move(layer);
+}
+
+void AssetResolver::set_mirror_layer(Layer layer)
+{
+    mirror_layer() = std::move(layer);
+}
+
+void AssetResolver::reset()
+{
+    pack_layer() = {};
+    mirror_layer() = {};
+}

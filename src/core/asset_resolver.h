@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// The one place that turns a packaged resource path into the file to read.
+// Paths are given in any of the forms the tree uses: "assets/ui/x.png",
+// ":/assets/ui/x.png" or "qrc:/assets/ui/x.png". Installed layers (a patch pack,
+// a mirrored remote copy) are asked first, in that order; the packaged file is
+// the answer when neither has it.
+class AssetResolver
+{
+public:
+    // A layer answers with a readable file path for the logical path, or "".
+    using Layer = std::function<QString(const QString &logical)>;
+
+    // "assets/ui/x.png" for every accepted form; "" for a path outside the packaged tree.
+    static QString logical(const QString &path);
+    // ":/assets/ui/x.png": the packaged file of a logical path.
+    static QString packaged(const QString &path);
+
+    // A path that QFile, QImage and the decoders open.
+    static QString resolve(const QString &path);
+    // The same as a URL ("qrc:/..." for packaged files, "file:" for installed ones).
+    static QUrl resolve_url(const QString &path);
+    static QUrl resolve_url(const QUrl &url);
+    static bool exists(const QString &path);
+
+    static void set_pack_layer(Layer layer);
+    static void set_mirror_layer(Layer layer);
+    // Back to packaged files only (tests).
+    static void reset();
+};
