@@ -134,7 +134,7 @@ private:
     void _on_frame(double delta);
     void _check_token();
 
-    // Socket services and what hangs off them come with the rest of the game manager.
+    // The socket services and what hangs off them (game_manager_services.cpp).
     void _initialize_network_services();
     void _dispose_network_services();
     void _push_cosmetics_to_server();
