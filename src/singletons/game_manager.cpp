@@ -6,6 +6,7 @@
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_user.h"
 #include "core/backend/league_service.h"
+#include "core/endpoints.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
 #include "core/navigation/scene_router.h"
@@ -43,7 +44,7 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
 
     Network = new NetworkClient(this);
     Network->setObjectName(QStringLiteral("NetworkClient"));
-    Network->configure(DEFAULT_SERVER_ADDRESS, DEFAULT_SERVER_PORT);
+    Network->configure(Endpoints::LOCAL_SERVER_ADDRESS, Endpoints::LOCAL_SERVER_PORT);
     connect(Network, &NetworkClient::state_changed, this, &GameManager::_on_network_state_changed);
     connect(Network, &NetworkClient::authenticated, this, &GameManager::_on_authenticated);
     connect(Network, &NetworkClient::authentication_failed, this, &GameManager::_on_authentication_failed);

@@ -8,6 +8,7 @@
 #include "core/backend/league_service.h"
 #include "core/diagnostics/sentry_client.h"
 #include "core/diagnostics/seq_logger.h"
+#include "core/endpoints.h"
 #include "core/network/network_client.h"
 
 #include <QDebug>
@@ -101,7 +102,7 @@ QCoro::Task<> GameManager::_configure_and_connect()
         co_return;
     Economy = economy;
 
-    const ServerEndpoint ep = resolve_server_endpoint(_http->base_url(), AppSettings);
+    const Endpoints::ServerEndpoint ep = Endpoints::game_server(_http->base_url(), AppSettings);
     qInfo().noquote() << QStringLiteral("GameManager: resolved game server = %1://%2:%3 (fallbacks=[%4])")
                              .arg(ep.secure ? QStringLiteral("wss") : QStringLiteral("ws"), ep.address)
                              .arg(ep.port)
