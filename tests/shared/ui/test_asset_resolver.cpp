@@ -3,6 +3,7 @@
 #include "shared/ui/box_style.h"
 #include "shared/ui/design.h"
 #include "shared/ui/fx/fx_emitters.h"
+#include "shared/ui/fx/fx_picture.h"
 #include "shared/ui/shop_price_formatter.h"
 #include "shared/ui/ui_icons.h"
 #include "singletons/audio/sound_backend.h"
@@ -177,6 +178,7 @@ void TestAssetResolver::qml_pictures_come_from_the_layer()
             Image { objectName: "Found"; source: "qrc:/assets/ui/b/icons/icon_coin.png" }
             Image { objectName: "Packaged"; source: "qrc:/assets/ui/b/icons/icon_gem.png" }
             FxBurst { objectName: "Burst" }
+            FxPicture { objectName: "Picture"; source: "qrc:/assets/ui/b/icons/icon_coin.png" }
         })"), true, QStringLiteral("import Torva.Ui.Fx"));
     QVERIFY(root);
 
@@ -193,6 +195,8 @@ void TestAssetResolver::qml_pictures_come_from_the_layer()
     // The effects' sprites and the box styles are looked up in C++.
     auto *burst = UiTest::part<FxEmitter>(root, "Burst");
     QCOMPARE(burst->texture(), QUrl::fromLocalFile(pack.dir.filePath("assets/ui/particles/fx_star_yellow.png")));
+
+    QCOMPARE(UiTest::part<FxPicture>(root, "Picture")->image().size(), QSize(3, 5));
 
     // A style nothing here has loaded yet; it is read from the layer's copy.
     const QString style = QStringLiteral("assets/theme/b/styles/b_xp_fill_ready.json");
