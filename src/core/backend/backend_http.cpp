@@ -123,8 +123,8 @@ BackendResult BackendResult::no_answer(const QString &message)
 
 BackendHttp::BackendHttp(QObject *host, const QString &base_url_override)
     : QObject(host),
-      _base_url(base_url_override.isEmpty() ? _resolve_base_url() : base_url_override),
-      _fallback_base_url(fallback_base_for(_base_url)),
+      _base_url(base_url_override.isEmpty() ? Endpoints::backend_base() : base_url_override),
+      _fallback_base_url(Endpoints::backend_fallback_for(_base_url)),
       _nam(new QNetworkAccessManager(this))
 {
 }

@@ -232,12 +232,8 @@ void TestAssetResolver::code_is_never_redirected()
     QFETCH(int, type);
     QFETCH(bool, redirected);
     FileLayer pack;
-    pack.answer_everything(true);
     // Every kind gets an answer, so only the interceptor's rule keeps code packaged.
-    AssetResolver::set_pack_layer([&pack](const QString &logical) {
-        pack.asked << logical;
-        return pack.dir.filePath(logical);
-    });
+    AssetResolver::set_pack_layer([&pack](const QString &logical) { return pack.dir.filePath(logical); });
     AssetUrlInterceptor interceptor;
     const QUrl out = interceptor.intercept(url, QQmlAbstractUrlInterceptor::DataType(type));
     if (redirected)
