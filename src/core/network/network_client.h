@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/endpoints.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -34,7 +36,9 @@ public:
     static constexpr double HEARTBEAT_INTERVAL = 5.0;
     static constexpr int MAX_REDIALS = 5;
     static constexpr double REDIAL_DELAY = 1.5;
-    static inline const QString DEFAULT_ADDRESS = QStringLiteral("ws://127.0.0.1:5820/ws");
+    // The local game server, until configure() says otherwise.
+    static inline const QString DEFAULT_ADDRESS =
+        QStringLiteral("ws://%1:%2/ws").arg(Endpoints::LOCAL_SERVER_ADDRESS).arg(Endpoints::LOCAL_SERVER_PORT);
 
     using Handler = std::function<void(QJsonObject &)>;
     using Unsubscribe = std::function<void()>;
