@@ -1,6 +1,7 @@
 #include "singletons/game_manager.h"
 
 #include "core/backend/backend_auth.h"
+#include "core/backend/backend_catalog.h"
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
@@ -73,7 +74,9 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     Auth = new BackendAuth(_http, Session, this);
     User = new BackendUser(_http, this);
     Profile = new BackendProfile(_http, Session, this);
+    Catalog = new BackendCatalog(_http, Session, this);
     League = new LeagueService(this);
+    _install_catalog_host();
 
     Network = new NetworkClient(this);
     Network->setObjectName(QStringLiteral("NetworkClient"));
@@ -90,6 +93,7 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
 GameManager::~GameManager()
 {
     FrameTicker::Instance()->remove(_ticker_id);
+    _uninstall_catalog_host();
     _dispose_network_services();
     if (Network) {
         Network->prepare_auth = nullptr;
@@ -328,7 +332,9 @@ void GameManager::logout()
     ++_login_serial;
 
     _clear_telemetry();
+    Catalog->clear_cache();
     User->clear_inventory_cache();
+    _reset_catalogs_at_logout();
 
     emit identity_changed();
     emit logged_out();
@@ -464,11 +470,6 @@ void GameManager::_initialize_network_services()
 void GameManager::_dispose_network_services()
 {
     // Counterpart of _initialize_network_services().
-}
-
-void GameManager::_push_cosmetics_to_server()
-{
-    // The cosmetic catalog pushes the player's bead skin after every authentication.
 }
 
 void GameManager::_maybe_request_dev_quick_start()
