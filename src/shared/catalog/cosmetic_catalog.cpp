@@ -356,10 +356,10 @@ QImage CosmeticCatalog::bead_skin_icon(const QString &key, const QString &colour
 
 // Arenas.
 
-CosmeticCatalog::Arena CosmeticCatalog::arena(const QString &key)
+QJsonObject CosmeticCatalog::arena(const QString &key)
 {
     const Arena *row = arena_row(key);
-    return row ? *row : Arena{{}, {}, -1, {}, {}};
+    return row ? row->to_json() : QJsonObject();
 }
 
 bool CosmeticCatalog::is_premium_arena(const QString &key)

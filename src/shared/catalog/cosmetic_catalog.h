@@ -85,7 +85,9 @@ public:
     static QImage bead_skin_icon(const QString &key, const QString &colour_name = QStringLiteral("red"));
 
     // Arenas; `game` is any game name.
-    static Arena arena(const QString &key); // key "" when not in the table
+    // The row as a record ({"key", "friendly_id", "tier", "display_name", "english_name"}),
+    // {} for a key not in the table.
+    static QJsonObject arena(const QString &key);
     static bool is_premium_arena(const QString &key);
     static QString arena_game_id(const QString &game);
     static int local_arena_tier(const QString &game);

@@ -1,4 +1,6 @@
 #include "core/asset_resolver.h"
+#include "core/backend/league_service.h"
+#include "shared/catalog/catalog_host.h"
 #include "shared/catalog/avatar_catalog.h"
 #include "shared/catalog/avatar_display.h"
 #include "shared/catalog/cosmetic_catalog.h"
@@ -19,6 +21,25 @@ class Listener : public QObject
 public:
     int calls = 0;
     Q_INVOKABLE void on_theme() { ++calls; }
+};
+
+// A player with cups in ludo, before any module but the league exists.
+class CupsHost : public CatalogHost
+{
+public:
+    LeagueService league_service;
+    QJsonObject stats;
+    bool state = true;
+    bool is_logged_in() const override { return true; }
+    QString my_account_id() const override { return "p1"; }
+    BackendCatalog *catalog() const override { return nullptr; }
+    BackendUser *user() const override { return nullptr; }
+    BackendProfile *profile() const override { return nullptr; }
+    NetworkClient *network() const override { return nullptr; }
+    LeagueService *league() const override { return const_cast<LeagueService *>(&league_service); }
+    bool has_player_state() const override { return state; }
+    QJsonObject game_stats(const QString &game_id) const override { return stats.value(game_id).toObject(); }
+    QJsonObject economy() const override { return {}; }
 };
 
 // Store items as the catalog maps them, each its own friendly id.
@@ -227,6 +248,44 @@ private slots:
         if (!choice.isEmpty())
             CosmeticCatalog::set_arena("ludo", choice);
         QTEST(CosmeticCatalog::arena_cell_state(key, "Ludo", active, tier), "state");
+    }
+
+    void arena_rows()
+    {
+        QVERIFY(CosmeticCatalog::arena("volcano").isEmpty());
+        QCOMPARE(CosmeticCatalog::arena("arena_lantern").value("display_name").toString(), QString("غار فانوس\u200Cها"));
+        QVERIFY(CosmeticCatalog::is_premium_arena("arena_emerald"));
+        QVERIFY(!CosmeticCatalog::is_premium_arena("ice"));
+        QVERIFY(!CosmeticCatalog::is_premium_arena("volcano"));
+        QCOMPARE(CosmeticCatalog::best_earned_arena("ludo", 1), QString("classic"));
+        QVERIFY(!CosmeticCatalog::arena_usable("volcano", "ludo", 3));
+    }
+
+    void local_tier_from_cups_data()
+    {
+        QTest::addColumn<QJsonValue>("cups");
+        QTest::addColumn<bool>("state");
+        QTest::addColumn<int>("tier");
+        QTest::addColumn<QString>("equipped");
+        QTest::newRow("silver") << QJsonValue(450) << true << 2 << "ice";
+        QTest::newRow("gold") << QJsonValue(900) << true << 3 << "amethyst";
+        QTest::newRow("negative counts as 0") << QJsonValue(-40) << true << 1 << "classic";
+        QTest::newRow("missing") << QJsonValue() << true << 1 << "classic";
+        QTest::newRow("no player state") << QJsonValue(900) << false << 0 << "classic";
+    }
+    void local_tier_from_cups()
+    {
+        QFETCH(QJsonValue, cups);
+        QFETCH(bool, state);
+        CupsHost host;
+        host.league_service.seed_dummy_for_debug();
+        host.state = state;
+        if (!cups.isUndefined())
+            host.stats = QJsonObject{{"ludo", QJsonObject{{"Cups", QJsonObject{{"CurrentCups", cups}}}}}};
+        CatalogHost::install(&host);
+        QTEST(CosmeticCatalog::local_arena_tier("Ludo"), "tier");
+        QTEST(CosmeticCatalog::equipped_arena("ludo").value("key").toString(), "equipped");
+        CatalogHost::uninstall(&host);
     }
 
     void local_tier_without_host_is_zero()
