@@ -56,7 +56,7 @@ Column {
     const double uncached = bench_ns(20, layout_twice);
     AvatarDisplay::set_image_cache_enabled(true);
     const double cached = bench_ns(20, layout_twice);
-    bench_print(QStringLiteral("avatar list x50, two layouts, uncached"), uncached);
-    bench_print(QStringLiteral("avatar list x50, two layouts, cached"), cached, uncached);
+    bench_print(QStringLiteral("avatar list x50, two layouts, cached"), cached);
+    bench_print(QStringLiteral("avatar list x50, two layouts, uncached"), uncached, cached);
     delete root;
 }
