@@ -1,6 +1,6 @@
 #include "benches.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -25,8 +25,12 @@ void bench_print(const QString &name, double ns_per_run, double baseline_ns)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The widget benches draw in an offscreen window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     bench_network();
     bench_logging();
+    bench_avatar();
     return 0;
 }

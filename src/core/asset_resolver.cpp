@@ -27,7 +27,8 @@ QString AssetResolver::logical(const QString &path)
         p = p.mid(2);
     while (p.startsWith(u'/'))
         p = p.mid(1);
-    return p.startsWith(QLatin1String("assets/")) ? p : QString();
+    // Board art lies beside its scenes ("scenes/game/..."), the rest under "assets/".
+    return p.startsWith(QLatin1String("assets/")) || p.startsWith(QLatin1String("scenes/")) ? p : QString();
 }
 
 QString AssetResolver::packaged(const QString &path)

@@ -16,7 +16,8 @@ public:
     // A layer answers with a readable file path for the logical path, or "".
     using Layer = std::function<QString(const QString &logical)>;
 
-    // "assets/ui/x.png" for every accepted form; "" for a path outside the packaged tree.
+    // "assets/ui/x.png" (or "scenes/...") for every accepted form; "" for a path outside
+    // the packaged tree.
     static QString logical(const QString &path);
     // ":/assets/ui/x.png": the packaged file of a logical path.
     static QString packaged(const QString &path);

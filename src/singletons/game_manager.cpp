@@ -1,6 +1,7 @@
 #include "singletons/game_manager.h"
 
 #include "core/backend/backend_auth.h"
+#include "core/backend/backend_catalog.h"
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
@@ -40,7 +41,9 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     Auth = new BackendAuth(_http, Session, this);
     User = new BackendUser(_http, this);
     Profile = new BackendProfile(_http, Session, this);
+    Catalog = new BackendCatalog(_http, Session, this);
     League = new LeagueService(this);
+    _install_catalog_host();
 
     Network = new NetworkClient(this);
     Network->setObjectName(QStringLiteral("NetworkClient"));
@@ -57,6 +60,7 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
 GameManager::~GameManager()
 {
     FrameTicker::Instance()->remove(_ticker_id);
+    _uninstall_catalog_host();
     _dispose_network_services();
     if (Network) {
         Network->prepare_auth = nullptr;

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 class BackendAuth;
+class BackendCatalog;
 class BackendHttp;
 class BackendProfile;
 class BackendSession;
@@ -48,6 +49,7 @@ public:
     BackendAuth *Auth = nullptr;
     BackendUser *User = nullptr;
     BackendProfile *Profile = nullptr;
+    BackendCatalog *Catalog = nullptr;
     LeagueService *League = nullptr;
     NetworkClient *Network = nullptr;
 
@@ -129,6 +131,11 @@ private:
     void _change_scene_straight(const QString &scene);
 
     BackendHttp *_http = nullptr;
+    // What the shared catalogs read of the player (game_manager_catalogs.cpp).
+    void _install_catalog_host();
+    void _uninstall_catalog_host();
+    void _reset_catalogs_at_logout();
+    class CatalogHost *_catalog_host = nullptr;
     QPointer<QQuickWindow> _window;
     double _token_check_acc = 0.0;
     bool _login_renewed = false;

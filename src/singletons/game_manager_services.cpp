@@ -10,10 +10,6 @@ void GameManager::_dispose_network_services()
 {
 }
 
-void GameManager::_push_cosmetics_to_server()
-{
-}
-
 void GameManager::_maybe_request_dev_quick_start()
 {
 }

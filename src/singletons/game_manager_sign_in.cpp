@@ -1,6 +1,7 @@
 #include "singletons/game_manager.h"
 
 #include "core/backend/backend_auth.h"
+#include "core/backend/backend_catalog.h"
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
@@ -134,7 +135,9 @@ void GameManager::logout()
     ++_login_serial;
 
     _clear_telemetry();
+    Catalog->clear_cache();
     User->clear_inventory_cache();
+    _reset_catalogs_at_logout();
 
     emit identity_changed();
     emit logged_out();

@@ -42,6 +42,7 @@ BackendRoutes::BackendRoutes(BackendPeer &peer) : _peer(peer)
                     {"telegramUrl", "https://t.me/torva_example"}};
     leagues = {{"backgammon", league_form(10)}, {"ludo", league_form(8)}, {"snakeLadder", league_form(6)}};
     economy = default_economy();
+    catalog_rows = default_catalog_rows();
     install();
 }
 
@@ -81,6 +82,41 @@ QJsonObject BackendRoutes::default_inventory_row(const QString &item_id, int qua
 void BackendRoutes::check_tokens_of(GameServerPeer &server, const BackendPeer &backend)
 {
     server.token_check = [&backend](const QString &token) { return backend.token_valid(token); };
+}
+
+QJsonObject BackendRoutes::catalog_row(const QString &item_id, const QString &store, const QString &currency, int amount)
+{
+    QJsonObject row{{"itemId", item_id}, {"itemType", "cosmetic"}, {"store", store},
+                    {"name", item_id}, {"description", ""}, {"icon", item_id + ".png"},
+                    {"tags", QJsonArray{store}}, {"config", QJsonObject{{"rarity", "rare"}}}};
+    if (!currency.isEmpty()) {
+        row.insert("priceCurrency", currency);
+        row.insert("priceAmount", amount);
+    }
+    return row;
+}
+
+QJsonArray BackendRoutes::default_catalog_rows()
+{
+    QJsonArray rows;
+    for (const char *pack : {"green", "magenta", "gold", "firoozeh", "khatam", "minakari"})
+        rows.append(catalog_row(QStringLiteral("dice_pack_%1").arg(QLatin1String(pack)), "shop_cosmetics", "gem", 120));
+    rows.append(catalog_row("bead_skin_gem", "shop_cosmetics", "gem", 80));
+    rows.append(catalog_row("bead_skin_pearl", "shop_cosmetics", "coin", 5000));
+    rows.append(catalog_row("arena_lantern", "shop_cosmetics", "gem", 200));
+    rows.append(catalog_row("arena_emerald", "shop_cosmetics", "gem", 250));
+    rows.append(catalog_row("avatar_male_viking", "shop_avatars", "gem", 100));
+    rows.append(catalog_row("avatar_neutral_robot", "shop_avatars", "gem", 150));
+    rows.append(catalog_row("gems_small", "shop_gem", "toman", 50000));
+    rows.append(catalog_row("gems_large", "shop_gem", "toman", 200000));
+    rows.append(catalog_row("gold_small", "shop_gold", "gem", 10));
+    // Rows a real catalog also holds: no price, a null name, an empty store.
+    rows.append(catalog_row("gift_welcome", "shop_cosmetics_hidden", "", 0));
+    QJsonObject nameless = catalog_row("dice_pack_legacy", "shop_legacy", "coin", 300);
+    nameless.insert("name", QJsonValue(QJsonValue::Null));
+    rows.append(nameless);
+    rows.append(catalog_row("retired_item", "", "coin", 10));
+    return rows;
 }
 
 BackendRoutes::Player &BackendRoutes::player(const QString &account_id)
@@ -186,6 +222,53 @@ void BackendRoutes::install()
                     p.pending_code.clear();
                     return Answer::json(200, QJsonObject{{"email", a.email}, {"emailVerified", true}});
                 }));
+
+    // The catalog is public; one store or all of it.
+    _peer.route("GET", "/catalog", [this](const BackendPeer::Request &r) {
+        const QString store = r.query_item(QStringLiteral("store"));
+        if (!r.query.contains(QLatin1String("store=")))
+            return Answer::json(200, catalog_rows);
+        QJsonArray rows;
+        for (const QJsonValue &row : catalog_rows) {
+            if (row.toObject().value("store").toString() == store)
+                rows.append(row);
+        }
+        return Answer::json(200, rows);
+    });
+
+    // Charges the wallet and fills the inventory; a repeated nonce gets its first answer.
+    _peer.route("POST", "/me/purchase", with_player([this](const BackendPeer::Request &r, auto &, Player &p) {
+        const QJsonObject body = r.json();
+        const QString nonce = body.value("nonce").toString();
+        if (!nonce.isEmpty() && p.purchases.contains(nonce))
+            return p.purchases.value(nonce);
+        const QString id = body.value("itemId").toString();
+        QJsonObject row;
+        for (const QJsonValue &v : catalog_rows) {
+            if (v.toObject().value("itemId").toString() == id)
+                row = v.toObject();
+        }
+        const QString currency = row.value("priceCurrency").toString();
+        Answer answer;
+        if (row.isEmpty() || (currency != u"coin" && currency != u"gem")) {
+            answer = Answer::error(404, QStringLiteral("unknown_item"));
+        } else {
+            const QString key = currency;
+            const int price = row.value("priceAmount").toInt();
+            if (p.wallet.value(key).toInt() < price) {
+                answer = insufficient_as_status ? Answer::json(200, QJsonObject{{"status", "Insufficient"}})
+                                                : Answer::error(402, QStringLiteral("insufficient"));
+            } else {
+                p.wallet.insert(key, p.wallet.value(key).toInt() - price);
+                p.inventory.append(default_inventory_row(id, 1));
+                ++p.charges;
+                answer = Answer::json(200, QJsonObject{{"status", "Ok"}, {"itemId", id}});
+            }
+        }
+        if (!nonce.isEmpty())
+            p.purchases.insert(nonce, answer);
+        return answer;
+    }));
 
     // The guest upgrade carries the bearer in its body, not in a header.
     _peer.route("POST", "/auth/upgrade", [this](const BackendPeer::Request &r) {

@@ -29,6 +29,9 @@ public:
         QString pending_code;
         QString pending_email;
         int attempts_left = 0;
+        // Purchases: nonce -> the first answer, so a resent purchase is charged once.
+        QHash<QString, BackendPeer::Answer> purchases;
+        int charges = 0;
     };
 
     explicit BackendRoutes(BackendPeer &peer);
@@ -38,6 +41,11 @@ public:
     // GET /me/leagues and /me/economy, shared by every account.
     QJsonObject leagues;
     QJsonObject economy;
+    // GET /catalog (no bearer): the backend's flat item rows; "?store=" picks one store.
+    QJsonArray catalog_rows;
+    // POST /me/purchase answers a short wallet with 200 {"status": "Insufficient"}
+    // (as some backends do) in place of 402 {"error": "insufficient"}.
+    bool insufficient_as_status = false;
 
     Player &player(const QString &account_id);
     // The game server then accepts only bearers this backend issued and still honours.
@@ -46,6 +54,8 @@ public:
     // The backend form of one game's league, with the coin amounts scaled (tenths).
     static QJsonObject league_form(int coin_tenths);
     static QJsonObject default_inventory_row(const QString &item_id, int quantity);
+    static QJsonArray default_catalog_rows();
+    static QJsonObject catalog_row(const QString &item_id, const QString &store, const QString &currency, int amount);
 
 private:
     void install();

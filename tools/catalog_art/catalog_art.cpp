@@ -1,0 +1,339 @@
+// Draws the art of the shared catalogs at build time, under the paths the catalogs load,
+// so real art can replace it file by file:
+//   dice faces            assets/ui/dice/dice_<colour>_<face>.png
+//   dice pack icons       assets/ui/icons/Icon_Cosmetic_Dice_<Pack>.png
+//   pawns                 scenes/game/ludo/kit/[skins/<skin>/]pawn_<colour>.png
+//   emote icons           assets/game/emotes/emote_<id>.png
+//   pickup icons          assets/ui/b/icons/icon_pickup_<key>.png
+//   avatar looks          assets/ui/avatar/gemini/<character>/<character>_<expr>_<tier>.png
+// The avatar manifest beside the looks is a checked-in data file.
+//   torva_catalog_art <output folder> <list of files written>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString g_root;
+QStringList g_written;
+
+using Draw = std::function<void(QPainter &, double s)>;
+
+// s scales a 96-unit design square to the image.
+bool write(const QString &rel, int w, int h, const Draw &draw)
+{
+    const QString path = g_root + QLatin1Char('/') + rel;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        draw(p, qMin(w, h) / 96.0);
+    }
+    if (!img.save(path, "PNG")) {
+        std::fprintf(stderr, "torva_catalog_art: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    g_written << rel;
+    return true;
+}
+
+QPen pen(const QColor &c, double w)
+{
+    QPen p(c, w);
+    p.setCapStyle(Qt::RoundCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    return p;
+}
+
+struct DiceLook
+{
+    const char *segment;
+    QColor body, pip, edge;
+};
+
+void die_face(QPainter &p, double s, const DiceLook &look, int face)
+{
+    QLinearGradient g(0, 6 * s, 0, 90 * s);
+    g.setColorAt(0, look.body.lighter(125));
+    g.setColorAt(1, look.body);
+    p.setPen(pen(look.edge, 4 * s));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(6 * s, 6 * s, 84 * s, 84 * s), 16 * s, 16 * s);
+    static const int layout[7][7][2] = {
+        {}, {{48, 48}}, {{28, 28}, {68, 68}}, {{28, 28}, {48, 48}, {68, 68}},
+        {{28, 28}, {68, 28}, {28, 68}, {68, 68}}, {{28, 28}, {68, 28}, {48, 48}, {28, 68}, {68, 68}},
+        {{28, 26}, {68, 26}, {28, 48}, {68, 48}, {28, 70}, {68, 70}}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.pip);
+    for (int i = 0; i < face; ++i)
+        p.drawEllipse(QPointF(layout[face][i][0] * s, layout[face][i][1] * s), 8 * s, 8 * s);
+}
+
+void pack_icon(QPainter &p, double s, const QColor &body, const QColor &pip)
+{
+    // Two dice, one behind the other.
+    p.save();
+    p.translate(30 * s, 14 * s);
+    p.rotate(14);
+    p.scale(0.55, 0.55);
+    die_face(p, s, {"", body.darker(120), pip, body.darker(200)}, 3);
+    p.restore();
+    p.save();
+    p.translate(10 * s, 38 * s);
+    p.scale(0.55, 0.55);
+    die_face(p, s, {"", body, pip, body.darker(200)}, 5);
+    p.restore();
+}
+
+void pawn(QPainter &p, double s, const QColor &colour, int skin)
+{
+    const QColor rim = colour.darker(170);
+    QRadialGradient g(QPointF(40 * s, 34 * s), 50 * s);
+    g.setColorAt(0, colour.lighter(skin == 2 ? 170 : 140));
+    g.setColorAt(1, colour);
+    p.setPen(pen(rim, 4 * s));
+    p.setBrush(g);
+    QPainterPath body;
+    body.moveTo(22 * s, 84 * s);
+    body.cubicTo(22 * s, 62 * s, 36 * s, 58 * s, 38 * s, 46 * s);
+    body.lineTo(58 * s, 46 * s);
+    body.cubicTo(60 * s, 58 * s, 74 * s, 62 * s, 74 * s, 84 * s);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawEllipse(QPointF(48 * s, 32 * s), 17 * s, 17 * s);
+    if (skin == 1) { // gem: facets
+        p.setPen(pen(QColor(255, 255, 255, 170), 2.5 * s));
+        p.drawLine(QPointF(48 * s, 15 * s), QPointF(48 * s, 49 * s));
+        p.drawLine(QPointF(31 * s, 32 * s), QPointF(65 * s, 32 * s));
+        p.drawLine(QPointF(36 * s, 84 * s), QPointF(48 * s, 50 * s));
+        p.drawLine(QPointF(60 * s, 84 * s), QPointF(48 * s, 50 * s));
+    } else if (skin == 2) { // pearl: a sheen
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 150));
+        p.drawEllipse(QPointF(42 * s, 25 * s), 6 * s, 4 * s);
+        p.drawEllipse(QPointF(36 * s, 68 * s), 4 * s, 9 * s);
+    }
+}
+
+void face_disc(QPainter &p, double s, const QColor &skin, const QColor &rim)
+{
+    p.setPen(pen(rim, 4 * s));
+    p.setBrush(skin);
+    p.drawEllipse(QPointF(48 * s, 48 * s), 40 * s, 40 * s);
+}
+
+void eyes_mouth(QPainter &p, double s, int mood)
+{
+    // mood: 0 neutral, 1 happy, 2 sad, 3 angry, 4 wide
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2A, 0x1E, 0x14));
+    p.drawEllipse(QPointF(34 * s, 40 * s), 5 * s, mood == 4 ? 8 * s : 6 * s);
+    p.drawEllipse(QPointF(62 * s, 40 * s), 5 * s, mood == 4 ? 8 * s : 6 * s);
+    p.setPen(pen(QColor(0x2A, 0x1E, 0x14), 4 * s));
+    p.setBrush(Qt::NoBrush);
+    if (mood == 3) {
+        p.drawLine(QPointF(26 * s, 28 * s), QPointF(40 * s, 34 * s));
+        p.drawLine(QPointF(70 * s, 28 * s), QPointF(56 * s, 34 * s));
+    }
+    QPainterPath m;
+    m.moveTo(32 * s, 62 * s);
+    const double curve = mood == 1 ? 76 : mood == 2 || mood == 3 ? 54 : 64;
+    m.quadTo(48 * s, curve * s, 64 * s, 62 * s);
+    p.drawPath(m);
+}
+
+void emote(QPainter &p, double s, const QString &id)
+{
+    const QColor yellow(0xFF, 0xCC, 0x3D), rim(0xB5, 0x7E, 0x10);
+    if (id == u"laugh" || id == u"cry" || id == u"angry") {
+        face_disc(p, s, id == u"angry" ? QColor(0xF0, 0x6A, 0x4A) : yellow, rim);
+        eyes_mouth(p, s, id == u"laugh" ? 1 : id == u"cry" ? 2 : 3);
+        if (id == u"cry") {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x5C, 0xB8, 0xFF));
+            p.drawEllipse(QPointF(30 * s, 54 * s), 4 * s, 7 * s);
+        }
+    } else if (id == u"heart") {
+        QPainterPath h;
+        h.moveTo(48 * s, 84 * s);
+        h.cubicTo(6 * s, 56 * s, 14 * s, 10 * s, 48 * s, 30 * s);
+        h.cubicTo(82 * s, 10 * s, 90 * s, 56 * s, 48 * s, 84 * s);
+        p.setPen(pen(QColor(0x9E, 0x12, 0x2C), 4 * s));
+        p.setBrush(QColor(0xE8, 0x3A, 0x5A));
+        p.drawPath(h);
+    } else if (id == u"crown") {
+        QPainterPath c;
+        c.moveTo(14 * s, 72 * s);
+        c.lineTo(10 * s, 30 * s);
+        c.lineTo(32 * s, 50 * s);
+        c.lineTo(48 * s, 20 * s);
+        c.lineTo(64 * s, 50 * s);
+        c.lineTo(86 * s, 30 * s);
+        c.lineTo(82 * s, 72 * s);
+        c.closeSubpath();
+        p.setPen(pen(rim, 4 * s));
+        p.setBrush(yellow);
+        p.drawPath(c);
+    } else {
+        // The rest: a coloured badge with the emote's initial mark.
+        const uint h = qHash(id);
+        const QColor c = QColor::fromHsv(int(h % 360), 150, 230);
+        face_disc(p, s, c, c.darker(170));
+        p.setPen(pen(c.darker(220), 6 * s));
+        const int n = 3 + int(h % 4);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            p.drawPoint(QPointF((48 + 20 * std::cos(a)) * s, (48 + 20 * std::sin(a)) * s));
+        }
+    }
+}
+
+void pickup(QPainter &p, double s, int index)
+{
+    const QColor c = QColor::fromHsv((index * 40 + 200) % 360, 170, 235);
+    p.setPen(pen(c.darker(180), 4 * s));
+    p.setBrush(c);
+    switch (index % 3) {
+    case 0: p.drawEllipse(QPointF(48 * s, 48 * s), 38 * s, 38 * s); break;
+    case 1: p.drawRoundedRect(QRectF(12 * s, 18 * s, 72 * s, 64 * s), 10 * s, 10 * s); break;
+    default: {
+        QPainterPath d;
+        d.moveTo(48 * s, 8 * s);
+        d.lineTo(88 * s, 48 * s);
+        d.lineTo(48 * s, 88 * s);
+        d.lineTo(8 * s, 48 * s);
+        d.closeSubpath();
+        p.drawPath(d);
+    }
+    }
+    if (index == 0) { // the question mark
+        QFont f;
+        f.setPixelSize(int(52 * s));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, 96 * s, 96 * s), Qt::AlignCenter, QStringLiteral("?"));
+    }
+}
+
+// One look on a 512 canvas: the head inside the layout's head box, the face inside the
+// face box (126, 70, 260, 260), a body below.
+void look(QPainter &p, double s, int character, int expr, int tier)
+{
+    const double k = s * 96.0 / 512.0; // canvas pixels
+    const QColor suit[3] = {QColor(0xE8, 0xEC, 0xF2), QColor(0x8A, 0x5A, 0x34), QColor(0x7C, 0x8C, 0x9C)};
+    const QColor skin[3] = {QColor(0xF2, 0xC8, 0xA4), QColor(0xE0, 0xAE, 0x86), QColor(0xB8, 0xC6, 0xD4)};
+    const QColor trim[3] = {QColor(0x6C, 0x7A, 0x8C), QColor(0xD4, 0xA0, 0x3A), QColor(0xC9, 0xA2, 0x27)};
+    p.setPen(pen(suit[character].darker(160), 8 * k));
+    p.setBrush(suit[character]);
+    p.drawRoundedRect(QRectF(116 * k, 360 * k, 280 * k, 200 * k), 90 * k, 90 * k);
+    if (tier > 0) { // vip and premium: a collar of the tier's colour
+        p.setBrush(tier == 1 ? QColor(0xD9, 0x4F, 0xD4) : QColor(0xFF, 0xC8, 0x3C));
+        p.drawEllipse(QPointF(256 * k, 372 * k), 80 * k, 28 * k);
+    }
+    p.setPen(pen(skin[character].darker(150), 8 * k));
+    p.setBrush(skin[character]);
+    p.drawEllipse(QRectF(126 * k, 70 * k, 260 * k, 260 * k));
+    if (character == 0) { // helmet ring
+        p.setBrush(Qt::NoBrush);
+        p.setPen(pen(trim[0], 14 * k));
+        p.drawEllipse(QRectF(104 * k, 48 * k, 304 * k, 304 * k));
+    } else if (character == 1) { // horns
+        p.setPen(pen(trim[1].darker(140), 6 * k));
+        p.setBrush(QColor(0xF4, 0xEA, 0xD4));
+        p.drawChord(QRectF(80 * k, 40 * k, 90 * k, 120 * k), 0, 180 * 16);
+        p.drawChord(QRectF(342 * k, 40 * k, 90 * k, 120 * k), 0, 180 * 16);
+    } else { // antenna
+        p.setPen(pen(trim[2], 8 * k));
+        p.drawLine(QPointF(256 * k, 70 * k), QPointF(256 * k, 34 * k));
+        p.setBrush(QColor(0xFF, 0x5A, 0x5A));
+        p.drawEllipse(QPointF(256 * k, 30 * k), 14 * k, 14 * k);
+    }
+    // Face features on the 96 grid of the face box.
+    p.save();
+    p.translate(126 * k, 70 * k);
+    eyes_mouth(p, 260 * k / 96.0, expr == 0 ? 0 : expr == 1 ? 3 : 4);
+    p.restore();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // fonts for the question mark
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: torva_catalog_art <output folder> [list file]\n");
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+    bool ok = true;
+
+    const DiceLook dice[] = {
+        {"red", QColor(0xD8, 0x32, 0x3C), Qt::white, QColor(0x7A, 0x10, 0x18)},
+        {"red_alt", QColor(0xF2, 0x7A, 0x7E), Qt::white, QColor(0x9A, 0x2A, 0x30)},
+        {"green", QColor(0x2E, 0xA8, 0x58), Qt::white, QColor(0x12, 0x5A, 0x2C)},
+        {"green_alt", QColor(0x2E, 0xA8, 0x58), QColor(0x0C, 0x32, 0x18), QColor(0x12, 0x5A, 0x2C)},
+        {"magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white, QColor(0x62, 0x10, 0x52)},
+        {"magenta_alt", QColor(0xC8, 0x2E, 0xA8), QColor(0x3A, 0x06, 0x30), QColor(0x62, 0x10, 0x52)},
+        {"gold", QColor(0xE8, 0xB8, 0x3C), QColor(0x5A, 0x3A, 0x08), QColor(0x8A, 0x62, 0x14)},
+    };
+    for (const DiceLook &d : dice) {
+        for (int face = 1; face <= 6; ++face) {
+            if (QByteArray(d.segment) == "magenta_alt" && face == 5)
+                continue; // shares the plain magenta face 5
+            ok &= write(QStringLiteral("assets/ui/dice/dice_%1_%2.png").arg(QLatin1String(d.segment)).arg(face), 128, 128,
+                        [&](QPainter &p, double s) { die_face(p, s, d, face); });
+        }
+    }
+
+    const struct { const char *name; QColor body, pip; } packs[] = {
+        {"Green", QColor(0x2E, 0xA8, 0x58), Qt::white}, {"Magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white},
+        {"Gold", QColor(0xE8, 0xB8, 0x3C), QColor(0x5A, 0x3A, 0x08)}, {"Firoozeh", QColor(0x2C, 0xC4, 0xC0), Qt::white},
+        {"Khatam", QColor(0x6A, 0x44, 0x22), QColor(0xF4, 0xE2, 0xB8)}, {"Minakari", QColor(0x24, 0x5C, 0xC8), QColor(0xFF, 0xE0, 0x7A)}};
+    for (const auto &pk : packs)
+        ok &= write(QStringLiteral("assets/ui/icons/Icon_Cosmetic_Dice_%1.png").arg(QLatin1String(pk.name)), 128, 128,
+                    [&](QPainter &p, double s) { pack_icon(p, s, pk.body, pk.pip); });
+
+    const struct { const char *name; QColor c; } colours[] = {
+        {"red", QColor(0xD8, 0x32, 0x3C)}, {"green", QColor(0x2E, 0xA8, 0x58)},
+        {"blue", QColor(0x2E, 0x6C, 0xD8)}, {"yellow", QColor(0xF0, 0xC0, 0x28)}};
+    const char *skins[] = {"", "skins/gem/", "skins/pearl/"};
+    for (int skin = 0; skin < 3; ++skin) {
+        for (const auto &c : colours)
+            ok &= write(QStringLiteral("scenes/game/ludo/kit/%1pawn_%2.png").arg(QLatin1String(skins[skin]), QLatin1String(c.name)),
+                        128, 128, [&](QPainter &p, double s) { pawn(p, s, c.c, skin); });
+    }
+
+    for (const char *id : {"laugh", "cry", "angry", "clap", "thumbsup", "heart", "poop", "snail", "wine", "cigar",
+                           "middlefinger", "crown"})
+        ok &= write(QStringLiteral("assets/game/emotes/emote_%1.png").arg(QLatin1String(id)), 128, 128,
+                    [&](QPainter &p, double s) { emote(p, s, QLatin1String(id)); });
+
+    const char *pickups[] = {"question", "gift", "chest", "crate", "pouch", "orb", "star", "capsule", "gem"};
+    for (int i = 0; i < 9; ++i)
+        ok &= write(QStringLiteral("assets/ui/b/icons/icon_pickup_%1.png").arg(QLatin1String(pickups[i])), 96, 96,
+                    [&](QPainter &p, double s) { pickup(p, s, i); });
+
+    const char *characters[] = {"female_astronaut", "male_viking", "neutral_robot"};
+    const char *exprs[] = {"neutral", "angry", "thinking"};
+    const char *tiers[] = {"normal", "vip", "premium"};
+    for (int c = 0; c < 3; ++c)
+        for (int e = 0; e < 3; ++e)
+            for (int t = 0; t < 3; ++t)
+                ok &= write(QStringLiteral("assets/ui/avatar/gemini/%1/%1_%2_%3.png")
+                                .arg(QLatin1String(characters[c]), QLatin1String(exprs[e]), QLatin1String(tiers[t])),
+                            512, 512, [&](QPainter &p, double s) { look(p, s, c, e, t); });
+
+    return ok ? 0 : 1;
+}
