@@ -13,6 +13,8 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "core/services/matchmaking_net_service.h"
+#include "core/services/player_state.h"
 #include "core/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
@@ -74,6 +76,8 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     User = new BackendUser(_http, this);
     Profile = new BackendProfile(_http, Session, this);
     League = new LeagueService(this);
+    PlayerState = new ::PlayerState(User, Profile, Session, Session, this);
+    _install_service_context();
 
     Network = new NetworkClient(this);
     Network->setObjectName(QStringLiteral("NetworkClient"));
@@ -91,6 +95,7 @@ GameManager::~GameManager()
 {
     FrameTicker::Instance()->remove(_ticker_id);
     _dispose_network_services();
+    _remove_service_context();
     if (Network) {
         Network->prepare_auth = nullptr;
         QObject::disconnect(Network, nullptr, this, nullptr);
@@ -312,6 +317,8 @@ void GameManager::logout()
     if (!refresh_token.isEmpty())
         Auth->revoke(refresh_token); // not awaited
 
+    if (Matchmaking)
+        Matchmaking->cancel();
     _dispose_network_services();
     _initialize_network_services();
     Network->prepare_auth = nullptr;
@@ -329,6 +336,7 @@ void GameManager::logout()
 
     _clear_telemetry();
     User->clear_inventory_cache();
+    PlayerState->clear();
 
     emit identity_changed();
     emit logged_out();
@@ -455,25 +463,9 @@ QCoro::Task<> GameManager::_refresh_in_background()
         Network->refresh_session(MyAccountId, MyDisplayName, Session->token);
 }
 
-void GameManager::_initialize_network_services()
-{
-    // The socket services (lobby, matchmaking, snapshots, chat, ..., the match session)
-    // are built here, in their subscription order, once they exist.
-}
-
-void GameManager::_dispose_network_services()
-{
-    // Counterpart of _initialize_network_services().
-}
-
 void GameManager::_push_cosmetics_to_server()
 {
     // The cosmetic catalog pushes the player's bead skin after every authentication.
-}
-
-void GameManager::_maybe_request_dev_quick_start()
-{
-    // Phase 2: the developer quick-start service asks for a match once per run.
 }
 
 void GameManager::_set_chat_sender_name()
