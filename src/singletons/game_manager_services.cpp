@@ -27,12 +27,24 @@
 
 namespace {
 
+// The item tree, not the object tree: a scene's items need not be object children.
+QQuickItem *find_item(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = find_item(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // The current screen's match overlay, when it offers a toast; null otherwise.
 QObject *match_overlay(QQuickWindow *window)
 {
     if (!window || !window->contentItem())
         return nullptr;
-    QObject *overlay = window->contentItem()->findChild<QObject *>(QStringLiteral("Overlays"));
+    QObject *overlay = find_item(window->contentItem(), QStringLiteral("Overlays"));
     if (!overlay)
         return nullptr;
     const QMetaObject *mo = overlay->metaObject();

@@ -16,7 +16,18 @@
 #include "support/match_server.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
+
+// A match overlay that offers a toast.
+class ToastOverlay : public QQuickItem
+{
+    Q_OBJECT
+public:
+    QStringList shown;
+    Q_INVOKABLE void toast(const QString &message, int type) { shown << QStringLiteral("%1:%2").arg(type).arg(message); }
+};
 
 // A board view as the backgammon match scene attaches it.
 class LoopView : public QObject
@@ -176,6 +187,23 @@ private slots:
         QCOMPARE(gm->Network->handler_count(MessageType::GAME_SESSION_START), 2);
         QCOMPARE(gm->Network->handler_count(MessageType::GAME_CONCLUSION), 3);
         QCOMPARE(gm->Network->handler_count(MessageType::ERROR), 5);
+    }
+
+    void match_notices_go_to_the_screen_overlay()
+    {
+        QQuickWindow window;
+        ToastOverlay overlay;
+        overlay.setObjectName(QStringLiteral("Overlays"));
+        overlay.setParentItem(window.contentItem());
+        f.gm->set_window(&window);
+        MatchToast::match_toast(QStringLiteral("حرکتی با تاس 6 ممکن نیست"));
+        MatchToast::match_toast(QStringLiteral("x"), MatchToast::WARNING);
+        QCOMPARE(overlay.shown, QStringList({"0:حرکتی با تاس 6 ممکن نیست", "2:x"}));
+        // Without an overlay and without a dialog manager nothing is shown, and nothing fails.
+        overlay.setObjectName(QStringLiteral("Other"));
+        MatchToast::match_toast(QStringLiteral("y"));
+        QCOMPARE(overlay.shown.size(), 2);
+        f.gm->set_window(nullptr);
     }
 
     void phase_two_requests_one_quick_start()
