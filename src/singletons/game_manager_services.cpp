@@ -71,6 +71,9 @@ void GameManager::_install_service_context()
     GameContext::player_state = [self]() -> ::PlayerState * { return self ? self->PlayerState : nullptr; };
     GameContext::my_account_id = [self] { return self ? self->MyAccountId : QString(); };
     GameContext::league = [self]() -> LeagueService * { return self ? self->League : nullptr; };
+    GameContext::my_display_name = [self] {
+        return !self ? QString() : self->MyDisplayName.isEmpty() ? self->MyUsername : self->MyDisplayName;
+    };
     // Until the match framework installs its own: the screen's match overlay, else an
     // ordinary toast.
     MatchToast::sink = [self](const QString &message, int type) {
@@ -96,7 +99,7 @@ void GameManager::_remove_service_context()
 
 void GameManager::_initialize_network_services()
 {
-    Lobby = new LobbyNetService(Network, MyDisplayName, this);
+    Lobby = new LobbyNetService(Network, QString(), this);
     Matchmaking = new MatchmakingNetService(Network, this);
     Snapshot = new PlayerSnapshotNetService(Network, PlayerState, this);
     Backgammon = new BackgammonGameService(Network, this);

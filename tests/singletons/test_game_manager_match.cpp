@@ -189,6 +189,35 @@ private slots:
         QCOMPARE(gm->Network->handler_count(MessageType::ERROR), 5);
     }
 
+    void friend_lobby_to_a_ludo_start()
+    {
+        QVERIFY(signed_in());
+        GameManager *gm = f.gm.get();
+        QSignalSpy all_ready(gm->Lobby, &LobbyNetService::all_players_ready);
+        QSignalSpy started(gm->Lobby, &LobbyNetService::game_session_started);
+        gm->Lobby->create_lobby("friend_invite", "invite-1", 100, "Ludo");
+        QVERIFY(TestLoop::wait_for([&] { return gm->Lobby->get_other_player().value("IsReady").toBool(); }));
+        // The lobby names the signed-in player.
+        QCOMPARE(f.server->frames_of(MessageType::CREATE_LOBBY)[0].env.data.value("CreatorDisplayName").toString(),
+                 gm->MyDisplayName);
+        QVERIFY(!gm->MyDisplayName.isEmpty());
+        QVERIFY(gm->Lobby->is_host());
+        gm->Lobby->set_ready(true);
+        QVERIFY(TestLoop::wait_for([&] { return started.count() == 1 && gm->Ludo->is_in_game(); }));
+        QCOMPARE(all_ready.count(), 1);
+        const QJsonObject record = started.at(0).at(0).toJsonObject();
+        QCOMPARE(record.value("GameType").toString(), QString("Ludo"));
+        QCOMPARE(record.value("Player1Id").toString(), gm->MyAccountId);
+        QCOMPARE(MatchLeague::game, QString("ludo"));
+        QCOMPARE(MatchLeague::seat_index(gm->MyAccountId), 0);
+        // Leaving: the server destroys the lobby with its reason.
+        QSignalSpy destroyed(gm->Lobby, &LobbyNetService::lobby_destroyed);
+        gm->Lobby->leave_lobby("user_left");
+        QVERIFY(TestLoop::wait_for([&] { return destroyed.count() == 1; }));
+        QCOMPARE(destroyed.at(0).at(0).toJsonObject().value("Reason").toString(), QString("insufficient_players"));
+        QVERIFY(!gm->Lobby->is_in_lobby());
+    }
+
     void match_notices_go_to_the_screen_overlay()
     {
         QQuickWindow window;
