@@ -7,6 +7,7 @@
 #include "core/backend/backend_user.h"
 #include "core/backend/league_service.h"
 #include "core/build_config.h"
+#include "core/await_group.h"
 #include "core/clock.h"
 #include "core/dev_flags.h"
 #include "core/diagnostics/sentry_client.h"
@@ -375,8 +376,25 @@ QCoro::Task<> GameManager::warm_caches_after_login()
     QPointer<GameManager> self(this);
     const quint64 serial = _login_serial;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch starting (player state, friends, inventory, leaderboard, stats)");
-    // Player state, friends, leaderboard and statistics join here as their modules arrive.
-    co_await User->refresh_inventory();
+    // Friends and the leaderboard join here as their modules arrive.
+    QPointer<BackendUser> user = User;
+    QPointer<::PlayerState> state = PlayerState;
+    std::vector<AwaitGroup::TaskFn> first{
+        [state]() -> QCoro::Task<QVariant> {
+            if (state && !state->has_loaded)
+                co_await state->ensure_loaded();
+            co_return QVariant();
+        },
+        [user]() -> QCoro::Task<QVariant> {
+            if (user)
+                co_await user->refresh_inventory();
+            co_return QVariant();
+        },
+    };
+    co_await AwaitGroup::run(std::move(first));
+    if (!self || serial != _login_serial || !IsLoggedIn)
+        co_return;
+    co_await PlayerState->ensure_statistics();
     if (!self || serial != _login_serial)
         co_return;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch complete");

@@ -14,6 +14,7 @@
 #include "core/services/snl_game_service.h"
 #include "support/log_capture.h"
 #include "support/match_server.h"
+#include "support/task_probe.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -187,6 +188,23 @@ private slots:
         QCOMPARE(gm->Network->handler_count(MessageType::GAME_SESSION_START), 2);
         QCOMPARE(gm->Network->handler_count(MessageType::GAME_CONCLUSION), 3);
         QCOMPARE(gm->Network->handler_count(MessageType::ERROR), 5);
+    }
+
+    void sign_in_warms_the_player_state_once()
+    {
+        f.sign_in();
+        // A screen asks while the warm-up's load is on its way: one set of calls.
+        auto screen = TaskProbe::start(f.gm->PlayerState->ensure_loaded());
+        QVERIFY(TestLoop::step_until([&] { return *screen && f.gm->PlayerState->statistics_loaded; }, 30.0));
+        QVERIFY(f.gm->PlayerState->has_loaded);
+        QCOMPARE(f.backend->count("GET", "/me/wallet"), 1);
+        QCOMPARE(f.backend->count("GET", "/me/progression"), 1);
+        QCOMPARE(f.backend->count("GET", "/me/stats"), 1);
+        QCOMPARE(f.backend->count("GET", "/me/profile"), 1);
+        QCOMPARE(f.gm->PlayerState->balance.value("Coins").toInteger(), qint64(1200));
+        f.gm->logout();
+        QVERIFY(!f.gm->PlayerState->has_loaded);
+        QCOMPARE(f.gm->PlayerState->balance.value("Coins").toInteger(), qint64(0));
     }
 
     void friend_lobby_to_a_ludo_start()
