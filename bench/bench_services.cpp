@@ -123,7 +123,7 @@ void bench_services()
     // Snapshots with ten screens listening.
     long long listened = 0;
     for (int i = 0; i < 10; ++i)
-        QObject::connect(&state, &PlayerState::changed, &state, [&] { listened += state.balance.value("Coins").toInteger(); });
+        QObject::connect(&state, &PlayerState::changed, &state, [&] { listened += state.balance.value("Coins").toInteger() > 0 ? 1 : 0; });
     const QString snapshot_frame = Wire::encode(
         MessageType::PLAYER_SNAPSHOT, QStringLiteral("server"),
         MatchRecords::snapshot(1200, 35, 7, 340, 1000,
@@ -136,7 +136,7 @@ void bench_services()
     const double snapshot_tick = time_burst(peer, snapshot_frame, 20, 10);
     bench_print(QStringLiteral("20 snapshots, 10 listeners, one tick"), snapshot_tick, parse_snapshot * 20);
     bench_print(QStringLiteral("one snapshot through the chain"), snapshot_tick / 20, parse_snapshot);
-    std::printf("  (listeners ran %lld, snapshots applied %lld)\n", listened > 0 ? 1LL : 0LL,
+    std::printf("  (listeners ran %lld times, snapshots applied %lld)\n", listened,
                 static_cast<long long>(state.snapshots_applied));
 
     match.dispose();
