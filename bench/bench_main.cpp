@@ -32,5 +32,6 @@ int main(int argc, char *argv[])
     bench_network();
     bench_logging();
     bench_avatar();
+    bench_services();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/endpoints.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "core/services/player_state.h"
 #include "core/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
@@ -43,6 +44,8 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     Profile = new BackendProfile(_http, Session, this);
     Catalog = new BackendCatalog(_http, Session, this);
     League = new LeagueService(this);
+    PlayerState = new ::PlayerState(User, Profile, Session, Session, this);
+    _install_service_context();
     _install_catalog_host();
 
     Network = new NetworkClient(this);
@@ -62,6 +65,7 @@ GameManager::~GameManager()
     FrameTicker::Instance()->remove(_ticker_id);
     _uninstall_catalog_host();
     _dispose_network_services();
+    _remove_service_context();
     if (Network) {
         Network->prepare_auth = nullptr;
         QObject::disconnect(Network, nullptr, this, nullptr);

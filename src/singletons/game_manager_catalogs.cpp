@@ -7,6 +7,8 @@
 #include "core/backend/backend_user.h"
 #include "core/backend/league_service.h"
 #include "core/network/network_client.h"
+#include "core/services/game_context.h"
+#include "core/services/player_state.h"
 #include "shared/catalog/catalog_host.h"
 #include "shared/catalog/cosmetic_catalog.h"
 
@@ -22,12 +24,13 @@ public:
     BackendProfile *profile() const override { return _gm->Profile; }
     NetworkClient *network() const override { return _gm->Network; }
     LeagueService *league() const override { return _gm->League; }
-    // The player state joins with the socket services; until then every tier is 0.
-    bool has_player_state() const override { return false; }
+    bool has_player_state() const override { return _gm->PlayerState != nullptr; }
     QJsonObject game_stats(const QString &game_id) const override
     {
-        Q_UNUSED(game_id);
-        return {};
+        if (!_gm->PlayerState)
+            return {};
+        const GameStats *stats = _gm->PlayerState->stats_get(game_id);
+        return stats ? QJsonObject::fromVariantMap(stats->to_variant()) : QJsonObject();
     }
     QJsonObject economy() const override { return _gm->Economy; }
 
@@ -39,10 +42,22 @@ void GameManager::_install_catalog_host()
 {
     _catalog_host = new GameManagerCatalogHost(this);
     CatalogHost::install(_catalog_host);
+    // The socket services sit below the catalogs: they reach them through these hooks.
+    MatchCosmetics::set_match_bead_skin = [](const QString &colour, const QString &skin) {
+        CosmeticCatalog::set_match_bead_skin(colour, skin);
+    };
+    MatchCosmetics::known_arena = [](const QString &key) {
+        return CosmeticCatalog::arena(key).isEmpty() ? QString() : key;
+    };
+    MatchCosmetics::equipped_arena = [](const QString &game) {
+        return CosmeticCatalog::equipped_arena(game).value(QLatin1String("key")).toString();
+    };
 }
 
 void GameManager::_uninstall_catalog_host()
 {
+    if (CatalogHost::current() == _catalog_host)
+        MatchCosmetics::reset();
     CatalogHost::uninstall(_catalog_host);
     delete _catalog_host;
     _catalog_host = nullptr;

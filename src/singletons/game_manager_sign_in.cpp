@@ -1,5 +1,6 @@
 #include "singletons/game_manager.h"
 
+#include "core/await_group.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_catalog.h"
 #include "core/backend/backend_http.h"
@@ -11,6 +12,8 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/endpoints.h"
 #include "core/network/network_client.h"
+#include "core/services/matchmaking_net_service.h"
+#include "core/services/player_state.h"
 
 #include <QDebug>
 #include <QJsonValue>
@@ -119,6 +122,8 @@ void GameManager::logout()
     if (!refresh_token.isEmpty())
         Auth->revoke(refresh_token); // not awaited
 
+    if (Matchmaking)
+        Matchmaking->cancel();
     _dispose_network_services();
     _initialize_network_services();
     Network->prepare_auth = nullptr;
@@ -138,6 +143,7 @@ void GameManager::logout()
     Catalog->clear_cache();
     User->clear_inventory_cache();
     _reset_catalogs_at_logout();
+    PlayerState->clear();
 
     emit identity_changed();
     emit logged_out();
@@ -150,8 +156,25 @@ QCoro::Task<> GameManager::warm_caches_after_login()
     QPointer<GameManager> self(this);
     const quint64 serial = _login_serial;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch starting (player state, friends, inventory, leaderboard, stats)");
-    // Player state, friends, leaderboard and statistics join here as their modules arrive.
-    co_await User->refresh_inventory();
+    // Friends and the leaderboard join here as their modules arrive.
+    QPointer<BackendUser> user = User;
+    QPointer<::PlayerState> state = PlayerState;
+    std::vector<AwaitGroup::TaskFn> first{
+        [state]() -> QCoro::Task<QVariant> {
+            if (state && !state->has_loaded)
+                co_await state->ensure_loaded();
+            co_return QVariant();
+        },
+        [user]() -> QCoro::Task<QVariant> {
+            if (user)
+                co_await user->refresh_inventory();
+            co_return QVariant();
+        },
+    };
+    co_await AwaitGroup::run(std::move(first));
+    if (!self || serial != _login_serial || !IsLoggedIn)
+        co_return;
+    co_await PlayerState->ensure_statistics();
     if (!self || serial != _login_serial)
         co_return;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch complete");
