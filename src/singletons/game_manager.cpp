@@ -1,7 +1,10 @@
 #include "singletons/game_manager.h"
 
+#include "core/await_group.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_http.h"
+#include "core/backend/backend_leaderboard.h"
+#include "core/backend/backend_version_check.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_user.h"
@@ -13,6 +16,8 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "core/services/backend_friends.h"
+#include "core/services/bug_report_service.h"
 #include "core/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
@@ -73,7 +78,10 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     Auth = new BackendAuth(_http, Session, this);
     User = new BackendUser(_http, this);
     Profile = new BackendProfile(_http, Session, this);
+    Friends = new BackendFriends(_http, Session, this);
+    Leaderboard = new BackendLeaderboard(_http, Session, this);
     League = new LeagueService(this);
+    VersionCheck = new BackendVersionCheck(this);
 
     Network = new NetworkClient(this);
     Network->setObjectName(QStringLiteral("NetworkClient"));
@@ -81,6 +89,9 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     connect(Network, &NetworkClient::state_changed, this, &GameManager::_on_network_state_changed);
     connect(Network, &NetworkClient::authenticated, this, &GameManager::_on_authenticated);
     connect(Network, &NetworkClient::authentication_failed, this, &GameManager::_on_authentication_failed);
+
+    BugReports = new BugReportService(Session, Network, this);
+    _wire_social_modules();
 
     _initialize_network_services();
 
@@ -328,6 +339,8 @@ void GameManager::logout()
     ++_login_serial;
 
     _clear_telemetry();
+    Leaderboard->clear_cache();
+    Friends->clear_cache();
     User->clear_inventory_cache();
 
     emit identity_changed();
@@ -367,8 +380,22 @@ QCoro::Task<> GameManager::warm_caches_after_login()
     QPointer<GameManager> self(this);
     const quint64 serial = _login_serial;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch starting (player state, friends, inventory, leaderboard, stats)");
-    // Player state, friends, leaderboard and statistics join here as their modules arrive.
-    co_await User->refresh_inventory();
+    // The player state and the statistics join these groups as their modules arrive.
+    std::vector<AwaitGroup::TaskFn> first;
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->Friends->refresh_friends();
+        co_return QVariant();
+    });
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->User->refresh_inventory();
+        co_return QVariant();
+    });
+    co_await AwaitGroup::run(std::move(first));
+    if (!self || serial != _login_serial || !IsLoggedIn)
+        co_return;
+    co_await Leaderboard->warm_default(QStringLiteral("backgammon"));
     if (!self || serial != _login_serial)
         co_return;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch complete");
@@ -459,11 +486,15 @@ void GameManager::_initialize_network_services()
 {
     // The socket services (lobby, matchmaking, snapshots, chat, ..., the match session)
     // are built here, in their subscription order, once they exist.
+    // The friends module subscribes last, after every socket service.
+    Friends->bind_network(Network);
 }
 
 void GameManager::_dispose_network_services()
 {
     // Counterpart of _initialize_network_services().
+    if (Friends)
+        Friends->dispose_subscriptions();
 }
 
 void GameManager::_push_cosmetics_to_server()

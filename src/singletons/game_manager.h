@@ -8,10 +8,15 @@
 #include <qcoro/qcorotask.h>
 
 class BackendAuth;
+class BackendFriends;
 class BackendHttp;
+class BackendLeaderboard;
 class BackendProfile;
 class BackendSession;
 class BackendUser;
+class BackendVersionCheck;
+class BugReportService;
+class FriendLobby;
 class LeagueService;
 class NetworkClient;
 class QQuickWindow;
@@ -64,8 +69,12 @@ public:
     BackendAuth *Auth = nullptr;
     BackendUser *User = nullptr;
     BackendProfile *Profile = nullptr;
+    BackendFriends *Friends = nullptr;
+    BackendLeaderboard *Leaderboard = nullptr;
     LeagueService *League = nullptr;
+    BackendVersionCheck *VersionCheck = nullptr;
     NetworkClient *Network = nullptr;
+    BugReportService *BugReports = nullptr;
 
     // GET /app/bootstrap; empty until the first successful fetch.
     QJsonObject AppSettings;
@@ -140,6 +149,10 @@ private:
     void _push_cosmetics_to_server();
     void _maybe_request_dev_quick_start();
     void _set_chat_sender_name();
+
+    // Friends, leaderboards, version check and reports (game_manager_social.cpp).
+    void _wire_social_modules();
+    FriendLobby *_friend_lobby();
 
     void _tag_telemetry();
     void _clear_telemetry();
