@@ -131,6 +131,18 @@ private slots:
         QCOMPARE((*out)->value("ok").toBool(), true);
     }
 
+    void backend_without_verifier_support()
+    {
+        // An older backend ignores the challenge and the header: the sign-in still works.
+        peer->route("GET", "/auth/exchange", [this](const BackendPeer::Request &) {
+            return Answer::json(200, peer->login_response(*peer->account("acc-1"), false));
+        });
+        SocialAuth *s = attempt();
+        const auto r = AwaitTask::result(s->run("google"), 10.0);
+        QCOMPARE(r->value("ok").toBool(), true);
+        QCOMPARE(session->account_id, QStringLiteral("acc-1"));
+    }
+
     void busy_backend_counts_as_pending()
     {
         peer->script("GET", "/auth/exchange", {Answer::no_body(503), Answer::no_body(503), Answer::no_body(503)});

@@ -232,6 +232,10 @@ private slots:
         portal->server.script("POST", "/api/reports", {moved});
         QCOMPARE(submit(BugReportService::make_seed_menu()), false);
         QVERIFY(elsewhere.server.requests().empty());
+        // A connection closed before the answer (Qt tries a POST once more on a new one).
+        portal->server.script("POST", "/api/reports", {Answer::close(), Answer::close()});
+        QCOMPARE(submit(BugReportService::make_seed_menu()), false);
+        QVERIFY(log.matching("BugReportService: transport result").size() >= 1);
         // A portal that never answers gives up after 40 s.
         portal->server.script("POST", "/api/reports", {Answer::hold()});
         const double t0 = Clock::monotonic_sec();
