@@ -18,6 +18,8 @@
 #include "core/network/network_client.h"
 #include "core/services/backend_friends.h"
 #include "core/services/bug_report_service.h"
+#include "core/services/matchmaking_net_service.h"
+#include "core/services/player_state.h"
 #include "core/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
@@ -82,6 +84,8 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     Leaderboard = new BackendLeaderboard(_http, Session, this);
     League = new LeagueService(this);
     VersionCheck = new BackendVersionCheck(this);
+    PlayerState = new ::PlayerState(User, Profile, Session, Session, this);
+    _install_service_context();
 
     Network = new NetworkClient(this);
     Network->setObjectName(QStringLiteral("NetworkClient"));
@@ -102,6 +106,7 @@ GameManager::~GameManager()
 {
     FrameTicker::Instance()->remove(_ticker_id);
     _dispose_network_services();
+    _remove_service_context();
     if (Network) {
         Network->prepare_auth = nullptr;
         QObject::disconnect(Network, nullptr, this, nullptr);
@@ -323,6 +328,8 @@ void GameManager::logout()
     if (!refresh_token.isEmpty())
         Auth->revoke(refresh_token); // not awaited
 
+    if (Matchmaking)
+        Matchmaking->cancel();
     _dispose_network_services();
     _initialize_network_services();
     Network->prepare_auth = nullptr;
@@ -342,6 +349,7 @@ void GameManager::logout()
     Leaderboard->clear_cache();
     Friends->clear_cache();
     User->clear_inventory_cache();
+    PlayerState->clear();
 
     emit identity_changed();
     emit logged_out();
@@ -380,8 +388,12 @@ QCoro::Task<> GameManager::warm_caches_after_login()
     QPointer<GameManager> self(this);
     const quint64 serial = _login_serial;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch starting (player state, friends, inventory, leaderboard, stats)");
-    // The player state and the statistics join these groups as their modules arrive.
     std::vector<AwaitGroup::TaskFn> first;
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self && self->PlayerState && !self->PlayerState->has_loaded)
+            co_await self->PlayerState->ensure_loaded();
+        co_return QVariant();
+    });
     first.push_back([self]() -> QCoro::Task<QVariant> {
         if (self)
             co_await self->Friends->refresh_friends();
@@ -395,7 +407,18 @@ QCoro::Task<> GameManager::warm_caches_after_login()
     co_await AwaitGroup::run(std::move(first));
     if (!self || serial != _login_serial || !IsLoggedIn)
         co_return;
-    co_await Leaderboard->warm_default(QStringLiteral("backgammon"));
+    std::vector<AwaitGroup::TaskFn> second;
+    second.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->Leaderboard->warm_default(QStringLiteral("backgammon"));
+        co_return QVariant();
+    });
+    second.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self && self->PlayerState)
+            co_await self->PlayerState->ensure_statistics();
+        co_return QVariant();
+    });
+    co_await AwaitGroup::run(std::move(second));
     if (!self || serial != _login_serial)
         co_return;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch complete");
@@ -482,29 +505,9 @@ QCoro::Task<> GameManager::_refresh_in_background()
         Network->refresh_session(MyAccountId, MyDisplayName, Session->token);
 }
 
-void GameManager::_initialize_network_services()
-{
-    // The socket services (lobby, matchmaking, snapshots, chat, ..., the match session)
-    // are built here, in their subscription order, once they exist.
-    // The friends module subscribes last, after every socket service.
-    Friends->bind_network(Network);
-}
-
-void GameManager::_dispose_network_services()
-{
-    // Counterpart of _initialize_network_services().
-    if (Friends)
-        Friends->dispose_subscriptions();
-}
-
 void GameManager::_push_cosmetics_to_server()
 {
     // The cosmetic catalog pushes the player's bead skin after every authentication.
-}
-
-void GameManager::_maybe_request_dev_quick_start()
-{
-    // Phase 2: the developer quick-start service asks for a match once per run.
 }
 
 void GameManager::_set_chat_sender_name()

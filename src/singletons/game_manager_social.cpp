@@ -2,7 +2,12 @@
 
 #include "core/backend/backend_version_check.h"
 #include "core/services/backend_friends.h"
+#include "core/services/backgammon_game_service.h"
 #include "core/services/bug_report_service.h"
+#include "core/services/lobby_net_service.h"
+#include "core/services/ludo_game_service.h"
+#include "core/services/player_state.h"
+#include "core/services/snl_game_service.h"
 
 // What the friends, version-check and report modules need of the game manager.
 void GameManager::_wire_social_modules()
@@ -10,9 +15,9 @@ void GameManager::_wire_social_modules()
     QPointer<GameManager> self(this);
     Friends->host.my_account_id = [self] { return self ? self->MyAccountId : QString(); };
     Friends->host.my_display_name = [self] { return self ? self->MyDisplayName : QString(); };
-    // The player state's avatar look joins here with the player state.
-    Friends->host.avatar_url = [] { return QString(); };
-    Friends->host.lobby = [self]() -> FriendLobby * { return self ? self->_friend_lobby() : nullptr; };
+    Friends->host.avatar_url = [self] { return self && self->PlayerState ? self->PlayerState->avatar_url : QString(); };
+    // The lobby service is rebuilt at every logout: looked up at every call.
+    Friends->host.lobby = [self]() -> LobbyNetService * { return self ? self->Lobby : nullptr; };
 
     VersionCheck->fetch_app_settings = [self]() -> QCoro::Task<QJsonObject> {
         if (!self)
@@ -20,12 +25,16 @@ void GameManager::_wire_social_modules()
         co_return co_await self->fetch_app_settings();
     };
 
-    // The game services name their running game here once they exist.
-    BugReportService::game_id_lookup = [](const QString &) { return QString(); };
-}
-
-FriendLobby *GameManager::_friend_lobby()
-{
-    // The lobby service is built with the other socket services.
-    return nullptr;
+    BugReportService::game_id_lookup = [](const QString &wire_game_type) {
+        GameManager *gm = GameManager::Instance();
+        if (!gm)
+            return QString();
+        if (wire_game_type == u"Backgammon" && gm->Backgammon)
+            return gm->Backgammon->current_game_id;
+        if (wire_game_type == u"Ludo" && gm->Ludo)
+            return gm->Ludo->current_game_id;
+        if (wire_game_type == u"SnakesAndLadders" && gm->Snl)
+            return gm->Snl->current_game_id;
+        return QString();
+    };
 }

@@ -3,9 +3,13 @@
 #include "core/backend/backend_leaderboard.h"
 #include "core/backend/backend_version_check.h"
 #include "core/services/backend_friends.h"
+#include "core/services/backgammon_game_service.h"
 #include "core/services/bug_report_service.h"
+#include "core/services/lobby_net_service.h"
+#include "core/services/player_state.h"
 #include "support/friend_peer.h"
 #include "support/log_capture.h"
+#include "support/match_server.h"
 #include "support/service_host_peer.h"
 #include "support/social_routes.h"
 
@@ -17,6 +21,7 @@ class TestGameManagerSocial : public QObject
     Q_OBJECT
     GmFixture f;
     std::unique_ptr<SocialRoutes> social;
+    std::unique_ptr<MatchServer> match_server;
     QString ali;
 
 private slots:
@@ -25,12 +30,14 @@ private slots:
     {
         QVERIFY(f.start());
         social = std::make_unique<SocialRoutes>(*f.backend);
+        match_server = std::make_unique<MatchServer>(*f.server);
         ali = f.backend->add_account("ali@example.com", "pw", "Ali", "ali").account_id;
         social->befriend(f.account->account_id, ali);
         social->set_score("backgammon_cups", f.account->account_id, 30);
     }
     void cleanup()
     {
+        match_server.reset();
         social.reset();
         f.stop();
     }
@@ -67,23 +74,55 @@ private slots:
         QCOMPARE(f.gm->Network->handler_count(MessageType::FRIEND_INVITE), 1);
     }
 
-    void invite_reaches_the_signed_in_player()
+    void invites_through_the_lobby_service()
     {
         f.sign_in();
         QVERIFY(f.until_authenticated());
         FriendPeer friend_peer(*f.server, ali, "Ali");
+
+        // Sent: the invite's lobby, then the invite with the player's look.
+        f.gm->PlayerState->avatar_url = QStringLiteral("look:crown=1");
+        const auto sent = AwaitTask::result(f.gm->Friends->invite_friend(ali, "Ali", 300, "Backgammon"));
+        QCOMPARE(*sent, (QJsonObject{{"ok", true}}));
+        QVERIFY(TestLoop::wait_for([&] { return friend_peer.invites().size() == 1; }));
+        const QJsonObject invite_sent = friend_peer.invites().front().env.data;
+        QCOMPARE(invite_sent.value("SenderAvatarUrl").toString(), QStringLiteral("look:crown=1"));
+        QCOMPARE(invite_sent.value("SenderDisplayName").toString(), QStringLiteral("Sara"));
+        QCOMPARE(f.gm->Lobby->current_lobby.value("LobbyId").toString(), invite_sent.value("InviteId").toString());
+
+        // Received and accepted: the answer, then the friend's lobby with the stake.
         QSignalSpy received(f.gm->Friends, &BackendFriends::invite_received);
         const QJsonObject invite = friend_peer.make_invite(f.account->account_id, 100, "Ludo");
         friend_peer.push_invite(invite);
         QVERIFY(TestLoop::step_until([&] { return received.count() == 1; }, 2.0));
         QCOMPARE(received[0][0].value<QJsonObject>(), invite);
+        f.gm->Friends->accept_invite(invite);
+        QVERIFY(TestLoop::step_until([&] { return f.gm->Lobby->current_lobby.value("LobbyId") == invite.value("LobbyId"); }, 2.0));
+        QCOMPARE(friend_peer.responses().front().env.data.value("Status").toInt(), 0);
+        QCOMPARE(f.gm->Lobby->current_stake_amount, qint64(100));
+        QCOMPARE(f.gm->Lobby->current_lobby_type, QStringLiteral("friend_invite"));
+
         // Addressed to someone else: dropped.
         friend_peer.push_invite(friend_peer.make_invite("acc-someone", 100, "Ludo"));
         TestLoop::step(0.5);
         QCOMPARE(received.count(), 1);
-        // Without the lobby service an invite cannot be sent.
-        const auto r = AwaitTask::result(f.gm->Friends->invite_friend(ali, "Ali", 100, "Ludo"));
-        QCOMPARE(r->value("error").toString(), QStringLiteral("no_lobby_service"));
+
+        // Logout rebuilds the lobby service; the friends module follows it.
+        f.gm->logout();
+        QCOMPARE(f.gm->Network->handler_count(MessageType::FRIEND_INVITE), 1);
+        const auto after = AwaitTask::result(f.gm->Friends->invite_friend(ali, "Ali", 1, "Ludo"));
+        QCOMPARE(after->value("error").toString(), QStringLiteral("not_connected"));
+    }
+
+    void report_seed_names_the_running_game()
+    {
+        f.sign_in();
+        QVERIFY(f.until_authenticated());
+        QCOMPARE(BugReportService::make_seed_match("backgammon", "").value("GameId").toString(), QString());
+        const QString id = match_server->start_game("Backgammon", f.account->account_id);
+        QVERIFY(TestLoop::step_until([&] { return f.gm->Backgammon->current_game_id == id; }, 3.0));
+        QCOMPARE(BugReportService::make_seed_match("backgammon", "").value("GameId").toString(), id);
+        QCOMPARE(BugReportService::make_seed_match("ludo", "").value("GameId").toString(), QString());
     }
 
     void version_check_reads_fresh_settings()

@@ -4,16 +4,13 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <vector>
 
-// Plays the invited friend on the game-server peer: pushes FRIEND_INVITE (42) as the
-// friend would send it, and reads the FRIEND_INVITE_RESPONSE (43) frames the client
-// answers with. It also serves the lobby flow of the scripted match server: a created
-// lobby is announced with a LOBBY_STATE_UPDATE whose "LobbyId" is the request's
-// "SourceId" (so an invite's lobby is named by its invite id), and a join is answered
-// with the lobby holding both players.
-class FriendPeer : public QObject
+// Plays the friend on the game-server peer: pushes FRIEND_INVITE (42) as the friend
+// would send it, and reads the FRIEND_INVITE_RESPONSE (43) frames the client answers
+// with. The lobbies themselves are the scripted match server's (MatchServer).
+class FriendPeer
 {
-    Q_OBJECT
 public:
     FriendPeer(GameServerPeer &server, const QString &friend_id, const QString &friend_name);
 
@@ -25,12 +22,7 @@ public:
 
     QString friend_id;
     QString friend_name;
-    // Off: created and joined lobbies get no state update.
-    bool serve_lobbies = true;
 
 private:
-    void on_frame(int type);
-
     GameServerPeer &_server;
-    size_t _seen = 0;
 };

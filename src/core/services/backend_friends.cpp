@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/network/message_type.h"
 #include "core/network/wire.h"
+#include "core/services/lobby_net_service.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -311,14 +312,13 @@ QCoro::Task<QJsonObject> BackendFriends::invite_friend(QString friend_account_id
     QPointer<BackendFriends> self(this);
     if (!_net || !_net->is_authenticated())
         co_return not_ok(QStringLiteral("not_connected"));
-    FriendLobby *lobby = host.lobby ? host.lobby() : nullptr;
+    LobbyNetService *lobby = host.lobby ? host.lobby() : nullptr;
     if (!lobby)
         co_return not_ok(QStringLiteral("no_lobby_service"));
 
     const QString invite_id = BackendSession::_new_uuid();
     last_invite_id = invite_id;
-    if (!lobby->create_lobby(INVITE_LOBBY_TYPE, invite_id, gold_amount, game_type))
-        co_return not_ok(QStringLiteral("not_connected"));
+    lobby->create_lobby(INVITE_LOBBY_TYPE, invite_id, gold_amount, game_type);
 
     co_await Clock::sleep(INVITE_SEND_DELAY_SEC);
     if (!self)
@@ -337,7 +337,7 @@ QCoro::Task<QJsonObject> BackendFriends::invite_friend(QString friend_account_id
     const bool sent = _net && _net->send(MessageType::FRIEND_INVITE, _net->my_title_player_id(), data);
     if (!sent) {
         // Nobody is coming to the lobby made for this invite.
-        FriendLobby *now = host.lobby ? host.lobby() : nullptr;
+        LobbyNetService *now = host.lobby ? host.lobby() : nullptr;
         if (now && now->is_in_lobby())
             now->leave_lobby(QStringLiteral("invite_failed"));
         co_return not_ok(QStringLiteral("not_connected"));
@@ -369,7 +369,7 @@ void BackendFriends::accept_invite(const QJsonObject &invite)
         return;
     }
     send_response(invite, ACCEPTED, QStringLiteral("Accepted"));
-    FriendLobby *lobby = host.lobby ? host.lobby() : nullptr;
+    LobbyNetService *lobby = host.lobby ? host.lobby() : nullptr;
     if (!lobby)
         return;
     const QJsonValue gold = invite.value(QLatin1String("GoldAmount"));

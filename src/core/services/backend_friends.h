@@ -15,6 +15,7 @@
 
 class BackendHttp;
 class BackendSession;
+class LobbyNetService;
 
 // One friend (or search hit) as the screens read it.
 struct FriendRecord
@@ -33,22 +34,6 @@ struct FriendRecord
     static FriendRecord from_row(const QJsonObject &row, bool search);
     QJsonObject to_json() const;
     QVariantMap to_variant() const { return to_json().toVariantMap(); }
-};
-
-// What friend invitations need of the lobby service.
-class FriendLobby
-{
-public:
-    virtual ~FriendLobby() = default;
-    // False when the request could not go out.
-    virtual bool create_lobby(const QString &lobby_type, const QString &source_id, int wager_amount,
-                              const QString &game_type) = 0;
-    virtual bool join_lobby(const QString &lobby_id) = 0;
-    virtual void leave_lobby(const QString &reason) = 0;
-    virtual bool is_in_lobby() const = 0;
-    virtual void set_expected_lobby_type(const QString &lobby_type) = 0;
-    virtual void set_expected_game_type(const QString &game_type) = 0;
-    virtual void set_expected_stake(int stake) = 0;
 };
 
 // The friend list (HTTP, cached), player search, list changes, and friend invitations
@@ -79,7 +64,7 @@ public:
         std::function<QString()> my_account_id;
         std::function<QString()> my_display_name;
         std::function<QString()> avatar_url; // "" when there is no player state
-        std::function<FriendLobby *()> lobby; // null when there is no lobby service
+        std::function<LobbyNetService *()> lobby; // null when there is no lobby service
     };
 
     BackendFriends(BackendHttp *http, BackendSession *session, QObject *parent = nullptr);

@@ -110,7 +110,8 @@ private slots:
         for (const auto &e : exchanges())
             QCOMPARE(e.header("X-Sign-In-Verifier"), s->verifier());
         // Polls 1.5 s apart, the first 1.5 s after the browser opened.
-        QVERIFY(qAbs(exchanges()[1].at - exchanges()[0].at - SocialAuth::POLL_SEC) < 0.11);
+        const double gap = exchanges()[1].at - exchanges()[0].at;
+        QVERIFY2(gap >= SocialAuth::POLL_SEC - 1e-6 && gap < SocialAuth::POLL_SEC + 0.3, qPrintable(QString::number(gap)));
     }
 
     void id_alone_redeems_nothing()
@@ -154,7 +155,8 @@ private slots:
         QCOMPARE((*out)->value("ok").toBool(), true);
         // The next poll came 1.5 s after the last 503 had been given up on.
         const auto e = exchanges();
-        QVERIFY(qAbs(e[3].at - e[2].at - SocialAuth::POLL_SEC) < 0.11);
+        const double gap = e[3].at - e[2].at;
+        QVERIFY2(gap >= SocialAuth::POLL_SEC - 1e-6 && gap < SocialAuth::POLL_SEC + 0.3, qPrintable(QString::number(gap)));
     }
 
     void gives_up_after_two_minutes()

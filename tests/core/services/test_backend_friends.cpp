@@ -4,10 +4,13 @@
 #include "core/network/message_type.h"
 #include "core/network/network_client.h"
 #include "core/services/backend_friends.h"
+#include "core/services/game_context.h"
+#include "core/services/lobby_net_service.h"
 #include "support/await_task.h"
 #include "support/friend_peer.h"
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
+#include "support/match_server.h"
 #include "support/player_backend.h"
 #include "support/social_routes.h"
 #include "support/test_loop.h"
@@ -17,51 +20,6 @@
 
 using Answer = BackendPeer::Answer;
 
-namespace {
-
-// The lobby side of an invitation over the real socket: CREATE_LOBBY and JOIN_LOBBY go
-// out, LOBBY_STATE_UPDATE names the lobby the player is in.
-class WireLobby : public FriendLobby
-{
-public:
-    explicit WireLobby(NetworkClient *net) : _net(net)
-    {
-        _unsubscribe = net->subscribe(MessageType::LOBBY_STATE_UPDATE,
-                                      [this](QJsonObject &d) { lobby_id = d.value("LobbyId").toString(); });
-    }
-    ~WireLobby() override { _unsubscribe(); }
-    bool create_lobby(const QString &type, const QString &source, int wager, const QString &game) override
-    {
-        if (!_net->is_authenticated())
-            return false;
-        return _net->send(MessageType::CREATE_LOBBY, _net->my_title_player_id(),
-                          {{"LobbyType", type}, {"SourceId", source}, {"CreatorDisplayName", "Sara"},
-                           {"WagerAmount", wager}, {"GameType", game}});
-    }
-    bool join_lobby(const QString &id) override
-    {
-        return _net->send(MessageType::JOIN_LOBBY, _net->my_title_player_id(), {{"LobbyId", id}, {"PlayerDisplayName", "Sara"}});
-    }
-    void leave_lobby(const QString &reason) override
-    {
-        left.append(reason);
-        lobby_id.clear();
-    }
-    bool is_in_lobby() const override { return !lobby_id.isEmpty(); }
-    void set_expected_lobby_type(const QString &t) override { expected_type = t; }
-    void set_expected_game_type(const QString &g) override { expected_game = g; }
-    void set_expected_stake(int s) override { expected_stake = s; }
-
-    QString lobby_id, expected_type, expected_game;
-    int expected_stake = -1;
-    QStringList left;
-
-private:
-    NetworkClient *_net;
-    NetworkClient::Unsubscribe _unsubscribe;
-};
-
-} // namespace
 
 class TestBackendFriends : public QObject
 {
@@ -70,8 +28,9 @@ class TestBackendFriends : public QObject
     std::unique_ptr<SocialRoutes> social;
     std::unique_ptr<GameServerPeer> server;
     std::unique_ptr<NetworkClient> net;
-    std::unique_ptr<WireLobby> lobby;
-    FriendPeer *ali_peer = nullptr;
+    std::unique_ptr<MatchServer> match_server;
+    std::unique_ptr<LobbyNetService> lobby;
+    std::unique_ptr<FriendPeer> ali_peer;
     BackendFriends *friends = nullptr;
     QString me, ali, reza;
 
@@ -110,14 +69,16 @@ private slots:
         backend.peer->add_account("rezvan@example.com", "pw", "رضوان نیک", "rezvan");
         server = std::make_unique<GameServerPeer>();
         QVERIFY(server->listen());
-        ali_peer = new FriendPeer(*server, ali, QStringLiteral("Ali"));
+        match_server = std::make_unique<MatchServer>(*server);
+        ali_peer = std::make_unique<FriendPeer>(*server, ali, QStringLiteral("Ali"));
         net = std::make_unique<NetworkClient>();
-        lobby = std::make_unique<WireLobby>(net.get());
+        GameContext::my_account_id = [this] { return me; };
+        lobby = std::make_unique<LobbyNetService>(net.get(), QStringLiteral("Sara"));
         friends = new BackendFriends(backend.http, backend.session, backend.host.get());
         friends->host.my_account_id = [this] { return me; };
         friends->host.my_display_name = [] { return QStringLiteral("Sara"); };
         friends->host.avatar_url = [] { return QStringLiteral("look:hat=3"); };
-        friends->host.lobby = [this]() -> FriendLobby * { return lobby.get(); };
+        friends->host.lobby = [this]() -> LobbyNetService * { return lobby.get(); };
         friends->bind_network(net.get());
     }
 
@@ -125,7 +86,10 @@ private slots:
     {
         backend.stop();
         lobby.reset();
+        GameContext::reset();
         net.reset();
+        ali_peer.reset();
+        match_server.reset();
         server.reset();
         social.reset();
     }
@@ -337,7 +301,10 @@ private slots:
         QCOMPARE(create.value("SourceId").toString(), friends->last_invite_id);
         QCOMPARE(create.value("WagerAmount").toInt(), 500);
         QCOMPARE(create.value("GameType").toString(), QStringLiteral("Backgammon"));
+        QCOMPARE(create.value("CreatorDisplayName").toString(), QStringLiteral("Sara"));
         QVERIFY(TestLoop::wait_for([&] { return lobby->is_in_lobby(); }));
+        QCOMPARE(lobby->current_lobby.value("LobbyId").toString(), friends->last_invite_id);
+        QCOMPARE(lobby->current_lobby_type, QStringLiteral("friend_invite"));
         QVERIFY(ali_peer->invites().empty());
 
         QVERIFY(TestLoop::step_until([&] { return out->has_value(); }, 2.0, 0.05));
@@ -388,6 +355,22 @@ private slots:
         QVERIFY(friends->last_invite_id.isEmpty());
     }
 
+    void invite_unsent_leaves_the_lobby()
+    {
+        // The socket is up when the lobby is made, its send fails when the invite goes.
+        connect_socket();
+        auto out = TaskProbe::start(friends->invite_friend(ali, "Ali", 100, "Ludo"));
+        QVERIFY(TestLoop::wait_for([&] { return lobby->is_in_lobby(); }));
+        const QString made = lobby->current_lobby.value("LobbyId").toString();
+        friends->bind_network(nullptr);
+        QVERIFY(TestLoop::step_until([&] { return out->has_value(); }, 2.0));
+        QCOMPARE(**out, (QJsonObject{{"ok", false}, {"error", "not_connected"}}));
+        QVERIFY(!lobby->is_in_lobby());
+        QVERIFY(TestLoop::wait_for([&] { return !server->frames_of(MessageType::LEAVE_LOBBY).empty(); }));
+        QCOMPARE(server->frames_of(MessageType::LEAVE_LOBBY).front().env.data.value("LobbyId").toString(), made);
+        QVERIFY(server->frames_of(MessageType::FRIEND_INVITE).empty());
+    }
+
     void invite_lost_with_the_socket_leaves_the_lobby()
     {
         connect_socket();
@@ -398,7 +381,7 @@ private slots:
         QVERIFY(TestLoop::wait_for([&] { return !net->is_connected_state(); }));
         QVERIFY(TestLoop::step_until([&] { return out->has_value(); }, 2.0));
         QCOMPARE(**out, (QJsonObject{{"ok", false}, {"error", "not_connected"}}));
-        QCOMPARE(lobby->left.size(), 1);
+        QVERIFY(!lobby->is_in_lobby());
         QVERIFY(server->frames_of(MessageType::FRIEND_INVITE).empty());
     }
 
@@ -424,15 +407,15 @@ private slots:
         const auto join = server->frames_of(MessageType::JOIN_LOBBY).front();
         QVERIFY(join.at >= response.at);
         QCOMPARE(join.env.data.value("LobbyId").toString(), invite.value("LobbyId").toString());
-        QCOMPARE(lobby->expected_type, QStringLiteral("friend_invite"));
-        QCOMPARE(lobby->expected_game, QStringLiteral("SnakesAndLadders"));
-        QCOMPARE(lobby->expected_stake, 250);
-        QVERIFY(TestLoop::wait_for([&] { return lobby->lobby_id == invite.value("LobbyId").toString(); }));
+        QCOMPARE(lobby->current_lobby_type, QStringLiteral("friend_invite"));
+        QCOMPARE(lobby->current_game_type, QStringLiteral("SnakesAndLadders"));
+        QCOMPARE(lobby->current_stake_amount, qint64(250));
+        QVERIFY(TestLoop::wait_for([&] { return lobby->current_lobby.value("LobbyId").toString() == invite.value("LobbyId").toString(); }));
 
         QJsonObject no_gold = ali_peer->make_invite(me, 0, "Ludo");
         no_gold.remove("GoldAmount");
         friends->accept_invite(no_gold);
-        QCOMPARE(lobby->expected_stake, 0);
+        QCOMPARE(lobby->current_stake_amount, qint64(0));
     }
 
     void decline_answers_rejected()
@@ -477,7 +460,7 @@ private slots:
         LogCapture log;
         ali_peer->push_invite(invite);
         // A good invite sent after it shows the bad one had its turn.
-        const QJsonObject good = FriendPeer(*server, reza, "Reza").make_invite(me, 100, "Ludo");
+        const QJsonObject good = FriendPeer(*server, reza, QStringLiteral("Reza")).make_invite(me, 100, "Ludo");
         server->push(MessageType::FRIEND_INVITE, good);
         QVERIFY(TestLoop::wait_for([&] { return received.count() == 1; }));
         QCOMPARE(received[0][0].value<QJsonObject>(), good);
