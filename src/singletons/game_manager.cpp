@@ -10,6 +10,7 @@
 #include "core/backend/backend_user.h"
 #include "core/backend/league_service.h"
 #include "core/build_config.h"
+#include "core/await_group.h"
 #include "core/clock.h"
 #include "core/dev_flags.h"
 #include "core/diagnostics/sentry_client.h"

@@ -28,12 +28,24 @@
 
 namespace {
 
+// The item tree, not the object tree: a scene's items need not be object children.
+QQuickItem *find_item(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = find_item(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // The current screen's match overlay, when it offers a toast; null otherwise.
 QObject *match_overlay(QQuickWindow *window)
 {
     if (!window || !window->contentItem())
         return nullptr;
-    QObject *overlay = window->contentItem()->findChild<QObject *>(QStringLiteral("Overlays"));
+    QObject *overlay = find_item(window->contentItem(), QStringLiteral("Overlays"));
     if (!overlay)
         return nullptr;
     const QMetaObject *mo = overlay->metaObject();
@@ -60,6 +72,9 @@ void GameManager::_install_service_context()
     GameContext::player_state = [self]() -> ::PlayerState * { return self ? self->PlayerState : nullptr; };
     GameContext::my_account_id = [self] { return self ? self->MyAccountId : QString(); };
     GameContext::league = [self]() -> LeagueService * { return self ? self->League : nullptr; };
+    GameContext::my_display_name = [self] {
+        return !self ? QString() : self->MyDisplayName.isEmpty() ? self->MyUsername : self->MyDisplayName;
+    };
     // Until the match framework installs its own: the screen's match overlay, else an
     // ordinary toast.
     MatchToast::sink = [self](const QString &message, int type) {
@@ -85,7 +100,7 @@ void GameManager::_remove_service_context()
 
 void GameManager::_initialize_network_services()
 {
-    Lobby = new LobbyNetService(Network, MyDisplayName, this);
+    Lobby = new LobbyNetService(Network, QString(), this);
     Matchmaking = new MatchmakingNetService(Network, this);
     Snapshot = new PlayerSnapshotNetService(Network, PlayerState, this);
     Backgammon = new BackgammonGameService(Network, this);

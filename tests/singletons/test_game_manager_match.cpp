@@ -14,9 +14,21 @@
 #include "core/services/snl_game_service.h"
 #include "support/log_capture.h"
 #include "support/match_server.h"
+#include "support/task_probe.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
+
+// A match overlay that offers a toast.
+class ToastOverlay : public QQuickItem
+{
+    Q_OBJECT
+public:
+    QStringList shown;
+    Q_INVOKABLE void toast(const QString &message, int type) { shown << QStringLiteral("%1:%2").arg(type).arg(message); }
+};
 
 // A board view as the backgammon match scene attaches it.
 class LoopView : public QObject
@@ -176,6 +188,69 @@ private slots:
         QCOMPARE(gm->Network->handler_count(MessageType::GAME_SESSION_START), 2);
         QCOMPARE(gm->Network->handler_count(MessageType::GAME_CONCLUSION), 3);
         QCOMPARE(gm->Network->handler_count(MessageType::ERROR), 5);
+    }
+
+    void sign_in_warms_the_player_state_once()
+    {
+        f.sign_in();
+        // A screen asks while the warm-up's load is on its way: one set of calls.
+        auto screen = TaskProbe::start(f.gm->PlayerState->ensure_loaded());
+        QVERIFY(TestLoop::step_until([&] { return *screen && f.gm->PlayerState->statistics_loaded; }, 30.0));
+        QVERIFY(f.gm->PlayerState->has_loaded);
+        QCOMPARE(f.backend->count("GET", "/me/wallet"), 1);
+        QCOMPARE(f.backend->count("GET", "/me/progression"), 1);
+        QCOMPARE(f.backend->count("GET", "/me/stats"), 1);
+        QCOMPARE(f.backend->count("GET", "/me/profile"), 1);
+        QCOMPARE(f.gm->PlayerState->balance.value("Coins").toInteger(), qint64(1200));
+        f.gm->logout();
+        QVERIFY(!f.gm->PlayerState->has_loaded);
+        QCOMPARE(f.gm->PlayerState->balance.value("Coins").toInteger(), qint64(0));
+    }
+
+    void friend_lobby_to_a_ludo_start()
+    {
+        QVERIFY(signed_in());
+        GameManager *gm = f.gm.get();
+        QSignalSpy all_ready(gm->Lobby, &LobbyNetService::all_players_ready);
+        QSignalSpy started(gm->Lobby, &LobbyNetService::game_session_started);
+        gm->Lobby->create_lobby("friend_invite", "invite-1", 100, "Ludo");
+        QVERIFY(TestLoop::wait_for([&] { return gm->Lobby->get_other_player().value("IsReady").toBool(); }));
+        // The lobby names the signed-in player.
+        QCOMPARE(f.server->frames_of(MessageType::CREATE_LOBBY)[0].env.data.value("CreatorDisplayName").toString(),
+                 gm->MyDisplayName);
+        QVERIFY(!gm->MyDisplayName.isEmpty());
+        QVERIFY(gm->Lobby->is_host());
+        gm->Lobby->set_ready(true);
+        QVERIFY(TestLoop::wait_for([&] { return started.count() == 1 && gm->Ludo->is_in_game(); }));
+        QCOMPARE(all_ready.count(), 1);
+        const QJsonObject record = started.at(0).at(0).toJsonObject();
+        QCOMPARE(record.value("GameType").toString(), QString("Ludo"));
+        QCOMPARE(record.value("Player1Id").toString(), gm->MyAccountId);
+        QCOMPARE(MatchLeague::game, QString("ludo"));
+        QCOMPARE(MatchLeague::seat_index(gm->MyAccountId), 0);
+        // Leaving: the server destroys the lobby with its reason.
+        QSignalSpy destroyed(gm->Lobby, &LobbyNetService::lobby_destroyed);
+        gm->Lobby->leave_lobby("user_left");
+        QVERIFY(TestLoop::wait_for([&] { return destroyed.count() == 1; }));
+        QCOMPARE(destroyed.at(0).at(0).toJsonObject().value("Reason").toString(), QString("insufficient_players"));
+        QVERIFY(!gm->Lobby->is_in_lobby());
+    }
+
+    void match_notices_go_to_the_screen_overlay()
+    {
+        QQuickWindow window;
+        ToastOverlay overlay;
+        overlay.setObjectName(QStringLiteral("Overlays"));
+        overlay.setParentItem(window.contentItem());
+        f.gm->set_window(&window);
+        MatchToast::match_toast(QStringLiteral("حرکتی با تاس 6 ممکن نیست"));
+        MatchToast::match_toast(QStringLiteral("x"), MatchToast::WARNING);
+        QCOMPARE(overlay.shown, QStringList({"0:حرکتی با تاس 6 ممکن نیست", "2:x"}));
+        // Without an overlay and without a dialog manager nothing is shown, and nothing fails.
+        overlay.setObjectName(QStringLiteral("Other"));
+        MatchToast::match_toast(QStringLiteral("y"));
+        QCOMPARE(overlay.shown.size(), 2);
+        f.gm->set_window(nullptr);
     }
 
     void phase_two_requests_one_quick_start()

@@ -13,15 +13,19 @@ struct GameContext
     static inline std::function<PlayerState *()> player_state;
     static inline std::function<QString()> my_account_id;
     static inline std::function<LeagueService *()> league;
+    // The name the player shows to others (display name, else user name).
+    static inline std::function<QString()> my_display_name;
 
     static PlayerState *player_state_or_null() { return player_state ? player_state() : nullptr; }
     static QString account_id() { return my_account_id ? my_account_id() : QString(); }
     static LeagueService *league_or_null() { return league ? league() : nullptr; }
+    static QString display_name() { return my_display_name ? my_display_name() : QString(); }
     static void reset()
     {
         player_state = nullptr;
         my_account_id = nullptr;
         league = nullptr;
+        my_display_name = nullptr;
     }
 };
 

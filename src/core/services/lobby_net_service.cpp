@@ -49,6 +49,11 @@ QString LobbyNetService::local_id() const
     return GameContext::account_id();
 }
 
+QString LobbyNetService::display_name() const
+{
+    return _display_name.isEmpty() ? GameContext::display_name() : _display_name;
+}
+
 bool LobbyNetService::socket_ready()
 {
     if (!_net || !_net->is_connected_state()) {
@@ -73,7 +78,7 @@ void LobbyNetService::create_lobby(const QString &lobby_type, const QString &sou
     current_lobby_type = lobby_type;
     send(MessageType::CREATE_LOBBY, QJsonObject{{"LobbyType", lobby_type},
                                                 {"SourceId", source_id},
-                                                {"CreatorDisplayName", _display_name},
+                                                {"CreatorDisplayName", display_name()},
                                                 {"WagerAmount", wager_amount},
                                                 {"GameType", game_type}});
     out_line(QStringLiteral("LobbyService: CreateLobby type=%1 wager=%2 game=%3").arg(lobby_type).arg(wager_amount).arg(game_type));
@@ -84,7 +89,7 @@ void LobbyNetService::join_lobby(const QString &lobby_id)
     if (!socket_ready())
         return;
     _closed_lobbies.remove(lobby_id);
-    send(MessageType::JOIN_LOBBY, QJsonObject{{"LobbyId", lobby_id}, {"PlayerDisplayName", _display_name}});
+    send(MessageType::JOIN_LOBBY, QJsonObject{{"LobbyId", lobby_id}, {"PlayerDisplayName", display_name()}});
     out_line(QStringLiteral("LobbyService: JoinLobby %1").arg(lobby_id));
 }
 

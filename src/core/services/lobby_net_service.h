@@ -56,6 +56,8 @@ protected:
 
 private:
     bool socket_ready();
+    // The name given to this service, else the signed-in player's.
+    QString display_name() const;
     void forget_lobby();
     QString local_id() const;
     QJsonObject player_row(bool self) const;

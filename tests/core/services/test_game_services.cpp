@@ -1,4 +1,4 @@
-#include "service_rig.h"
+#include "support/service_rig.h"
 
 #include "core/services/match_league.h"
 #include "support/log_capture.h"
@@ -387,6 +387,46 @@ private slots:
         TestLoop::pump(60);
         QCOMPARE(restored.count(), adopted.isEmpty() ? 0 : 1);
         QCOMPARE(service->current_game_id, adopted.isEmpty() ? QString("g-held") : adopted);
+    }
+
+    void gem_actions_and_state_requests_at_the_server()
+    {
+        QSignalSpy started(rig.ludo.get(), &LudoGameService::session_started);
+        rig.server->start_game(QStringLiteral("Ludo"), ServiceRig::ME);
+        QVERIFY(TestLoop::wait_for([&] { return started.count() == 1; }));
+        QSignalSpy received(rig.ludo.get(), &GameServiceBase::gem_action_received);
+        QSignalSpy failed(rig.ludo.get(), &GameServiceBase::gem_action_failed);
+        QSignalSpy restored(rig.ludo.get(), &GameServiceBase::state_restored);
+        rig.ludo->send_rethrow_dice();
+        QVERIFY(TestLoop::wait_for([&] { return received.count() == 1; }));
+        QCOMPARE(received.at(0).at(0).toJsonObject().value("Action").toString(), QString("rethrow"));
+        rig.server->gem_refusal = QStringLiteral("INVENTORY_FULL");
+        rig.ludo->send_buy_power(2);
+        QVERIFY(TestLoop::wait_for([&] { return failed.count() == 1; }));
+        QCOMPARE(failed.at(0).at(0).toString(), QString("INVENTORY_FULL"));
+        rig.ludo->request_game_state();
+        QVERIFY(TestLoop::wait_for([&] { return restored.count() == 1; }));
+        QCOMPARE(restored.at(0).at(0).toJsonObject().value("Game").toObject().value("GameId").toString(), rig.ludo->current_game_id);
+        // The backgammon service was in no game: none of it was its.
+        QVERIFY(!rig.backgammon->is_in_game());
+    }
+
+    void a_start_sent_twice_keeps_one_game()
+    {
+        rig.server->send_twice = true;
+        QSignalSpy lobby(rig.lobby.get(), &LobbyNetService::game_session_started);
+        QSignalSpy session(rig.match.get(), &MatchSession::state_changed);
+        const QString id = rig.server->start_game(QStringLiteral("Backgammon"), ServiceRig::ME);
+        QVERIFY(TestLoop::wait_for([&] { return lobby.count() == 2 && session.count() == 2; }));
+        QCOMPARE(rig.backgammon->current_game_id, id);
+        QCOMPARE(rig.match->last_session_start.value("GameId").toString(), id);
+        // The conclusion sent twice ends the game once.
+        QSignalSpy concluded(rig.backgammon.get(), &GameServiceBase::game_concluded);
+        QSignalSpy received(rig.backgammon.get(), &GameServiceBase::conclusion_received);
+        rig.backgammon->send_resignation();
+        QVERIFY(TestLoop::wait_for([&] { return received.count() == 2; }));
+        QCOMPARE(concluded.count(), 1);
+        QCOMPARE(rig.player_state->snapshots_applied, qint64(2));
     }
 
     // --- restoration and quick start ------------------------------------------------

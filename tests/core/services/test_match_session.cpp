@@ -1,4 +1,4 @@
-#include "service_rig.h"
+#include "support/service_rig.h"
 
 #include "core/services/match_toast.h"
 #include "support/match_records.h"

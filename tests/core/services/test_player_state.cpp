@@ -3,7 +3,7 @@
 #include "core/backend/backend_user.h"
 #include "core/network/message_type.h"
 #include "core/services/player_state.h"
-#include "service_rig.h"
+#include "support/service_rig.h"
 #include "support/await_task.h"
 #include "support/match_records.h"
 #include "support/player_backend.h"

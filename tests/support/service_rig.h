@@ -23,6 +23,7 @@
 
 // The socket services in the game manager's order on one client authenticated to a
 // loopback match server as "acc-1", with the providers a game manager would set.
+// Header only: its users link the services.
 struct ServiceRig
 {
     static inline const QString ME = QStringLiteral("acc-1");
