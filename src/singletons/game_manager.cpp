@@ -3,13 +3,17 @@
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_catalog.h"
 #include "core/backend/backend_http.h"
+#include "core/backend/backend_leaderboard.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_user.h"
+#include "core/backend/backend_version_check.h"
 #include "core/backend/league_service.h"
 #include "core/endpoints.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "core/services/backend_friends.h"
+#include "core/services/bug_report_service.h"
 #include "core/services/player_state.h"
 #include "core/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -42,8 +46,11 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     Auth = new BackendAuth(_http, Session, this);
     User = new BackendUser(_http, this);
     Profile = new BackendProfile(_http, Session, this);
+    Friends = new BackendFriends(_http, Session, this);
+    Leaderboard = new BackendLeaderboard(_http, Session, this);
     Catalog = new BackendCatalog(_http, Session, this);
     League = new LeagueService(this);
+    VersionCheck = new BackendVersionCheck(this);
     PlayerState = new ::PlayerState(User, Profile, Session, Session, this);
     _install_service_context();
     _install_catalog_host();
@@ -54,6 +61,9 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     connect(Network, &NetworkClient::state_changed, this, &GameManager::_on_network_state_changed);
     connect(Network, &NetworkClient::authenticated, this, &GameManager::_on_authenticated);
     connect(Network, &NetworkClient::authentication_failed, this, &GameManager::_on_authentication_failed);
+
+    BugReports = new BugReportService(Session, Network, this);
+    _wire_social_modules();
 
     _initialize_network_services();
 

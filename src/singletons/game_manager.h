@@ -9,11 +9,15 @@
 
 class BackendAuth;
 class BackendCatalog;
+class BackendFriends;
 class BackendHttp;
+class BackendLeaderboard;
 class BackendProfile;
 class BackendSession;
 class BackendUser;
+class BackendVersionCheck;
 class BackgammonGameService;
+class BugReportService;
 class DevHarnessService;
 class GameRestorationNetService;
 class LeagueService;
@@ -59,10 +63,14 @@ public:
     BackendAuth *Auth = nullptr;
     BackendUser *User = nullptr;
     BackendProfile *Profile = nullptr;
+    BackendFriends *Friends = nullptr;
+    BackendLeaderboard *Leaderboard = nullptr;
     BackendCatalog *Catalog = nullptr;
     LeagueService *League = nullptr;
+    BackendVersionCheck *VersionCheck = nullptr;
     ::PlayerState *PlayerState = nullptr;
     NetworkClient *Network = nullptr;
+    BugReportService *BugReports = nullptr;
 
     // Socket services, rebuilt at every logout (in their subscription order).
     LobbyNetService *Lobby = nullptr;
@@ -148,6 +156,9 @@ private:
     // The providers through which the services reach the player state and identity.
     void _install_service_context();
     void _remove_service_context();
+
+    // Friends, leaderboards, version check and reports (game_manager_social.cpp).
+    void _wire_social_modules();
 
     void _tag_telemetry();
     void _clear_telemetry();

@@ -6,6 +6,7 @@
 #include "core/backend/league_service.h"
 #include "core/dev_flags.h"
 #include "core/network/network_client.h"
+#include "core/services/backend_friends.h"
 #include "core/services/backgammon_game_service.h"
 #include "core/services/dev_harness_service.h"
 #include "core/services/game_context.h"
@@ -109,6 +110,8 @@ void GameManager::_initialize_network_services()
     Restoration = new GameRestorationNetService(Network, this);
     QPointer<GameManager> self(this);
     Match = new MatchSession(Backgammon, [self] { return self ? self->MyAccountId : QString(); }, Network, this);
+    // The friends module subscribes last, after every socket service.
+    Friends->bind_network(Network);
 }
 
 void GameManager::_dispose_network_services()
@@ -122,6 +125,8 @@ void GameManager::_dispose_network_services()
     drop_service(Snl);
     drop_service(DevHarness);
     drop_service(Restoration);
+    if (Friends)
+        Friends->dispose_subscriptions();
 }
 
 void GameManager::_maybe_request_dev_quick_start()

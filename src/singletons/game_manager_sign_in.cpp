@@ -4,6 +4,7 @@
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_catalog.h"
 #include "core/backend/backend_http.h"
+#include "core/backend/backend_leaderboard.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_user.h"
@@ -12,6 +13,7 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/endpoints.h"
 #include "core/network/network_client.h"
+#include "core/services/backend_friends.h"
 #include "core/services/matchmaking_net_service.h"
 #include "core/services/player_state.h"
 
@@ -140,6 +142,8 @@ void GameManager::logout()
     ++_login_serial;
 
     _clear_telemetry();
+    Leaderboard->clear_cache();
+    Friends->clear_cache();
     Catalog->clear_cache();
     User->clear_inventory_cache();
     _reset_catalogs_at_logout();
@@ -156,25 +160,37 @@ QCoro::Task<> GameManager::warm_caches_after_login()
     QPointer<GameManager> self(this);
     const quint64 serial = _login_serial;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch starting (player state, friends, inventory, leaderboard, stats)");
-    // Friends and the leaderboard join here as their modules arrive.
-    QPointer<BackendUser> user = User;
-    QPointer<::PlayerState> state = PlayerState;
-    std::vector<AwaitGroup::TaskFn> first{
-        [state]() -> QCoro::Task<QVariant> {
-            if (state && !state->has_loaded)
-                co_await state->ensure_loaded();
-            co_return QVariant();
-        },
-        [user]() -> QCoro::Task<QVariant> {
-            if (user)
-                co_await user->refresh_inventory();
-            co_return QVariant();
-        },
-    };
+    std::vector<AwaitGroup::TaskFn> first;
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self && self->PlayerState && !self->PlayerState->has_loaded)
+            co_await self->PlayerState->ensure_loaded();
+        co_return QVariant();
+    });
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->Friends->refresh_friends();
+        co_return QVariant();
+    });
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->User->refresh_inventory();
+        co_return QVariant();
+    });
     co_await AwaitGroup::run(std::move(first));
     if (!self || serial != _login_serial || !IsLoggedIn)
         co_return;
-    co_await PlayerState->ensure_statistics();
+    std::vector<AwaitGroup::TaskFn> second;
+    second.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->Leaderboard->warm_default(QStringLiteral("backgammon"));
+        co_return QVariant();
+    });
+    second.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self && self->PlayerState)
+            co_await self->PlayerState->ensure_statistics();
+        co_return QVariant();
+    });
+    co_await AwaitGroup::run(std::move(second));
     if (!self || serial != _login_serial)
         co_return;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch complete");

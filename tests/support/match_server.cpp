@@ -134,7 +134,10 @@ void MatchServer::answer_lobby(const GameServerPeer::Frame &f)
     const QString me = f.env.player_id;
     switch (f.env.type) {
     case MessageType::CREATE_LOBBY:
-        _lobby_id = QStringLiteral("lobby-%1").arg(_serial + 1);
+        // A friend's invite names its lobby by the invite id, so the lobby is keyed by it.
+        _lobby_id = d.value("LobbyType").toString() == u"friend_invite" && !d.value("SourceId").toString().isEmpty()
+                        ? d.value("SourceId").toString()
+                        : QStringLiteral("lobby-%1").arg(_serial + 1);
         _lobby_game_type = d.value("GameType").toString();
         _lobby_players = QJsonArray{MatchRecords::player_row(me, d.value("CreatorDisplayName").toString(), true, false)};
         push(MessageType::LOBBY_STATE_UPDATE,
