@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/navigation/navigation_texts.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/frame_tween.h"
+#include "shared/ui/tween.h"
 #include "shared/ui/dialogs/scene_hooks.h"
 #include "shared/ui/dialogs/scene_registry.h"
 #include "shared/ui/dialogs/ui_tree.h"
@@ -215,8 +215,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
     if (veil) {
         if (kept) {
             if (loader && loader->isLoading()) {
-                auto *fade = new FrameTween(veil);
-                fade->prop(veil, "alpha", kept_alpha, KEPT_VIEW_FADE_SEC);
+                Tween::create(veil)->track(veil, "alpha", kept_alpha, KEPT_VIEW_FADE_SEC);
                 veil->setProperty("status_visible", true);
             }
         } else {
@@ -277,9 +276,8 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
 
     // 16. Cover.
     if (veil) {
-        auto *cover = new FrameTween(veil);
-        cover->prop(veil, "alpha", 1.0, brief ? COVER_BRIEF_SEC : COVER_SEC);
-        co_await cover->wait();
+        Tween *cover = Tween::create(veil)->track(veil, "alpha", 1.0, brief ? COVER_BRIEF_SEC : COVER_SEC);
+        co_await *cover;
     }
 
     // 17.
@@ -297,11 +295,10 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
 
     // 19. Reveal.
     co_await next_frame();
-    QPointer<FrameTween> reveal;
+    QPointer<Tween> reveal;
     if (veil) {
         veil->setProperty("status_visible", false);
-        reveal = new FrameTween(veil);
-        reveal->prop(veil, "alpha", 0.0, brief ? REVEAL_BRIEF_SEC : REVEAL_SEC);
+        reveal = Tween::create(veil)->track(veil, "alpha", 0.0, brief ? REVEAL_BRIEF_SEC : REVEAL_SEC);
     }
 
     // 20. The new screen's entrance.
@@ -318,7 +315,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
                 start->forceActiveFocus();
         }
     } else if (reveal) {
-        co_await reveal->wait();
+        co_await *reveal;
     }
 
     // 21.

@@ -3,8 +3,8 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "shared/ui/dialogs/dialog_texts.h"
-#include "shared/ui/dialogs/frame_tween.h"
 #include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/tween.h"
 
 #include <cmath>
 
@@ -99,8 +99,7 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
             _fade->kill();
         setVisible(true);
         setOpacity(0.0);
-        _fade = new FrameTween(this);
-        _fade->prop(this, "opacity", 1.0, FADE_SECONDS);
+        _fade = Tween::create(this)->track(this, "opacity", 1.0, FADE_SECONDS);
     }
     if (cycling)
         start_pulse();
@@ -140,8 +139,7 @@ void ConnectionStatusController::hide_now()
     stop_pulse();
     if (_fade)
         _fade->kill();
-    _fade = new FrameTween(this);
-    _fade->prop(this, "opacity", 0.0, FADE_SECONDS).then([this] { setVisible(false); });
+    _fade = Tween::create(this)->track(this, "opacity", 0.0, FADE_SECONDS)->on_finished([this] { setVisible(false); });
     emit state_changed();
 }
 
@@ -169,10 +167,11 @@ void ConnectionStatusController::start_pulse()
     QQuickItem *icon = part("WifiIcon");
     if (!icon)
         return;
-    _pulse = new FrameTween(this);
-    _pulse->prop(icon, "opacity", 0.65, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
-        .prop(icon, "opacity", 1.0, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
-        .loops(0);
+    _pulse = Tween::create(this)
+                 ->track(icon, "opacity", 0.65, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
+                 ->then()
+                 ->track(icon, "opacity", 1.0, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
+                 ->set_loops(0);
 }
 
 void ConnectionStatusController::stop_pulse()

@@ -1,7 +1,7 @@
 #include "shared/ui/dialogs/dialog_base.h"
 
-#include "shared/ui/dialogs/frame_tween.h"
 #include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/tween.h"
 
 #include <QKeyEvent>
 
@@ -31,8 +31,7 @@ void DialogBase::close()
         return;
     _closing = true;
     emit closing_changed();
-    auto *fade = new FrameTween(this);
-    fade->prop(this, "opacity", 0.0, FADE_SECONDS).then([this] { UiTree::remove_item(this); });
+    Tween::create(this)->track(this, "opacity", 0.0, FADE_SECONDS)->on_finished([this] { UiTree::remove_item(this); });
 }
 
 void DialogBase::keyPressEvent(QKeyEvent *event)
