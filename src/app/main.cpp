@@ -4,7 +4,7 @@
 #include "core/frame_ticker.h"
 #include "core/navigation/back_navigation.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
+#include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
@@ -96,6 +96,7 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (window) {
+        UiLayers::install(window, &engine);
         ScreenFx::install(window);
         DialogManager::start(window);
         KeyboardInsetManager::start(window);

@@ -4,9 +4,11 @@
 #include "core/navigation/navigation_texts.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/tween.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/scene_registry.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/scene_registry.h"
+#include "shared/ui/ui_layers.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
 
 #include <QGuiApplication>
@@ -63,6 +65,11 @@ QQmlEngine *engine_for(QObject *a, QObject *b, QQuickWindow *window)
 
 QQuickItem *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
 {
+    QQuickItem *parent = UiLayers::find(window, UiLayers::NAVIGATION_LAYER);
+    if (!parent) {
+        qWarning("SceneRouter: the window has no %s; no veil", qPrintable(UiLayers::NAVIGATION_LAYER));
+        return nullptr;
+    }
     QQmlComponent component(engine, VEIL_URL, QQmlComponent::PreferSynchronous);
     auto *veil = qobject_cast<QQuickItem *>(component.create());
     if (!veil) {
@@ -70,12 +77,8 @@ QQuickItem *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(veil, QQmlEngine::CppOwnership);
-    QQuickItem *layer = UiTree::find_item(window, QString::fromLatin1(UiTree::NAVIGATION_LAYER));
-    QQuickItem *parent = layer ? layer : window->contentItem();
     veil->setParent(parent);
     veil->setParentItem(parent);
-    if (!layer)
-        veil->setZ(SceneRouter::VEIL_LAYER);
     UiTree::fill_parent(veil, parent);
     veil->setProperty("preparing", preparing);
     veil->setProperty("alpha", preparing ? 0.15 : 0.55);
@@ -310,7 +313,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
         co_await next_frame();
         if (screen && window && UiTree::current_screen(window) == screen) {
             new_block.unblock();
-            QQuickItem *start = UiTree::child_item(screen, QStringLiteral("StartGameButton"));
+            QQuickItem *start = UiParts::find_path(screen, QStringLiteral("StartGameButton"));
             if (UiTree::visible_on_screen(start))
                 start->forceActiveFocus();
         }

@@ -4,7 +4,8 @@
 #include "screens.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_fixture.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -35,8 +36,8 @@ private slots:
 
 private:
     QQuickItem *current() const { return SceneRouter::current_screen(ui->window); }
-    QQuickItem *veil() const { return UiTree::find_item(ui->window.data(), SceneRouter::VEIL_NAME); }
-    QQuickItem *veil_part(const char *name) const { return UiTree::find_item(veil(), QString::fromLatin1(name)); }
+    QQuickItem *veil() const { return UiParts::find_item(ui->window.data(), SceneRouter::VEIL_NAME); }
+    QQuickItem *veil_part(const char *name) const { return UiParts::find_item(veil(), QString::fromLatin1(name)); }
     QStringList toast_texts() const
     {
         QStringList out;
@@ -86,7 +87,7 @@ void TestSceneRouter::failed_change_restores_old_screen()
 {
     QFETCH(QString, path);
     QQuickItem *a = current();
-    QQuickItem *field = UiTree::find_item(a, QStringLiteral("Field"));
+    QQuickItem *field = UiParts::find_item(a, QStringLiteral("Field"));
     field->forceActiveFocus();
 
     auto result = start_task(SceneRouter::go(a, path));
@@ -172,7 +173,7 @@ void TestSceneRouter::change_with_hooks()
     QCOMPARE(b->property("last_brief").toBool(), brief);
     QVERIFY(!b->property("enabled_at_in").toBool());
     QVERIFY(b->isEnabled());
-    QVERIFY(UiTree::find_item(b, QStringLiteral("StartGameButton"))->hasActiveFocus());
+    QVERIFY(UiParts::find_item(b, QStringLiteral("StartGameButton"))->hasActiveFocus());
     QCOMPARE(b->size(), ui->layer("ScreenHost")->size());
     QVERIFY(!veil());
     QVERIFY(!SceneRouter::navigating());

@@ -3,7 +3,8 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "shared/ui/dialogs/dialog_texts.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/tween.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ void ConnectionStatusController::componentComplete()
 {
     QQuickItem::componentComplete();
     if (QQuickItem *button = part("RetryButton")) {
-        UiTree::connect_click(button, this, SIGNAL(retry_requested()));
+        UiParts::connect_click(button, this, SIGNAL(retry_requested()));
         button->setProperty("text", DialogTexts::RETRY);
     }
     setOpacity(0.0);
@@ -44,7 +45,7 @@ void ConnectionStatusController::itemChange(ItemChange change, const ItemChangeD
 
 QQuickItem *ConnectionStatusController::part(const char *name) const
 {
-    return UiTree::find_item(const_cast<ConnectionStatusController *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<ConnectionStatusController *>(this), QString::fromLatin1(name));
 }
 
 void ConnectionStatusController::set_text(const char *part_name, const QString &text)
@@ -89,7 +90,7 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
     }
     if (QQuickItem *button = part("RetryButton")) {
         button->setVisible(retry);
-        UiTree::set_button_enabled(button, true);
+        UiParts::set_button_enabled(button, true);
     }
     if (was_hidden) {
         _shown_ms = now_ms();
@@ -145,7 +146,7 @@ void ConnectionStatusController::hide_now()
 
 void ConnectionStatusController::SetRetryEnabled(bool enabled)
 {
-    UiTree::set_button_enabled(part("RetryButton"), enabled);
+    UiParts::set_button_enabled(part("RetryButton"), enabled);
 }
 
 void ConnectionStatusController::on_frame(double delta)

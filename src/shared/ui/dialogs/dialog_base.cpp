@@ -1,6 +1,7 @@
 #include "shared/ui/dialogs/dialog_base.h"
 
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/tween.h"
 
 #include <QKeyEvent>
@@ -47,10 +48,10 @@ void DialogBase::keyPressEvent(QKeyEvent *event)
 
 QQuickItem *DialogBase::part(const char *name) const
 {
-    return UiTree::find_item(const_cast<DialogBase *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<DialogBase *>(this), QString::fromLatin1(name));
 }
 
 bool DialogBase::wire_clicked(const char *name, const char *member)
 {
-    return UiTree::connect_click(part(name), this, member);
+    return UiParts::connect_click(part(name), this, member);
 }

@@ -1,6 +1,7 @@
 #include "shared/ui/dialogs/toast_controller.h"
 
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/tween.h"
 
 ToastController::ToastController(QQuickItem *parent) : QQuickItem(parent) {}
@@ -43,7 +44,7 @@ void ToastController::configure(const QString &message, int type)
 
 void ToastController::apply()
 {
-    if (QQuickItem *label = UiTree::find_item(this, QStringLiteral("ToastLabel"))) {
+    if (QQuickItem *label = UiParts::require(this, QStringLiteral("ToastLabel"))) {
         // A sample that stays keeps the text its scene gives it.
         if (_auto_dismiss || !_message.isEmpty())
             label->setProperty("text", _message);
