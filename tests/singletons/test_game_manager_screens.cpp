@@ -1,6 +1,6 @@
 #include "gm_fixture.h"
 
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_fixture.h"
 #include "shared/ui/ui_parts.h"

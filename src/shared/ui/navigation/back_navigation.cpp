@@ -1,4 +1,4 @@
-#include "core/navigation/back_navigation.h"
+#include "shared/ui/navigation/back_navigation.h"
 
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/scene_hooks.h"

@@ -1,5 +1,5 @@
-#include "core/navigation/back_navigation.h"
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/back_navigation.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "screens.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -12,7 +12,7 @@
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 
 namespace {
 // A dialog-like panel that counts the back requests it gets.

@@ -1,8 +1,9 @@
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/scene_router.h"
 
 #include "core/clock.h"
-#include "core/navigation/navigation_texts.h"
+#include "shared/ui/navigation/navigation_texts.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
@@ -13,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QJSEngine>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,7 +26,7 @@ namespace {
 
 bool g_navigating = false;
 
-const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Navigation/NavigationVeil.qml"));
+const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Ui/Navigation/NavigationVeil.qml"));
 
 // What a screen had before the router blocked its input and focus.
 struct Blocked
@@ -345,15 +347,59 @@ bool SceneRouter::change_scene(QObject *tree, const QString &path)
     return swap_in(&scene, window, old) != nullptr;
 }
 
+namespace {
+
+// Resumes a waiting preparation when a JS promise settles.
+class PromiseWaiter : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void fulfilled() { emit settled(); }
+    Q_INVOKABLE void rejected(const QJSValue &reason)
+    {
+        qWarning("SceneRouter: preparation rejected: %s", qPrintable(reason.toString()));
+        emit settled();
+    }
+signals:
+    void settled();
+};
+
+// Calls a QML preparation and waits for what it returns: a promise until it settles, a
+// Callable (a C++ task) until it ends; anything else has ended already.
+QCoro::Task<> run_qml_prepare(QJSValue prepare, QPointer<QObject> from)
+{
+    QJSValue result = prepare.call();
+    if (result.isError()) {
+        qWarning("SceneRouter: preparation failed: %s", qPrintable(result.toString()));
+        co_return;
+    }
+    if (auto *callable = qobject_cast<Callable *>(result.toQObject())) {
+        co_await callable->call_async();
+        co_return;
+    }
+    QJSEngine *engine = from ? qjsEngine(from.data()) : nullptr;
+    if (!engine || !result.isObject() || !result.property(QStringLiteral("then")).isCallable())
+        co_return;
+    auto waiter = std::make_unique<PromiseWaiter>();
+    QJSValue handle = engine->newQObject(waiter.get());
+    QQmlEngine::setObjectOwnership(waiter.get(), QQmlEngine::CppOwnership);
+    bool settled = false;
+    QObject::connect(waiter.get(), &PromiseWaiter::settled, waiter.get(), [&settled] { settled = true; });
+    result.property(QStringLiteral("then"))
+        .callWithInstance(result, {handle.property(QStringLiteral("fulfilled")), handle.property(QStringLiteral("rejected"))});
+    // The promise settles from the engine's job queue; look once a frame.
+    while (!settled)
+        co_await next_frame();
+}
+
+} // namespace
+
 void SceneRouterQml::go(QObject *from, const QString &path, const QJSValue &prepare, bool silent)
 {
     SceneRouter::Prepare fn;
     if (prepare.isCallable()) {
-        fn = [prepare]() -> QCoro::Task<> {
-            QJSValue f = prepare;
-            f.call();
-            co_return;
-        };
+        QPointer<QObject> guard(from);
+        fn = [prepare, guard]() -> QCoro::Task<> { co_await run_qml_prepare(prepare, guard); };
     }
     SceneRouter::go(from, path, std::move(fn), silent);
 }
@@ -367,3 +413,5 @@ bool SceneRouterQml::navigating() const
 {
     return SceneRouter::navigating();
 }
+
+#include "scene_router.moc"
