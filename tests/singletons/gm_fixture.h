@@ -51,7 +51,7 @@ struct GmFixture
         });
         account = &backend->add_account("sara@example.com", "secret1", "Sara", "sara");
         qputenv("TORVA_BACKEND_URL", backend->base_url().toUtf8());
-        gm = std::make_unique<GameManager>();
+        gm = std::make_unique<GameManager>(nullptr);
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
 
 using Answer = BackendPeer::Answer;
 
@@ -60,6 +61,20 @@ private slots:
         DialogManager::stop();
         ui.reset();
         f.stop();
+    }
+
+    void scenes_reach_the_one_game_manager()
+    {
+        QQuickItem *reader = ui->make("import QtQuick\nimport Torva.Singletons\n"
+                                      "Item { property QtObject gm: GameManager; property bool signed_in: GameManager.isLoggedIn }",
+                                      ui->layer("ScreenHost"));
+        QVERIFY(reader);
+        QCOMPARE(reader->property("gm").value<QObject *>(), f.gm.get());
+        f.sign_in();
+        QVERIFY(f.until_authenticated());
+        TestLoop::pump(5);
+        QCOMPARE(reader->property("signed_in").toBool(), f.gm->is_logged_in());
+        QVERIFY(f.gm->is_logged_in());
     }
 
     void every_authentication_of_a_connection_shows_the_toast()

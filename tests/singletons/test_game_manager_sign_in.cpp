@@ -92,7 +92,7 @@ private slots:
         // A new program start with the saved session: the screen resumes with {}.
         f.gm.reset();
         f.server->clear_frames();
-        f.gm = std::make_unique<GameManager>();
+        f.gm = std::make_unique<GameManager>(nullptr);
         QVERIFY(f.gm->Session->is_logged_in());
         f.gm->on_logged_in({});
         QCOMPARE(f.gm->MyAccountId, f.account->account_id);

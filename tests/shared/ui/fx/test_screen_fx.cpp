@@ -239,7 +239,7 @@ void TestScreenFx::app_service_is_found_from_any_item()
     UiTest::Window w;
     QQuickItem *item = w.create("Item {}");
     QVERIFY(!ScreenFx::find(item));
-    ScreenFx *fx = ScreenFx::install(&w.window);
+    ScreenFx *fx = ScreenFx::start(&w.window);
     QVERIFY(fx);
     QCOMPARE(ScreenFx::find(item), fx);
     QCOMPARE(ScreenFx::create(nullptr, nullptr), fx); // the one QML sees
