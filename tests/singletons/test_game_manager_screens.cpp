@@ -2,7 +2,7 @@
 
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/ui_fixture.h"
+#include "support/window_fixture.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 
@@ -19,7 +19,7 @@ class TestGameManagerScreens : public QObject
 {
     Q_OBJECT
     GmFixture f;
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
 
     QStringList toast_texts() const
     {
@@ -48,7 +48,7 @@ private slots:
     void init()
     {
         QVERIFY(f.start());
-        ui = std::make_unique<UiFixture>();
+        ui = std::make_unique<WindowFixture>();
         DialogManager::start(ui->window.data());
         ui->add_scene("scenes/home/home", "import QtQuick\nItem { objectName: \"HomeScreen\" }");
         ui->add_scene("scenes/login/login", "import QtQuick\nItem { objectName: \"LoginScreen\" }");

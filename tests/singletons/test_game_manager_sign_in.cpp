@@ -108,7 +108,7 @@ private slots:
         const QJsonObject before = f.gm->AppSettings;
         f.backend->script("GET", "/app/bootstrap", {BackendPeer::Answer::error(403, "closed")});
         LogCapture log;
-        const QJsonObject again = AwaitTask::result(f.gm->fetch_app_settings()).value_or(QJsonObject{{"x", 1}});
+        const QJsonObject again = TaskRunner::run(f.gm->fetch_app_settings()).value_or(QJsonObject{{"x", 1}});
         QCOMPARE(again, before);
         QCOMPARE(f.gm->AppSettings, before);
         QCOMPARE(log.count("GameManager: fetch_app_settings failed: closed"), 1);
