@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
     DevFlags::session_id(); // parse the switches once, before anything reads them
     SeqLogger::start(&app); // the structured-log shipper, which starts the error-report client
     UiFonts::load();
-    AudioManager::Instance();
+    AudioManager::start(&app);
     GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
 
     QQmlApplicationEngine engine;
