@@ -96,6 +96,12 @@ void TestKeyboardInset::init()
     ui = std::make_unique<WindowFixture>();
     kb = KeyboardInsetManager::start(ui->window);
     QCOMPARE(KeyboardInsetManager::Instance(), kb);
+    // Scenes reach the same service, not one QML built for itself.
+    QQuickItem *reader = ui->make("import QtQuick\nimport Torva.Ui\nItem { property QtObject kb: KeyboardInsetManager }",
+                                  ui->layer("ScreenHost"));
+    QVERIFY(reader);
+    QCOMPARE(reader->property("kb").value<QObject *>(), kb);
+    delete reader;
     screen = ui->make(FORMS, ui->layer("ScreenHost"));
     QVERIFY(screen);
     TestLoop::pump(1);
