@@ -17,6 +17,7 @@
 #include "shared/ui/ui_icons.h"
 #include "shared/ui/ui_motion.h"
 #include "shared/ui/ui_progress_bar.h"
+#include "support/log_capture.h"
 #include "ui_test_env.h"
 
 #include <QFile>
@@ -59,6 +60,7 @@ class TestWidgets : public QObject
 private slots:
     void initTestCase() { UiTest::init(); }
     void init() { QFile::remove(LocalPrefs::path()); }
+    void a_missing_required_part_is_a_warning();
 
     void format_amount_data();
     void format_amount();
@@ -583,6 +585,26 @@ void TestWidgets::title_bar()
     QCOMPARE(action.count(), 1);
     bar->set_action(UiIcons::icon("star"));
     QCOMPARE(action_button->tooltip_text(), QStringLiteral("راهنما")); // an empty tooltip changes nothing
+}
+
+void TestWidgets::a_missing_required_part_is_a_warning()
+{
+    WindowFixture w{432, 936};
+    QQuickItem *card = w.create(R"(Item {
+        objectName: "Card"
+        Item { objectName: "Title" }
+        RedBadge { objectName: "Badge"; Item { objectName: "Inner" } }
+    })");
+    QVERIFY(card);
+    LogCapture log;
+    QCOMPARE(UiParts::require(card, "Title"), UiParts::find_item(card, "Title"));
+    QVERIFY(UiParts::require(card, "Title"));
+    QVERIFY(log.lines().isEmpty());
+    QVERIFY(!UiParts::require(card, "Price"));
+    QCOMPARE(log.count(QStringLiteral("UiParts: Card has no part \"Price\"")), 1);
+    // A nested widget's own parts are not the card's.
+    QVERIFY(UiParts::find_item(card, "Badge"));
+    QVERIFY(!UiParts::find_item(card, "Inner"));
 }
 
 QTEST_MAIN(TestWidgets)
