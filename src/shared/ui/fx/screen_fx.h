@@ -21,7 +21,7 @@ class Tween;
 //
 // The service builds its overlay ("Overlay", with "Flash" and "EdgePulse") in the effects
 // layer it is attached to, and shakes the main view. The app attaches one to the window's
-// "FxLayer" and "ScreenHost" (install()); QML reaches that one as the singleton ScreenFx,
+// "FxLayer" and "ScreenHost" (start()); QML reaches that one as the singleton ScreenFx,
 // C++ through find() from any item of the window. Tests attach their own.
 class ScreenFx : public QObject, public AppService<ScreenFx>
 {
