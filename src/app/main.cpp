@@ -2,10 +2,10 @@
 #include "core/dev_flags.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
-#include "core/navigation/back_navigation.h"
 #include "shared/ui/asset_url_interceptor.h"
+#include "shared/ui/navigation/back_navigation.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
+#include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
@@ -24,7 +24,8 @@ Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -80,15 +81,10 @@ int main(int argc, char *argv[])
 
     // Start-up order of the application-wide services.
     DevFlags::session_id(); // parse the switches once, before anything reads them
-
-    // The structured-log shipper, which creates the error-report client.
-    (new SeqLogger(&app))->start();
+    SeqLogger::start(&app); // the structured-log shipper, which starts the error-report client
     UiFonts::load();
-    AudioManager::Instance();
-
-    // The game manager comes before the watcher of its connection.
-    auto *game_manager = new GameManager(&app);
-    qmlRegisterSingletonInstance("Torva.Singletons", 1, 0, "GameManager", game_manager);
+    AudioManager::start(&app);
+    GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
 
     QQmlApplicationEngine engine;
     AssetUrlInterceptor::install(&engine);
@@ -98,15 +94,15 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (window) {
-        ScreenFx::install(window);
+        UiLayers::install(window, &engine);
+        ScreenFx::start(window);
         DialogManager::start(window);
         KeyboardInsetManager::start(window);
         BackNavigation::start(window);
     }
     open_gallery_if_asked(engine);
-
-    game_manager->set_window(window);
-    new ConnectionStatusManager(window, &engine, &app);
+    GameManager::Instance()->set_window(window);
+    ConnectionStatusManager::start(window);
 
     FrameTicker::Instance()->start_timer();
     return app.exec();

@@ -15,7 +15,7 @@
 #include "core/services/backend_friends.h"
 #include "core/services/bug_report_service.h"
 #include "core/services/player_state.h"
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
 #include <QDebug>
@@ -23,20 +23,9 @@
 
 // Start-up and tear-down, the identity fields and the window the manager changes.
 
-namespace {
-
-GameManager *g_instance = nullptr;
-
-} // namespace
-
-GameManager *GameManager::Instance()
-{
-    return g_instance;
-}
-
 GameManager::GameManager(QObject *parent) : QObject(parent)
 {
-    g_instance = this;
+    become_instance();
 
     Session = new BackendSession(this);
     Session->load_from_disk();
@@ -81,8 +70,6 @@ GameManager::~GameManager()
         QObject::disconnect(Network, nullptr, this, nullptr);
         Network->disconnect_from_server();
     }
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 bool GameManager::IsGuest() const

@@ -62,11 +62,11 @@ private slots:
         player().wallet.insert("gem", 1000);
 
         // Not signed in: nothing is asked.
-        QVERIFY(AwaitTask::done(CosmeticCatalog::refresh_owned()));
+        QVERIFY(TaskRunner::done(CosmeticCatalog::refresh_owned()));
         QCOMPARE(f.backend->count("GET", "/catalog"), 0);
 
         sign_in_and_authenticate();
-        QVERIFY(AwaitTask::done(CosmeticCatalog::refresh_owned()));
+        QVERIFY(TaskRunner::done(CosmeticCatalog::refresh_owned()));
         QVERIFY(CosmeticCatalog::is_owned("dice_pack_gold"));
         QVERIFY(!CosmeticCatalog::is_owned("dice_pack_green"));
         QVERIFY(!CosmeticCatalog::is_owned("avatar_male_viking"));
@@ -79,23 +79,23 @@ private slots:
         QVERIFY(!catalog_reads[0].has_header("Authorization"));
 
         // A second refresh answers from the cached store.
-        QVERIFY(AwaitTask::done(CosmeticCatalog::refresh_owned()));
+        QVERIFY(TaskRunner::done(CosmeticCatalog::refresh_owned()));
         QCOMPARE(f.backend->count("GET", "/catalog"), 1);
 
         // A purchase, then the caller's invalidated inventory: the announcement owns it.
-        const QJsonObject bought = AwaitTask::result(f.gm->Catalog->purchase(CosmeticCatalog::store_item_of("dice_pack_green"))).value_or(QJsonObject{});
+        const QJsonObject bought = TaskRunner::run(f.gm->Catalog->purchase(CosmeticCatalog::store_item_of("dice_pack_green"))).value_or(QJsonObject{});
         QVERIFY(bought.value("ok").toBool());
         QCOMPARE(player().wallet.value("gem").toInt(), 880);
         f.gm->Catalog->invalidate_store(CosmeticCatalog::STORE_FRIENDLY_ID);
         f.gm->User->invalidate_inventory();
-        QVERIFY(AwaitTask::result(f.gm->User->get_inventory(false)).has_value());
+        QVERIFY(TaskRunner::run(f.gm->User->get_inventory(false)).has_value());
         QVERIFY(CosmeticCatalog::is_owned("dice_pack_green"));
         QVERIFY(CosmeticCatalog::is_owned("dice_pack_gold"));
 
         // A failed inventory fetch keeps the owned set.
         f.backend->route("GET", "/me/inventory", [](const auto &) { return BackendPeer::Answer::error(500, "down"); });
         f.gm->User->invalidate_inventory();
-        QVERIFY(AwaitTask::done(CosmeticCatalog::refresh_owned()));
+        QVERIFY(TaskRunner::done(CosmeticCatalog::refresh_owned()));
         QVERIFY(CosmeticCatalog::is_owned("dice_pack_green"));
     }
 
@@ -159,7 +159,7 @@ private slots:
     {
         player().inventory = {BackendRoutes::default_inventory_row("dice_pack_gold", 1)};
         sign_in_and_authenticate();
-        QVERIFY(AwaitTask::done(CosmeticCatalog::refresh_owned()));
+        QVERIFY(TaskRunner::done(CosmeticCatalog::refresh_owned()));
         QVERIFY(CosmeticCatalog::is_owned("dice_pack_gold"));
         CosmeticCatalog::apply_user_settings(QJsonObject{{"SelectedDiceTheme", "gold"}, {"SelectedBeadSkin", "gem"},
                                                          {"SelectedArenas", QJsonObject{{"ludo", "ice"}}},
@@ -185,11 +185,11 @@ private slots:
 
     void persist_arenas_writes_the_blob()
     {
-        QCOMPARE(AwaitTask::result(CosmeticCatalog::persist_arenas()).value_or(QJsonObject{}).value("ok").toBool(), false);
+        QCOMPARE(TaskRunner::run(CosmeticCatalog::persist_arenas()).value_or(QJsonObject{}).value("ok").toBool(), false);
         sign_in_and_authenticate();
         player().settings_text = R"({"SfxVolume": 0.5})";
         CosmeticCatalog::set_arena("snl", "amethyst");
-        const QJsonObject r = AwaitTask::result(CosmeticCatalog::persist_arenas()).value_or(QJsonObject{});
+        const QJsonObject r = TaskRunner::run(CosmeticCatalog::persist_arenas()).value_or(QJsonObject{});
         QVERIFY(r.value("ok").toBool());
         const QJsonObject blob = QJsonDocument::fromJson(player().settings_text).object();
         QCOMPARE(blob.value("SfxVolume").toDouble(), 0.5);

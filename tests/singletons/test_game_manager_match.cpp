@@ -14,7 +14,7 @@
 #include "core/services/snl_game_service.h"
 #include "support/log_capture.h"
 #include "support/match_server.h"
-#include "support/task_probe.h"
+#include "support/task_runner.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -194,7 +194,7 @@ private slots:
     {
         f.sign_in();
         // A screen asks while the warm-up's load is on its way: one set of calls.
-        auto screen = TaskProbe::start(f.gm->PlayerState->ensure_loaded());
+        auto screen = TaskRunner::start(f.gm->PlayerState->ensure_loaded());
         QVERIFY(TestLoop::step_until([&] { return *screen && f.gm->PlayerState->statistics_loaded; }, 30.0));
         QVERIFY(f.gm->PlayerState->has_loaded);
         QCOMPARE(f.backend->count("GET", "/me/wallet"), 1);

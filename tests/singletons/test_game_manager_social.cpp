@@ -82,7 +82,7 @@ private slots:
 
         // Sent: the invite's lobby, then the invite with the player's look.
         f.gm->PlayerState->avatar_url = QStringLiteral("look:crown=1");
-        const auto sent = AwaitTask::result(f.gm->Friends->invite_friend(ali, "Ali", 300, "Backgammon"));
+        const auto sent = TaskRunner::run(f.gm->Friends->invite_friend(ali, "Ali", 300, "Backgammon"));
         QCOMPARE(*sent, (QJsonObject{{"ok", true}}));
         QVERIFY(TestLoop::wait_for([&] { return friend_peer.invites().size() == 1; }));
         const QJsonObject invite_sent = friend_peer.invites().front().env.data;
@@ -110,7 +110,7 @@ private slots:
         // Logout rebuilds the lobby service; the friends module follows it.
         f.gm->logout();
         QCOMPARE(f.gm->Network->handler_count(MessageType::FRIEND_INVITE), 1);
-        const auto after = AwaitTask::result(f.gm->Friends->invite_friend(ali, "Ali", 1, "Ludo"));
+        const auto after = TaskRunner::run(f.gm->Friends->invite_friend(ali, "Ali", 1, "Ludo"));
         QCOMPARE(after->value("error").toString(), QStringLiteral("not_connected"));
     }
 
@@ -132,7 +132,7 @@ private slots:
         versions.version_document = QJsonObject{{"version", "99.0"}};
         f.routes->app_settings.insert("versionCheckUrl", versions.version_url());
         f.gm->VersionCheck->platform = QStringLiteral("Android");
-        const auto r = AwaitTask::result(f.gm->VersionCheck->check());
+        const auto r = TaskRunner::run(f.gm->VersionCheck->check());
         QVERIFY(r->value("ShouldPrompt").toBool());
         QCOMPARE(f.backend->count("GET", "/app/bootstrap"), 1);
         QCOMPARE(f.gm->AppSettings.value("versionCheckUrl").toString(), versions.version_url());

@@ -2,7 +2,7 @@
 #include "core/backend/backend_leaderboard.h"
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/log_capture.h"
 #include "support/player_backend.h"
 #include "support/social_routes.h"
@@ -20,7 +20,7 @@ class TestBackendLeaderboard : public QObject
     BackendLeaderboard *board = nullptr;
     QString ali_id;
 
-    QJsonObject run(QCoro::Task<QJsonObject> task) { return AwaitTask::result(std::move(task), 30.0).value_or(QJsonObject{}); }
+    QJsonObject run(QCoro::Task<QJsonObject> task) { return TaskRunner::run(std::move(task), 30.0).value_or(QJsonObject{}); }
     int requests(const QString &path) const { return backend.peer->count("GET", path); }
 
 private slots:
@@ -146,7 +146,7 @@ private slots:
 
     void warm_default_fetches_both()
     {
-        QVERIFY(AwaitTask::done(board->warm_default("backgammon"), 30.0));
+        QVERIFY(TaskRunner::done(board->warm_default("backgammon"), 30.0));
         QCOMPARE(requests("/leaderboard/backgammon_cups"), 1);
         QCOMPARE(requests("/leaderboard/backgammon_cups/me"), 1);
         QCOMPARE(board->peek_leaderboard("backgammon_cups").value("me").toObject().value("Rank").toInt(), 2);

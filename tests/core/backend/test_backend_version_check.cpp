@@ -1,6 +1,6 @@
 #include "core/backend/backend_version_check.h"
 #include "core/clock.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/log_capture.h"
 #include "support/service_host_peer.h"
 #include "support/test_loop.h"
@@ -21,7 +21,7 @@ class TestBackendVersionCheck : public QObject
     QJsonObject settings;
     int settings_fetches = 0;
 
-    QJsonObject run() { return AwaitTask::result(check->check(), 30.0).value_or(QJsonObject{{"test", "unfinished"}}); }
+    QJsonObject run() { return TaskRunner::run(check->check(), 30.0).value_or(QJsonObject{{"test", "unfinished"}}); }
 
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }

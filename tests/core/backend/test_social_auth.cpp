@@ -3,7 +3,7 @@
 #include "core/backend/backend_session.h"
 #include "core/backend/social_auth.h"
 #include "core/clock.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/backend_peer.h"
 #include "support/test_loop.h"
 
@@ -70,7 +70,7 @@ private slots:
     {
         SocialAuth *s = attempt();
         s->cancel();
-        const auto r = AwaitTask::result(s->run("telegram"), 5.0);
+        const auto r = TaskRunner::run(s->run("telegram"), 5.0);
         QCOMPARE(opened.size(), 1);
         const QUrl url = opened.first();
         QCOMPARE(url.toString(QUrl::RemoveQuery), peer->base_url() + "/auth/telegram/start");
@@ -86,7 +86,7 @@ private slots:
     void cancel_in_first_pause_sends_nothing()
     {
         SocialAuth *s = attempt();
-        auto out = TaskProbe::start(s->run("google"));
+        auto out = TaskRunner::start(s->run("google"));
         TestLoop::step(0.5);
         s->cancel();
         TestLoop::step(5.0);
@@ -98,7 +98,7 @@ private slots:
     void success_on_nth_exchange()
     {
         SocialAuth *s = attempt();
-        auto out = TaskProbe::start(s->run("google"));
+        auto out = TaskRunner::start(s->run("google"));
         QVERIFY(TestLoop::step_until([&] { return exchanges().size() == 3; }, 10.0));
         QVERIFY(!out->has_value());
         peer->complete_social(s->session_id(), "acc-1");
@@ -118,12 +118,12 @@ private slots:
     {
         // Someone who saw the start URL (history, a forwarded link) polls with the id only.
         SocialAuth *s = attempt();
-        auto out = TaskProbe::start(s->run("google"));
+        auto out = TaskRunner::start(s->run("google"));
         QVERIFY(TestLoop::step_until([&] { return !peer->social_challenge(s->session_id()).isEmpty(); }, 5.0));
         peer->complete_social(s->session_id(), "acc-1");
-        const auto stolen = AwaitTask::result(auth->exchange_social(s->session_id()), 5.0);
+        const auto stolen = TaskRunner::run(auth->exchange_social(s->session_id()), 5.0);
         QCOMPARE(stolen->value("pending").toBool(), true);
-        const auto forged = AwaitTask::result(auth->exchange_social(s->session_id(), "guess"), 5.0);
+        const auto forged = TaskRunner::run(auth->exchange_social(s->session_id(), "guess"), 5.0);
         QCOMPARE(forged->value("pending").toBool(), true);
         QVERIFY(session->account_id.isEmpty());
         QCOMPARE(peer->requests_to("GET", "/auth/exchange").back().path, QStringLiteral("/auth/exchange"));
@@ -139,7 +139,7 @@ private slots:
             return Answer::json(200, peer->login_response(*peer->account("acc-1"), false));
         });
         SocialAuth *s = attempt();
-        const auto r = AwaitTask::result(s->run("google"), 10.0);
+        const auto r = TaskRunner::run(s->run("google"), 10.0);
         QCOMPARE(r->value("ok").toBool(), true);
         QCOMPARE(session->account_id, QStringLiteral("acc-1"));
     }
@@ -148,7 +148,7 @@ private slots:
     {
         peer->script("GET", "/auth/exchange", {Answer::no_body(503), Answer::no_body(503), Answer::no_body(503)});
         SocialAuth *s = attempt();
-        auto out = TaskProbe::start(s->run("google"));
+        auto out = TaskRunner::start(s->run("google"));
         QVERIFY(TestLoop::step_until([&] { return exchanges().size() == 3; }, 10.0));
         peer->complete_social(s->session_id(), "acc-1");
         QVERIFY(TestLoop::step_until([&] { return out->has_value(); }, 10.0));
@@ -162,7 +162,7 @@ private slots:
     void gives_up_after_two_minutes()
     {
         SocialAuth *s = attempt();
-        auto out = TaskProbe::start(s->run("google"));
+        auto out = TaskRunner::start(s->run("google"));
         const double started = Clock::monotonic_sec();
         QVERIFY(TestLoop::step_until([&] { return out->has_value(); }, 130.0, 0.1));
         QCOMPARE(**out, (QJsonObject{{"ok", false}, {"cancelled", false}, {"error", QJsonObject{{"error", "timeout"}}}}));
@@ -178,8 +178,8 @@ private slots:
         SocialAuth *b = attempt();
         a->cancel();
         b->cancel();
-        AwaitTask::result(a->run("google"), 5.0);
-        AwaitTask::result(b->run("google"), 5.0);
+        TaskRunner::run(a->run("google"), 5.0);
+        TaskRunner::run(b->run("google"), 5.0);
         QVERIFY(a->session_id() != b->session_id());
         QVERIFY(a->verifier() != b->verifier());
     }

@@ -6,7 +6,7 @@
 #include "core/services/backend_friends.h"
 #include "core/services/game_context.h"
 #include "core/services/lobby_net_service.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/friend_peer.h"
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
@@ -34,7 +34,7 @@ class TestBackendFriends : public QObject
     BackendFriends *friends = nullptr;
     QString me, ali, reza;
 
-    QJsonObject run(QCoro::Task<QJsonObject> task) { return AwaitTask::result(std::move(task), 30.0).value_or(QJsonObject{}); }
+    QJsonObject run(QCoro::Task<QJsonObject> task) { return TaskRunner::run(std::move(task), 30.0).value_or(QJsonObject{}); }
 
     void connect_socket(bool authenticate = true)
     {
@@ -294,7 +294,7 @@ private slots:
     {
         connect_socket();
         const double sent_at = Clock::monotonic_sec();
-        auto out = TaskProbe::start(friends->invite_friend(ali, "Ali", 500, "Backgammon", "بیا بازی"));
+        auto out = TaskRunner::start(friends->invite_friend(ali, "Ali", 500, "Backgammon", "بیا بازی"));
         QVERIFY(TestLoop::wait_for([&] { return !server->frames_of(MessageType::CREATE_LOBBY).empty(); }));
         const auto create = server->frames_of(MessageType::CREATE_LOBBY).front().env.data;
         QCOMPARE(create.value("LobbyType").toString(), QStringLiteral("friend_invite"));
@@ -359,7 +359,7 @@ private slots:
     {
         // The socket is up when the lobby is made, its send fails when the invite goes.
         connect_socket();
-        auto out = TaskProbe::start(friends->invite_friend(ali, "Ali", 100, "Ludo"));
+        auto out = TaskRunner::start(friends->invite_friend(ali, "Ali", 100, "Ludo"));
         QVERIFY(TestLoop::wait_for([&] { return lobby->is_in_lobby(); }));
         const QString made = lobby->current_lobby.value("LobbyId").toString();
         friends->bind_network(nullptr);
@@ -374,7 +374,7 @@ private slots:
     void invite_lost_with_the_socket_leaves_the_lobby()
     {
         connect_socket();
-        auto out = TaskProbe::start(friends->invite_friend(ali, "Ali", 100, "Ludo"));
+        auto out = TaskRunner::start(friends->invite_friend(ali, "Ali", 100, "Ludo"));
         QVERIFY(TestLoop::wait_for([&] { return lobby->is_in_lobby(); }));
         server->stop_listening();
         server->close_connection(1000);

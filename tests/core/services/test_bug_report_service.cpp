@@ -2,7 +2,7 @@
 #include "core/clock.h"
 #include "core/network/network_client.h"
 #include "core/services/bug_report_service.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/log_capture.h"
 #include "support/service_host_peer.h"
 #include "support/test_loop.h"
@@ -25,14 +25,14 @@ class TestBugReportService : public QObject
 
     bool submit(QVariantMap seed, QByteArray shot = {}, QVariantMap ai = {}, QVariantList transcript = {})
     {
-        return AwaitTask::result(reports->submit_async(BugReportService::BUG, BugReportService::HIGH, "Dice froze", seed, shot, ai,
+        return TaskRunner::run(reports->submit_async(BugReportService::BUG, BugReportService::HIGH, "Dice froze", seed, shot, ai,
                                                        transcript), 60.0)
             .value_or(false);
     }
     QVariantMap assist(QByteArray shot = {})
     {
         const QVariantList history{BugReportService::make_turn("user", "Dice froze")};
-        return AwaitTask::result(reports->assist_async(history, BugReportService::SUGGESTION, BugReportService::LOW,
+        return TaskRunner::run(reports->assist_async(history, BugReportService::SUGGESTION, BugReportService::LOW,
                                                        BugReportService::make_seed_menu(), shot, 0), 60.0)
             .value_or(QVariantMap{{"test", "unfinished"}});
     }

@@ -4,10 +4,9 @@
 #include "core/network/message_type.h"
 #include "core/services/player_state.h"
 #include "support/service_rig.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/match_records.h"
 #include "support/player_backend.h"
-#include "support/task_probe.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -48,8 +47,8 @@ private slots:
     {
         QSignalSpy changed(state.get(), &PlayerState::changed);
         QSignalSpy finished(state.get(), &PlayerState::load_finished);
-        auto first = TaskProbe::start(state->ensure_loaded());
-        auto second = TaskProbe::start(state->ensure_loaded());
+        auto first = TaskRunner::start(state->ensure_loaded());
+        auto second = TaskRunner::start(state->ensure_loaded());
         QVERIFY(TestLoop::step_until([&] { return *first && *second; }, 30.0));
         QCOMPARE(load_requests(), 4);
         QCOMPARE(finished.count(), 1);
@@ -61,7 +60,7 @@ private slots:
         QCOMPARE(state->stats_xp(), qint64(900));
         QVERIFY(state->statistics_loaded);
         // Loaded: a third call asks nothing.
-        QVERIFY(AwaitTask::done(state->ensure_loaded()));
+        QVERIFY(TaskRunner::done(state->ensure_loaded()));
         QCOMPARE(load_requests(), 4);
         QVERIFY(changed.count() >= 1);
     }
@@ -71,24 +70,24 @@ private slots:
         state->apply_balance(70, 3);
         const auto fail = BackendPeer::Answer::error(500, "boom");
         backend.peer->script("GET", "/me/wallet", {fail, fail, fail, fail, fail, fail});
-        QVERIFY(AwaitTask::done(state->ensure_loaded()));
+        QVERIFY(TaskRunner::done(state->ensure_loaded()));
         backend.peer->clear_scripts();
         const int first = load_requests();
         QVERIFY(!state->has_loaded);
         QCOMPARE(state->balance.value("Coins").toInteger(), qint64(70));
-        QVERIFY(AwaitTask::done(state->ensure_loaded()));
+        QVERIFY(TaskRunner::done(state->ensure_loaded()));
         QVERIFY(state->has_loaded);
         QCOMPARE(load_requests(), first + 4);
 
         backend.peer->script("GET", "/me/wallet", {fail, fail, fail, fail, fail, fail});
-        QVERIFY(AwaitTask::done(state->refresh_balance()));
+        QVERIFY(TaskRunner::done(state->refresh_balance()));
         QCOMPARE(state->balance.value("Coins").toInteger(), qint64(1200));
     }
 
     void a_load_running_at_clear_writes_nothing()
     {
         backend.peer->script("GET", "/me/wallet", {BackendPeer::Answer::hold()});
-        auto done = TaskProbe::start(state->ensure_loaded());
+        auto done = TaskRunner::start(state->ensure_loaded());
         QVERIFY(TestLoop::wait_for([&] { return backend.peer->held_count() == 1; }));
         state->clear();
         QVERIFY(backend.peer->release(backend.peer->held_indices().first(),
@@ -100,7 +99,7 @@ private slots:
         QCOMPARE(state->experience_level(), qint64(0));
         QVERIFY(!state->statistics_loaded);
         // The next account's load runs afresh.
-        QVERIFY(AwaitTask::done(state->ensure_loaded()));
+        QVERIFY(TaskRunner::done(state->ensure_loaded()));
         QVERIFY(state->has_loaded);
         QCOMPARE(state->balance.value("Coins").toInteger(), qint64(1200));
     }

@@ -13,7 +13,7 @@ Q_IMPORT_QML_PLUGIN(Torva_CatalogPlugin)
 class TestAvatarDisplay : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<UiTest::Window> win;
+    std::unique_ptr<WindowFixture> win;
 
     AvatarDisplay *make(const QString &props, bool show = true)
     {
@@ -27,7 +27,7 @@ private slots:
     {
         AvatarCatalog::reset_for_test();
         AvatarDisplay::clear_image_cache();
-        win = std::make_unique<UiTest::Window>();
+        win = std::make_unique<WindowFixture>();
     }
     void cleanup() { win.reset(); }
 
@@ -135,7 +135,7 @@ private slots:
         auto *a = back->findChild<AvatarDisplay *>("Avatar");
         QVERIFY(a && a->is_ready());
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT((shot = win->window.grabWindow(), !shot.isNull()), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = win->window->grabWindow(), !shot.isNull()), 2000);
         const double dpr = shot.devicePixelRatio();
         const auto at = [&](double x, double y) {
             const QPointF p = back->mapToScene(QPointF(x, y)) * dpr;
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(at(100, 100) != QColor(Qt::black));
         // As a rectangle the corners show the face (zoomed in, the crop lies inside it).
         a->set_shape(AvatarDisplay::Rectangle);
-        QTRY_VERIFY_WITH_TIMEOUT((shot = win->window.grabWindow(), at(196, 196) != QColor(Qt::black)), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT((shot = win->window->grabWindow(), at(196, 196) != QColor(Qt::black)), 2000);
     }
 };
 

@@ -171,8 +171,8 @@ void TestAssetResolver::qml_pictures_come_from_the_layer()
     pack.add_copy(QStringLiteral("assets/ui/particles/fx_star_yellow.png"));
     AssetResolver::set_pack_layer(pack.layer());
 
-    UiTest::Window w;
-    AssetUrlInterceptor::install(&w.engine);
+    WindowFixture w;
+    AssetUrlInterceptor::install(w.engine.get());
     QQuickItem *root = w.create(QStringLiteral(R"(
         Item {
             Image { objectName: "Found"; source: "qrc:/assets/ui/b/icons/icon_coin.png" }

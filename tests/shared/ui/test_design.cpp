@@ -83,7 +83,7 @@ void TestDesign::aliases_follow_their_base()
 
 void TestDesign::qml_reads_the_tokens()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *item = w.create(R"(Item {
         property color gold: Design.GOLD_TEXT
         property int pill: Design.RADIUS_PILL
@@ -186,23 +186,23 @@ void TestDesign::style_files_parse()
 
 void TestDesign::layers_install_in_order()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     const QList<QPair<QString, int>> want = {
-        {"ScreenHost", 0}, {"ConnectionLayer", 90}, {"NavigationLayer", 95}, {"DialogLayer", 100},
-        {"InviteLayer", 101}, {"FxLayer", 102}, {"ToastColumn", 110},
+        {"ScreenHost", 0}, {"ConnectionStatusLayer", 90}, {"NavigationLayer", 95}, {"DialogLayer", 100},
+        {"InviteLayer", 101}, {"ToastColumn", 102}, {"FxLayer", 110},
     };
     for (const auto &[name, z] : want) {
-        QQuickItem *layer = UiLayers::find(&w.window, name);
+        QQuickItem *layer = UiLayers::find(w.window.data(), name);
         QVERIFY2(layer, qPrintable(name));
-        QCOMPARE(layer->parentItem(), w.window.contentItem());
+        QCOMPARE(layer->parentItem(), w.window->contentItem());
         QCOMPARE(int(layer->z()), z);
         QCOMPARE(layer->width(), 720.0);
         QCOMPARE(layer->scale(), 0.6);
         QCOMPARE(layer->height(), 1560.0);
     }
-    QCOMPARE(UiLayers::install(&w.window, &w.engine), w.host); // a second install adds nothing
-    QCOMPARE(w.window.contentItem()->childItems().size(), want.size());
-    QVERIFY(!UiLayers::find(&w.window, "Nope"));
+    QCOMPARE(UiLayers::install(w.window.data(), w.engine.get()), w.host); // a second install adds nothing
+    QCOMPARE(w.window->contentItem()->childItems().size(), want.size());
+    QVERIFY(!UiLayers::find(w.window.data(), "Nope"));
 
     // Right to left inside a layer, unless a board turns it off.
     QQuickItem *row = w.create(R"(Row {
@@ -227,6 +227,9 @@ void TestDesign::main_window_has_its_layers()
     auto *window = qobject_cast<QQuickWindow *>(obj.get());
     QVERIFY(window);
     QVERIFY(window->height() > window->width()); // portrait
+    // The scene names no layer of its own: start-up installs UiLayers' list.
+    QVERIFY(window->contentItem()->childItems().isEmpty());
+    QVERIFY(UiLayers::install(window, &engine));
     for (const UiLayers::Layer &l : UiLayers::layers()) {
         QQuickItem *layer = UiLayers::find(window, l.name);
         QVERIFY2(layer, qPrintable(l.name));
@@ -234,6 +237,8 @@ void TestDesign::main_window_has_its_layers()
     }
     QVERIFY(UiLayers::find(window, "NavigationLayer")->z() < UiLayers::find(window, "DialogLayer")->z());
     QVERIFY(UiLayers::find(window, "ToastColumn")->z() > UiLayers::find(window, "DialogLayer")->z());
+    // Screen effects cover toasts.
+    QVERIFY(UiLayers::find(window, "FxLayer")->z() > UiLayers::find(window, "ToastColumn")->z());
 }
 
 void TestDesign::persian_digits()

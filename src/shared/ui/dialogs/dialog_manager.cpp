@@ -1,21 +1,18 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 
-#include "shared/ui/dialogs/callable.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/scene_registry.h"
+#include "shared/ui/async_safe.h"
+#include "shared/ui/callable.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/scene_registry.h"
 #include "shared/ui/dialogs/toast_stack_controller.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_layers.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <memory>
-
-namespace {
-DialogManager *g_object = nullptr;
-bool g_started = false;
-} // namespace
 
 DialogManager::DialogManager(QObject *parent) : QObject(parent)
 {
@@ -24,33 +21,27 @@ DialogManager::DialogManager(QObject *parent) : QObject(parent)
 
 DialogManager *DialogManager::Instance()
 {
-    return g_started ? g_object : nullptr;
+    DialogManager *m = AppService::Instance();
+    return m && m->_started ? m : nullptr;
 }
 
 DialogManager *DialogManager::create(QQmlEngine *, QJSEngine *)
 {
-    if (!g_object)
-        g_object = new DialogManager(QCoreApplication::instance());
-    QQmlEngine::setObjectOwnership(g_object, QQmlEngine::CppOwnership);
-    return g_object;
+    DialogManager *m = AppService::Instance();
+    if (!m) {
+        m = new DialogManager(QCoreApplication::instance());
+        m->become_instance();
+    }
+    QQmlEngine::setObjectOwnership(m, QQmlEngine::CppOwnership);
+    return m;
 }
 
 DialogManager *DialogManager::start(QQuickWindow *window)
 {
-    QQuickItem *dialog_layer = UiTree::find_item(window, QString::fromLatin1(UiTree::DIALOG_LAYER));
-    QQuickItem *toast_layer = UiTree::find_item(window, QString::fromLatin1(UiTree::TOAST_LAYER));
-    if (window && !dialog_layer) {
-        dialog_layer = new QQuickItem(window->contentItem());
-        dialog_layer->setObjectName(QString::fromLatin1(UiTree::DIALOG_LAYER));
-        dialog_layer->setZ(100);
-        UiTree::fill_parent(dialog_layer, window->contentItem());
-    }
-    if (window && !toast_layer) {
-        toast_layer = new QQuickItem(window->contentItem());
-        toast_layer->setObjectName(QString::fromLatin1(UiTree::TOAST_LAYER));
-        toast_layer->setZ(103);
-        UiTree::fill_parent(toast_layer, window->contentItem());
-    }
+    QQuickItem *dialog_layer = UiLayers::find(window, UiLayers::DIALOG_LAYER);
+    QQuickItem *toast_layer = UiLayers::find(window, UiLayers::TOAST_COLUMN);
+    if (!dialog_layer || !toast_layer)
+        qWarning("DialogManager: the window lacks its dialog or toast layer (UiLayers::install makes them)");
     return start(dialog_layer, toast_layer);
 }
 
@@ -59,17 +50,22 @@ DialogManager *DialogManager::start(QQuickItem *dialog_layer, QQuickItem *toast_
     DialogManager *m = create(nullptr, nullptr);
     m->detach();
     m->attach(dialog_layer, toast_layer);
-    g_started = true;
+    AsyncSafe::set_alert([](const QString &title, const QString &message) {
+        if (DialogManager *dm = DialogManager::Instance())
+            dm->show_alert(title, message);
+    });
+    m->_started = true;
     emit m->started();
     return m;
 }
 
 void DialogManager::stop()
 {
-    if (!g_object)
+    DialogManager *m = AppService::Instance();
+    if (!m)
         return;
-    g_object->detach();
-    g_started = false;
+    m->detach();
+    m->_started = false;
 }
 
 void DialogManager::attach(QQuickItem *dialog_layer, QQuickItem *toast_layer)

@@ -1,8 +1,10 @@
 #include "shared/ui/dialogs/connection_status_controller.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_modal_controller.h"
-#include "shared/ui/dialogs/ui_tree.h"
-#include "ui_fixture.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -21,7 +23,7 @@ private slots:
 private:
     void press(QQuickItem *page, const QString &name)
     {
-        QQuickItem *b = UiTree::find_item(page, name);
+        QQuickItem *b = UiParts::find_item(page, name);
         QVERIFY2(b, qPrintable(name));
         QMetaObject::invokeMethod(b, "pressed");
     }
@@ -44,7 +46,7 @@ void TestDevPage::samples()
     QFETCH(QString, sample);
     QFETCH(int, dialogs);
     QFETCH(int, toasts);
-    UiFixture ui;
+    WindowFixture ui;
     DialogManager *dm = DialogManager::start(ui.window);
     QQmlComponent c(ui.engine.get(), QUrl::fromLocalFile(QStringLiteral(TORVA_DIALOGS_DEV_PAGE)));
     auto *page = qobject_cast<QQuickItem *>(c.create());
@@ -56,7 +58,7 @@ void TestDevPage::samples()
     QCOMPARE(dm->toast_stack()->toasts().size(), toasts);
 
     // The connection card and the modal frame live in the page.
-    auto *status = qobject_cast<ConnectionStatusController *>(UiTree::find_item(page, QStringLiteral("StatusSample")));
+    auto *status = qobject_cast<ConnectionStatusController *>(UiParts::find_item(page, QStringLiteral("StatusSample")));
     press(page, QStringLiteral("Failed"));
     QCOMPARE(status->status(), ConnectionStatusController::FAILED);
     press(page, QStringLiteral("Modal"));

@@ -1,14 +1,16 @@
-#include "shared/ui/dialogs/async_safe.h"
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/async_safe.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_base.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/dialogs/dialog_texts.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/box_style.h"
 #include "support/log_capture.h"
-#include "ui_fixture.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include "core/clock.h"
 
@@ -47,18 +49,18 @@ private slots:
 private:
     QQuickItem *part(QQuickItem *dialog, const char *name) const
     {
-        return UiTree::find_item(dialog, QString::fromLatin1(name));
+        return UiParts::find_item(dialog, QString::fromLatin1(name));
     }
     void click(QQuickItem *item) { ui->click(item); }
     QList<QQuickItem *> open_dialogs() const { return dm->Overlay()->childItems(); }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     DialogManager *dm = nullptr;
 };
 
 void TestDialogs::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     dm = DialogManager::start(ui->window);
     QVERIFY(dm);
     QCOMPARE(dm->Overlay(), ui->layer("DialogLayer"));
@@ -396,7 +398,7 @@ Item {
 void TestDialogs::async_safe_waits_for_the_flow()
 {
     int steps = 0;
-    auto done = start_task([&]() -> QCoro::Task<bool> {
+    auto done = TaskRunner::start([&]() -> QCoro::Task<bool> {
         co_await AsyncSafe::run(Callable::of_async([&](QVariantList) -> QCoro::Task<QVariant> {
             ++steps;
             co_await Clock::sleep(1.0);
@@ -418,7 +420,7 @@ void TestDialogs::async_safe_reports_invalid_flow()
 {
     LogCapture log;
     QStringList errors;
-    auto done = start_task([&]() -> QCoro::Task<bool> {
+    auto done = TaskRunner::start([&]() -> QCoro::Task<bool> {
         co_await AsyncSafe::run(QVariant(), Callable::of_args([&](const QVariantList &a) {
             errors << a.value(0).toString();
             return QVariant();
@@ -436,11 +438,11 @@ void TestDialogs::async_safe_reports_invalid_flow()
     QCOMPARE(part(alert, "CenterButton")->property("text").toString(), DialogTexts::OK);
 
     // From QML, with the default title.
-    QQuickItem *caller = ui->make("import QtQuick\nimport Torva.Ui.Dialogs\nItem { function go() { AsyncSafe.run(null) } }",
+    QQuickItem *caller = ui->make("import QtQuick\nimport Torva.Ui\nItem { function go() { AsyncSafe.run(null) } }",
                                   ui->layer("FxLayer"));
     QMetaObject::invokeMethod(caller, "go");
     QCOMPARE(open_dialogs().size(), 2);
-    QCOMPARE(part(open_dialogs().last(), "TitleLabel")->property("text").toString(), DialogTexts::ERROR_TITLE);
+    QCOMPARE(part(open_dialogs().last(), "TitleLabel")->property("text").toString(), AsyncSafe::ERROR_TITLE);
     delete caller;
 }
 

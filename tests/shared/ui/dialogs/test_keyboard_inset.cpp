@@ -1,6 +1,8 @@
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
-#include "shared/ui/dialogs/ui_tree.h"
-#include "ui_fixture.h"
+#include "shared/ui/keyboard_inset_manager.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -12,7 +14,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
 namespace {
 const QByteArray FORMS = R"(import QtQuick
-import Torva.Ui.Dialogs
+import Torva.Ui
 Item {
     anchors.fill: parent
     Item {
@@ -77,23 +79,29 @@ private slots:
     void keyboard_height_in_canvas_units();
 
 private:
-    QQuickItem *item(const char *name) const { return UiTree::find_item(screen, QString::fromLatin1(name)); }
+    QQuickItem *item(const char *name) const { return UiParts::find_item(screen, QString::fromLatin1(name)); }
     void focus(const char *name)
     {
         item(name)->forceActiveFocus();
         QVERIFY(item(name)->hasActiveFocus());
     }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     KeyboardInsetManager *kb = nullptr;
     QPointer<QQuickItem> screen;
 };
 
 void TestKeyboardInset::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     kb = KeyboardInsetManager::start(ui->window);
     QCOMPARE(KeyboardInsetManager::Instance(), kb);
+    // Scenes reach the same service, not one QML built for itself.
+    QQuickItem *reader = ui->make("import QtQuick\nimport Torva.Ui\nItem { property QtObject kb: KeyboardInsetManager }",
+                                  ui->layer("ScreenHost"));
+    QVERIFY(reader);
+    QCOMPARE(reader->property("kb").value<QObject *>(), kb);
+    delete reader;
     screen = ui->make(FORMS, ui->layer("ScreenHost"));
     QVERIFY(screen);
     TestLoop::pump(1);
@@ -196,7 +204,7 @@ void TestKeyboardInset::fit_mode_on_a_filled_dialog()
 {
     // Dialogs fill their layer; fit mode then raises the bottom anchor margin.
     QQuickItem *dialog = ui->make(R"(import QtQuick
-import Torva.Ui.Dialogs
+import Torva.Ui
 Item {
     anchors.fill: parent
     anchors.bottomMargin: 10
@@ -204,7 +212,7 @@ Item {
     TextInput { objectName: "DialogField"; y: 900; width: 300; height: 80 }
 })", ui->layer("DialogLayer"));
     KeyboardInsetManager::simulated_height_px = 500;
-    UiTree::find_item(dialog, QStringLiteral("DialogField"))->forceActiveFocus();
+    UiParts::find_item(dialog, QStringLiteral("DialogField"))->forceActiveFocus();
     TestLoop::step(1.0);
     QCOMPARE(kb->adopted_root(), dialog);
     QCOMPARE(dialog->height(), 780.0);
@@ -263,10 +271,10 @@ void TestKeyboardInset::keyboard_height_in_canvas_units()
     // 300 window pixels covers 500 units, so the available bottom is 1060.
     delete screen.data();
     KeyboardInsetManager::stop();
-    ui = std::make_unique<UiFixture>(432, 936);
+    ui = std::make_unique<WindowFixture>(432, 936);
     kb = KeyboardInsetManager::start(ui->window);
     screen = ui->make(R"(import QtQuick
-import Torva.Ui.Dialogs
+import Torva.Ui
 Item {
     anchors.fill: parent
     Item {

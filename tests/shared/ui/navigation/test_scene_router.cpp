@@ -1,17 +1,20 @@
 #include "core/clock.h"
-#include "core/navigation/navigation_texts.h"
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/navigation_texts.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "screens.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/ui_fixture.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "support/task_runner.h"
+#include "support/window_fixture.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
 
+#include <QJSValue>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 
 class TestSceneRouter : public QObject
 {
@@ -32,11 +35,13 @@ private slots:
     void transition_in_of_zero_still_blocks_a_frame();
     void screen_without_hooks();
     void qml_callers();
+    void qml_prepare_is_awaited_data();
+    void qml_prepare_is_awaited();
 
 private:
     QQuickItem *current() const { return SceneRouter::current_screen(ui->window); }
-    QQuickItem *veil() const { return UiTree::find_item(ui->window.data(), SceneRouter::VEIL_NAME); }
-    QQuickItem *veil_part(const char *name) const { return UiTree::find_item(veil(), QString::fromLatin1(name)); }
+    QQuickItem *veil() const { return UiParts::find_item(ui->window.data(), SceneRouter::VEIL_NAME); }
+    QQuickItem *veil_part(const char *name) const { return UiParts::find_item(veil(), QString::fromLatin1(name)); }
     QStringList toast_texts() const
     {
         QStringList out;
@@ -45,7 +50,7 @@ private:
         return out;
     }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
 };
 
 void TestSceneRouter::initTestCase()
@@ -55,7 +60,7 @@ void TestSceneRouter::initTestCase()
 
 void TestSceneRouter::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     ui->add_scene("scenes/test/a", TestScreens::HOOKED);
     ui->add_scene("scenes/test/b", TestScreens::HOOKED);
     ui->add_scene("scenes/test/c", TestScreens::HOOKED);
@@ -86,10 +91,10 @@ void TestSceneRouter::failed_change_restores_old_screen()
 {
     QFETCH(QString, path);
     QQuickItem *a = current();
-    QQuickItem *field = UiTree::find_item(a, QStringLiteral("Field"));
+    QQuickItem *field = UiParts::find_item(a, QStringLiteral("Field"));
     field->forceActiveFocus();
 
-    auto result = start_task(SceneRouter::go(a, path));
+    auto result = TaskRunner::start(SceneRouter::go(a, path));
     QVERIFY(SceneRouter::navigating());
     QVERIFY(veil());
     QCOMPARE(veil()->parentItem(), ui->layer("NavigationLayer"));
@@ -115,8 +120,8 @@ void TestSceneRouter::failed_change_restores_old_screen()
 void TestSceneRouter::one_navigation_at_a_time()
 {
     QQuickItem *a = current();
-    auto first = start_task(SceneRouter::go(a, "scenes/test/b"));
-    auto second = start_task(SceneRouter::go(a, "scenes/test/c"));
+    auto first = TaskRunner::start(SceneRouter::go(a, "scenes/test/b"));
+    auto second = TaskRunner::start(SceneRouter::go(a, "scenes/test/c"));
     QVERIFY(second->has_value());
     QCOMPARE(second->value(), false);
     QCOMPARE(a->property("outs").toInt(), 1);
@@ -129,8 +134,8 @@ void TestSceneRouter::one_navigation_at_a_time()
 
     // An item that is in no window cannot start one.
     QQuickItem loose;
-    QCOMPARE(run_task(SceneRouter::go(&loose, "scenes/test/c")).value(), false);
-    QCOMPARE(run_task(SceneRouter::go(nullptr, "scenes/test/c")).value(), false);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(&loose, "scenes/test/c"), 30.0, TaskRunner::FRAME).value(), false);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(nullptr, "scenes/test/c"), 30.0, TaskRunner::FRAME).value(), false);
 }
 
 void TestSceneRouter::change_with_hooks_data()
@@ -150,7 +155,7 @@ void TestSceneRouter::change_with_hooks()
     QFETCH(bool, brief);
     UIMotion::set_reduced_motion(reduced);
     QPointer<QQuickItem> a = current();
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b", {}, silent));
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b", {}, silent));
     QCOMPARE(a->property("last_brief").toBool(), brief);
 
     double max_alpha = 0.0;
@@ -172,7 +177,7 @@ void TestSceneRouter::change_with_hooks()
     QCOMPARE(b->property("last_brief").toBool(), brief);
     QVERIFY(!b->property("enabled_at_in").toBool());
     QVERIFY(b->isEnabled());
-    QVERIFY(UiTree::find_item(b, QStringLiteral("StartGameButton"))->hasActiveFocus());
+    QVERIFY(UiParts::find_item(b, QStringLiteral("StartGameButton"))->hasActiveFocus());
     QCOMPARE(b->size(), ui->layer("ScreenHost")->size());
     QVERIFY(!veil());
     QVERIFY(!SceneRouter::navigating());
@@ -186,7 +191,7 @@ void TestSceneRouter::kept_view_stays_clear_until_cover()
     QQmlComponent warm(ui->engine.get(), SceneRegistry::url("scenes/test/b"));
     QVERIFY(warm.isReady());
 
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b"));
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b"));
     QList<double> alphas;
     bool label_seen = false;
     TestLoop::step_until([&] {
@@ -213,7 +218,7 @@ void TestSceneRouter::prepare_runs_behind_the_veil()
     QQuickItem *a = current();
     int outs_when_prepared = -1;
     bool label_when_prepared = false;
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
         outs_when_prepared = a->property("outs").toInt();
         label_when_prepared = veil()->property("status_visible").toBool();
         co_await Clock::sleep(1.0);
@@ -235,7 +240,7 @@ void TestSceneRouter::prepare_runs_behind_the_veil()
 void TestSceneRouter::screen_changed_meanwhile_is_no_failure()
 {
     QQuickItem *a = current();
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
         SceneRouter::change_scene(ui->window, "scenes/test/c");
         co_return;
     }));
@@ -252,7 +257,7 @@ void TestSceneRouter::transition_in_of_zero_still_blocks_a_frame()
 {
     QQuickItem *a = current();
     ui->add_scene("scenes/test/quick", QByteArray(TestScreens::HOOKED).replace("in_len: 0.1", "in_len: 0"));
-    auto result = start_task(SceneRouter::go(a, "scenes/test/quick"));
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/quick"));
     QPointer<QQuickItem> b;
     bool enabled_right_after_in = true;
     TestLoop::step_until([&] {
@@ -270,17 +275,17 @@ void TestSceneRouter::transition_in_of_zero_still_blocks_a_frame()
 void TestSceneRouter::screen_without_hooks()
 {
     QQuickItem *a = current();
-    QCOMPARE(run_task(SceneRouter::go(a, "scenes/test/plain")).value(), true);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(a, "scenes/test/plain"), 30.0, TaskRunner::FRAME).value(), true);
     QVERIFY(current() != a);
     QVERIFY(current()->isEnabled());
-    QCOMPARE(run_task(SceneRouter::go(current(), "scenes/test/a")).value(), true);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(current(), "scenes/test/a"), 30.0, TaskRunner::FRAME).value(), true);
     QCOMPARE(current()->property("ins").toInt(), 1);
 }
 
 void TestSceneRouter::qml_callers()
 {
     ui->add_scene("scenes/test/caller", R"(import QtQuick
-import Torva.Navigation
+import Torva.Ui.Navigation
 Item {
     id: caller
     property int prepared: 0
@@ -294,6 +299,44 @@ Item {
     QVERIFY(current() != caller.data());
     QCOMPARE(current()->property("ins").toInt(), 1);
     QVERIFY(current()->property("last_brief").toBool());
+}
+
+void TestSceneRouter::qml_prepare_is_awaited_data()
+{
+    QTest::addColumn<QString>("settle");
+    QTest::newRow("promise resolved") << "resolve";
+    QTest::newRow("promise rejected") << "reject";
+}
+
+void TestSceneRouter::qml_prepare_is_awaited()
+{
+    QFETCH(QString, settle);
+    ui->add_scene("scenes/test/waiter", R"(import QtQuick
+import Torva.Ui.Navigation
+Item {
+    id: caller
+    property var resolve_fn: null
+    property var reject_fn: null
+    function leave() {
+        SceneRouter.go(caller, "scenes/test/b", function() {
+            return new Promise(function(resolve, reject) { caller.resolve_fn = resolve; caller.reject_fn = reject })
+        }, true)
+    }
+    function resolve() { resolve_fn() }
+    function reject() { reject_fn("no data") }
+})");
+    QVERIFY(SceneRouter::change_scene(ui->window, "scenes/test/waiter"));
+    QPointer<QQuickItem> caller = current();
+    QMetaObject::invokeMethod(caller, "leave");
+    // Behind the veil the screen stays until its preparation settles.
+    TestLoop::step(3.0, 1.0 / 60);
+    QVERIFY(SceneRouter::navigating());
+    QCOMPARE(current(), caller.data());
+    QVERIFY(caller->property("resolve_fn").value<QJSValue>().isCallable());
+    QMetaObject::invokeMethod(caller, settle.toLatin1().constData());
+    TestLoop::step_until([&] { return !SceneRouter::navigating(); }, 30.0, 1.0 / 60);
+    QVERIFY(current() != caller.data());
+    QCOMPARE(current()->property("ins").toInt(), 1);
 }
 
 QTEST_MAIN(TestSceneRouter)

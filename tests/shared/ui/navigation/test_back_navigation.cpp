@@ -1,17 +1,19 @@
-#include "core/navigation/back_navigation.h"
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/back_navigation.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "screens.h"
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/ui_fixture.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "support/task_runner.h"
+#include "support/window_fixture.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QKeyEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 
 namespace {
 // A dialog-like panel that counts the back requests it gets.
@@ -40,13 +42,13 @@ private:
     QQuickItem *counting(const char *layer) { return ui->make(COUNTING, ui->layer(layer)); }
     int backs(QQuickItem *item) const { return item->property("backs").toInt(); }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     BackNavigation *back = nullptr;
 };
 
 void TestBackNavigation::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     ui->add_scene("scenes/test/a", TestScreens::HOOKED);
     ui->add_scene("scenes/test/plain", TestScreens::PLAIN);
     DialogManager::start(ui->window);
@@ -103,7 +105,7 @@ void TestBackNavigation::back_during_navigation_does_nothing()
 {
     QQuickItem *panel = counting("DialogLayer");
     QQuickItem *screen = SceneRouter::current_screen(ui->window);
-    auto result = start_task(SceneRouter::go(screen, "scenes/test/plain"));
+    auto result = TaskRunner::start(SceneRouter::go(screen, "scenes/test/plain"));
     back->dispatch_back();
     QCOMPARE(backs(panel), 0);
     QCOMPARE(backs(screen), 0);
@@ -134,7 +136,7 @@ void TestBackNavigation::without_any_handler_the_cancel_action_is_sent()
 {
     QVERIFY(SceneRouter::change_scene(ui->window, "scenes/test/plain"));
     QQuickItem *screen = SceneRouter::current_screen(ui->window);
-    UiTree::find_item(screen, QStringLiteral("Focus"))->forceActiveFocus();
+    UiParts::find_item(screen, QStringLiteral("Focus"))->forceActiveFocus();
     back->dispatch_back();
     QCOMPARE(screen->property("escapes_down").toInt(), 1);
     QCOMPARE(screen->property("escapes_up").toInt(), 1);
@@ -150,7 +152,7 @@ void TestBackNavigation::modal_frame_closes_on_the_cancel_action()
 import Torva.Ui.Dialogs
 Item { UIModal { objectName: "Modal"; title: "x" } })");
     QVERIFY(SceneRouter::change_scene(ui->window, "scenes/test/modal"));
-    QPointer<QQuickItem> modal = UiTree::find_item(SceneRouter::current_screen(ui->window), QStringLiteral("Modal"));
+    QPointer<QQuickItem> modal = UiParts::find_item(SceneRouter::current_screen(ui->window), QStringLiteral("Modal"));
     QVERIFY(modal);
     // No dialog for back navigation, so the request becomes the cancel action it takes.
     QVERIFY(!back->top_dialog());
@@ -190,7 +192,7 @@ void TestBackNavigation::dialog_open_asks_the_window()
     QVERIFY(BackNavigation::dialog_open(ui->window));
 
     // A window without the service has no dialog open by this measure.
-    UiFixture other;
+    WindowFixture other;
     QQuickItem *item = other.make("import QtQuick\nItem {}", other.layer("ScreenHost"));
     other.make(COUNTING, other.layer("DialogLayer"));
     QVERIFY(!BackNavigation::dialog_open(item));
