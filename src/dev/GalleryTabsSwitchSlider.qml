@@ -18,12 +18,16 @@ Item {
                 add_tab(gallery.text("snakes"), "snakes")
             }
         }
+        // Each switch on its own line with its own label, as the music slider stands.
         Row {
             spacing: Design.SPACE_LG
-            UiLabel { text: gallery.text("sound"); width: 140; anchors.verticalCenter: parent.verticalCenter }
-            SliderToggle { is_on: true; anchors.verticalCenter: parent.verticalCenter }
-            UiLabel { text: gallery.text("vibration"); width: 140; anchors.verticalCenter: parent.verticalCenter }
-            SliderToggle { anchors.verticalCenter: parent.verticalCenter }
+            UiLabel { objectName: "SoundLabel"; text: gallery.text("sound"); width: 140; anchors.verticalCenter: parent.verticalCenter }
+            SliderToggle { objectName: "SoundSwitch"; is_on: true; anchors.verticalCenter: parent.verticalCenter }
+        }
+        Row {
+            spacing: Design.SPACE_LG
+            UiLabel { objectName: "VibrationLabel"; text: gallery.text("vibration"); width: 140; anchors.verticalCenter: parent.verticalCenter }
+            SliderToggle { objectName: "VibrationSwitch"; anchors.verticalCenter: parent.verticalCenter }
         }
         Row {
             spacing: Design.SPACE_LG

@@ -9,13 +9,18 @@ Item {
     Column {
         width: parent.width
         spacing: Design.SPACE_XL
+        // Four tiles share the page's width, so the row keeps inside its margins.
         Row {
+            id: tiles
+            objectName: "TileRow"
+            readonly property real tile_width: Math.min(160, (width - 3 * spacing) / 4)
+            width: parent.width
             spacing: Design.SPACE_LG
             topPadding: 12
-            BTileButton { Component.onCompleted: { set_label(gallery.text("friends")); set_icon(UiIcons.url("chat")); set_badge_count(4) } }
-            BTileButton { Component.onCompleted: { set_label(gallery.text("rewards")); set_icon(UiIcons.url("gift")); set_badge_count(120) } }
-            BTileButton { Component.onCompleted: { set_label(gallery.text("shop")); set_icon(UiIcons.url("gem")) } }
-            BTileButton { Component.onCompleted: { set_label(gallery.text("side")); set_icon(UiIcons.url("star")) } }
+            BTileButton { width: tiles.tile_width; label: gallery.text("friends"); tile_icon: UiIcons.url("chat"); badge_count: 4 }
+            BTileButton { width: tiles.tile_width; label: gallery.text("rewards"); tile_icon: UiIcons.url("gift"); badge_count: 120 }
+            BTileButton { width: tiles.tile_width; label: gallery.text("shop"); tile_icon: UiIcons.url("gem") }
+            BTileButton { width: tiles.tile_width; label: gallery.text("side"); tile_icon: UiIcons.url("star") }
         }
         Row {
             spacing: Design.SPACE_LG

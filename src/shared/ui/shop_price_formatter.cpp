@@ -105,6 +105,8 @@ QVariantMap ShopPriceFormatter::plaque(const QString &item_id, qint64 amount)
     return {{"Digits", digits}, {"Unit", unit}, {"Icon", icon_for(kind)}, {"Kind", int(kind)}};
 }
 
+// Fills three controls its caller hands it (any Text and Image items, from any scene):
+// the one operation of the formatter that writes into nodes.
 void ShopPriceFormatter::apply_plaque(const QVariant &price, QQuickItem *icon, QQuickItem *digits, QQuickItem *unit)
 {
     const QVariantList amounts = as_list(as_map(price).value(QStringLiteral("Amounts")));

@@ -45,6 +45,7 @@ bool is_scene_root(const QObject *o)
 void mark_scene_root(QObject *o)
 {
     if (o)
+        // A dynamic mark read by the part search only.
         o->setProperty(SCENE_ROOT, true);
 }
 
