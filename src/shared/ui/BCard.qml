@@ -34,7 +34,7 @@ BCardBase {
     }
     Item {
         objectName: "PricePlaque"
-        visible: root.price >= 0
+        visible: root.has_price
         anchors { bottom: action.top; bottomMargin: 12; horizontalCenter: parent.horizontalCenter }
         width: priceRow.implicitWidth + 32; height: 48
         BoxPanel { anchors.fill: parent; style_name: "b_plaque" }

@@ -18,7 +18,7 @@ BListRowBase {
             objectName: "Icon"
             width: 64; height: 64
             source: root.row_icon
-            visible: root.row_icon.toString() !== ""
+            visible: String(root.row_icon) !== ""
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {

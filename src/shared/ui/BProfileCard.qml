@@ -33,7 +33,7 @@ BProfileCardBase {
         }
         Row {
             spacing: Design.SPACE_SM
-            Image { objectName: "MedalIcon"; width: 40; height: 40; source: root.medal; visible: root.medal.toString() !== ""; anchors.verticalCenter: parent.verticalCenter }
+            Image { objectName: "MedalIcon"; width: 40; height: 40; source: root.medal; visible: String(root.medal) !== ""; anchors.verticalCenter: parent.verticalCenter }
             UiLabel { objectName: "TierLabel"; text: root.tier_text; font.pixelSize: Design.SIZE_CAPTION; color: Design.GOLD_TEXT; anchors.verticalCenter: parent.verticalCenter }
             Image { width: 32; height: 32; source: UiIcons.url("cup"); anchors.verticalCenter: parent.verticalCenter }
             UiLabel { objectName: "CupsValue"; text: root.cups_text; font.pixelSize: Design.SIZE_CAPTION; color: Design.B_TEXT_CREAM_NUM; anchors.verticalCenter: parent.verticalCenter }

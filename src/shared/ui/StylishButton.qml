@@ -16,7 +16,7 @@ StylishButtonBase {
         Image {
             objectName: "StylishIcon"
             source: root.iconTex
-            visible: root.iconTex.toString() !== ""
+            visible: String(root.iconTex) !== ""
             width: 48; height: 48
             fillMode: Image.PreserveAspectFit
             anchors.verticalCenter: parent.verticalCenter

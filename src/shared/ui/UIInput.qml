@@ -22,7 +22,7 @@ UIInputBase {
                     id: icon
                     objectName: "Icon"
                     source: root.leading_icon
-                    visible: root.leading_icon.toString() !== ""
+                    visible: String(root.leading_icon) !== ""
                     width: 40; height: 40
                     anchors.verticalCenter: parent.verticalCenter
                 }

@@ -18,6 +18,7 @@ class BCard : public UiControl
     Q_PROPERTY(QUrl art READ art WRITE set_art NOTIFY art_changed)
     // A negative price hides the plaque.
     Q_PROPERTY(qint64 price READ price WRITE set_price NOTIFY price_changed)
+    Q_PROPERTY(bool has_price READ has_price NOTIFY price_changed)
     Q_PROPERTY(QString price_text READ price_text NOTIFY price_changed)
     Q_PROPERTY(QUrl price_icon READ price_icon NOTIFY price_changed)
     Q_PROPERTY(QString ribbon READ ribbon WRITE set_ribbon NOTIFY ribbon_changed)
@@ -35,6 +36,7 @@ public:
     QString title() const { return _title; }
     QUrl art() const { return _art; }
     qint64 price() const { return _price; }
+    bool has_price() const { return _price >= 0; }
     QString price_text() const { return QString::number(_price); }
     QUrl price_icon() const;
     QString ribbon() const { return _ribbon; }

@@ -11,15 +11,10 @@ ToastController {
     BoxPanel {
         id: panel
         style_name: "b_panel_flat"
+        // The type's tint multiplies the panel's colours.
+        tint: root.tint
         width: parent.width
         height: Math.max(88, label.implicitHeight + 2 * Design.SPACE_LG)
-        // The type's tint over the panel.
-        Rectangle {
-            anchors.fill: parent
-            radius: Design.RADIUS_MD
-            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.18)
-            visible: !Qt.colorEqual(root.tint, "white")
-        }
         Row {
             anchors { fill: parent; margins: Design.SPACE_LG }
             spacing: Design.SPACE_MD
