@@ -2,9 +2,9 @@
 #include "core/dev_flags.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
-#include "core/navigation/back_navigation.h"
+#include "shared/ui/navigation/back_navigation.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
+#include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
@@ -23,7 +23,7 @@ Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -96,6 +96,7 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (window) {
+        UiLayers::install(window, &engine);
         ScreenFx::install(window);
         DialogManager::start(window);
         KeyboardInsetManager::start(window);

@@ -1,8 +1,8 @@
 #include "singletons/connection_status_manager.h"
 
 #include "core/network/network_client.h"
-#include "shared/ui/dialogs/scene_registry.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/dialogs/connection_status_controller.h"
+#include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_layers.h"
 #include "singletons/game_manager.h"
 
@@ -26,14 +26,9 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
 {
     g_instance = this;
 
-    // The window keeps a layer at this order for us; a bare window gets one.
     _layer = UiLayers::find(window, UiLayers::CONNECTION_LAYER);
-    if (!_layer && window) {
-        _layer = new QQuickItem(window->contentItem());
-        _layer->setObjectName(LAYER_NAME);
-        _layer->setZ(LAYER_ORDER);
-        UiTree::fill_parent(_layer, window->contentItem());
-    }
+    if (!_layer)
+        qWarning("ConnectionStatusManager: the window has no %s; no popup", qPrintable(UiLayers::CONNECTION_LAYER));
     if (!engine && _layer)
         engine = qmlEngine(_layer);
     if (!engine && window)
@@ -41,7 +36,7 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
     if (engine && _layer) {
         QQmlComponent scene(engine, SceneRegistry::url(POPUP_SCENE), QQmlComponent::PreferSynchronous);
         QObject *made = scene.isReady() ? scene.beginCreate(qmlContext(_layer) ? qmlContext(_layer) : engine->rootContext()) : nullptr;
-        auto *popup = qobject_cast<QQuickItem *>(made);
+        auto *popup = qobject_cast<ConnectionStatusController *>(made);
         if (made && !popup) {
             scene.completeCreate();
             delete made;
@@ -56,8 +51,8 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
             qWarning().noquote() << QStringLiteral("ConnectionStatusManager: popup not created: %1").arg(scene.errorString());
         }
     }
-    if (_popup && _popup->metaObject()->indexOfSignal("retry_requested()") >= 0)
-        connect(_popup, SIGNAL(retry_requested()), this, SLOT(_on_retry_requested()));
+    if (_popup)
+        connect(_popup, &ConnectionStatusController::retry_requested, this, &ConnectionStatusManager::_on_retry_requested);
 
     if (GameManager *gm = GameManager::Instance())
         _client = gm->Network;
@@ -74,10 +69,9 @@ ConnectionStatusManager::~ConnectionStatusManager()
         g_instance = nullptr;
 }
 
-void ConnectionStatusManager::_call(const char *method)
+QQuickItem *ConnectionStatusManager::popup() const
 {
-    if (_popup)
-        QMetaObject::invokeMethod(_popup, method);
+    return _popup;
 }
 
 void ConnectionStatusManager::_on_state_changed(int old_state, int new_state)
@@ -87,24 +81,27 @@ void ConnectionStatusManager::_on_state_changed(int old_state, int new_state)
     if (!_activated)
         return;
     qInfo().noquote() << QStringLiteral("ConnectionStatusManager: %1 -> %2").arg(old_state).arg(new_state);
+    if (new_state == NetworkClient::DISCONNECTED)
+        _activated = false;
+    if (!_popup)
+        return;
     switch (new_state) {
     case NetworkClient::CONNECTING:
-        _call("ShowConnecting");
+        _popup->ShowConnecting();
         break;
     case NetworkClient::RECONNECTING:
-        _call("ShowReconnecting");
+        _popup->ShowReconnecting();
         break;
     case NetworkClient::FAILED:
-        _call("ShowFailed");
+        _popup->ShowFailed();
         break;
     case NetworkClient::CONNECTED:
     case NetworkClient::AUTHENTICATING:
     case NetworkClient::AUTHENTICATED:
-        _call("HidePopup");
+        _popup->HidePopup();
         break;
     case NetworkClient::DISCONNECTED:
-        _call("HidePopup");
-        _activated = false;
+        _popup->HidePopup();
         break;
     default:
         break;
@@ -113,10 +110,10 @@ void ConnectionStatusManager::_on_state_changed(int old_state, int new_state)
 
 void ConnectionStatusManager::_on_retry_requested()
 {
-    if (!_client || !_popup || !_popup->property("CanRetry").toBool())
+    if (!_client || !_popup || !_popup->CanRetry())
         return;
     qInfo().noquote() << QStringLiteral("ConnectionStatusManager: user requested retry");
-    QMetaObject::invokeMethod(_popup, "SetRetryEnabled", Q_ARG(bool, false));
-    _call("ShowReconnecting");
+    _popup->SetRetryEnabled(false);
+    _popup->ShowReconnecting();
     _client->connect_to_server();
 }

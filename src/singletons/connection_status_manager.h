@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class ConnectionStatusController;
 class NetworkClient;
 class QQmlEngine;
 #include <QQuickItem>
@@ -17,17 +18,14 @@ class ConnectionStatusManager : public QObject
     Q_OBJECT
 public:
     static inline const QString POPUP_SCENE = QStringLiteral("scenes/shared/connection_status");
-    static inline const QString LAYER_NAME = QStringLiteral("ConnectionStatusLayer");
-    static constexpr int LAYER_ORDER = 90;
 
-    // Puts the popup on the window's connection layer (made when the window has none)
-    // and starts watching the game manager's client.
+    // Puts the popup on the window's connection layer and starts watching the game manager's client.
     explicit ConnectionStatusManager(QQuickWindow *window, QQmlEngine *engine = nullptr, QObject *parent = nullptr);
     ~ConnectionStatusManager() override;
 
     static ConnectionStatusManager *Instance();
 
-    QQuickItem *popup() const { return _popup; }
+    QQuickItem *popup() const;
     QQuickItem *layer() const { return _layer; }
     bool activated() const { return _activated; }
 
@@ -36,10 +34,9 @@ private slots:
 
 private:
     void _on_state_changed(int old_state, int new_state);
-    void _call(const char *method);
 
     QPointer<QQuickItem> _layer;
-    QPointer<QQuickItem> _popup;
+    QPointer<ConnectionStatusController> _popup;
     QPointer<NetworkClient> _client;
     QMetaObject::Connection _state_link;
     bool _activated = false;

@@ -13,7 +13,7 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
 #include <QDebug>

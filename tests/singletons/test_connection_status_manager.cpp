@@ -54,19 +54,21 @@ private slots:
     void sits_on_the_connection_layer()
     {
         QCOMPARE(ConnectionStatusManager::Instance(), watcher.get());
-        QCOMPARE(watcher->layer(), ui->layer("ConnectionLayer"));
-        QCOMPARE(popup()->parentItem(), ui->layer("ConnectionLayer"));
+        QCOMPARE(watcher->layer(), ui->layer("ConnectionStatusLayer"));
+        QCOMPARE(popup()->parentItem(), ui->layer("ConnectionStatusLayer"));
         QCOMPARE(watcher->layer()->z(), 90.0);
 
-        // A bare window gets a layer of its own at the same order.
+        // Only UiLayers makes layers: a bare window gets none, and that is said.
         QQmlComponent bare(ui->engine.get());
         bare.setData("import QtQuick\nWindow { width: 400; height: 800 }", QUrl("file:///fixture/Bare.qml"));
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(bare.create()));
         QVERIFY(window);
+        LogCapture log;
         ConnectionStatusManager second(window.get(), ui->engine.get());
-        QCOMPARE(second.layer()->objectName(), QStringLiteral("ConnectionStatusLayer"));
-        QCOMPARE(second.layer()->z(), 90.0);
-        QVERIFY(second.popup());
+        QVERIFY(!second.layer());
+        QVERIFY(!second.popup());
+        QCOMPARE(log.count(QStringLiteral("ConnectionStatusManager: the window has no ConnectionStatusLayer; no popup")), 1);
+        QVERIFY(window->contentItem()->childItems().isEmpty());
     }
 
     void shows_each_state_of_a_lost_and_regained_connection()
@@ -101,7 +103,7 @@ private slots:
         QVERIFY(until_view(Popup::FAILED, 60.0));
         QCOMPARE(f.gm->Network->state(), int(NetworkClient::FAILED));
         QVERIFY(popup()->CanRetry());
-        auto *retry = UiTree::find_item(popup(), QStringLiteral("RetryButton"));
+        auto *retry = UiParts::find_item(popup(), QStringLiteral("RetryButton"));
         QVERIFY(retry && retry->property("enabled").toBool());
 
         QVERIFY(f.server->resume_listening());

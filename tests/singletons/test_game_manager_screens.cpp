@@ -1,9 +1,10 @@
 #include "gm_fixture.h"
 
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_fixture.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -23,7 +24,7 @@ class TestGameManagerScreens : public QObject
     {
         QStringList out;
         for (QQuickItem *t : DialogManager::Instance()->toast_stack()->toasts())
-            if (QQuickItem *label = UiTree::find_item(t, QStringLiteral("ToastLabel")))
+            if (QQuickItem *label = UiParts::find_item(t, QStringLiteral("ToastLabel")))
                 out << label->property("text").toString();
         return out;
     }
@@ -36,7 +37,7 @@ class TestGameManagerScreens : public QObject
 
     QString text_of(QQuickItem *item, const char *part) const
     {
-        QQuickItem *p = UiTree::find_item(item, QString::fromLatin1(part));
+        QQuickItem *p = UiParts::find_item(item, QString::fromLatin1(part));
         return p ? p->property("text").toString() : QStringLiteral("<missing>");
     }
 

@@ -2,11 +2,14 @@
 
 #include "core/frame_ticker.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QVariant>
+#include <memory>
 
 double Tween::Step::length() const
 {
-    double len = 0;
+    double len = pause;
     for (const Track &t : tracks)
         len = qMax(len, t.delay + t.duration);
     return len;
@@ -21,6 +24,26 @@ Tween::Tween(QObject *owner) : QObject(owner)
 {
     _steps.emplace_back();
     _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { advance(dt); });
+}
+
+Tween::~Tween()
+{
+    FrameTicker::Instance()->remove(_tick_id);
+    // Whoever waits must not hang because the owner went first; resume them later,
+    // outside this destructor.
+    for (auto h : _waiters)
+        QTimer::singleShot(0, QCoreApplication::instance(), [h] { h.resume(); });
+    _waiters.clear();
+}
+
+void Tween::stop()
+{
+    _running = false;
+    FrameTicker::Instance()->remove(_tick_id);
+    auto waiters = std::move(_waiters);
+    _waiters.clear();
+    for (auto h : waiters)
+        h.resume();
 }
 
 Tween *Tween::track(QObject *target, const char *property, double to, double duration,
@@ -52,6 +75,14 @@ Tween *Tween::then()
     return this;
 }
 
+Tween *Tween::pause(double seconds)
+{
+    _steps.emplace_back();
+    _steps.back().pause = qMax(0.0, seconds);
+    _steps.emplace_back();
+    return this;
+}
+
 Tween *Tween::set_loops(int count)
 {
     _loops = qMax(0, count);
@@ -69,9 +100,8 @@ void Tween::kill()
 {
     if (!_running)
         return;
-    _running = false;
-    FrameTicker::Instance()->remove(_tick_id);
     deleteLater();
+    stop();
 }
 
 int Tween::track_count() const
@@ -137,8 +167,10 @@ void Tween::advance(double delta)
                 const auto callbacks = _on_finished;
                 for (const auto &fn : callbacks)
                     fn();
-                if (self)
+                if (self) {
                     deleteLater();
+                    stop();
+                }
                 return;
             }
         }
@@ -149,4 +181,13 @@ void Tween::advance(double delta)
         if (left <= 0 && _loops == 0)
             return;
     }
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<> h) const
+{
+    auto id = std::make_shared<quint64>(0);
+    *id = FrameTicker::Instance()->add(FrameTicker::Instance(), [id, h](double) {
+        FrameTicker::Instance()->remove(*id);
+        h.resume();
+    });
 }

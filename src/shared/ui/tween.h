@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <coroutine>
 #include <functional>
 #include <vector>
 
@@ -11,7 +12,8 @@
 // FrameTicker::tick instead of waiting. A tween is a sequence of steps; the tracks of
 // one step run together, each from the value its property has when the track starts
 // (unless a start value is given) to its end value. It is owned by a QObject (usually
-// the animated control) and ends with it.
+// the animated control) and ends with it. A coroutine can wait for it: `co_await *tween`
+// resumes once it has finished, was killed or its owner went.
 class Tween : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
                       QEasingCurve::Type easing = QEasingCurve::Linear, double delay = 0.0);
     // Starts a new step after the current one.
     Tween *then();
+    // A step of `seconds` with nothing to write, then a new step.
+    Tween *pause(double seconds);
     // Runs the steps `count` times; 0 repeats without end.
     Tween *set_loops(int count);
     // Called once when the last step of the last loop has ended (not when killed).
@@ -38,12 +42,24 @@ public:
     // Seconds one pass over all steps takes.
     double total_duration() const;
 
+    struct Awaiter
+    {
+        QPointer<Tween> tween;
+        bool await_ready() const noexcept { return !tween || !tween->_running; }
+        void await_suspend(std::coroutine_handle<> h) { tween->_waiters.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() { return Awaiter{this}; }
+
+    ~Tween() override;
+
 signals:
     void finished();
 
 private:
     explicit Tween(QObject *owner);
     void advance(double delta);
+    void stop();
 
     struct Track
     {
@@ -61,6 +77,7 @@ private:
     struct Step
     {
         std::vector<Track> tracks;
+        double pause = 0;
         double length() const;
     };
     std::vector<Step> _steps;
@@ -71,4 +88,14 @@ private:
     int _loop = 0;
     bool _running = true;
     quint64 _tick_id = 0;
+    std::vector<std::coroutine_handle<>> _waiters;
 };
+
+// co_await next_frame(): resumes on the next frame tick.
+struct NextFrame
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+};
+inline NextFrame next_frame() { return {}; }

@@ -12,8 +12,8 @@ QList<UiLayers::Layer> UiLayers::layers()
 {
     return {
         {SCREEN_HOST, SCREEN_Z},   {CONNECTION_LAYER, CONNECTION_Z}, {NAVIGATION_LAYER, NAVIGATION_Z},
-        {DIALOG_LAYER, DIALOG_Z},  {INVITE_LAYER, INVITE_Z},         {FX_LAYER, FX_Z},
-        {TOAST_COLUMN, TOAST_Z},
+        {DIALOG_LAYER, DIALOG_Z},  {INVITE_LAYER, INVITE_Z},         {TOAST_COLUMN, TOAST_Z},
+        {FX_LAYER, FX_Z},
     };
 }
 

@@ -10,8 +10,12 @@
 // The window's layers: named Items that are direct children of the window's content item,
 // stacked by z. Screens load into "ScreenHost"; overlays go on their own layer:
 //
-//   ScreenHost 0, ConnectionLayer 90 (connection status), NavigationLayer 95 (the veil),
-//   DialogLayer 100, InviteLayer 101, FxLayer 102 (screen effects), ToastColumn 110.
+//   ScreenHost 0, ConnectionStatusLayer 90 (connection status), NavigationLayer 95 (the
+//   veil), DialogLayer 100, InviteLayer 101, ToastColumn 102, FxLayer 110 (screen effects
+//   play over everything, toasts included).
+//
+// This is the only place that names, orders and makes them: a window without them (a
+// test's bare window) gets them from install(), never from the code that uses one.
 //
 // Each layer (WindowLayer.qml) is a design canvas CANVAS_WIDTH wide, scaled to the window's
 // width and laid out right to left (LayoutMirroring, inherited; boards switch it off).
@@ -39,11 +43,11 @@ public:
     static constexpr int NAVIGATION_Z = 95;
     static constexpr int DIALOG_Z = 100;
     static constexpr int INVITE_Z = 101;
-    static constexpr int FX_Z = 102;
-    static constexpr int TOAST_Z = 110;
+    static constexpr int TOAST_Z = 102;
+    static constexpr int FX_Z = 110;
 
     static inline const QString SCREEN_HOST = QStringLiteral("ScreenHost");
-    static inline const QString CONNECTION_LAYER = QStringLiteral("ConnectionLayer");
+    static inline const QString CONNECTION_LAYER = QStringLiteral("ConnectionStatusLayer");
     static inline const QString NAVIGATION_LAYER = QStringLiteral("NavigationLayer");
     static inline const QString DIALOG_LAYER = QStringLiteral("DialogLayer");
     static inline const QString INVITE_LAYER = QStringLiteral("InviteLayer");

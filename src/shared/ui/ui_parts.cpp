@@ -1,5 +1,6 @@
 #include "shared/ui/ui_parts.h"
 
+#include <QDebug>
 #include <QMetaMethod>
 #include <QQueue>
 
@@ -101,6 +102,57 @@ QQuickItem *find_path(QQuickItem *root, const QString &path)
         at = next;
     }
     return at == root ? nullptr : at;
+}
+
+QQuickItem *find_item(QQuickItem *root, const QString &name)
+{
+    return qobject_cast<QQuickItem *>(find_unique(root, name));
+}
+
+QQuickItem *find_item(QQuickWindow *window, const QString &name)
+{
+    return window ? find_item(window->contentItem(), name) : nullptr;
+}
+
+QQuickItem *require(QQuickItem *root, const QString &name)
+{
+    QQuickItem *found = find_item(root, name);
+    if (!found && root) {
+        const QString scene = root->objectName().isEmpty() ? QString::fromLatin1(root->metaObject()->className())
+                                                           : root->objectName();
+        qWarning().noquote() << QStringLiteral("UiParts: %1 has no part \"%2\"").arg(scene, name);
+    }
+    return found;
+}
+
+bool connect_click(QObject *button, QObject *receiver, const char *member)
+{
+    if (!button)
+        return false;
+    if (button->metaObject()->indexOfSignal("clicked()") >= 0)
+        return bool(QObject::connect(button, SIGNAL(clicked()), receiver, member, Qt::UniqueConnection));
+    if (button->metaObject()->indexOfSignal("pressed()") >= 0)
+        return bool(QObject::connect(button, SIGNAL(pressed()), receiver, member, Qt::UniqueConnection));
+    return false;
+}
+
+void set_button_enabled(QQuickItem *button, bool on)
+{
+    if (!button)
+        return;
+    if (button->metaObject()->indexOfProperty("disabled") >= 0)
+        button->setProperty("disabled", !on);
+    else
+        button->setEnabled(on);
+}
+
+bool button_enabled(const QQuickItem *button)
+{
+    if (!button)
+        return false;
+    if (button->metaObject()->indexOfProperty("disabled") >= 0)
+        return !button->property("disabled").toBool() && button->isEnabled();
+    return button->isEnabled();
 }
 
 bool connect_signal(QObject *sender, const char *signature, QObject *ctx, std::function<void()> fn)

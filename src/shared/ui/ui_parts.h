@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <functional>
 
@@ -19,6 +20,20 @@ template <typename T> T *find_unique_as(QQuickItem *root, const QString &name)
     return qobject_cast<T *>(find_unique(root, name));
 }
 QQuickItem *find_path(QQuickItem *root, const QString &path);
+// The part as an item, or nullptr.
+QQuickItem *find_item(QQuickItem *root, const QString &name);
+// A part searched from the window's content item (the layers and what they hold).
+QQuickItem *find_item(QQuickWindow *window, const QString &name);
+// A part the scene must have: a missing one is logged as a warning naming the scene.
+QQuickItem *require(QQuickItem *root, const QString &name);
+
+// Connects a button's click to a slot or signal (SLOT(...)/SIGNAL(...)): clicked() of a
+// Controls button, else pressed() of a kit button (released over it). False when it has
+// neither.
+bool connect_click(QObject *button, QObject *receiver, const char *member);
+// Enables or disables a button: a kit button through `disabled`, others through `enabled`.
+void set_button_enabled(QQuickItem *button, bool on);
+bool button_enabled(const QQuickItem *button);
 
 // Connects a signal found by its signature ("button_down()") to fn, for as long as ctx
 // lives. False when the sender has no such signal.

@@ -201,8 +201,8 @@ void TestDesign::layers_install_in_order()
 {
     UiTest::Window w;
     const QList<QPair<QString, int>> want = {
-        {"ScreenHost", 0}, {"ConnectionLayer", 90}, {"NavigationLayer", 95}, {"DialogLayer", 100},
-        {"InviteLayer", 101}, {"FxLayer", 102}, {"ToastColumn", 110},
+        {"ScreenHost", 0}, {"ConnectionStatusLayer", 90}, {"NavigationLayer", 95}, {"DialogLayer", 100},
+        {"InviteLayer", 101}, {"ToastColumn", 102}, {"FxLayer", 110},
     };
     for (const auto &[name, z] : want) {
         QQuickItem *layer = UiLayers::find(&w.window, name);
@@ -240,6 +240,9 @@ void TestDesign::main_window_has_its_layers()
     auto *window = qobject_cast<QQuickWindow *>(obj.get());
     QVERIFY(window);
     QVERIFY(window->height() > window->width()); // portrait
+    // The scene names no layer of its own: start-up installs UiLayers' list.
+    QVERIFY(window->contentItem()->childItems().isEmpty());
+    QVERIFY(UiLayers::install(window, &engine));
     for (const UiLayers::Layer &l : UiLayers::layers()) {
         QQuickItem *layer = UiLayers::find(window, l.name);
         QVERIFY2(layer, qPrintable(l.name));
@@ -247,6 +250,8 @@ void TestDesign::main_window_has_its_layers()
     }
     QVERIFY(UiLayers::find(window, "NavigationLayer")->z() < UiLayers::find(window, "DialogLayer")->z());
     QVERIFY(UiLayers::find(window, "ToastColumn")->z() > UiLayers::find(window, "DialogLayer")->z());
+    // Screen effects cover toasts.
+    QVERIFY(UiLayers::find(window, "FxLayer")->z() > UiLayers::find(window, "ToastColumn")->z());
 }
 
 void TestDesign::persian_digits()

@@ -4,6 +4,8 @@
 #include "ui_test_env.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QCoro/QCoroTask>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
@@ -40,6 +42,9 @@ private slots:
     void conceal_menu_staggers_groups();
     void reveal_menu();
     void tween_dies_with_its_owner();
+    void tween_pause_holds_between_steps();
+    void awaiting_a_tween_data();
+    void awaiting_a_tween();
 
 private:
     static void step(double s) { TestLoop::step(s, 0.01); }
@@ -312,6 +317,59 @@ void TestUiMotion::tween_dies_with_its_owner()
     delete node;
     step(0.1); // must not touch the deleted node
     QVERIFY(true);
+}
+
+void TestUiMotion::tween_pause_holds_between_steps()
+{
+    QObject target;
+    target.setProperty("v", 0.0);
+    bool ended = false;
+    Tween::create(&target)
+        ->track(&target, "v", 1.0, 0.1)
+        ->pause(0.5)
+        ->track(&target, "v", 0.0, 0.1)
+        ->on_finished([&] { ended = true; });
+    step(0.1);
+    QCOMPARE(target.property("v").toDouble(), 1.0);
+    step(0.45);
+    QCOMPARE(target.property("v").toDouble(), 1.0); // still pausing
+    step(0.1);
+    QVERIFY(target.property("v").toDouble() < 1.0);
+    step(0.1);
+    QCOMPARE(target.property("v").toDouble(), 0.0);
+    QVERIFY(ended);
+}
+
+void TestUiMotion::awaiting_a_tween_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("finished") << "finished";
+    QTest::newRow("killed") << "killed";
+    QTest::newRow("owner gone") << "owner";
+}
+
+void TestUiMotion::awaiting_a_tween()
+{
+    QFETCH(QString, end);
+    auto *owner = new QObject;
+    owner->setProperty("v", 0.0);
+    QPointer<Tween> tween = Tween::create(owner)->track(owner, "v", 1.0, 0.2);
+    bool resumed = false;
+    [](Tween *t, bool &flag) -> QCoro::Task<> {
+        co_await *t;
+        flag = true;
+    }(tween, resumed);
+    step(0.1);
+    QVERIFY(!resumed);
+    if (end == "finished")
+        step(0.11);
+    else if (end == "killed")
+        tween->kill();
+    else
+        delete owner;
+    QTRY_VERIFY(resumed);
+    if (end != "owner")
+        delete owner;
 }
 
 QTEST_MAIN(TestUiMotion)

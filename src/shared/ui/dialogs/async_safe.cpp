@@ -1,6 +1,6 @@
 #include "shared/ui/dialogs/async_safe.h"
 
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
 #include <QQmlEngine>

@@ -3,8 +3,9 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "shared/ui/dialogs/dialog_texts.h"
-#include "shared/ui/dialogs/frame_tween.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
+#include "shared/ui/tween.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ void ConnectionStatusController::componentComplete()
 {
     QQuickItem::componentComplete();
     if (QQuickItem *button = part("RetryButton")) {
-        UiTree::connect_click(button, this, SIGNAL(retry_requested()));
+        UiParts::connect_click(button, this, SIGNAL(retry_requested()));
         button->setProperty("text", DialogTexts::RETRY);
     }
     setOpacity(0.0);
@@ -44,7 +45,7 @@ void ConnectionStatusController::itemChange(ItemChange change, const ItemChangeD
 
 QQuickItem *ConnectionStatusController::part(const char *name) const
 {
-    return UiTree::find_item(const_cast<ConnectionStatusController *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<ConnectionStatusController *>(this), QString::fromLatin1(name));
 }
 
 void ConnectionStatusController::set_text(const char *part_name, const QString &text)
@@ -89,7 +90,7 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
     }
     if (QQuickItem *button = part("RetryButton")) {
         button->setVisible(retry);
-        UiTree::set_button_enabled(button, true);
+        UiParts::set_button_enabled(button, true);
     }
     if (was_hidden) {
         _shown_ms = now_ms();
@@ -99,8 +100,7 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
             _fade->kill();
         setVisible(true);
         setOpacity(0.0);
-        _fade = new FrameTween(this);
-        _fade->prop(this, "opacity", 1.0, FADE_SECONDS);
+        _fade = Tween::create(this)->track(this, "opacity", 1.0, FADE_SECONDS);
     }
     if (cycling)
         start_pulse();
@@ -140,14 +140,13 @@ void ConnectionStatusController::hide_now()
     stop_pulse();
     if (_fade)
         _fade->kill();
-    _fade = new FrameTween(this);
-    _fade->prop(this, "opacity", 0.0, FADE_SECONDS).then([this] { setVisible(false); });
+    _fade = Tween::create(this)->track(this, "opacity", 0.0, FADE_SECONDS)->on_finished([this] { setVisible(false); });
     emit state_changed();
 }
 
 void ConnectionStatusController::SetRetryEnabled(bool enabled)
 {
-    UiTree::set_button_enabled(part("RetryButton"), enabled);
+    UiParts::set_button_enabled(part("RetryButton"), enabled);
 }
 
 void ConnectionStatusController::on_frame(double delta)
@@ -169,10 +168,11 @@ void ConnectionStatusController::start_pulse()
     QQuickItem *icon = part("WifiIcon");
     if (!icon)
         return;
-    _pulse = new FrameTween(this);
-    _pulse->prop(icon, "opacity", 0.65, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
-        .prop(icon, "opacity", 1.0, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
-        .loops(0);
+    _pulse = Tween::create(this)
+                 ->track(icon, "opacity", 0.65, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
+                 ->then()
+                 ->track(icon, "opacity", 1.0, ICON_PULSE_SECONDS, QEasingCurve::InOutSine)
+                 ->set_loops(0);
 }
 
 void ConnectionStatusController::stop_pulse()

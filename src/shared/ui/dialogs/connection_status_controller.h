@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class FrameTween;
+class Tween;
 
 // The card that says the game server is being reached, was lost or cannot be reached.
 // Root of the scene "scenes/shared/connection_status"; the connection-status watcher
@@ -61,6 +61,6 @@ private:
     qint64 _shown_ms = 0;
     bool _hide_pending = false;
     quint64 _hide_call = 0;
-    QPointer<FrameTween> _fade;
-    QPointer<FrameTween> _pulse;
+    QPointer<Tween> _fade;
+    QPointer<Tween> _pulse;
 };

@@ -1,7 +1,8 @@
 #include "shared/ui/dialogs/dialog_base.h"
 
-#include "shared/ui/dialogs/frame_tween.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
+#include "shared/ui/tween.h"
 
 #include <QKeyEvent>
 
@@ -31,8 +32,7 @@ void DialogBase::close()
         return;
     _closing = true;
     emit closing_changed();
-    auto *fade = new FrameTween(this);
-    fade->prop(this, "opacity", 0.0, FADE_SECONDS).then([this] { UiTree::remove_item(this); });
+    Tween::create(this)->track(this, "opacity", 0.0, FADE_SECONDS)->on_finished([this] { UiTree::remove_item(this); });
 }
 
 void DialogBase::keyPressEvent(QKeyEvent *event)
@@ -48,10 +48,10 @@ void DialogBase::keyPressEvent(QKeyEvent *event)
 
 QQuickItem *DialogBase::part(const char *name) const
 {
-    return UiTree::find_item(const_cast<DialogBase *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<DialogBase *>(this), QString::fromLatin1(name));
 }
 
 bool DialogBase::wire_clicked(const char *name, const char *member)
 {
-    return UiTree::connect_click(part(name), this, member);
+    return UiParts::connect_click(part(name), this, member);
 }

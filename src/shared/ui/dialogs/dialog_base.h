@@ -4,8 +4,6 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class FrameTween;
-
 // Root of a dialog scene. It closes itself: a fade of its opacity to 0 over 0.15 s,
 // then removal. Back (handle_back) and the cancel action (Escape) close it without any
 // callback, unless `dismissable` is off, when the cancel action is consumed and nothing

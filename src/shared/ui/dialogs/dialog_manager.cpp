@@ -1,10 +1,11 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 
-#include "shared/ui/dialogs/callable.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/scene_registry.h"
+#include "shared/ui/callable.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/scene_registry.h"
 #include "shared/ui/dialogs/toast_stack_controller.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_layers.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -37,20 +38,10 @@ DialogManager *DialogManager::create(QQmlEngine *, QJSEngine *)
 
 DialogManager *DialogManager::start(QQuickWindow *window)
 {
-    QQuickItem *dialog_layer = UiTree::find_item(window, QString::fromLatin1(UiTree::DIALOG_LAYER));
-    QQuickItem *toast_layer = UiTree::find_item(window, QString::fromLatin1(UiTree::TOAST_LAYER));
-    if (window && !dialog_layer) {
-        dialog_layer = new QQuickItem(window->contentItem());
-        dialog_layer->setObjectName(QString::fromLatin1(UiTree::DIALOG_LAYER));
-        dialog_layer->setZ(100);
-        UiTree::fill_parent(dialog_layer, window->contentItem());
-    }
-    if (window && !toast_layer) {
-        toast_layer = new QQuickItem(window->contentItem());
-        toast_layer->setObjectName(QString::fromLatin1(UiTree::TOAST_LAYER));
-        toast_layer->setZ(103);
-        UiTree::fill_parent(toast_layer, window->contentItem());
-    }
+    QQuickItem *dialog_layer = UiLayers::find(window, UiLayers::DIALOG_LAYER);
+    QQuickItem *toast_layer = UiLayers::find(window, UiLayers::TOAST_COLUMN);
+    if (!dialog_layer || !toast_layer)
+        qWarning("DialogManager: the window lacks its dialog or toast layer (UiLayers::install makes them)");
     return start(dialog_layer, toast_layer);
 }
 

@@ -1,6 +1,6 @@
 #include "shared/ui/dialogs/input_dialog_controller.h"
 
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/dialogs/dialog_texts.h"
 

@@ -1,7 +1,8 @@
 #include "shared/ui/dialogs/toast_controller.h"
 
-#include "shared/ui/dialogs/frame_tween.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
+#include "shared/ui/tween.h"
 
 ToastController::ToastController(QQuickItem *parent) : QQuickItem(parent) {}
 
@@ -43,7 +44,7 @@ void ToastController::configure(const QString &message, int type)
 
 void ToastController::apply()
 {
-    if (QQuickItem *label = UiTree::find_item(this, QStringLiteral("ToastLabel"))) {
+    if (QQuickItem *label = UiParts::require(this, QStringLiteral("ToastLabel"))) {
         // A sample that stays keeps the text its scene gives it.
         if (_auto_dismiss || !_message.isEmpty())
             label->setProperty("text", _message);
@@ -76,9 +77,9 @@ void ToastController::set_up()
         return;
     }
     setOpacity(0.0);
-    auto *life = new FrameTween(this);
-    life->prop(this, "opacity", 1.0, SLIDE_DURATION)
-        .interval(DISPLAY_DURATION)
-        .prop(this, "opacity", 0.0, SLIDE_DURATION)
-        .then([this] { UiTree::remove_item(this); });
+    Tween::create(this)
+        ->track(this, "opacity", 1.0, SLIDE_DURATION)
+        ->pause(DISPLAY_DURATION)
+        ->track(this, "opacity", 0.0, SLIDE_DURATION)
+        ->on_finished([this] { UiTree::remove_item(this); });
 }

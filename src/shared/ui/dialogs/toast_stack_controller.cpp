@@ -2,10 +2,11 @@
 
 #include "core/frame_ticker.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/scene_marks.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/keyboard_inset_manager.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/scene_marks.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,7 +19,7 @@ ToastStackController::ToastStackController(QQuickItem *parent) : QQuickItem(pare
 
 QQuickItem *ToastStackController::stack() const
 {
-    QQuickItem *s = UiTree::find_item(const_cast<ToastStackController *>(this), QStringLiteral("Stack"));
+    QQuickItem *s = UiParts::require(const_cast<ToastStackController *>(this), QStringLiteral("Stack"));
     return s ? s : const_cast<ToastStackController *>(this);
 }
 

@@ -1,8 +1,9 @@
 #include "shared/ui/dialogs/ui_modal_controller.h"
 
 #include "shared/ui/design.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
 
 #include <QKeyEvent>
@@ -15,7 +16,7 @@ UIModalController::UIModalController(QQuickItem *parent) : QQuickItem(parent)
 
 QQuickItem *UIModalController::part(const char *name) const
 {
-    return UiTree::find_item(const_cast<UIModalController *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<UIModalController *>(this), QString::fromLatin1(name));
 }
 
 void UIModalController::componentComplete()

@@ -1,7 +1,8 @@
 #include "shared/ui/dialogs/connection_status_controller.h"
 #include "shared/ui/dialogs/dialog_texts.h"
-#include "shared/ui/dialogs/scene_registry.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_registry.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "ui_fixture.h"
 
 #include <QSignalSpy>
@@ -30,7 +31,7 @@ private slots:
     void retry_button_emits_and_can_be_disabled();
 
 private:
-    QQuickItem *part(const char *name) const { return UiTree::find_item(popup, QString::fromLatin1(name)); }
+    QQuickItem *part(const char *name) const { return UiParts::find_item(popup, QString::fromLatin1(name)); }
     QString text(const char *name) const { return part(name)->property("text").toString(); }
 
     std::unique_ptr<UiFixture> ui;
@@ -43,7 +44,7 @@ void TestConnectionStatus::init()
     QQmlComponent c(ui->engine.get(), SceneRegistry::url(QStringLiteral("scenes/shared/connection_status")));
     popup = qobject_cast<Popup *>(c.create());
     QVERIFY2(popup, qPrintable(c.errorString()));
-    popup->setParentItem(ui->layer("ConnectionLayer"));
+    popup->setParentItem(ui->layer("ConnectionStatusLayer"));
     TestLoop::pump(1);
 }
 
@@ -87,7 +88,7 @@ void TestConnectionStatus::views()
     QCOMPARE(text("TitleLabel"), title);
     QCOMPARE(text("MessageLabel"), message);
     QCOMPARE(part("RetryButton")->isVisible(), retry);
-    QVERIFY(UiTree::button_enabled(part("RetryButton")));
+    QVERIFY(UiParts::button_enabled(part("RetryButton")));
     // Outside text is never read as markup.
     QCOMPARE(part("MessageLabel")->property("textFormat").toInt(), int(Qt::PlainText));
 
@@ -199,12 +200,12 @@ void TestConnectionStatus::retry_button_emits_and_can_be_disabled()
     ui->click(button);
     QCOMPARE(retry.count(), 1);
     popup->SetRetryEnabled(false);
-    QVERIFY(!UiTree::button_enabled(button));
+    QVERIFY(!UiParts::button_enabled(button));
     ui->click(button);
     QCOMPARE(retry.count(), 1);
     // Entering a view enables it again.
     popup->ShowFailed();
-    QVERIFY(UiTree::button_enabled(button));
+    QVERIFY(UiParts::button_enabled(button));
 }
 
 QTEST_MAIN(TestConnectionStatus)

@@ -1,7 +1,8 @@
 #include "shared/ui/dialogs/connection_status_controller.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_modal_controller.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "ui_fixture.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -21,7 +22,7 @@ private slots:
 private:
     void press(QQuickItem *page, const QString &name)
     {
-        QQuickItem *b = UiTree::find_item(page, name);
+        QQuickItem *b = UiParts::find_item(page, name);
         QVERIFY2(b, qPrintable(name));
         QMetaObject::invokeMethod(b, "pressed");
     }
@@ -56,7 +57,7 @@ void TestDevPage::samples()
     QCOMPARE(dm->toast_stack()->toasts().size(), toasts);
 
     // The connection card and the modal frame live in the page.
-    auto *status = qobject_cast<ConnectionStatusController *>(UiTree::find_item(page, QStringLiteral("StatusSample")));
+    auto *status = qobject_cast<ConnectionStatusController *>(UiParts::find_item(page, QStringLiteral("StatusSample")));
     press(page, QStringLiteral("Failed"));
     QCOMPARE(status->status(), ConnectionStatusController::FAILED);
     press(page, QStringLiteral("Modal"));

@@ -1,11 +1,12 @@
 #include "shared/ui/dialogs/async_safe.h"
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_base.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/dialogs/dialog_texts.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/box_style.h"
 #include "support/log_capture.h"
 #include "ui_fixture.h"
@@ -47,7 +48,7 @@ private slots:
 private:
     QQuickItem *part(QQuickItem *dialog, const char *name) const
     {
-        return UiTree::find_item(dialog, QString::fromLatin1(name));
+        return UiParts::find_item(dialog, QString::fromLatin1(name));
     }
     void click(QQuickItem *item) { ui->click(item); }
     QList<QQuickItem *> open_dialogs() const { return dm->Overlay()->childItems(); }

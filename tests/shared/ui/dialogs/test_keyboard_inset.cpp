@@ -1,5 +1,6 @@
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/keyboard_inset_manager.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "ui_fixture.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
 namespace {
 const QByteArray FORMS = R"(import QtQuick
-import Torva.Ui.Dialogs
+import Torva.Ui
 Item {
     anchors.fill: parent
     Item {
@@ -77,7 +78,7 @@ private slots:
     void keyboard_height_in_canvas_units();
 
 private:
-    QQuickItem *item(const char *name) const { return UiTree::find_item(screen, QString::fromLatin1(name)); }
+    QQuickItem *item(const char *name) const { return UiParts::find_item(screen, QString::fromLatin1(name)); }
     void focus(const char *name)
     {
         item(name)->forceActiveFocus();
@@ -196,7 +197,7 @@ void TestKeyboardInset::fit_mode_on_a_filled_dialog()
 {
     // Dialogs fill their layer; fit mode then raises the bottom anchor margin.
     QQuickItem *dialog = ui->make(R"(import QtQuick
-import Torva.Ui.Dialogs
+import Torva.Ui
 Item {
     anchors.fill: parent
     anchors.bottomMargin: 10
@@ -204,7 +205,7 @@ Item {
     TextInput { objectName: "DialogField"; y: 900; width: 300; height: 80 }
 })", ui->layer("DialogLayer"));
     KeyboardInsetManager::simulated_height_px = 500;
-    UiTree::find_item(dialog, QStringLiteral("DialogField"))->forceActiveFocus();
+    UiParts::find_item(dialog, QStringLiteral("DialogField"))->forceActiveFocus();
     TestLoop::step(1.0);
     QCOMPARE(kb->adopted_root(), dialog);
     QCOMPARE(dialog->height(), 780.0);
@@ -266,7 +267,7 @@ void TestKeyboardInset::keyboard_height_in_canvas_units()
     ui = std::make_unique<UiFixture>(432, 936);
     kb = KeyboardInsetManager::start(ui->window);
     screen = ui->make(R"(import QtQuick
-import Torva.Ui.Dialogs
+import Torva.Ui
 Item {
     anchors.fill: parent
     Item {

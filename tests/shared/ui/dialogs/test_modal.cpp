@@ -1,7 +1,8 @@
 #include "shared/ui/box_style.h"
 #include "shared/ui/dialogs/ui_modal_controller.h"
 #include "shared/ui/dialogs/ui_scrim.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
 #include "ui_fixture.h"
 
@@ -41,7 +42,7 @@ private slots:
     void scrim();
 
 private:
-    QQuickItem *modal_part(const char *name) const { return UiTree::find_item(modal, QString::fromLatin1(name)); }
+    QQuickItem *modal_part(const char *name) const { return UiParts::find_item(modal, QString::fromLatin1(name)); }
     QString box_of(QQuickItem *panel) const
     {
         auto *s = panel->property("box_style").value<BoxStyle *>();
@@ -59,7 +60,7 @@ void TestModal::init()
     ui = std::make_unique<UiFixture>();
     screen = ui->make(SCREEN, ui->layer("ScreenHost"));
     QVERIFY(screen);
-    modal = qobject_cast<UIModalController *>(UiTree::find_item(screen, QStringLiteral("Modal")));
+    modal = qobject_cast<UIModalController *>(UiParts::find_item(screen, QStringLiteral("Modal")));
     QVERIFY(modal);
     TestLoop::pump(1);
 }
@@ -74,9 +75,9 @@ void TestModal::set_up_pops_the_panel_in()
 {
     QQuickItem *panel = modal_part("Panel");
     QCOMPARE(panel->width(), 700.0);
-    QCOMPARE(UiTree::find_item(modal_part("TitleBar"), QStringLiteral("TitleLabel"))->property("text").toString(),
+    QCOMPARE(UiParts::find_item(modal_part("TitleBar"), QStringLiteral("TitleLabel"))->property("text").toString(),
              QStringLiteral("تنظیمات"));
-    QCOMPARE(UiTree::find_item(modal_part("Content"), QStringLiteral("Body"))->property("text").toString(),
+    QCOMPARE(UiParts::find_item(modal_part("Content"), QStringLiteral("Body"))->property("text").toString(),
              QStringLiteral("متن"));
     QCOMPARE(panel->opacity(), 0.0);
     QCOMPARE(panel->scale(), 0.9);
@@ -95,7 +96,7 @@ void TestModal::settings_after_set_up()
     modal->set_variant(QStringLiteral("card"));
     QCOMPARE(box_of(panel), QStringLiteral("b_panel_card"));
     modal->set_title(QStringLiteral("دوستان"));
-    QCOMPARE(UiTree::find_item(modal_part("TitleBar"), QStringLiteral("TitleLabel"))->property("text").toString(),
+    QCOMPARE(UiParts::find_item(modal_part("TitleBar"), QStringLiteral("TitleLabel"))->property("text").toString(),
              QStringLiteral("دوستان"));
 }
 
@@ -116,7 +117,7 @@ void TestModal::closes()
     if (how == "scrim") {
         QTest::mouseClick(ui->window, Qt::LeftButton, {}, QPoint(3, 3));
     } else if (how == "title") {
-        ui->click(UiTree::find_item(modal_part("TitleBar"), QStringLiteral("CloseButton")));
+        ui->click(UiParts::find_item(modal_part("TitleBar"), QStringLiteral("CloseButton")));
     } else if (how == "cancel") {
         QTest::keyClick(ui->window, Qt::Key_Escape);
     } else {

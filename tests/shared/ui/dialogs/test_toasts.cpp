@@ -1,10 +1,11 @@
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
-#include "shared/ui/dialogs/scene_marks.h"
+#include "shared/ui/keyboard_inset_manager.h"
+#include "shared/ui/scene_marks.h"
 #include "shared/ui/dialogs/toast_controller.h"
 #include "shared/ui/dialogs/toast_stack_controller.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "ui_fixture.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -84,7 +85,7 @@ void TestToasts::plain_toast_lives_three_seconds()
     dm->toast(QStringLiteral("<i>سلام</i>"), DialogManager::SUCCESS);
     QCOMPARE(stack()->toasts().size(), 1);
     QPointer<QQuickItem> toast = stack()->toasts().first();
-    QQuickItem *label = UiTree::find_item(toast, QStringLiteral("ToastLabel"));
+    QQuickItem *label = UiParts::find_item(toast, QStringLiteral("ToastLabel"));
     QCOMPARE(label->property("text").toString(), QStringLiteral("<i>سلام</i>"));
     QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
     QCOMPARE(toast->opacity(), 0.0);
@@ -123,7 +124,7 @@ void TestToasts::type_looks()
     QVERIFY(toast);
     QCOMPARE(toast->tint(), tint);
     QCOMPARE(toast->icon(), QStringLiteral("assets/ui/b/icons/") + icon);
-    QCOMPARE(UiTree::find_item(toast, QStringLiteral("ToastIcon"))->property("name").toString(), toast->icon());
+    QCOMPARE(UiParts::find_item(toast, QStringLiteral("ToastIcon"))->property("name").toString(), toast->icon());
 }
 
 void TestToasts::cap_removes_oldest_plain_toast()
@@ -265,7 +266,7 @@ void TestToasts::keyboard_lifts_the_column()
 Item { anchors.fill: parent
     TextInput { objectName: "Field"; x: 100; width: 500; height: 80 }
 })", ui->layer("ScreenHost"));
-    QQuickItem *field = UiTree::find_item(form, QStringLiteral("Field"));
+    QQuickItem *field = UiParts::find_item(form, QStringLiteral("Field"));
     if (field_top >= 0) {
         field->setY(field_top);
         field->forceActiveFocus();

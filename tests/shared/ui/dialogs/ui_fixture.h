@@ -3,8 +3,9 @@
 // An offscreen window with the app's named layers, and small helpers for tests of
 // dialogs, toasts, navigation and the keyboard inset.
 
-#include "shared/ui/dialogs/scene_registry.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_registry.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
 #include "support/test_loop.h"
@@ -63,7 +64,7 @@ public:
 
     QQuickItem *layer(const char *name) const
     {
-        return UiTree::find_item(window.data(), QString::fromLatin1(name));
+        return UiLayers::find(window.data(), QString::fromLatin1(name));
     }
 
     // An item made from QML text, put into `parent`.

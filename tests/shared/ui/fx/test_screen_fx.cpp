@@ -36,7 +36,8 @@ void TestScreenFx::overlay_sits_on_the_effects_layer()
     QVERIFY(rig.fx->overlay());
     QCOMPARE(rig.fx->overlay()->parentItem(), layer);
     QCOMPARE(rig.fx->overlay()->objectName(), QStringLiteral("Overlay"));
-    QCOMPARE(layer->z(), 102.0);
+    QCOMPARE(layer->z(), 110.0);
+    QVERIFY(layer->z() > UiLayers::find(&rig.w.window, UiLayers::TOAST_COLUMN)->z());
     // Flash below EdgePulse, both full-screen and at rest transparent.
     const auto children = rig.fx->overlay()->childItems();
     QCOMPARE(children.indexOf(rig.fx->flash_rect()), 0);

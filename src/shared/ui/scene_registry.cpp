@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/scene_registry.h"
+#include "shared/ui/scene_registry.h"
 
 #include <QFile>
 

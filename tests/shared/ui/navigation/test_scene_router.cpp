@@ -1,17 +1,19 @@
 #include "core/clock.h"
-#include "core/navigation/navigation_texts.h"
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/navigation_texts.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "screens.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_fixture.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
 
+#include <QJSValue>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 
 class TestSceneRouter : public QObject
 {
@@ -32,11 +34,13 @@ private slots:
     void transition_in_of_zero_still_blocks_a_frame();
     void screen_without_hooks();
     void qml_callers();
+    void qml_prepare_is_awaited_data();
+    void qml_prepare_is_awaited();
 
 private:
     QQuickItem *current() const { return SceneRouter::current_screen(ui->window); }
-    QQuickItem *veil() const { return UiTree::find_item(ui->window.data(), SceneRouter::VEIL_NAME); }
-    QQuickItem *veil_part(const char *name) const { return UiTree::find_item(veil(), QString::fromLatin1(name)); }
+    QQuickItem *veil() const { return UiParts::find_item(ui->window.data(), SceneRouter::VEIL_NAME); }
+    QQuickItem *veil_part(const char *name) const { return UiParts::find_item(veil(), QString::fromLatin1(name)); }
     QStringList toast_texts() const
     {
         QStringList out;
@@ -86,7 +90,7 @@ void TestSceneRouter::failed_change_restores_old_screen()
 {
     QFETCH(QString, path);
     QQuickItem *a = current();
-    QQuickItem *field = UiTree::find_item(a, QStringLiteral("Field"));
+    QQuickItem *field = UiParts::find_item(a, QStringLiteral("Field"));
     field->forceActiveFocus();
 
     auto result = start_task(SceneRouter::go(a, path));
@@ -172,7 +176,7 @@ void TestSceneRouter::change_with_hooks()
     QCOMPARE(b->property("last_brief").toBool(), brief);
     QVERIFY(!b->property("enabled_at_in").toBool());
     QVERIFY(b->isEnabled());
-    QVERIFY(UiTree::find_item(b, QStringLiteral("StartGameButton"))->hasActiveFocus());
+    QVERIFY(UiParts::find_item(b, QStringLiteral("StartGameButton"))->hasActiveFocus());
     QCOMPARE(b->size(), ui->layer("ScreenHost")->size());
     QVERIFY(!veil());
     QVERIFY(!SceneRouter::navigating());
@@ -280,7 +284,7 @@ void TestSceneRouter::screen_without_hooks()
 void TestSceneRouter::qml_callers()
 {
     ui->add_scene("scenes/test/caller", R"(import QtQuick
-import Torva.Navigation
+import Torva.Ui.Navigation
 Item {
     id: caller
     property int prepared: 0
@@ -294,6 +298,44 @@ Item {
     QVERIFY(current() != caller.data());
     QCOMPARE(current()->property("ins").toInt(), 1);
     QVERIFY(current()->property("last_brief").toBool());
+}
+
+void TestSceneRouter::qml_prepare_is_awaited_data()
+{
+    QTest::addColumn<QString>("settle");
+    QTest::newRow("promise resolved") << "resolve";
+    QTest::newRow("promise rejected") << "reject";
+}
+
+void TestSceneRouter::qml_prepare_is_awaited()
+{
+    QFETCH(QString, settle);
+    ui->add_scene("scenes/test/waiter", R"(import QtQuick
+import Torva.Ui.Navigation
+Item {
+    id: caller
+    property var resolve_fn: null
+    property var reject_fn: null
+    function leave() {
+        SceneRouter.go(caller, "scenes/test/b", function() {
+            return new Promise(function(resolve, reject) { caller.resolve_fn = resolve; caller.reject_fn = reject })
+        }, true)
+    }
+    function resolve() { resolve_fn() }
+    function reject() { reject_fn("no data") }
+})");
+    QVERIFY(SceneRouter::change_scene(ui->window, "scenes/test/waiter"));
+    QPointer<QQuickItem> caller = current();
+    QMetaObject::invokeMethod(caller, "leave");
+    // Behind the veil the screen stays until its preparation settles.
+    TestLoop::step(3.0, 1.0 / 60);
+    QVERIFY(SceneRouter::navigating());
+    QCOMPARE(current(), caller.data());
+    QVERIFY(caller->property("resolve_fn").value<QJSValue>().isCallable());
+    QMetaObject::invokeMethod(caller, settle.toLatin1().constData());
+    TestLoop::step_until([&] { return !SceneRouter::navigating(); }, 30.0, 1.0 / 60);
+    QVERIFY(current() != caller.data());
+    QCOMPARE(current()->property("ins").toInt(), 1);
 }
 
 QTEST_MAIN(TestSceneRouter)

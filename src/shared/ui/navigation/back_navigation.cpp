@@ -1,8 +1,10 @@
-#include "core/navigation/back_navigation.h"
+#include "shared/ui/navigation/back_navigation.h"
 
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/ui_layers.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,14 +40,14 @@ QQuickItem *BackNavigation::layer(const QString &name) const
 {
     if (name == QLatin1String("InviteOverlay")) {
         // The invite service's own layer, else the window's invite layer.
-        if (QQuickItem *l = UiTree::find_item(_window.data(), name))
+        if (QQuickItem *l = UiParts::find_item(_window.data(), name))
             return l;
-        return UiTree::find_item(_window.data(), QString::fromLatin1(UiTree::INVITE_LAYER));
+        return UiLayers::find(_window.data(), UiLayers::INVITE_LAYER);
     }
     DialogManager *dm = DialogManager::Instance();
     if (dm && dm->Overlay() && dm->Overlay()->window() == _window)
         return dm->Overlay();
-    return UiTree::find_item(_window.data(), QString::fromLatin1(UiTree::DIALOG_LAYER));
+    return UiLayers::find(_window.data(), UiLayers::DIALOG_LAYER);
 }
 
 QQuickItem *BackNavigation::top_dialog() const
@@ -77,7 +79,7 @@ void BackNavigation::dispatch_back()
 {
     if (!_window)
         return;
-    if (UiTree::find_item(_window.data(), VEIL_NAME))
+    if (UiParts::find_item(_window.data(), VEIL_NAME))
         return; // a navigation is running
     if (QQuickItem *dialog = top_dialog()) {
         SceneHooks::call(dialog, "handle_back");

@@ -1,9 +1,9 @@
-#include "shared/ui/dialogs/keyboard_inset_manager.h"
+#include "shared/ui/keyboard_inset_manager.h"
 
 #include "core/frame_ticker.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/scene_marks.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/scene_marks.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/callable.h"
 
 #include <QJSEngine>
 

@@ -23,7 +23,6 @@ class SceneRouter
 public:
     using Prepare = std::function<QCoro::Task<>()>;
 
-    static constexpr int VEIL_LAYER = 95;
     static constexpr double DEADLINE_SEC = 20.0;
     static constexpr double COVER_SEC = 0.12;
     static constexpr double COVER_BRIEF_SEC = 0.06;

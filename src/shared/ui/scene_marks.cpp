@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/scene_marks.h"
+#include "shared/ui/scene_marks.h"
 
 #include <map>
 

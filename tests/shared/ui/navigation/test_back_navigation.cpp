@@ -1,17 +1,18 @@
-#include "core/navigation/back_navigation.h"
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/back_navigation.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "screens.h"
-#include "shared/ui/dialogs/callable.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_fixture.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 
 #include <QKeyEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 
 namespace {
 // A dialog-like panel that counts the back requests it gets.
@@ -134,7 +135,7 @@ void TestBackNavigation::without_any_handler_the_cancel_action_is_sent()
 {
     QVERIFY(SceneRouter::change_scene(ui->window, "scenes/test/plain"));
     QQuickItem *screen = SceneRouter::current_screen(ui->window);
-    UiTree::find_item(screen, QStringLiteral("Focus"))->forceActiveFocus();
+    UiParts::find_item(screen, QStringLiteral("Focus"))->forceActiveFocus();
     back->dispatch_back();
     QCOMPARE(screen->property("escapes_down").toInt(), 1);
     QCOMPARE(screen->property("escapes_up").toInt(), 1);
@@ -150,7 +151,7 @@ void TestBackNavigation::modal_frame_closes_on_the_cancel_action()
 import Torva.Ui.Dialogs
 Item { UIModal { objectName: "Modal"; title: "x" } })");
     QVERIFY(SceneRouter::change_scene(ui->window, "scenes/test/modal"));
-    QPointer<QQuickItem> modal = UiTree::find_item(SceneRouter::current_screen(ui->window), QStringLiteral("Modal"));
+    QPointer<QQuickItem> modal = UiParts::find_item(SceneRouter::current_screen(ui->window), QStringLiteral("Modal"));
     QVERIFY(modal);
     // No dialog for back navigation, so the request becomes the cancel action it takes.
     QVERIFY(!back->top_dialog());

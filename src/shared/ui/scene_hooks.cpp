@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/scene_hooks.h"
+#include "shared/ui/scene_hooks.h"
 
 #include <QMetaMethod>
 #include <QMetaObject>

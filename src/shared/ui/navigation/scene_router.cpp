@@ -1,16 +1,20 @@
-#include "core/navigation/scene_router.h"
+#include "shared/ui/navigation/scene_router.h"
 
 #include "core/clock.h"
-#include "core/navigation/navigation_texts.h"
+#include "shared/ui/navigation/navigation_texts.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/frame_tween.h"
-#include "shared/ui/dialogs/scene_hooks.h"
-#include "shared/ui/dialogs/scene_registry.h"
-#include "shared/ui/dialogs/ui_tree.h"
+#include "shared/ui/callable.h"
+#include "shared/ui/tween.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/scene_registry.h"
+#include "shared/ui/ui_layers.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QJSEngine>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,7 +26,7 @@ namespace {
 
 bool g_navigating = false;
 
-const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Navigation/NavigationVeil.qml"));
+const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Ui/Navigation/NavigationVeil.qml"));
 
 // What a screen had before the router blocked its input and focus.
 struct Blocked
@@ -63,6 +67,11 @@ QQmlEngine *engine_for(QObject *a, QObject *b, QQuickWindow *window)
 
 QQuickItem *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
 {
+    QQuickItem *parent = UiLayers::find(window, UiLayers::NAVIGATION_LAYER);
+    if (!parent) {
+        qWarning("SceneRouter: the window has no %s; no veil", qPrintable(UiLayers::NAVIGATION_LAYER));
+        return nullptr;
+    }
     QQmlComponent component(engine, VEIL_URL, QQmlComponent::PreferSynchronous);
     auto *veil = qobject_cast<QQuickItem *>(component.create());
     if (!veil) {
@@ -70,12 +79,8 @@ QQuickItem *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(veil, QQmlEngine::CppOwnership);
-    QQuickItem *layer = UiTree::find_item(window, QString::fromLatin1(UiTree::NAVIGATION_LAYER));
-    QQuickItem *parent = layer ? layer : window->contentItem();
     veil->setParent(parent);
     veil->setParentItem(parent);
-    if (!layer)
-        veil->setZ(SceneRouter::VEIL_LAYER);
     UiTree::fill_parent(veil, parent);
     veil->setProperty("preparing", preparing);
     veil->setProperty("alpha", preparing ? 0.15 : 0.55);
@@ -215,8 +220,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
     if (veil) {
         if (kept) {
             if (loader && loader->isLoading()) {
-                auto *fade = new FrameTween(veil);
-                fade->prop(veil, "alpha", kept_alpha, KEPT_VIEW_FADE_SEC);
+                Tween::create(veil)->track(veil, "alpha", kept_alpha, KEPT_VIEW_FADE_SEC);
                 veil->setProperty("status_visible", true);
             }
         } else {
@@ -277,9 +281,8 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
 
     // 16. Cover.
     if (veil) {
-        auto *cover = new FrameTween(veil);
-        cover->prop(veil, "alpha", 1.0, brief ? COVER_BRIEF_SEC : COVER_SEC);
-        co_await cover->wait();
+        Tween *cover = Tween::create(veil)->track(veil, "alpha", 1.0, brief ? COVER_BRIEF_SEC : COVER_SEC);
+        co_await *cover;
     }
 
     // 17.
@@ -297,11 +300,10 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
 
     // 19. Reveal.
     co_await next_frame();
-    QPointer<FrameTween> reveal;
+    QPointer<Tween> reveal;
     if (veil) {
         veil->setProperty("status_visible", false);
-        reveal = new FrameTween(veil);
-        reveal->prop(veil, "alpha", 0.0, brief ? REVEAL_BRIEF_SEC : REVEAL_SEC);
+        reveal = Tween::create(veil)->track(veil, "alpha", 0.0, brief ? REVEAL_BRIEF_SEC : REVEAL_SEC);
     }
 
     // 20. The new screen's entrance.
@@ -313,12 +315,12 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
         co_await next_frame();
         if (screen && window && UiTree::current_screen(window) == screen) {
             new_block.unblock();
-            QQuickItem *start = UiTree::child_item(screen, QStringLiteral("StartGameButton"));
+            QQuickItem *start = UiParts::find_path(screen, QStringLiteral("StartGameButton"));
             if (UiTree::visible_on_screen(start))
                 start->forceActiveFocus();
         }
     } else if (reveal) {
-        co_await reveal->wait();
+        co_await *reveal;
     }
 
     // 21.
@@ -345,15 +347,59 @@ bool SceneRouter::change_scene(QObject *tree, const QString &path)
     return swap_in(&scene, window, old) != nullptr;
 }
 
+namespace {
+
+// Resumes a waiting preparation when a JS promise settles.
+class PromiseWaiter : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void fulfilled() { emit settled(); }
+    Q_INVOKABLE void rejected(const QJSValue &reason)
+    {
+        qWarning("SceneRouter: preparation rejected: %s", qPrintable(reason.toString()));
+        emit settled();
+    }
+signals:
+    void settled();
+};
+
+// Calls a QML preparation and waits for what it returns: a promise until it settles, a
+// Callable (a C++ task) until it ends; anything else has ended already.
+QCoro::Task<> run_qml_prepare(QJSValue prepare, QPointer<QObject> from)
+{
+    QJSValue result = prepare.call();
+    if (result.isError()) {
+        qWarning("SceneRouter: preparation failed: %s", qPrintable(result.toString()));
+        co_return;
+    }
+    if (auto *callable = qobject_cast<Callable *>(result.toQObject())) {
+        co_await callable->call_async();
+        co_return;
+    }
+    QJSEngine *engine = from ? qjsEngine(from.data()) : nullptr;
+    if (!engine || !result.isObject() || !result.property(QStringLiteral("then")).isCallable())
+        co_return;
+    auto waiter = std::make_unique<PromiseWaiter>();
+    QJSValue handle = engine->newQObject(waiter.get());
+    QQmlEngine::setObjectOwnership(waiter.get(), QQmlEngine::CppOwnership);
+    bool settled = false;
+    QObject::connect(waiter.get(), &PromiseWaiter::settled, waiter.get(), [&settled] { settled = true; });
+    result.property(QStringLiteral("then"))
+        .callWithInstance(result, {handle.property(QStringLiteral("fulfilled")), handle.property(QStringLiteral("rejected"))});
+    // The promise settles from the engine's job queue; look once a frame.
+    while (!settled)
+        co_await next_frame();
+}
+
+} // namespace
+
 void SceneRouterQml::go(QObject *from, const QString &path, const QJSValue &prepare, bool silent)
 {
     SceneRouter::Prepare fn;
     if (prepare.isCallable()) {
-        fn = [prepare]() -> QCoro::Task<> {
-            QJSValue f = prepare;
-            f.call();
-            co_return;
-        };
+        QPointer<QObject> guard(from);
+        fn = [prepare, guard]() -> QCoro::Task<> { co_await run_qml_prepare(prepare, guard); };
     }
     SceneRouter::go(from, path, std::move(fn), silent);
 }
@@ -367,3 +413,5 @@ bool SceneRouterQml::navigating() const
 {
     return SceneRouter::navigating();
 }
+
+#include "scene_router.moc"
