@@ -17,10 +17,7 @@ bool UiControl::contains(const QPointF &point) const
 
 QObject *UiControl::required_part(const QString &name) const
 {
-    QObject *o = part(name);
-    if (!o)
-        qWarning().noquote() << QStringLiteral("%1: the scene has no part \"%2\"").arg(QString::fromLatin1(metaObject()->className()), name);
-    return o;
+    return UiParts::require(const_cast<UiControl *>(this), name);
 }
 
 QQuickItem *UiControl::required_path(const QString &path) const

@@ -2,8 +2,8 @@ import QtQuick
 import Torva.Ui
 import Torva.Ui.Dialogs
 
-// A plain toast. Behaviour: ToastController.
-ToastController {
+// A plain toast. Behaviour: Toast.
+ToastBase {
     id: root
     width: parent ? parent.width : 600
     height: panel.height
@@ -27,6 +27,7 @@ ToastController {
             UiLabel {
                 id: label
                 objectName: "ToastLabel"
+                text: root.label_text
                 width: parent.width - 44 - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignLeft

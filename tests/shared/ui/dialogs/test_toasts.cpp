@@ -2,8 +2,8 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/scene_marks.h"
-#include "shared/ui/dialogs/toast_controller.h"
-#include "shared/ui/dialogs/toast_stack_controller.h"
+#include "shared/ui/dialogs/toast.h"
+#include "shared/ui/dialogs/toast_stack.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "ui_fixture.h"
@@ -49,12 +49,12 @@ private slots:
     void keyboard_height_in_canvas_units();
 
 private:
-    ToastStackController *stack() const { return dm->toast_stack(); }
+    ToastStack *stack() const { return dm->toast_stack(); }
     QList<QQuickItem *> achievements() const
     {
         QList<QQuickItem *> out;
         for (QQuickItem *t : stack()->toasts())
-            if (ToastStackController::is_achievement_toast(t))
+            if (ToastStack::is_achievement_toast(t))
                 out << t;
         return out;
     }
@@ -120,7 +120,7 @@ void TestToasts::type_looks()
     QFETCH(QColor, tint);
     QFETCH(QString, icon);
     dm->toast(QStringLiteral("x"), type);
-    auto *toast = qobject_cast<ToastController *>(stack()->toasts().last());
+    auto *toast = qobject_cast<Toast *>(stack()->toasts().last());
     QVERIFY(toast);
     QCOMPARE(toast->tint(), tint);
     QCOMPARE(toast->icon(), QStringLiteral("assets/ui/b/icons/") + icon);
@@ -189,7 +189,7 @@ void TestToasts::achievement_queue_survives_bad_completion()
 void TestToasts::hold_keeps_achievements_back()
 {
     QQuickItem *screen = ui->make("import QtQuick\nItem { anchors.fill: parent }", ui->layer("ScreenHost"));
-    SceneMarks::join(screen, ToastStackController::HOLD_GROUP);
+    SceneMarks::join(screen, ToastStack::HOLD_GROUP);
     dm->show_achievement_earned_toast(QStringLiteral("a"));
     dm->toast(QStringLiteral("plain"));
     QCOMPARE(stack()->held().size(), 1);
@@ -217,9 +217,9 @@ void TestToasts::hold_keeps_achievements_back()
 
 void TestToasts::clearance_lifts_above_marked_controls()
 {
-    QCOMPARE(stack()->bottom_inset(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->bottom_inset(), ToastStack::BOTTOM_MARGIN);
     QQuickItem *bar = ui->make("import QtQuick\nItem { x: 0; y: 1080; width: 720; height: 200 }", ui->layer("ScreenHost"));
-    SceneMarks::join(bar, ToastStackController::CLEAR_GROUP);
+    SceneMarks::join(bar, ToastStack::CLEAR_GROUP);
     QCOMPARE(stack()->clearance(), 216.0);
     dm->toast(QStringLiteral("x"));
     QCOMPARE(stack()->lift(), 216.0);
@@ -239,7 +239,7 @@ void TestToasts::clearance_lifts_above_marked_controls()
     QQuickItem *dialog = dm->show_dialog(QStringLiteral("t"), QStringLiteral("m"));
     TestLoop::step(0.05);
     QCOMPARE(stack()->clearance(), 0.0);
-    QCOMPARE(stack()->lift(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->lift(), ToastStack::BOTTOM_MARGIN);
     DialogManager::remove_dialog(dialog);
     TestLoop::step(0.05);
     QCOMPARE(stack()->lift(), 216.0);
@@ -282,7 +282,7 @@ Item { anchors.fill: parent
     QCOMPARE(stack()->lift(), 500.0 + 28.0);
     KeyboardInsetManager::simulated_height_px = 0;
     TestLoop::step(0.05);
-    QCOMPARE(stack()->lift(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->lift(), ToastStack::BOTTOM_MARGIN);
     delete form;
 }
 
@@ -293,7 +293,7 @@ void TestToasts::keyboard_height_in_canvas_units()
     ui = std::make_unique<UiFixture>(432, 936);
     dm = DialogManager::start(ui->window);
     QCOMPARE(stack()->height(), 1560.0);
-    QCOMPARE(stack()->bottom_inset(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->bottom_inset(), ToastStack::BOTTOM_MARGIN);
     KeyboardInsetManager::simulated_height_px = 300; // window pixels: 500 units
     QCOMPARE(stack()->bottom_inset(), 500.0 + 28.0);
 }
