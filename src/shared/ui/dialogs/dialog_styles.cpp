@@ -37,6 +37,8 @@ DialogStyles::Look DialogStyles::look_for_role(const QString &role)
             QColor::fromRgbF(0.07843f, 0.09412f, 0.1255f), 6};
 }
 
+// Styles a button it is handed (a dialog's or any scene's): the one writer into nodes here,
+// and only of the look properties the button has.
 void DialogStyles::apply_button_style(QObject *button, const QString &style)
 {
     if (!button)
