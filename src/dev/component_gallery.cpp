@@ -126,6 +126,8 @@ void ComponentGallery::show_page(int n)
     if (count == 0)
         return;
     _current = ((n % count) + count) % count;
+    // The pages are whatever items the holder has (a test adds some): the gallery shows
+    // one of its own children at a time.
     for (int i = 0; i < count; ++i)
         all[i]->setVisible(i == _current);
     _title = _current < PAGE_TITLES.size() ? PAGE_TITLES[_current] : QString();
