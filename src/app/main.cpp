@@ -24,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -79,15 +80,10 @@ int main(int argc, char *argv[])
 
     // Start-up order of the application-wide services.
     DevFlags::session_id(); // parse the switches once, before anything reads them
-
-    // The structured-log shipper, which creates the error-report client.
-    (new SeqLogger(&app))->start();
+    SeqLogger::start(&app); // the structured-log shipper, which starts the error-report client
     UiFonts::load();
-    AudioManager::Instance();
-
-    // The game manager comes before the watcher of its connection.
-    auto *game_manager = new GameManager(&app);
-    qmlRegisterSingletonInstance("Torva.Singletons", 1, 0, "GameManager", game_manager);
+    AudioManager::start(&app);
+    GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -97,15 +93,14 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (window) {
         UiLayers::install(window, &engine);
-        ScreenFx::install(window);
+        ScreenFx::start(window);
         DialogManager::start(window);
         KeyboardInsetManager::start(window);
         BackNavigation::start(window);
     }
     open_gallery_if_asked(engine);
-
-    game_manager->set_window(window);
-    new ConnectionStatusManager(window, &engine, &app);
+    GameManager::Instance()->set_window(window);
+    ConnectionStatusManager::start(window);
 
     FrameTicker::Instance()->start_timer();
     return app.exec();

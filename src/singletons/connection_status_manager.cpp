@@ -6,25 +6,22 @@
 #include "shared/ui/ui_layers.h"
 #include "singletons/game_manager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
-namespace {
-ConnectionStatusManager *g_instance = nullptr;
-}
-
-ConnectionStatusManager *ConnectionStatusManager::Instance()
+ConnectionStatusManager *ConnectionStatusManager::start(QQuickWindow *window)
 {
-    return g_instance;
+    return new ConnectionStatusManager(window, nullptr, QCoreApplication::instance());
 }
 
 ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngine *engine, QObject *parent)
     : QObject(parent)
 {
-    g_instance = this;
+    become_instance();
 
     _layer = UiLayers::find(window, UiLayers::CONNECTION_LAYER);
     if (!_layer)
@@ -65,8 +62,6 @@ ConnectionStatusManager::~ConnectionStatusManager()
     QObject::disconnect(_state_link);
     if (_popup && _popup->parent() == _layer)
         delete _popup.data();
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 QQuickItem *ConnectionStatusManager::popup() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -13,7 +15,7 @@ class QQuickWindow;
 // Shows the connection-status popup for the game-server client's state and turns its
 // retry button into a new connection attempt. Starts after the game manager, whose
 // client it watches.
-class ConnectionStatusManager : public QObject
+class ConnectionStatusManager : public QObject, public AppService<ConnectionStatusManager>
 {
     Q_OBJECT
 public:
@@ -23,7 +25,8 @@ public:
     explicit ConnectionStatusManager(QQuickWindow *window, QQmlEngine *engine = nullptr, QObject *parent = nullptr);
     ~ConnectionStatusManager() override;
 
-    static ConnectionStatusManager *Instance();
+    // The application's watcher on its window (after the game manager has started).
+    static ConnectionStatusManager *start(QQuickWindow *window);
 
     QQuickItem *popup() const;
     QQuickItem *layer() const { return _layer; }

@@ -23,8 +23,6 @@
 
 namespace {
 
-GameManager *g_instance = nullptr;
-
 const QString PROD_API_HOST = QStringLiteral(TORVA_PROD_API_HOST);
 const QString DEV_API_HOST = QStringLiteral(TORVA_DEV_API_HOST);
 const QString PROD_FALLBACK_HOST = QStringLiteral(TORVA_PROD_FALLBACK_HOST);
@@ -56,14 +54,9 @@ double port_value(const QJsonValue &v)
 
 } // namespace
 
-GameManager *GameManager::Instance()
-{
-    return g_instance;
-}
-
 GameManager::GameManager(QObject *parent) : QObject(parent)
 {
-    g_instance = this;
+    become_instance();
 
     Session = new BackendSession(this);
     Session->load_from_disk();
@@ -96,8 +89,6 @@ GameManager::~GameManager()
         QObject::disconnect(Network, nullptr, this, nullptr);
         Network->disconnect_from_server();
     }
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 bool GameManager::IsGuest() const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
 class BackendAuth;
@@ -14,14 +17,18 @@ class BackendSession;
 class BackendUser;
 class LeagueService;
 class NetworkClient;
+class QJSEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 // The composition root: builds the backend modules and the game-server client, owns
 // them for the life of the program, signs the player in and out and keeps the socket
 // authenticated (renewal on refusal, the periodic token check).
-class GameManager : public QObject
+class GameManager : public QObject, public AppService<GameManager>
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString myAccountId READ my_account_id NOTIFY identity_changed)
     Q_PROPERTY(QString myDisplayName READ my_display_name NOTIFY identity_changed)
     Q_PROPERTY(QString myUsername READ my_username NOTIFY identity_changed)
@@ -54,10 +61,14 @@ public:
 
     // Start-up: sets Instance, loads the session, builds the transport, the backend
     // modules and the game-server client. Nothing is dialled until a sign-in.
-    explicit GameManager(QObject *parent = nullptr);
+    // No default argument: QML must take the instance from create(), not build its own.
+    explicit GameManager(QObject *parent);
     ~GameManager() override;
 
-    static GameManager *Instance();
+    // Makes the application's instance (before the first scene reads it).
+    static GameManager *start(QObject *parent);
+    // QML's GameManager: the C++ instance.
+    static GameManager *create(QQmlEngine *, QJSEngine *);
 
     // Collaborators, created at start-up.
     BackendSession *Session = nullptr;

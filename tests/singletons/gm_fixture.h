@@ -7,7 +7,7 @@
 #include "core/network/message_type.h"
 #include "core/network/network_client.h"
 #include "singletons/game_manager.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/backend_peer.h"
 #include "support/backend_routes.h"
 #include "support/game_server_peer.h"
@@ -51,7 +51,7 @@ struct GmFixture
         });
         account = &backend->add_account("sara@example.com", "secret1", "Sara", "sara");
         qputenv("TORVA_BACKEND_URL", backend->base_url().toUtf8());
-        gm = std::make_unique<GameManager>();
+        gm = std::make_unique<GameManager>(nullptr);
         return true;
     }
 
@@ -64,7 +64,7 @@ struct GmFixture
 
     QJsonObject sign_in(bool guest = false)
     {
-        const auto r = AwaitTask::result(guest ? gm->Auth->login_as_guest() : gm->Auth->login("sara@example.com", "secret1"));
+        const auto r = TaskRunner::run(guest ? gm->Auth->login_as_guest() : gm->Auth->login("sara@example.com", "secret1"));
         const QJsonObject login = r.value_or(QJsonObject{}).value("login").toObject();
         gm->on_logged_in(login, guest);
         return login;

@@ -1,7 +1,7 @@
 #include "gm_fixture.h"
 
 #include "shared/ui/dialogs/connection_status.h"
-#include "shared/ui/dialogs/ui_fixture.h"
+#include "support/window_fixture.h"
 #include "singletons/connection_status_manager.h"
 #include "support/log_capture.h"
 
@@ -17,7 +17,7 @@ class TestConnectionStatusManager : public QObject
 {
     Q_OBJECT
     GmFixture f;
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     std::unique_ptr<ConnectionStatusManager> watcher;
     QList<int> views; // every view the popup entered, in order
 
@@ -34,7 +34,7 @@ private slots:
     void init()
     {
         QVERIFY(f.start());
-        ui = std::make_unique<UiFixture>();
+        ui = std::make_unique<WindowFixture>();
         watcher = std::make_unique<ConnectionStatusManager>(ui->window.data(), ui->engine.get());
         QVERIFY(popup());
         views.clear();

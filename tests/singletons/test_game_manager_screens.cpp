@@ -2,13 +2,14 @@
 
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/ui_fixture.h"
+#include "support/window_fixture.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
 
 using Answer = BackendPeer::Answer;
 
@@ -18,7 +19,7 @@ class TestGameManagerScreens : public QObject
 {
     Q_OBJECT
     GmFixture f;
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
 
     QStringList toast_texts() const
     {
@@ -47,7 +48,7 @@ private slots:
     void init()
     {
         QVERIFY(f.start());
-        ui = std::make_unique<UiFixture>();
+        ui = std::make_unique<WindowFixture>();
         DialogManager::start(ui->window.data());
         ui->add_scene("scenes/home/home", "import QtQuick\nItem { objectName: \"HomeScreen\" }");
         ui->add_scene("scenes/login/login", "import QtQuick\nItem { objectName: \"LoginScreen\" }");
@@ -60,6 +61,20 @@ private slots:
         DialogManager::stop();
         ui.reset();
         f.stop();
+    }
+
+    void scenes_reach_the_one_game_manager()
+    {
+        QQuickItem *reader = ui->make("import QtQuick\nimport Torva.Singletons\n"
+                                      "Item { property QtObject gm: GameManager; property bool signed_in: GameManager.isLoggedIn }",
+                                      ui->layer("ScreenHost"));
+        QVERIFY(reader);
+        QCOMPARE(reader->property("gm").value<QObject *>(), f.gm.get());
+        f.sign_in();
+        QVERIFY(f.until_authenticated());
+        TestLoop::pump(5);
+        QCOMPARE(reader->property("signed_in").toBool(), f.gm->is_logged_in());
+        QVERIFY(f.gm->is_logged_in());
     }
 
     void every_authentication_of_a_connection_shows_the_toast()

@@ -92,7 +92,7 @@ private slots:
         // A new program start with the saved session: the screen resumes with {}.
         f.gm.reset();
         f.server->clear_frames();
-        f.gm = std::make_unique<GameManager>();
+        f.gm = std::make_unique<GameManager>(nullptr);
         QVERIFY(f.gm->Session->is_logged_in());
         f.gm->on_logged_in({});
         QCOMPARE(f.gm->MyAccountId, f.account->account_id);
@@ -108,7 +108,7 @@ private slots:
         const QJsonObject before = f.gm->AppSettings;
         f.backend->script("GET", "/app/bootstrap", {BackendPeer::Answer::error(403, "closed")});
         LogCapture log;
-        const QJsonObject again = AwaitTask::result(f.gm->fetch_app_settings()).value_or(QJsonObject{{"x", 1}});
+        const QJsonObject again = TaskRunner::run(f.gm->fetch_app_settings()).value_or(QJsonObject{{"x", 1}});
         QCOMPARE(again, before);
         QCOMPARE(f.gm->AppSettings, before);
         QCOMPARE(log.count("GameManager: fetch_app_settings failed: closed"), 1);

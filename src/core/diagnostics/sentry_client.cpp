@@ -28,11 +28,6 @@
 
 namespace {
 
-SentryClient *&instance_slot()
-{
-    static SentryClient *instance = nullptr;
-    return instance;
-}
 
 QString random_hex(int digits)
 {
@@ -59,15 +54,10 @@ SentryClient::SentryClient(QObject *parent) : QObject(parent) {}
 
 SentryClient::~SentryClient()
 {
-    if (instance_slot() == this) {
-        instance_slot() = nullptr;
+    if (Instance() == this) {
+        leave_instance();
         Log::clear_report_sink();
     }
-}
-
-SentryClient *SentryClient::Instance()
-{
-    return instance_slot();
 }
 
 QString SentryClient::built_in_dsn()
@@ -82,7 +72,7 @@ QString SentryClient::queue_dir()
 
 void SentryClient::init_sentry()
 {
-    instance_slot() = this;
+    become_instance();
     Log::set_report_sink(LogReportSink{
         [](const QString &message, const QString &level) { SentryClient::add_breadcrumb(message, level); },
         [](const QString &message, const QString &level) { SentryClient::capture_message(message, level); },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,7 +19,7 @@ class QNetworkAccessManager;
 // Keeps the last breadcrumbs, the user and tags for every event, limits events per
 // minute and posts under way, walks the endpoints in order and keeps what no endpoint
 // took in a disk queue that later runs send.
-class SentryClient : public QObject
+class SentryClient : public QObject, public AppService<SentryClient>
 {
     Q_OBJECT
 public:
@@ -54,7 +56,6 @@ public:
 
     // Becomes the Instance, reads and parses the DSN and, when it is valid, switches on.
     void init_sentry();
-    static SentryClient *Instance();
 
     static void add_breadcrumb(const QString &message, const QString &level,
                                const QString &category = QStringLiteral("log"));

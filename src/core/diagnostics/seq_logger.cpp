@@ -18,27 +18,15 @@
 #include <QThread>
 #include <QUrl>
 
-namespace {
-SeqLogger *&instance_slot()
-{
-    static SeqLogger *instance = nullptr;
-    return instance;
-}
-} // namespace
 
 SeqLogger::SeqLogger(QObject *parent) : QObject(parent) {}
 
 SeqLogger::~SeqLogger()
 {
-    if (instance_slot() == this) {
-        instance_slot() = nullptr;
+    if (Instance() == this) {
+        leave_instance();
         Log::clear_record_sink();
     }
-}
-
-SeqLogger *SeqLogger::Instance()
-{
-    return instance_slot();
 }
 
 bool SeqLogger::_should_send()
@@ -60,9 +48,16 @@ QString SeqLogger::base_from_env()
     return base;
 }
 
+SeqLogger *SeqLogger::start(QObject *parent)
+{
+    auto *logger = new SeqLogger(parent);
+    logger->start();
+    return logger;
+}
+
 void SeqLogger::start()
 {
-    instance_slot() = this;
+    become_instance();
     // Log has already taken the secrets out of what it hands on.
     Log::set_record_sink([](const QString &level, const QString &message_template, const LogProps &props) {
         if (SeqLogger *self = SeqLogger::Instance())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include "core/diagnostics/clef.h"
 #include "core/log.h"
 
@@ -13,7 +15,7 @@ class SentryClient;
 
 // Ships structured log events as CLEF batches to a Seq-compatible collector, and
 // creates the error-report client as it starts.
-class SeqLogger : public QObject
+class SeqLogger : public QObject, public AppService<SeqLogger>
 {
     Q_OBJECT
 public:
@@ -40,7 +42,8 @@ public:
     // Becomes the Instance, starts the error-report client, then, when the transport is
     // on, queues the start event and ships a batch whenever one is due.
     void start();
-    static SeqLogger *Instance();
+    // The application's shipper, made and started.
+    static SeqLogger *start(QObject *parent);
 
     void enqueue(const QString &level, const QString &message_template, const LogProps &extra = {});
 

@@ -17,7 +17,6 @@ const QString KeyboardInsetManager::KB_AVOID_ROOT = SceneMarks::KB_AVOID_ROOT;
 const QString KeyboardInsetManager::KB_FIT_META = SceneMarks::KB_FIT;
 
 namespace {
-KeyboardInsetManager *g_instance = nullptr;
 
 bool is_layout_container(const QQuickItem *item)
 {
@@ -50,17 +49,12 @@ KeyboardInsetManager::KeyboardInsetManager(QObject *parent) : QObject(parent)
     FrameTicker::Instance()->add(this, [this](double delta) { process(delta); });
 }
 
-KeyboardInsetManager *KeyboardInsetManager::Instance()
-{
-    return g_instance;
-}
-
 KeyboardInsetManager *KeyboardInsetManager::create(QQmlEngine *, QJSEngine *)
 {
-    if (!g_instance)
-        g_instance = new KeyboardInsetManager(QCoreApplication::instance());
-    QQmlEngine::setObjectOwnership(g_instance, QQmlEngine::CppOwnership);
-    return g_instance;
+    if (!Instance())
+        (new KeyboardInsetManager(QCoreApplication::instance()))->become_instance();
+    QQmlEngine::setObjectOwnership(Instance(), QQmlEngine::CppOwnership);
+    return Instance();
 }
 
 KeyboardInsetManager *KeyboardInsetManager::start(QQuickWindow *window)
@@ -79,12 +73,13 @@ KeyboardInsetManager *KeyboardInsetManager::start(QQuickWindow *window)
 
 void KeyboardInsetManager::stop()
 {
-    if (!g_instance)
+    KeyboardInsetManager *m = Instance();
+    if (!m)
         return;
-    g_instance->restore();
-    if (g_instance->_window)
-        g_instance->_window->removeEventFilter(g_instance);
-    g_instance->_window = nullptr;
+    m->restore();
+    if (m->_window)
+        m->_window->removeEventFilter(m);
+    m->_window = nullptr;
 }
 
 bool KeyboardInsetManager::_is_editable_text_input(QObject *control)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -14,7 +16,7 @@ class QJSEngine;
 // and back when the keyboard goes. Forms steer it with SceneMarks: the group
 // "kb_avoid_root" on the form's root and the flag "kb_fit" for fit mode, plus the
 // optional hook on_keyboard_fit_changed(active) on a fit-mode root.
-class KeyboardInsetManager : public QObject
+class KeyboardInsetManager : public QObject, public AppService<KeyboardInsetManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,7 +34,6 @@ public:
     // Height of a simulated keyboard, whole window pixels (debug builds: F8).
     static inline int simulated_height_px = 0;
 
-    static KeyboardInsetManager *Instance();
     static KeyboardInsetManager *create(QQmlEngine *, QJSEngine *);
     // Starts the service for this window (once per run; again to follow another window).
     static KeyboardInsetManager *start(QQuickWindow *window);
@@ -59,7 +60,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit KeyboardInsetManager(QObject *parent = nullptr);
+    // No default argument: QML must take the instance from create(), not build its own.
+    explicit KeyboardInsetManager(QObject *parent);
     QQuickItem *resolve_root(QQuickItem *field) const;
     void adopt(QQuickItem *root);
     void restore();

@@ -5,6 +5,7 @@
 #include "singletons/audio/audio_buses.h"
 #include "singletons/audio/mixer_backend.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QQmlEngine>
 #include <QRandomGenerator>
@@ -44,19 +45,17 @@ QString pick(const QStringList &paths)
 
 } // namespace
 
-AudioManager *AudioManager::Instance()
+AudioManager *AudioManager::start(QObject *parent)
 {
-    static AudioManager *instance = [] {
-        auto *audio = new AudioManager(std::make_unique<MixerBackend>(AudioBuses::Instance()), AudioBuses::Instance());
-        audio->start();
-        return audio;
-    }();
-    return instance;
+    auto *audio = new AudioManager(std::make_unique<MixerBackend>(AudioBuses::Instance()), AudioBuses::Instance(), parent);
+    audio->start();
+    audio->become_instance();
+    return audio;
 }
 
 AudioManager *AudioManager::create(QQmlEngine *, QJSEngine *)
 {
-    AudioManager *audio = Instance();
+    AudioManager *audio = Instance() ? Instance() : start(QCoreApplication::instance());
     QQmlEngine::setObjectOwnership(audio, QQmlEngine::CppOwnership);
     return audio;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include "singletons/audio/sfx_registry.h"
 #include "singletons/audio/sound_backend.h"
 
@@ -18,7 +20,7 @@ class QQmlEngine;
 
 // Plays every sound of the app: named sound events, interface clicks, single files and
 // one looping music track, on the buses "SFX" and "Music".
-class AudioManager : public QObject
+class AudioManager : public QObject, public AppService<AudioManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,8 +39,9 @@ public:
     static inline const QString SFX_BUS = QStringLiteral("SFX");
     static inline const QString MUSIC_BUS = QStringLiteral("Music");
 
-    // The app's service, started on first use with the real mixer.
-    static AudioManager *Instance();
+    // The app's service on the real mixer, made and started (Instance() from then on).
+    static AudioManager *start(QObject *parent);
+    // QML's AudioManager: the instance, started here when no one has yet.
     static AudioManager *create(QQmlEngine *, QJSEngine *);
 
     AudioManager(std::unique_ptr<SoundBackend> backend, AudioBuses *buses, QObject *parent = nullptr);

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "core/config_file.h"
 #include "support/backend_peer.h"
-#include "support/task_probe.h"
+#include "support/task_runner.h"
 #include "support/test_loop.h"
 #include "support/test_remember_bridge.h"
 
@@ -61,7 +61,7 @@ class TestBackendAuth : public QObject
 
     void sign_in(bool remember)
     {
-        const QJsonObject r = done(TaskProbe::start(auth->login("sara@example.com", "pw", remember)));
+        const QJsonObject r = done(TaskRunner::start(auth->login("sara@example.com", "pw", remember)));
         QVERIFY2(r.value("ok").toBool(), qPrintable(QJsonDocument(r).toJson()));
     }
 
@@ -95,7 +95,7 @@ private slots:
 
     void login_signs_in_and_saves()
     {
-        const QJsonObject r = done(TaskProbe::start(auth->login("sara", "pw")));
+        const QJsonObject r = done(TaskRunner::start(auth->login("sara", "pw")));
         QVERIFY(r.value("ok").toBool());
         const QJsonObject login = r.value("login").toObject();
         QCOMPARE(login.value("accountId").toString(), session->account_id);
@@ -131,7 +131,7 @@ private slots:
 
     void remembered_login_without_key_store_fails_whole()
     {
-        const Result r = TaskProbe::start(auth->login("sara@example.com", "pw", true));
+        const Result r = TaskRunner::start(auth->login("sara@example.com", "pw", true));
         const QJsonObject res = done(r);
         QVERIFY(!res.value("ok").toBool());
         const QJsonObject error = res.value("error").toObject();
@@ -166,7 +166,7 @@ private slots:
         const QString token = session->token;
         if (name != u"invalid_credentials")
             peer->script("POST", "/auth/login", {Answer::error(status, name)});
-        const QJsonObject res = done(TaskProbe::start(auth->login("sara@example.com", password)));
+        const QJsonObject res = done(TaskRunner::start(auth->login("sara@example.com", password)));
         QVERIFY(!res.value("ok").toBool());
         QCOMPARE(res.value("error").toObject(),
                  (QJsonObject{{"httpCode", status}, {"error", name}, {"errorMessage", name}}));
@@ -196,7 +196,7 @@ private slots:
         sign_in(false);
         const QString token = session->token;
         peer->script("POST", "/auth/login", {Answer::text(200, body, "application/json")});
-        const QJsonObject res = done(TaskProbe::start(auth->login("sara@example.com", "pw")));
+        const QJsonObject res = done(TaskRunner::start(auth->login("sara@example.com", "pw")));
         QVERIFY(!res.value("ok").toBool());
         QCOMPARE(error_of(res), QStringLiteral("invalid_response"));
         QCOMPARE(res.value("error").toObject().value("httpCode").toInt(), 200);
@@ -225,8 +225,8 @@ private slots:
         QFETCH(bool, older_answers_first);
         use_session(true);
         peer->script("POST", "/auth/login", {Answer::hold(), Answer::hold()});
-        const Result older = TaskProbe::start(auth->login("sara@example.com", "pw", true));
-        const Result newer = TaskProbe::start(auth->login("omid@example.com", "pw2", false));
+        const Result older = TaskRunner::start(auth->login("sara@example.com", "pw", true));
+        const Result newer = TaskRunner::start(auth->login("omid@example.com", "pw2", false));
         QVERIFY(TestLoop::wait_for([&] { return peer->held_count() == 2; }));
         const int older_req = request_with("email", "sara@example.com");
         const int newer_req = request_with("email", "omid@example.com");
@@ -267,7 +267,7 @@ private slots:
         use_session(true);
         sign_in(true);
         peer->script("POST", "/auth/refresh", {Answer::hold()});
-        const Result r = TaskProbe::start(auth->refresh());
+        const Result r = TaskRunner::start(auth->refresh());
         QVERIFY(TestLoop::wait_for([&] { return peer->held_count() == 1; }));
         const int held = peer->held_indices().first();
         session->clear();
@@ -286,9 +286,9 @@ private slots:
     {
         sign_in(false);
         peer->script("POST", "/auth/refresh", {Answer::hold()});
-        const Result first = TaskProbe::start(auth->refresh());
+        const Result first = TaskRunner::start(auth->refresh());
         QVERIFY(TestLoop::wait_for([&] { return peer->held_count() == 1; }));
-        const Result second = TaskProbe::start(auth->refresh());
+        const Result second = TaskRunner::start(auth->refresh());
         QVERIFY(second->has_value()); // at once, no request
         QCOMPARE(error_of(second->value()), QStringLiteral("refresh_in_progress"));
         QVERIFY(!BackendAuth::session_rejected(second->value().value("error").toObject()));
@@ -298,13 +298,13 @@ private slots:
         QVERIFY(peer->release(peer->held_indices().first(), Answer::json(200, fresh)));
         QVERIFY(done(first).value("ok").toBool());
         QCOMPARE(session->token, fresh.value("token").toString());
-        QVERIFY(done(TaskProbe::start(auth->refresh())).value("ok").toBool());
+        QVERIFY(done(TaskRunner::start(auth->refresh())).value("ok").toBool());
         QCOMPARE(peer->count("POST", "/auth/refresh"), 2);
     }
 
     void refresh_without_any_token()
     {
-        const Result r = TaskProbe::start(auth->refresh());
+        const Result r = TaskRunner::start(auth->refresh());
         QVERIFY(r->has_value());
         QCOMPARE(error_of(r->value()), QStringLiteral("no_session"));
         QVERIFY(BackendAuth::session_rejected(r->value().value("error").toObject()));
@@ -325,7 +325,7 @@ private slots:
         sign_in(remembered);
         const QString bearer = session->token;
         const QString refresh = session->refresh_token;
-        const QJsonObject res = done(TaskProbe::start(auth->refresh()));
+        const QJsonObject res = done(TaskRunner::start(auth->refresh()));
         QVERIFY(res.value("ok").toBool());
         const auto q = peer->requests_to("POST", "/auth/refresh").front();
         const QJsonObject expected = remembered ? QJsonObject{{"refreshToken", refresh}} : QJsonObject{{"token", bearer}};
@@ -340,7 +340,7 @@ private slots:
         sign_in(false);
         const QString token = session->token;
         peer->script("POST", "/auth/refresh", {Answer::no_body(503), Answer::no_body(503)});
-        const QJsonObject res = done(TaskProbe::start(auth->refresh()));
+        const QJsonObject res = done(TaskRunner::start(auth->refresh()));
         QCOMPARE(res.value("error").toObject().value("httpCode").toInt(), 503);
         TestLoop::step(2.0, 0.1);
         QCOMPARE(peer->count("POST", "/auth/refresh"), 1);
@@ -354,7 +354,7 @@ private slots:
         QJsonObject says_not_guest{{"token", "g-tok"}, {"accountId", "guest-1"},
                                    {"expiresAt", "2025-12-31T01:00:00Z"}, {"isGuest", false}};
         peer->script("POST", "/auth/guest", {Answer::json(200, says_not_guest)});
-        const QJsonObject res = done(TaskProbe::start(auth->login_as_guest()));
+        const QJsonObject res = done(TaskRunner::start(auth->login_as_guest()));
         QVERIFY(res.value("ok").toBool());
         QVERIFY(session->is_guest);
         QCOMPARE(peer->requests().back().json(), (QJsonObject{{"customId", device}}));
@@ -365,20 +365,20 @@ private slots:
         // A guest's refresh stays a guest's, whatever the answer says.
         says_not_guest["token"] = "g-tok-2";
         peer->script("POST", "/auth/refresh", {Answer::json(200, says_not_guest)});
-        QVERIFY(done(TaskProbe::start(auth->refresh())).value("ok").toBool());
+        QVERIFY(done(TaskRunner::start(auth->refresh())).value("ok").toBool());
         QCOMPARE(session->token, QStringLiteral("g-tok-2"));
         QVERIFY(session->is_guest);
 
         // The device keeps its identity over a logout.
         session->clear();
-        QVERIFY(done(TaskProbe::start(auth->login_as_guest())).value("ok").toBool());
+        QVERIFY(done(TaskRunner::start(auth->login_as_guest())).value("ok").toBool());
         QCOMPARE(peer->requests().back().json().value("customId").toString(), device);
         QVERIFY(session->is_guest);
     }
 
     void register_keeps_the_typed_email()
     {
-        const QJsonObject res = done(TaskProbe::start(auth->register_("new@example.com", "pw3", "Neda")));
+        const QJsonObject res = done(TaskRunner::start(auth->register_("new@example.com", "pw3", "Neda")));
         QVERIFY(res.value("ok").toBool());
         QCOMPARE(peer->requests().back().json(), (QJsonObject{{"email", "new@example.com"},
                                                               {"password", "pw3"},
@@ -390,7 +390,7 @@ private slots:
         restarted.load_from_disk();
         QCOMPARE(restarted.email, QStringLiteral("new@example.com"));
 
-        const QJsonObject taken = done(TaskProbe::start(auth->register_("sara@example.com", "x", "S", "s2")));
+        const QJsonObject taken = done(TaskRunner::start(auth->register_("sara@example.com", "x", "S", "s2")));
         QCOMPARE(error_of(taken), QStringLiteral("email_taken"));
         QCOMPARE(session->email, QStringLiteral("new@example.com"));
     }
@@ -414,7 +414,7 @@ private slots:
             peer->script("POST", "/auth/recover", {Answer::no_body(503), Answer::no_body(503), Answer::no_body(503)});
         else if (failure == u"close")
             peer->route("POST", "/auth/recover", [](const BackendPeer::Request &) { return Answer::close(); });
-        const QJsonObject res = done(TaskProbe::start(auth->recover("sara@example.com")));
+        const QJsonObject res = done(TaskRunner::start(auth->recover("sara@example.com")));
         QCOMPARE(res.value("ok").toBool(), ok);
         QCOMPARE(res.value("error").toObject().isEmpty(), ok);
         QCOMPARE(peer->requests().front().json(), (QJsonObject{{"email", "sara@example.com"}}));
@@ -451,7 +451,7 @@ private slots:
             });
         else if (!scripted.isEmpty())
             peer->script("GET", "/auth/email-available", {Answer::text(200, scripted, "application/json")});
-        const QJsonObject res = done(TaskProbe::start(auth->email_available(email)));
+        const QJsonObject res = done(TaskRunner::start(auth->email_available(email)));
         QCOMPARE(res.value("ok").toBool(), ok);
         if (ok)
             QCOMPARE(res.value("available").toBool(), available);
@@ -466,20 +466,20 @@ private slots:
                  peer->base_url() + "/auth/google/start?session=abc-123");
 
         // Not finished yet: 404, or an answer without an account, or no answer at all.
-        QJsonObject res = done(TaskProbe::start(auth->exchange_social("abc-123")));
+        QJsonObject res = done(TaskRunner::start(auth->exchange_social("abc-123")));
         QCOMPARE(res, (QJsonObject{{"ok", true}, {"pending", true}}));
         QCOMPARE(peer->requests().back().query_item("session"), QStringLiteral("abc-123"));
         peer->script("GET", "/auth/exchange", {Answer::json(200, QJsonObject{{"status", "waiting"}})});
-        QCOMPARE(done(TaskProbe::start(auth->exchange_social("abc-123"))).value("pending").toBool(), true);
+        QCOMPARE(done(TaskRunner::start(auth->exchange_social("abc-123"))).value("pending").toBool(), true);
         peer->route("GET", "/auth/exchange", [](const BackendPeer::Request &) { return Answer::close(); });
-        QCOMPARE(done(TaskProbe::start(auth->exchange_social("abc-123"))).value("pending").toBool(), true);
+        QCOMPARE(done(TaskRunner::start(auth->exchange_social("abc-123"))).value("pending").toBool(), true);
         QVERIFY(session->token.isEmpty());
     }
 
     void browser_sign_in_completes()
     {
         peer->complete_social("abc-123", "acc-2");
-        const QJsonObject res = done(TaskProbe::start(auth->exchange_social("abc-123")));
+        const QJsonObject res = done(TaskRunner::start(auth->exchange_social("abc-123")));
         QVERIFY(res.value("ok").toBool());
         QVERIFY(!res.contains("pending"));
         QCOMPARE(session->account_id, QStringLiteral("acc-2"));
@@ -490,7 +490,7 @@ private slots:
     {
         peer->complete_social("abc-123", "acc-2");
         peer->script("GET", "/auth/exchange", {Answer::hold()});
-        const Result r = TaskProbe::start(auth->exchange_social("abc-123"));
+        const Result r = TaskRunner::start(auth->exchange_social("abc-123"));
         QVERIFY(TestLoop::wait_for([&] { return peer->held_count() == 1; }));
         session->clear();
         QJsonObject answer = peer->login_response(*peer->account("acc-2"), false);
@@ -501,9 +501,9 @@ private slots:
 
     void revoke_sends_only_a_token()
     {
-        QVERIFY(*TaskProbe::start(auth->revoke("")));
+        QVERIFY(*TaskRunner::start(auth->revoke("")));
         QVERIFY(peer->requests().empty());
-        const auto done_flag = TaskProbe::start(auth->revoke("rt-9"));
+        const auto done_flag = TaskRunner::start(auth->revoke("rt-9"));
         QVERIFY(TestLoop::wait_for([&] { return *done_flag; }));
         QCOMPARE(peer->requests().size(), size_t(1));
         QCOMPARE(peer->requests().back().path, QStringLiteral("/auth/logout"));

@@ -2,7 +2,7 @@
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
 #include "support/backend_peer.h"
-#include "support/task_probe.h"
+#include "support/task_runner.h"
 #include "support/test_loop.h"
 
 #include <QJsonArray>
@@ -104,7 +104,7 @@ private slots:
         peer->route("GET", "/thing", [=](const BackendPeer::Request &) {
             return Answer::text(status, body, "application/json");
         });
-        const BackendResult r = finish(TaskProbe::start(http->get_json("/thing")));
+        const BackendResult r = finish(TaskRunner::start(http->get_json("/thing")));
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.code, status);
         QCOMPARE(r.data, json(data.constData()));
@@ -127,7 +127,7 @@ private slots:
         http->set_fallback_base_for_test(peer->second_base_url());
         const Answer a = failure == u"close" ? Answer::close() : Answer::no_body(503);
         peer->route("POST", "/x", [a](const BackendPeer::Request &) { return a; });
-        const BackendResult r = finish(TaskProbe::start(http->post_json("/x", QJsonObject{{"n", 1}})));
+        const BackendResult r = finish(TaskRunner::start(http->post_json("/x", QJsonObject{{"n", 1}})));
         QVERIFY(!r.ok);
         const auto reqs = attempts_of(peer->requests_to("POST", "/x"));
         QCOMPARE(int(reqs.size()), 3);
@@ -153,7 +153,7 @@ private slots:
     {
         http->set_fallback_base_for_test(peer->second_base_url());
         peer->script("GET", "/y", {Answer::no_body(502), Answer::json(200, QJsonObject{{"v", 7}})});
-        const BackendResult r = finish(TaskProbe::start(http->get_json("/y")));
+        const BackendResult r = finish(TaskRunner::start(http->get_json("/y")));
         QVERIFY(r.ok);
         QCOMPARE(r.data_object().value("v").toInt(), 7);
         QCOMPARE(peer->requests().back().host, QStringLiteral("127.0.0.2"));
@@ -164,7 +164,7 @@ private slots:
     {
         QVERIFY(http->fallback_base_url().isEmpty());
         peer->script("GET", "/z", {Answer::no_body(500), Answer::no_body(500), Answer::no_body(500)});
-        finish(TaskProbe::start(http->get_json("/z")));
+        finish(TaskRunner::start(http->get_json("/z")));
         const auto reqs = peer->requests_to("GET", "/z");
         QCOMPARE(int(reqs.size()), 3);
         for (const auto &q : reqs)
@@ -192,7 +192,7 @@ private slots:
         QFETCH(int, attempts);
         const Answer a = failure == u"close" ? Answer::close() : Answer::no_body(failure.toInt());
         peer->route("POST", "/s", [a](const BackendPeer::Request &) { return a; });
-        const BackendResult r = finish(TaskProbe::start(http->request("POST", "/s", QJsonValue(), true, retry, retry_5xx)));
+        const BackendResult r = finish(TaskRunner::start(http->request("POST", "/s", QJsonValue(), true, retry, retry_5xx)));
         QVERIFY(!r.ok);
         QCOMPARE(int(attempts_of(peer->requests_to("POST", "/s")).size()), attempts);
     }
@@ -201,7 +201,7 @@ private slots:
     void hang_ends_as_no_answer_at_the_deadline()
     {
         peer->script("GET", "/hang", {Answer::hold()});
-        auto r = TaskProbe::start(http->request("GET", "/hang", QJsonValue(), true, false));
+        auto r = TaskRunner::start(http->request("GET", "/hang", QJsonValue(), true, false));
         QVERIFY(TestLoop::wait_for([&] { return peer->held_count() == 1; }));
         TestLoop::step(19.9, 0.1);
         QVERIFY(!r->has_value());
@@ -220,7 +220,7 @@ private slots:
     void answer_cut_short_is_no_answer()
     {
         peer->script("GET", "/cut", {Answer::stall_midway(200, R"({"long":"body"})")});
-        auto r = TaskProbe::start(http->request("GET", "/cut", QJsonValue(), true, false));
+        auto r = TaskRunner::start(http->request("GET", "/cut", QJsonValue(), true, false));
         QVERIFY(TestLoop::wait_for([&] { return peer->count("GET", "/cut") == 1; }));
         TestLoop::step_until([&] { return r->has_value(); }, 21.0, 0.5);
         QVERIFY(r->has_value());
@@ -234,7 +234,7 @@ private slots:
         http->set_fallback_base_for_test(peer->second_base_url());
         peer->script("GET", "/slow", {Answer::hold(), Answer::hold(), Answer::hold()});
         const double t0 = Clock::monotonic_sec();
-        auto r = TaskProbe::start(http->get_json("/slow"));
+        auto r = TaskRunner::start(http->get_json("/slow"));
         QVERIFY(TestLoop::step_until([&] { return r->has_value(); }, 70.0, 0.1));
         const double took = Clock::monotonic_sec() - t0;
         QVERIFY2(took >= 60.8 - 1e-6 && took < 61.5, qPrintable(QString::number(took)));
@@ -264,7 +264,7 @@ private slots:
         session.token = token;
         if (attach)
             http->session = &session;
-        finish(TaskProbe::start(http->post_json("/h", QJsonObject{{"a", 1}}, auth)));
+        finish(TaskRunner::start(http->post_json("/h", QJsonObject{{"a", 1}}, auth)));
         const auto &q = peer->requests().back();
         QCOMPARE(q.header("content-type"), QStringLiteral("application/json"));
         QCOMPARE(q.header("accept"), QStringLiteral("application/json"));
@@ -280,7 +280,7 @@ private slots:
         session.token = QStringLiteral("old");
         http->session = &session;
         peer->script("GET", "/t", {Answer::no_body(503)});
-        auto r = TaskProbe::start(http->get_json("/t"));
+        auto r = TaskRunner::start(http->get_json("/t"));
         QVERIFY(TestLoop::wait_for([&] { return peer->count("GET", "/t") == 1; }));
         session.token = QStringLiteral("new");
         finish(r);
@@ -313,7 +313,7 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(QByteArray, payload);
         peer->route("*", "/m", [](const BackendPeer::Request &) { return Answer::json(200, QJsonObject{}); });
-        const BackendResult r = finish(TaskProbe::start(http->request(method, "/m?q=1", json(body.constData()))));
+        const BackendResult r = finish(TaskRunner::start(http->request(method, "/m?q=1", json(body.constData()))));
         QVERIFY(r.ok);
         const auto &q = peer->requests().back();
         QCOMPARE(q.method, sent);
@@ -325,7 +325,7 @@ private slots:
     void request_that_cannot_start()
     {
         BackendHttp bad(host.get(), QStringLiteral("ftp://127.0.0.1:1"));
-        const BackendResult r = finish(TaskProbe::start(bad.request("GET", "/x", QJsonValue(), true, false)));
+        const BackendResult r = finish(TaskRunner::start(bad.request("GET", "/x", QJsonValue(), true, false)));
         QCOMPARE(r.code, 0);
         QCOMPARE(r.error_name(), QStringLiteral("LocalError"));
         QVERIFY(r.error_message().startsWith(u"request() returned "));
@@ -336,7 +336,7 @@ private slots:
         const QString base = peer->base_url();
         peer.reset();
         BackendHttp gone(host.get(), base);
-        const BackendResult r = finish(TaskProbe::start(gone.request("GET", "/x", QJsonValue(), true, false)));
+        const BackendResult r = finish(TaskRunner::start(gone.request("GET", "/x", QJsonValue(), true, false)));
         QCOMPARE(r.code, 0);
         QVERIFY(r.error_message().startsWith(u"transport result "));
     }
@@ -345,7 +345,7 @@ private slots:
     void transport_destroyed_during_call()
     {
         peer->script("GET", "/d", {Answer::hold()});
-        auto r = TaskProbe::start(http->get_json("/d"));
+        auto r = TaskRunner::start(http->get_json("/d"));
         QVERIFY(TestLoop::wait_for([&] { return peer->held_count() == 1; }));
         host.reset();
         QVERIFY(TestLoop::wait_for([&] { return r->has_value(); }));

@@ -3,7 +3,7 @@
 #include "core/backend/backend_session.h"
 #include "core/backend/economy_config.h"
 #include "core/clock.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/player_backend.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
@@ -23,7 +23,7 @@ class TestBackendProfile : public QObject
     BackendProfile *profile = nullptr;
     BackendPeer::Account *account = nullptr;
 
-    QJsonObject run(QCoro::Task<QJsonObject> task) { return AwaitTask::result(std::move(task)).value_or(QJsonObject{}); }
+    QJsonObject run(QCoro::Task<QJsonObject> task) { return TaskRunner::run(std::move(task)).value_or(QJsonObject{}); }
 
     void sign_in(BackendPeer::Account &acc)
     {
@@ -139,7 +139,7 @@ private slots:
         QFETCH(bool, new_sign_in);
         session->is_guest = true;
         peer->script("GET", "/me/profile", {Answer::hold()});
-        auto pending = TaskProbe::start(profile->get_player_profile());
+        auto pending = TaskRunner::start(profile->get_player_profile());
         QVERIFY(TestLoop::wait_for([&] { return peer->held_count() == 1; }));
 
         session->clear();
@@ -226,7 +226,7 @@ private slots:
             QCOMPARE(r.value("ok").toBool(), status == 200);
             got = r.value("Statistics");
         } else if (path == u"/me/achievements") {
-            got = AwaitTask::result(profile->fetch_achievements()).value_or(QJsonArray{{"unset"}});
+            got = TaskRunner::run(profile->fetch_achievements()).value_or(QJsonArray{{"unset"}});
         } else if (path == u"/me/leagues") {
             got = run(profile->fetch_leagues());
         } else {

@@ -2,7 +2,7 @@
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_user.h"
 #include "core/clock.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/player_backend.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
@@ -20,7 +20,7 @@ class TestBackendUser : public QObject
     BackendUser *user = nullptr;
     QString account_id;
 
-    QJsonObject run(QCoro::Task<QJsonObject> task) { return AwaitTask::result(std::move(task)).value_or(QJsonObject{}); }
+    QJsonObject run(QCoro::Task<QJsonObject> task) { return TaskRunner::run(std::move(task)).value_or(QJsonObject{}); }
 
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }

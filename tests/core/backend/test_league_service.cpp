@@ -4,7 +4,7 @@
 #include "core/backend/league_service.h"
 #include "core/clock.h"
 #include "support/player_backend.h"
-#include "support/await_task.h"
+#include "support/task_runner.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QJsonObject, config);
         backend.routes->leagues = {{"backgammon", config}};
         LeagueService league;
-        QVERIFY(AwaitTask::done(league.load_from_backend(profile)));
+        QVERIFY(TaskRunner::done(league.load_from_backend(profile)));
         QVERIFY(league.is_loaded());
         QFETCH(int, cups);
         const QJsonObject r = league.resolve("backgammon", cups);
@@ -175,7 +175,7 @@ private slots:
         league.seed_dummy_for_debug();
         LogCapture log;
         backend.routes->leagues = {{"ludo", BackendRoutes::league_form(8)}, {"snakeLadder", QJsonObject{}}};
-        QVERIFY(AwaitTask::done(league.load_from_backend(profile)));
+        QVERIFY(TaskRunner::done(league.load_from_backend(profile)));
         QCOMPARE(league.resolve("ludo", 450).value("Tier").toInt(), 2);
         QCOMPARE(league.resolve("backgammon", 450).value("TierName").toString(), QStringLiteral("Unranked"));
         QVERIFY(league.get_config("snakeLadder").isEmpty());
@@ -188,12 +188,12 @@ private slots:
         const auto down = BackendPeer::Answer::error(500, "down");
         backend.peer->script("GET", "/me/leagues", {down, down, down});
         LeagueService league;
-        QVERIFY(AwaitTask::done(league.load_from_backend(profile)));
+        QVERIFY(TaskRunner::done(league.load_from_backend(profile)));
         QVERIFY(league.is_loaded());
         QCOMPARE(league.resolve("backgammon", 10).value("Tier").toInt(), 0);
 
         LeagueService without_profile;
-        QVERIFY(AwaitTask::done(without_profile.load_from_backend(nullptr)));
+        QVERIFY(TaskRunner::done(without_profile.load_from_backend(nullptr)));
         QVERIFY(without_profile.is_loaded());
     }
 };

@@ -96,7 +96,7 @@ void TestDesign::every_named_colour_reaches_qml()
 
 void TestDesign::qml_reads_the_tokens()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *item = w.create(R"(Item {
         property color gold: Design.GOLD_TEXT
         property int pill: Design.RADIUS_PILL
@@ -199,23 +199,23 @@ void TestDesign::style_files_parse()
 
 void TestDesign::layers_install_in_order()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     const QList<QPair<QString, int>> want = {
         {"ScreenHost", 0}, {"ConnectionStatusLayer", 90}, {"NavigationLayer", 95}, {"DialogLayer", 100},
         {"InviteLayer", 101}, {"ToastColumn", 102}, {"FxLayer", 110},
     };
     for (const auto &[name, z] : want) {
-        QQuickItem *layer = UiLayers::find(&w.window, name);
+        QQuickItem *layer = UiLayers::find(w.window.data(), name);
         QVERIFY2(layer, qPrintable(name));
-        QCOMPARE(layer->parentItem(), w.window.contentItem());
+        QCOMPARE(layer->parentItem(), w.window->contentItem());
         QCOMPARE(int(layer->z()), z);
         QCOMPARE(layer->width(), 720.0);
         QCOMPARE(layer->scale(), 0.6);
         QCOMPARE(layer->height(), 1560.0);
     }
-    QCOMPARE(UiLayers::install(&w.window, &w.engine), w.host); // a second install adds nothing
-    QCOMPARE(w.window.contentItem()->childItems().size(), want.size());
-    QVERIFY(!UiLayers::find(&w.window, "Nope"));
+    QCOMPARE(UiLayers::install(w.window.data(), w.engine.get()), w.host); // a second install adds nothing
+    QCOMPARE(w.window->contentItem()->childItems().size(), want.size());
+    QVERIFY(!UiLayers::find(w.window.data(), "Nope"));
 
     // Right to left inside a layer, unless a board turns it off.
     QQuickItem *row = w.create(R"(Row {

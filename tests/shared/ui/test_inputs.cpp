@@ -81,7 +81,7 @@ private slots:
 
 void TestInputs::input_secret_without_reveal()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *in = qobject_cast<UIInput *>(w.create("UIInput { secret: true; reveal_toggle: false; keyboard: UIInputBase.KEYBOARD_EMAIL_ADDRESS }"));
     QVERIFY(in);
     QVERIFY(!part<QQuickItem>(in, "Reveal")->isVisible());
@@ -95,18 +95,18 @@ void TestInputs::input_secret_without_reveal()
 
 void TestInputs::input_reveal_toggle()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *in = qobject_cast<UIInput *>(w.create("UIInput { secret: true; reveal_toggle: true; width: 600 }"));
     auto *reveal = part<UiButton>(in, "Reveal");
     QVERIFY(reveal->isVisible());
     const QUrl scene_icon = reveal->icon();
     QCOMPARE(scene_icon, UiIcons::icon("eye"));
     QVERIFY(reveal->text().isEmpty());
-    click(&w.window, reveal);
+    click(w.window.data(), reveal);
     QCOMPARE(in->edit()->property("echoMode").toInt(), 0);
     QCOMPARE(reveal->icon(), UiIcons::icon("eye_off"));
     QCOMPARE(reveal->tooltip_text(), QStringLiteral("پنهان کردن رمز"));
-    click(&w.window, reveal);
+    click(w.window.data(), reveal);
     QCOMPARE(in->edit()->property("echoMode").toInt(), 2);
     QCOMPARE(reveal->icon(), UiIcons::icon("eye"));
     QCOMPARE(reveal->tooltip_text(), QStringLiteral("نمایش رمز"));
@@ -115,7 +115,7 @@ void TestInputs::input_reveal_toggle()
 
 void TestInputs::input_error_cleared_by_typing()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *in = qobject_cast<UIInput *>(w.create("UIInput { width: 600 }"));
     QSignalSpy changed(in, &UIInput::text_changed);
     QSignalSpy submitted(in, &UIInput::text_submitted);
@@ -128,14 +128,14 @@ void TestInputs::input_error_cleared_by_typing()
     QVERIFY(in->is_invalid());
     QCOMPARE(field_style(in), QStringLiteral("b_field_error"));
 
-    QTest::keyClick(&w.window, Qt::Key_A);
+    QTest::keyClick(w.window.data(), Qt::Key_A);
     QVERIFY(!part<QQuickItem>(in, "ErrorLabel")->isVisible());
     QVERIFY(!in->is_invalid());
     QCOMPARE(field_style(in), QStringLiteral("b_field_focus"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().first().toString(), QStringLiteral("a"));
 
-    QTest::keyClick(&w.window, Qt::Key_Return);
+    QTest::keyClick(w.window.data(), Qt::Key_Return);
     QCOMPARE(submitted.count(), 1);
     QCOMPARE(submitted.first().first().toString(), QStringLiteral("a"));
 
@@ -149,7 +149,7 @@ void TestInputs::input_error_cleared_by_typing()
 
 void TestInputs::input_code_writes_are_not_edits()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *in = qobject_cast<UIInput *>(w.create("UIInput {}"));
     QSignalSpy changed(in, &UIInput::text_changed);
     in->set_error("خطا");
@@ -167,7 +167,7 @@ void TestInputs::input_shake_honours_reduced_motion()
 {
     for (bool reduced : {false, true}) {
         UIMotion::set_reduced_motion(reduced);
-        UiTest::Window w;
+        WindowFixture w{432, 936};
         auto *in = qobject_cast<UIInput *>(w.create("UIInput { x: 40 }"));
         in->set_error("x");
         double furthest = 0;
@@ -185,7 +185,7 @@ void TestInputs::input_shake_honours_reduced_motion()
 
 void TestInputs::input_settings_after_shown()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *in = qobject_cast<UIInput *>(w.create("UIInput {}"));
     in->setProperty("placeholder", "ایمیل");
     QCOMPARE(part<QQuickItem>(in, "Placeholder")->property("text").toString(), QStringLiteral("ایمیل"));
@@ -204,7 +204,7 @@ void TestInputs::input_settings_after_shown()
 
 void TestInputs::switch_set_value()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *sw = qobject_cast<SliderToggle *>(w.create("SliderToggle { is_on: true }"));
     QVERIFY(sw);
     QSignalSpy toggled(sw, &SliderToggle::toggled);
@@ -229,15 +229,15 @@ void TestInputs::switch_set_value()
 
 void TestInputs::switch_pressed_twice()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *sw = qobject_cast<SliderToggle *>(w.create("SliderToggle { x: 200; y: 200 }"));
     QSignalSpy toggled(sw, &SliderToggle::toggled);
-    click(&w.window, sw);
+    click(w.window.data(), sw);
     TestLoop::step(0.1, 0.02);
     const double mid = sw->knob_position();
     QVERIFY(mid > 0.0 && mid < 1.0);
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
-    click(&w.window, sw);
+    click(w.window.data(), sw);
     TestLoop::step(0.02, 0.02);
     QVERIFY(sw->knob_position() < mid && sw->knob_position() > 0.0); // from where it was
     TestLoop::step(0.3, 0.02);
@@ -250,7 +250,7 @@ void TestInputs::switch_pressed_twice()
 
 void TestInputs::switch_knob_stays_on_the_track()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *sw = qobject_cast<SliderToggle *>(w.create("SliderToggle { width: 160; height: 56 }"));
     QQuickItem *bg = UiParts::find_path(sw, "Bg");
     QQuickItem *handle = UiParts::find_path(sw, "Handle");
@@ -269,10 +269,10 @@ void TestInputs::switch_knob_stays_on_the_track()
 void TestInputs::switch_reduced_motion_jumps()
 {
     UIMotion::set_reduced_motion(true);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *sw = qobject_cast<SliderToggle *>(w.create("SliderToggle { x: 200; y: 200 }"));
     QSignalSpy toggled(sw, &SliderToggle::toggled);
-    click(&w.window, sw);
+    click(w.window.data(), sw);
     QCOMPARE(sw->knob_position(), 1.0);
     QVERIFY(!sw->animating());
     QCOMPARE(toggled.count(), 1);
@@ -280,15 +280,15 @@ void TestInputs::switch_reduced_motion_jumps()
 
 void TestInputs::slider_grown_touch_area()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *s = qobject_cast<StyledSlider *>(w.create("StyledSlider { x: 100; y: 300; width: 400; height: 48; hit_grow: [0, 30, 0, 30] }"));
     QVERIFY(s);
     QCOMPARE(s->hit_rect(), QRectF(0, -30, 400, 108));
-    click(&w.window, s, QPointF(300, -20)); // above the slider, inside the growth
+    click(w.window.data(), s, QPointF(300, -20)); // above the slider, inside the growth
     QVERIFY(qAbs(s->value() - 75) <= 1);
-    click(&w.window, s, QPointF(100, -45)); // beyond it: nothing
+    click(w.window.data(), s, QPointF(100, -45)); // beyond it: nothing
     QVERIFY(qAbs(s->value() - 75) <= 1);
-    click(&w.window, s, QPointF(100, 70));
+    click(w.window.data(), s, QPointF(100, 70));
     QVERIFY(qAbs(s->value() - 25) <= 1);
 }
 
@@ -317,7 +317,7 @@ void TestInputs::stake_chip_states()
     QFETCH(QString, style);
     QFETCH(QColor, colour);
     QFETCH(QColor, outline);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *chip = qobject_cast<StakeChip *>(w.create("StakeChip {}"));
     QVERIFY(chip);
     QSignalSpy toggled(chip, &UiButton::toggled);
@@ -338,7 +338,7 @@ void TestInputs::stake_chip_states()
 
 void TestInputs::tabs_selection()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *panel = qobject_cast<TabbedListPanel *>(w.create("TabbedListPanel { width: 700; height: 600 }"));
     QVERIFY(panel);
     QVERIFY(panel->list_content());
@@ -367,14 +367,14 @@ void TestInputs::tabs_selection()
     QCOMPARE(friends->normal_style(), requests->pressed_style()); // shared, loaded once
 
     QSignalSpy tab_selected(requests, &TabItem::tab_selected);
-    click(&w.window, requests);
+    click(w.window.data(), requests);
     QCOMPARE(tab_selected.count(), 1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.last().first().toString(), QStringLiteral("requests"));
     QVERIFY(requests->selected());
     QVERIFY(!friends->selected());
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
-    click(&w.window, requests); // already selected: still reported
+    click(w.window.data(), requests); // already selected: still reported
     QCOMPARE(changed.count(), 2);
 
     panel->select_tab("friends");
@@ -412,7 +412,7 @@ void TestInputs::tabs_rtl_reverses_order()
     QFETCH(QString, scene);
     QFETCH(bool, rtl);
     QFETCH(QStringList, order);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *host = w.create(scene);
     QVERIFY(host);
     QCOMPARE(host->property("tabs_rtl").toBool(), rtl);
@@ -425,7 +425,7 @@ void TestInputs::tabs_rtl_reverses_order()
 
 void TestInputs::tab_hit_rect()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *panel = qobject_cast<TabbedListPanel *>(w.create("TabbedListPanel { width: 700; height: 400 }"));
     TabItem *tab = panel->add_tab("x", "x");
     QCOMPARE(tab->hit_rect(), QRectF(-5, -10, tab->width() + 10, tab->height() + 10));
@@ -433,7 +433,7 @@ void TestInputs::tab_hit_rect()
 
 void TestInputs::list_spawner()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *list = w.create("Column { Item {} Item {} }");
     const QUrl scene("qrc:/qt/qml/Torva/Ui/BListRow.qml");
     QList<QPair<QString, QString>> seen;

@@ -157,7 +157,7 @@ void TestPriceFormatter::apply_plaque()
     QFETCH(QString, digits);
     QFETCH(bool, icon);
     QFETCH(bool, unit);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *row = w.create("Row { Image { objectName: \"i\" } UiLabel { objectName: \"d\" } UiLabel { objectName: \"u\" } }");
     auto *i = UiTest::part<QQuickItem>(row, "i");
     auto *d = UiTest::part<QQuickItem>(row, "d");

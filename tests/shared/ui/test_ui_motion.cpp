@@ -67,7 +67,7 @@ void TestUiMotion::preference_is_read_afresh()
     f.close();
     QCOMPARE(UIMotion::reduced_motion(), false);
 
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *item = w.create("Item { function ask() { return UIMotion.reduced_motion() } }");
     UIMotion::set_reduced_motion(true);
     QVariant r;

@@ -18,6 +18,7 @@
 #include "shared/ui/ui_icons.h"
 #include "shared/ui/ui_motion.h"
 #include "shared/ui/ui_progress_bar.h"
+#include "support/log_capture.h"
 #include "ui_test_env.h"
 
 #include <QFile>
@@ -61,6 +62,7 @@ class TestWidgets : public QObject
 private slots:
     void initTestCase() { UiTest::init(); }
     void init() { QFile::remove(LocalPrefs::path()); }
+    void a_missing_required_part_is_a_warning();
 
     void format_amount_data();
     void format_amount();
@@ -131,7 +133,7 @@ void TestWidgets::red_badge()
     QFETCH(int, max);
     QFETCH(bool, visible);
     QFETCH(QString, text);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     // Set before it is shown: applied when it appears.
     auto *badge = qobject_cast<RedBadge *>(w.create(QStringLiteral("RedBadge { count: %1; maxDisplay: %2 }").arg(count).arg(max), false));
     QVERIFY(badge);
@@ -150,7 +152,7 @@ void TestWidgets::red_badge()
 
 void TestWidgets::level_badge_before_and_after_shown()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *badge = qobject_cast<BLevelBadge *>(w.create("BLevelBadge { level: 7 }", false));
     QVERIFY(badge);
     w.show(badge);
@@ -164,7 +166,7 @@ void TestWidgets::level_badge_before_and_after_shown()
 
 void TestWidgets::card_state_before_and_after_shown()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto style_of = [](BCard *c) {
         auto *panel = qobject_cast<BoxPanel *>(UiParts::find_unique(c, "CardPanel"));
         return panel && panel->box_style() ? panel->box_style()->name() : QString();
@@ -190,7 +192,7 @@ void TestWidgets::card_state_before_and_after_shown()
 
 void TestWidgets::card_price_and_ribbon()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *card = qobject_cast<BCard *>(w.create("BCard {}"));
     QVERIFY(card);
     card->set_price(0);
@@ -214,19 +216,19 @@ void TestWidgets::card_price_and_ribbon()
 
 void TestWidgets::card_action_signal()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *card = qobject_cast<BCard *>(w.create("BCard { x: 100; y: 100 }"));
     QVERIFY(card);
     QSignalSpy spy(card, &BCard::action_pressed);
-    click(&w.window, part<QQuickItem>(card, "ActionButton"));
+    click(w.window.data(), part<QQuickItem>(card, "ActionButton"));
     QCOMPARE(spy.count(), 1);
-    click(&w.window, part<QQuickItem>(card, "Title"));
+    click(w.window.data(), part<QQuickItem>(card, "Title"));
     QCOMPARE(spy.count(), 1);
 }
 
 void TestWidgets::currency_pill()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *pill = qobject_cast<BCurrencyPill *>(w.create("BCurrencyPill { show_add: false; currency: \"gem\"; x: 50; y: 50 }"));
     QVERIFY(pill);
     QVERIFY(!shown(pill, "AddButton"));
@@ -252,30 +254,30 @@ void TestWidgets::currency_pill()
     pill->setProperty("show_add", true);
     QVERIFY(shown(pill, "AddButton"));
     QSignalSpy spy(pill, &BCurrencyPill::add_pressed);
-    click(&w.window, part<QQuickItem>(pill, "AddButton"));
+    click(w.window.data(), part<QQuickItem>(pill, "AddButton"));
     QCOMPARE(spy.count(), 1);
 }
 
 void TestWidgets::hit_button_grows_its_touch_area()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *b = qobject_cast<BHitButton *>(w.create("BHitButton { x: 300; y: 300; width: 100; height: 50; hit_grow: [10, 20, 30, 40] }"));
     QVERIFY(b);
     QCOMPARE(b->hit_rect(), QRectF(-10, -20, 140, 110));
     QCOMPARE(b->hit_grow(), (QVariantList{10.0, 20.0, 30.0, 40.0}));
     QSignalSpy spy(b, &UiButton::pressed);
     // Scene coordinates are scaled by 0.6: aim well inside and outside the edges.
-    click(&w.window, b, QPointF(-6, 25));   // in the left growth
-    click(&w.window, b, QPointF(125, 85));  // in the right and bottom growth
+    click(w.window.data(), b, QPointF(-6, 25));   // in the left growth
+    click(w.window.data(), b, QPointF(125, 85));  // in the right and bottom growth
     QCOMPARE(spy.count(), 2);
-    click(&w.window, b, QPointF(-20, 25));  // beyond the left growth
-    click(&w.window, b, QPointF(50, -35));  // beyond the top growth
+    click(w.window.data(), b, QPointF(-20, 25));  // beyond the left growth
+    click(w.window.data(), b, QPointF(50, -35));  // beyond the top growth
     QCOMPARE(spy.count(), 2);
 }
 
 void TestWidgets::list_row()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *me = qobject_cast<BListRow *>(w.create("BListRow { is_me: true }"));
     QVERIFY(me);
     QCOMPARE(me->normal_style()->name(), QStringLiteral("b_row_me"));
@@ -335,7 +337,7 @@ void TestWidgets::play_button_modes()
     QFETCH(bool, sweep);
     QFETCH(bool, spinner);
     QFETCH(bool, enabled);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *b = qobject_cast<BPlayButton *>(w.create("BPlayButton {}"));
     QVERIFY(b);
     // Go through another mode first so that every row is a change.
@@ -366,7 +368,7 @@ void TestWidgets::play_button_modes()
 
 void TestWidgets::play_button_before_shown()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     // CANCEL before it is shown: the scene's (play) look stands until the first change.
     auto *cancel = qobject_cast<BPlayButton *>(w.create("BPlayButton { mode: BPlayButton.CANCEL }"));
     QVERIFY(cancel);
@@ -380,13 +382,13 @@ void TestWidgets::play_button_before_shown()
     auto *disabled = qobject_cast<BPlayButton *>(w.create("BPlayButton { mode: BPlayButton.DISABLED }"));
     QVERIFY(disabled->disabled());
     QSignalSpy spy(disabled, &UiButton::pressed);
-    click(&w.window, disabled);
+    click(w.window.data(), disabled);
     QCOMPARE(spy.count(), 0);
 }
 
 void TestWidgets::play_button_same_mode_keeps_running()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *b = qobject_cast<BPlayButton *>(w.create("BPlayButton {}"));
     b->set_mode(BPlayButton::SEARCHING);
     TestLoop::step(0.3, 0.02);
@@ -403,7 +405,7 @@ void TestWidgets::play_button_same_mode_keeps_running()
 void TestWidgets::play_button_reduced_motion_is_still()
 {
     UIMotion::set_reduced_motion(true);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *b = qobject_cast<BPlayButton *>(w.create("BPlayButton {}"));
     b->set_mode(BPlayButton::SEARCHING);
     QQuickItem *spinner = part<QQuickItem>(b, "Spinner");
@@ -419,7 +421,7 @@ void TestWidgets::play_button_reduced_motion_is_still()
 
 void TestWidgets::profile_card()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *card = qobject_cast<BProfileCard *>(w.create("BProfileCard {}"));
     QVERIFY(card);
     auto *bar = part<UiProgressBar>(card, "XPBar");
@@ -468,7 +470,7 @@ void TestWidgets::ribbon_fits_with_the_packaged_font_data()
 void TestWidgets::ribbon_fits_with_the_packaged_font()
 {
     QFETCH(QString, text);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *ribbon = qobject_cast<BRibbon *>(w.create(QStringLiteral("BRibbon { text: \"%1\" }").arg(text)));
     QVERIFY(ribbon);
     QObject *label = part<QObject>(ribbon, "RibbonLabel");
@@ -496,7 +498,7 @@ void TestWidgets::ribbon_fits_with_the_packaged_font()
 
 void TestWidgets::ribbon_refits()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *ribbon = qobject_cast<BRibbon *>(w.create("BRibbon {}"));
     QObject *label = part<QObject>(ribbon, "RibbonLabel");
     const QString long_text = QStringLiteral("پیشنهاد ویژه برای همه بازیکنان امروز");
@@ -513,7 +515,7 @@ void TestWidgets::ribbon_refits()
 
 void TestWidgets::tile_button_badge()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *tile = qobject_cast<BTileButton *>(w.create("BTileButton {}"));
     QVERIFY(tile);
     auto *badge = part<RedBadge>(tile, "Badge");
@@ -530,7 +532,7 @@ void TestWidgets::tile_button_badge()
 
 void TestWidgets::stylish_button()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *bare = qobject_cast<StylishButton *>(w.create("StylishButton {}"));
     QVERIFY(bare);
     QVERIFY(!shown(bare, "StylishIcon"));
@@ -552,7 +554,7 @@ void TestWidgets::stylish_button()
 
 void TestWidgets::empty_state_label()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *list = w.create("Column { width: 600 }");
     QQuickItem *label = EmptyStateLabel::create(list);
     QVERIFY(label);
@@ -570,7 +572,7 @@ void TestWidgets::empty_state_label()
 
 void TestWidgets::title_bar()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *bar = qobject_cast<ScreenTitleBar *>(w.create("ScreenTitleBar { width: 720 }"));
     QVERIFY(bar);
     QSignalSpy closed(bar, &ScreenTitleBar::close_requested);
@@ -579,14 +581,14 @@ void TestWidgets::title_bar()
     QCOMPARE(UiParts::find_path(bar, "TitleRow/TitleLabel")->property("text").toString(), QStringLiteral("تنظیمات"));
     auto *action_button = qobject_cast<UiButton *>(UiParts::find_path(bar, "TitleRow/ActionButton"));
     QVERIFY(action_button);
-    click(&w.window, action_button);
+    click(w.window.data(), action_button);
     QCOMPARE(action.count(), 0); // no action yet: the slot takes no touch
-    click(&w.window, UiParts::find_path(bar, "TitleRow/CloseButton"));
+    click(w.window.data(), UiParts::find_path(bar, "TitleRow/CloseButton"));
     QCOMPARE(closed.count(), 1);
     bar->set_action(UiIcons::icon("gear"), "راهنما");
     QCOMPARE(action_button->icon(), UiIcons::icon("gear"));
     QCOMPARE(action_button->tooltip_text(), QStringLiteral("راهنما"));
-    click(&w.window, action_button);
+    click(w.window.data(), action_button);
     QCOMPARE(action.count(), 1);
     bar->set_action(UiIcons::icon("star"));
     QCOMPARE(action_button->tooltip_text(), QStringLiteral("راهنما")); // an empty tooltip changes nothing
@@ -596,13 +598,13 @@ void TestWidgets::flat_panel_corners_hold_no_light()
 {
     // On a dark ground, nothing of the flat panel is lighter than its own fill: no marks at
     // its corners (a toast's panel).
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *ground = w.create("Rectangle { color: \"#05080f\"; width: 720; height: 400; "
                                   "BoxPanel { objectName: \"P\"; x: 100; y: 100; width: 500; height: 160; style_name: \"b_panel_flat\" } }");
     QVERIFY(ground);
     auto *panel = UiParts::find_item(ground, QStringLiteral("P"));
     QVERIFY(panel);
-    const QImage shot = w.window.grabWindow();
+    const QImage shot = w.window->grabWindow();
     const qreal dpr = shot.devicePixelRatio();
     const QRect box = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())).toAlignedRect();
     const QRect px(QPoint(int(box.left() * dpr), int(box.top() * dpr)), QSize(int(box.width() * dpr), int(box.height() * dpr)));
@@ -621,6 +623,26 @@ void TestWidgets::flat_panel_corners_hold_no_light()
             }
         }
     QVERIFY2(lighter == 0, qPrintable(QStringLiteral("fill %1, lighter pixels: %2 %3").arg(fill.name()).arg(lighter).arg(where.join(' '))));
+}
+
+void TestWidgets::a_missing_required_part_is_a_warning()
+{
+    WindowFixture w{432, 936};
+    QQuickItem *card = w.create(R"(Item {
+        objectName: "Card"
+        Item { objectName: "Title" }
+        RedBadge { objectName: "Badge"; Item { objectName: "Inner" } }
+    })");
+    QVERIFY(card);
+    LogCapture log;
+    QCOMPARE(UiParts::require(card, "Title"), UiParts::find_item(card, "Title"));
+    QVERIFY(UiParts::require(card, "Title"));
+    QVERIFY(log.lines().isEmpty());
+    QVERIFY(!UiParts::require(card, "Price"));
+    QCOMPARE(log.count(QStringLiteral("UiParts: Card has no part \"Price\"")), 1);
+    // A nested widget's own parts are not the card's.
+    QVERIFY(UiParts::find_item(card, "Badge"));
+    QVERIFY(!UiParts::find_item(card, "Inner"));
 }
 
 QTEST_MAIN(TestWidgets)

@@ -13,11 +13,6 @@
 #include <QQmlEngine>
 #include <memory>
 
-namespace {
-DialogManager *g_object = nullptr;
-bool g_started = false;
-} // namespace
-
 DialogManager::DialogManager(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DialogManager"));
@@ -25,15 +20,19 @@ DialogManager::DialogManager(QObject *parent) : QObject(parent)
 
 DialogManager *DialogManager::Instance()
 {
-    return g_started ? g_object : nullptr;
+    DialogManager *m = AppService::Instance();
+    return m && m->_started ? m : nullptr;
 }
 
 DialogManager *DialogManager::create(QQmlEngine *, QJSEngine *)
 {
-    if (!g_object)
-        g_object = new DialogManager(QCoreApplication::instance());
-    QQmlEngine::setObjectOwnership(g_object, QQmlEngine::CppOwnership);
-    return g_object;
+    DialogManager *m = AppService::Instance();
+    if (!m) {
+        m = new DialogManager(QCoreApplication::instance());
+        m->become_instance();
+    }
+    QQmlEngine::setObjectOwnership(m, QQmlEngine::CppOwnership);
+    return m;
 }
 
 DialogManager *DialogManager::start(QQuickWindow *window)
@@ -50,17 +49,18 @@ DialogManager *DialogManager::start(QQuickItem *dialog_layer, QQuickItem *toast_
     DialogManager *m = create(nullptr, nullptr);
     m->detach();
     m->attach(dialog_layer, toast_layer);
-    g_started = true;
+    m->_started = true;
     emit m->started();
     return m;
 }
 
 void DialogManager::stop()
 {
-    if (!g_object)
+    DialogManager *m = AppService::Instance();
+    if (!m)
         return;
-    g_object->detach();
-    g_started = false;
+    m->detach();
+    m->_started = false;
 }
 
 void DialogManager::attach(QQuickItem *dialog_layer, QQuickItem *toast_layer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app_service.h"
 #include "shared/ui/dialogs/dialog_texts.h"
 #include "shared/ui/dialogs/toast_stack.h"
 
@@ -22,7 +23,7 @@ class QJSEngine;
 // scenes instantiated into the dialog layer (`Overlay`, order 100); they close
 // themselves. Callbacks are callables (Callable::of(...) from C++, functions from QML);
 // an empty one means "just close".
-class DialogManager : public QObject
+class DialogManager : public QObject, public AppService<DialogManager>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,10 +42,11 @@ public:
     static inline const QString TOAST_STACK_SCENE = QStringLiteral("scenes/shared/toast_stack");
     static inline const QString ACHIEVEMENT_TOAST_SCENE = QStringLiteral("scenes/shared/achievement_toast");
 
-    // The running service, or null before start().
+    // The running service, or null before start() and after stop(). The object itself
+    // stays (QML holds it from create()) and serves again at the next start().
     static DialogManager *Instance();
     static DialogManager *create(QQmlEngine *, QJSEngine *);
-    // Starts on the window's layers "DialogLayer" and "ToastColumn" (made when missing).
+    // Starts on the window's layers "DialogLayer" and "ToastColumn" (UiLayers makes them).
     static DialogManager *start(QQuickWindow *window);
     // Starts on the given layers; the toast column goes into toast_layer.
     static DialogManager *start(QQuickItem *dialog_layer, QQuickItem *toast_layer);
@@ -93,7 +95,7 @@ signals:
     void started();
 
 private:
-    explicit DialogManager(QObject *parent = nullptr);
+    explicit DialogManager(QObject *parent);
     void attach(QQuickItem *dialog_layer, QQuickItem *toast_layer);
     void detach();
     QQmlEngine *engine() const;
@@ -111,4 +113,5 @@ private:
     bool _achievement_showing = false;
     std::deque<std::function<void()>> _achievement_queue;
     quint64 _achievement_generation = 0;
+    bool _started = false;
 };

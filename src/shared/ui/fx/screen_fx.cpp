@@ -19,12 +19,6 @@ namespace {
 
 const QString SCENES = QStringLiteral("qrc:/qt/qml/Torva/Ui/Fx/");
 
-ScreenFx *&app_service()
-{
-    static ScreenFx *fx = nullptr;
-    return fx;
-}
-
 double uniform(double lo, double hi)
 {
     return lo + (hi - lo) * QRandomGenerator::global()->generateDouble();
@@ -60,8 +54,6 @@ ScreenFx::~ScreenFx()
         FrameTicker::Instance()->remove(_shake_tick);
         place_main_view({});
     }
-    if (app_service() == this)
-        app_service() = nullptr;
     delete _overlay;
 }
 
@@ -87,7 +79,7 @@ bool ScreenFx::attach(QQuickItem *layer, QQuickItem *main_view)
     return true;
 }
 
-ScreenFx *ScreenFx::install(QQuickWindow *window)
+ScreenFx *ScreenFx::start(QQuickWindow *window)
 {
     QQuickItem *layer = UiLayers::find(window, UiLayers::FX_LAYER);
     QQuickItem *screens = UiLayers::find(window, UiLayers::SCREEN_HOST);
@@ -100,7 +92,7 @@ ScreenFx *ScreenFx::install(QQuickWindow *window)
 
 ScreenFx *ScreenFx::find(QQuickItem *item)
 {
-    ScreenFx *fx = app_service();
+    ScreenFx *fx = Instance();
     if (fx && item && fx->_layer && fx->_layer->window() == item->window())
         return fx;
     return nullptr;
@@ -108,11 +100,12 @@ ScreenFx *ScreenFx::find(QQuickItem *item)
 
 ScreenFx *ScreenFx::create(QQmlEngine *, QJSEngine *)
 {
-    if (!app_service()) {
-        app_service() = new ScreenFx(nullptr);
-        QQmlEngine::setObjectOwnership(app_service(), QQmlEngine::CppOwnership);
+    if (!Instance()) {
+        auto *fx = new ScreenFx(nullptr);
+        fx->become_instance();
+        QQmlEngine::setObjectOwnership(fx, QQmlEngine::CppOwnership);
     }
-    return app_service();
+    return Instance();
 }
 
 QSizeF ScreenFx::screen_size() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointF>
@@ -19,9 +21,9 @@ class Tween;
 //
 // The service builds its overlay ("Overlay", with "Flash" and "EdgePulse") in the effects
 // layer it is attached to, and shakes the main view. The app attaches one to the window's
-// "FxLayer" and "ScreenHost" (install()); QML reaches that one as the singleton ScreenFx,
+// "FxLayer" and "ScreenHost" (start()); QML reaches that one as the singleton ScreenFx,
 // C++ through find() from any item of the window. Tests attach their own.
-class ScreenFx : public QObject
+class ScreenFx : public QObject, public AppService<ScreenFx>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +45,7 @@ public:
     // `main_view`. False when the layer has no engine or the scenes do not load.
     bool attach(QQuickItem *layer, QQuickItem *main_view);
     // The app's service on the window's effects layer and screen host.
-    static ScreenFx *install(QQuickWindow *window);
+    static ScreenFx *start(QQuickWindow *window);
     // The service attached in the window of `item`, or nullptr.
     static ScreenFx *find(QQuickItem *item);
     static ScreenFx *create(QQmlEngine *, QJSEngine *);

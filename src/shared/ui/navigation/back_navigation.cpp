@@ -23,17 +23,11 @@ BackNavigation *BackNavigation::start(QQuickWindow *window)
 {
     if (!window)
         return nullptr;
-    if (BackNavigation *existing = of(window))
-        return existing;
-    return new BackNavigation(window);
-}
-
-BackNavigation *BackNavigation::of(QObject *tree)
-{
-    QQuickWindow *window = UiTree::window_of(tree);
-    if (!window)
-        return nullptr;
-    return window->findChild<BackNavigation *>(QStringLiteral("BackNavigation"), Qt::FindDirectChildrenOnly);
+    if (BackNavigation *running = Instance(); running && running->_window == window)
+        return running;
+    auto *back = new BackNavigation(window);
+    back->become_instance();
+    return back;
 }
 
 QQuickItem *BackNavigation::layer(const QString &name) const
@@ -71,7 +65,9 @@ QQuickItem *BackNavigation::top_dialog() const
 
 bool BackNavigation::dialog_open(QObject *tree)
 {
-    BackNavigation *back = of(tree);
+    BackNavigation *back = Instance();
+    if (back && back->_window != UiTree::window_of(tree))
+        back = nullptr;
     return back && back->top_dialog() != nullptr;
 }
 

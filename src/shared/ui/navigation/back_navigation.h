@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_service.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -10,7 +12,7 @@
 // dialog gets it, else the current screen's handle_back(), else a synthetic cancel
 // action (an Escape press and release) goes into the window. Lives at the root of the
 // window as "BackNavigation".
-class BackNavigation : public QObject
+class BackNavigation : public QObject, public AppService<BackNavigation>
 {
     Q_OBJECT
 public:
@@ -18,14 +20,13 @@ public:
     // The layers scanned for dialogs, in this order: the invite popup's, then the dialogs'.
     static const QStringList DIALOG_LAYERS;
 
-    // Starts the service for this window (a child of it, named "BackNavigation").
+    // Starts the service for this window (a child of it, named "BackNavigation"); it is
+    // the Instance() until it ends with its window.
     static BackNavigation *start(QQuickWindow *window);
-    // The service at the root of the window that `tree` belongs to, if any.
-    static BackNavigation *of(QObject *tree);
 
     Q_INVOKABLE void dispatch_back();
     Q_INVOKABLE QQuickItem *top_dialog() const;
-    // True when a BackNavigation stands at the root of `tree`'s window and a dialog is open.
+    // True when the running BackNavigation serves `tree`'s window and a dialog is open.
     static bool dialog_open(QObject *tree);
 
     QQuickWindow *window() const { return _window; }

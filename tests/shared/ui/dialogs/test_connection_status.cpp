@@ -3,7 +3,8 @@
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
-#include "ui_fixture.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -34,13 +35,13 @@ private:
     QQuickItem *part(const char *name) const { return UiParts::find_item(popup, QString::fromLatin1(name)); }
     QString text(const char *name) const { return part(name)->property("text").toString(); }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     Popup *popup = nullptr;
 };
 
 void TestConnectionStatus::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     QQmlComponent c(ui->engine.get(), SceneRegistry::url(QStringLiteral("scenes/shared/connection_status")));
     popup = qobject_cast<Popup *>(c.create());
     QVERIFY2(popup, qPrintable(c.errorString()));

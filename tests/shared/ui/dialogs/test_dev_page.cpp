@@ -3,7 +3,8 @@
 #include "shared/ui/dialogs/ui_modal.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
-#include "ui_fixture.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -45,7 +46,7 @@ void TestDevPage::samples()
     QFETCH(QString, sample);
     QFETCH(int, dialogs);
     QFETCH(int, toasts);
-    UiFixture ui;
+    WindowFixture ui;
     DialogManager *dm = DialogManager::start(ui.window);
     QQmlComponent c(ui.engine.get(), QUrl::fromLocalFile(QStringLiteral(TORVA_DIALOGS_DEV_PAGE)));
     auto *page = qobject_cast<QQuickItem *>(c.create());

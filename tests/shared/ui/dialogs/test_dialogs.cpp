@@ -9,7 +9,8 @@
 #include "shared/ui/ui_tree.h"
 #include "shared/ui/box_style.h"
 #include "support/log_capture.h"
-#include "ui_fixture.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include "core/clock.h"
 
@@ -53,13 +54,13 @@ private:
     void click(QQuickItem *item) { ui->click(item); }
     QList<QQuickItem *> open_dialogs() const { return dm->Overlay()->childItems(); }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     DialogManager *dm = nullptr;
 };
 
 void TestDialogs::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     dm = DialogManager::start(ui->window);
     QVERIFY(dm);
     QCOMPARE(dm->Overlay(), ui->layer("DialogLayer"));
@@ -397,7 +398,7 @@ Item {
 void TestDialogs::async_safe_waits_for_the_flow()
 {
     int steps = 0;
-    auto done = start_task([&]() -> QCoro::Task<bool> {
+    auto done = TaskRunner::start([&]() -> QCoro::Task<bool> {
         co_await AsyncSafe::run(Callable::of_async([&](QVariantList) -> QCoro::Task<QVariant> {
             ++steps;
             co_await Clock::sleep(1.0);
@@ -419,7 +420,7 @@ void TestDialogs::async_safe_reports_invalid_flow()
 {
     LogCapture log;
     QStringList errors;
-    auto done = start_task([&]() -> QCoro::Task<bool> {
+    auto done = TaskRunner::start([&]() -> QCoro::Task<bool> {
         co_await AsyncSafe::run(QVariant(), Callable::of_args([&](const QVariantList &a) {
             errors << a.value(0).toString();
             return QVariant();

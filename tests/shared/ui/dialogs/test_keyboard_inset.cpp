@@ -1,7 +1,8 @@
 #include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
-#include "ui_fixture.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -85,16 +86,22 @@ private:
         QVERIFY(item(name)->hasActiveFocus());
     }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     KeyboardInsetManager *kb = nullptr;
     QPointer<QQuickItem> screen;
 };
 
 void TestKeyboardInset::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     kb = KeyboardInsetManager::start(ui->window);
     QCOMPARE(KeyboardInsetManager::Instance(), kb);
+    // Scenes reach the same service, not one QML built for itself.
+    QQuickItem *reader = ui->make("import QtQuick\nimport Torva.Ui\nItem { property QtObject kb: KeyboardInsetManager }",
+                                  ui->layer("ScreenHost"));
+    QVERIFY(reader);
+    QCOMPARE(reader->property("kb").value<QObject *>(), kb);
+    delete reader;
     screen = ui->make(FORMS, ui->layer("ScreenHost"));
     QVERIFY(screen);
     TestLoop::pump(1);
@@ -264,7 +271,7 @@ void TestKeyboardInset::keyboard_height_in_canvas_units()
     // 300 window pixels covers 500 units, so the available bottom is 1060.
     delete screen.data();
     KeyboardInsetManager::stop();
-    ui = std::make_unique<UiFixture>(432, 936);
+    ui = std::make_unique<WindowFixture>(432, 936);
     kb = KeyboardInsetManager::start(ui->window);
     screen = ui->make(R"(import QtQuick
 import Torva.Ui

@@ -4,7 +4,8 @@
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
-#include "ui_fixture.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -49,7 +50,7 @@ private:
         return s ? s->name() : QString();
     }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     QPointer<QQuickItem> screen;
     QPointer<UIModal> modal;
 };
@@ -57,7 +58,7 @@ private:
 void TestModal::init()
 {
     UIMotion::set_reduced_motion(false);
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     screen = ui->make(SCREEN, ui->layer("ScreenHost"));
     QVERIFY(screen);
     modal = qobject_cast<UIModal *>(UiParts::find_item(screen, QStringLiteral("Modal")));

@@ -7,7 +7,8 @@
 #include "shared/ui/dialogs/toast_stack.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
-#include "ui_fixture.h"
+#include "support/window_fixture.h"
+#include "support/task_runner.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -61,13 +62,13 @@ private:
         return out;
     }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     DialogManager *dm = nullptr;
 };
 
 void TestToasts::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     ui->add_scene(DialogManager::ACHIEVEMENT_TOAST_SCENE, ACHIEVEMENT_TOAST);
     dm = DialogManager::start(ui->window);
     QVERIFY(stack());
@@ -339,7 +340,7 @@ void TestToasts::keyboard_height_in_canvas_units()
 {
     // A 432 x 936 window shows the 720-wide canvas at 0.6: 1560 units high.
     DialogManager::stop();
-    ui = std::make_unique<UiFixture>(432, 936);
+    ui = std::make_unique<WindowFixture>(432, 936);
     dm = DialogManager::start(ui->window);
     QCOMPARE(stack()->height(), 1560.0);
     QCOMPARE(stack()->bottom_inset(), ToastStack::BOTTOM_MARGIN);

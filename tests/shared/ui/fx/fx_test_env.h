@@ -12,12 +12,12 @@
 
 struct FxRig
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     std::unique_ptr<ScreenFx> fx = std::make_unique<ScreenFx>(nullptr);
 
     FxRig()
     {
-        if (!fx->attach(UiLayers::find(&w.window, UiLayers::FX_LAYER), w.host))
+        if (!fx->attach(UiLayers::find(w.window.data(), UiLayers::FX_LAYER), w.host))
             qWarning("FxRig: ScreenFx did not attach");
     }
     double flash_opacity() const { return fx->flash_rect()->opacity(); }

@@ -16,19 +16,19 @@ namespace {
 const QColor BACKGROUND(0x20, 0x40, 0x60);
 
 // A screen with a known picture: a plain colour, or vertical stripes that show distortion.
-QQuickItem *screen(UiTest::Window &w, bool stripes = false)
+QQuickItem *screen(WindowFixture &w, bool stripes = false)
 {
     if (!stripes)
         return w.create("Rectangle { width: 720; height: 2000; color: \"#204060\" }");
     return w.create("Row { Repeater { model: 36; Rectangle { width: 20; height: 2000; color: index % 2 ? \"#204060\" : \"#e0c040\" } } }");
 }
 
-QImage frame(UiTest::Window &w)
+QImage frame(WindowFixture &w)
 {
     // Let the scene graph sync what the last step changed.
-    w.window.update();
+    w.window->update();
     QTest::qWait(30);
-    return w.window.grabWindow().convertToFormat(QImage::Format_RGB32);
+    return w.window->grabWindow().convertToFormat(QImage::Format_RGB32);
 }
 
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_fx_render keeps pictures to look at.
@@ -181,7 +181,7 @@ void GpuTestFxRender::rip_tears_the_picture_in_two()
     auto *left = holder->findChild<FxPicture *>("TearLeft");
     auto *right = holder->findChild<FxPicture *>("TearRight");
     QVERIFY(left && right);
-    QCOMPARE(left->image().size(), before.size() * rig.w.window.devicePixelRatio());
+    QCOMPARE(left->image().size(), before.size() * rig.w.window->devicePixelRatio());
     QCOMPARE(left->size(), rig.fx->overlay()->size());
     // At the start the two halves make up the screen again, but for the torn seam.
     const QImage start = frame(rig.w);

@@ -81,7 +81,7 @@ void TestFxEffects::variant_looks()
     QFETCH(int, variant);
     QFETCH(QString, texture);
     QFETCH(QColor, colour);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *fx = qobject_cast<FxEmitter *>(w.create(QStringLiteral("%1 { variant: %2 }").arg(type).arg(variant), true, FX));
     QVERIFY(fx);
     QCOMPARE(fx->texture(), QUrl(texture));
@@ -91,7 +91,7 @@ void TestFxEffects::variant_looks()
 
 void TestFxEffects::variant_is_read_on_entering()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     // Built off screen with a variant, then shown: the variant counts from the showing.
     auto *burst = qobject_cast<FxBurst *>(w.create("FxBurst {}", false, FX));
     QVERIFY(burst && !burst->entered_tree());
@@ -113,7 +113,7 @@ void TestFxEffects::variant_is_read_on_entering()
 
 void TestFxEffects::burst_centres_on_a_sized_parent()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *box = w.create("Item { width: 120; height: 60; FxBurst { objectName: \"B\"; x: 7; y: 9 } }", true, FX);
     auto *burst = UiTest::part<FxBurst>(box, "B");
     QVERIFY(burst);
@@ -145,7 +145,7 @@ void TestFxEffects::sparkle_takes_its_size()
     QFETCH(QString, scene);
     QFETCH(QPointF, centre);
     QFETCH(QSizeF, extents);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *sparkle = UiTest::part<FxSparkle>(w.create(scene, true, FX), "S");
     QVERIFY(sparkle);
     QCOMPARE(sparkle->position(), centre);
@@ -154,7 +154,7 @@ void TestFxEffects::sparkle_takes_its_size()
 
 void TestFxEffects::sparkle_switches_at_once()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *sparkle = qobject_cast<FxSparkle *>(w.create("FxSparkle {}", true, FX));
     QCOMPARE(sparkle->texture().fileName(), QStringLiteral("fx_star_yellow.png"));
     sparkle->set_variant(FxSparkle::Gem);
@@ -176,7 +176,7 @@ void TestFxEffects::glow_pulses_data()
 void TestFxEffects::glow_pulses()
 {
     QFETCH(double, at);
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *glow = qobject_cast<FxGlow *>(w.create("GlowFx {}", true, FX));
     QVERIFY(glow);
     QCOMPARE(glow->transformOrigin(), QQuickItem::Center);
@@ -191,7 +191,7 @@ void TestFxEffects::glow_pulses()
 
 void TestFxEffects::glow_keeps_entry_tint_until_set_tint()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *glow = qobject_cast<FxGlow *>(w.create("GlowFx { variant: FxGlow.Purple }", true, FX));
     QVERIFY(same_colour(glow->tint(), rgba(0.85, 0.45, 1.0)));
     glow->set_variant(FxGlow::Green);
@@ -212,7 +212,7 @@ void TestFxEffects::glow_keeps_entry_tint_until_set_tint()
 
 void TestFxEffects::ripple_grows_and_fades()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *ripple = qobject_cast<FxRipple *>(w.create("RippleFx { variant: FxRipple.GOLD }", true, FX));
     QVERIFY(ripple);
     QCOMPARE(ripple->opacity(), 0.0);
@@ -232,7 +232,7 @@ void TestFxEffects::ripple_grows_and_fades()
 
 void TestFxEffects::ripple_replays_from_start()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *ripple = qobject_cast<FxRipple *>(w.create("RippleFx { end_scale: Qt.vector2d(2.0, 1.0); duration: 0.5 }", true, FX));
     ripple->play();
     TestLoop::step(0.1, 0.025);
@@ -254,7 +254,7 @@ void TestFxEffects::sprites_are_packaged()
         // soft at the corner, solid somewhere
         QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
     }
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     auto *glow = qobject_cast<FxGlow *>(w.create("GlowFx {}", true, FX));
     QVERIFY(!glow->image().isNull());
 }

@@ -32,12 +32,12 @@ private slots:
 void TestScreenFx::overlay_sits_on_the_effects_layer()
 {
     FxRig rig;
-    QQuickItem *layer = UiLayers::find(&rig.w.window, UiLayers::FX_LAYER);
+    QQuickItem *layer = UiLayers::find(rig.w.window.data(), UiLayers::FX_LAYER);
     QVERIFY(rig.fx->overlay());
     QCOMPARE(rig.fx->overlay()->parentItem(), layer);
     QCOMPARE(rig.fx->overlay()->objectName(), QStringLiteral("Overlay"));
     QCOMPARE(layer->z(), 110.0);
-    QVERIFY(layer->z() > UiLayers::find(&rig.w.window, UiLayers::TOAST_COLUMN)->z());
+    QVERIFY(layer->z() > UiLayers::find(rig.w.window.data(), UiLayers::TOAST_COLUMN)->z());
     // Flash below EdgePulse, both full-screen and at rest transparent.
     const auto children = rig.fx->overlay()->childItems();
     QCOMPARE(children.indexOf(rig.fx->flash_rect()), 0);
@@ -236,10 +236,10 @@ void TestScreenFx::reduced_motion_skips_every_effect()
 
 void TestScreenFx::app_service_is_found_from_any_item()
 {
-    UiTest::Window w;
+    WindowFixture w{432, 936};
     QQuickItem *item = w.create("Item {}");
     QVERIFY(!ScreenFx::find(item));
-    ScreenFx *fx = ScreenFx::install(&w.window);
+    ScreenFx *fx = ScreenFx::start(w.window.data());
     QVERIFY(fx);
     QCOMPARE(ScreenFx::find(item), fx);
     QCOMPARE(ScreenFx::create(nullptr, nullptr), fx); // the one QML sees

@@ -3,7 +3,8 @@
 #include "screens.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/ui_fixture.h"
+#include "support/task_runner.h"
+#include "support/window_fixture.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 
@@ -41,13 +42,13 @@ private:
     QQuickItem *counting(const char *layer) { return ui->make(COUNTING, ui->layer(layer)); }
     int backs(QQuickItem *item) const { return item->property("backs").toInt(); }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
     BackNavigation *back = nullptr;
 };
 
 void TestBackNavigation::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     ui->add_scene("scenes/test/a", TestScreens::HOOKED);
     ui->add_scene("scenes/test/plain", TestScreens::PLAIN);
     DialogManager::start(ui->window);
@@ -104,7 +105,7 @@ void TestBackNavigation::back_during_navigation_does_nothing()
 {
     QQuickItem *panel = counting("DialogLayer");
     QQuickItem *screen = SceneRouter::current_screen(ui->window);
-    auto result = start_task(SceneRouter::go(screen, "scenes/test/plain"));
+    auto result = TaskRunner::start(SceneRouter::go(screen, "scenes/test/plain"));
     back->dispatch_back();
     QCOMPARE(backs(panel), 0);
     QCOMPARE(backs(screen), 0);
@@ -191,7 +192,7 @@ void TestBackNavigation::dialog_open_asks_the_window()
     QVERIFY(BackNavigation::dialog_open(ui->window));
 
     // A window without the service has no dialog open by this measure.
-    UiFixture other;
+    WindowFixture other;
     QQuickItem *item = other.make("import QtQuick\nItem {}", other.layer("ScreenHost"));
     other.make(COUNTING, other.layer("DialogLayer"));
     QVERIFY(!BackNavigation::dialog_open(item));

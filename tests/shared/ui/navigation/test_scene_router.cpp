@@ -3,7 +3,8 @@
 #include "shared/ui/navigation/scene_router.h"
 #include "screens.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/ui_fixture.h"
+#include "support/task_runner.h"
+#include "support/window_fixture.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
@@ -49,7 +50,7 @@ private:
         return out;
     }
 
-    std::unique_ptr<UiFixture> ui;
+    std::unique_ptr<WindowFixture> ui;
 };
 
 void TestSceneRouter::initTestCase()
@@ -59,7 +60,7 @@ void TestSceneRouter::initTestCase()
 
 void TestSceneRouter::init()
 {
-    ui = std::make_unique<UiFixture>();
+    ui = std::make_unique<WindowFixture>();
     ui->add_scene("scenes/test/a", TestScreens::HOOKED);
     ui->add_scene("scenes/test/b", TestScreens::HOOKED);
     ui->add_scene("scenes/test/c", TestScreens::HOOKED);
@@ -93,7 +94,7 @@ void TestSceneRouter::failed_change_restores_old_screen()
     QQuickItem *field = UiParts::find_item(a, QStringLiteral("Field"));
     field->forceActiveFocus();
 
-    auto result = start_task(SceneRouter::go(a, path));
+    auto result = TaskRunner::start(SceneRouter::go(a, path));
     QVERIFY(SceneRouter::navigating());
     QVERIFY(veil());
     QCOMPARE(veil()->parentItem(), ui->layer("NavigationLayer"));
@@ -119,8 +120,8 @@ void TestSceneRouter::failed_change_restores_old_screen()
 void TestSceneRouter::one_navigation_at_a_time()
 {
     QQuickItem *a = current();
-    auto first = start_task(SceneRouter::go(a, "scenes/test/b"));
-    auto second = start_task(SceneRouter::go(a, "scenes/test/c"));
+    auto first = TaskRunner::start(SceneRouter::go(a, "scenes/test/b"));
+    auto second = TaskRunner::start(SceneRouter::go(a, "scenes/test/c"));
     QVERIFY(second->has_value());
     QCOMPARE(second->value(), false);
     QCOMPARE(a->property("outs").toInt(), 1);
@@ -133,8 +134,8 @@ void TestSceneRouter::one_navigation_at_a_time()
 
     // An item that is in no window cannot start one.
     QQuickItem loose;
-    QCOMPARE(run_task(SceneRouter::go(&loose, "scenes/test/c")).value(), false);
-    QCOMPARE(run_task(SceneRouter::go(nullptr, "scenes/test/c")).value(), false);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(&loose, "scenes/test/c"), 30.0, TaskRunner::FRAME).value(), false);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(nullptr, "scenes/test/c"), 30.0, TaskRunner::FRAME).value(), false);
 }
 
 void TestSceneRouter::change_with_hooks_data()
@@ -154,7 +155,7 @@ void TestSceneRouter::change_with_hooks()
     QFETCH(bool, brief);
     UIMotion::set_reduced_motion(reduced);
     QPointer<QQuickItem> a = current();
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b", {}, silent));
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b", {}, silent));
     QCOMPARE(a->property("last_brief").toBool(), brief);
 
     double max_alpha = 0.0;
@@ -190,7 +191,7 @@ void TestSceneRouter::kept_view_stays_clear_until_cover()
     QQmlComponent warm(ui->engine.get(), SceneRegistry::url("scenes/test/b"));
     QVERIFY(warm.isReady());
 
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b"));
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b"));
     QList<double> alphas;
     bool label_seen = false;
     TestLoop::step_until([&] {
@@ -217,7 +218,7 @@ void TestSceneRouter::prepare_runs_behind_the_veil()
     QQuickItem *a = current();
     int outs_when_prepared = -1;
     bool label_when_prepared = false;
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
         outs_when_prepared = a->property("outs").toInt();
         label_when_prepared = veil()->property("status_visible").toBool();
         co_await Clock::sleep(1.0);
@@ -239,7 +240,7 @@ void TestSceneRouter::prepare_runs_behind_the_veil()
 void TestSceneRouter::screen_changed_meanwhile_is_no_failure()
 {
     QQuickItem *a = current();
-    auto result = start_task(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/b", [&]() -> QCoro::Task<> {
         SceneRouter::change_scene(ui->window, "scenes/test/c");
         co_return;
     }));
@@ -256,7 +257,7 @@ void TestSceneRouter::transition_in_of_zero_still_blocks_a_frame()
 {
     QQuickItem *a = current();
     ui->add_scene("scenes/test/quick", QByteArray(TestScreens::HOOKED).replace("in_len: 0.1", "in_len: 0"));
-    auto result = start_task(SceneRouter::go(a, "scenes/test/quick"));
+    auto result = TaskRunner::start(SceneRouter::go(a, "scenes/test/quick"));
     QPointer<QQuickItem> b;
     bool enabled_right_after_in = true;
     TestLoop::step_until([&] {
@@ -274,10 +275,10 @@ void TestSceneRouter::transition_in_of_zero_still_blocks_a_frame()
 void TestSceneRouter::screen_without_hooks()
 {
     QQuickItem *a = current();
-    QCOMPARE(run_task(SceneRouter::go(a, "scenes/test/plain")).value(), true);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(a, "scenes/test/plain"), 30.0, TaskRunner::FRAME).value(), true);
     QVERIFY(current() != a);
     QVERIFY(current()->isEnabled());
-    QCOMPARE(run_task(SceneRouter::go(current(), "scenes/test/a")).value(), true);
+    QCOMPARE(TaskRunner::run(SceneRouter::go(current(), "scenes/test/a"), 30.0, TaskRunner::FRAME).value(), true);
     QCOMPARE(current()->property("ins").toInt(), 1);
 }
 

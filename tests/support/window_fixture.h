@@ -1,7 +1,10 @@
 #pragma once
 
-// An offscreen window with the app's named layers, and small helpers for tests of
-// dialogs, toasts, navigation and the keyboard inset.
+// The one window fixture: an offscreen window on its own QML engine with the app's import
+// path and the app's layers (UiLayers::install), shown and exposed. Scenes are built from
+// QML text into the screen host (create) or any item (make); clicks land once the window
+// is laid out. At 720 x 1280 one canvas unit is one window pixel; widget tests use the
+// app's 432 x 936.
 
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
@@ -23,28 +26,28 @@
 #include <memory>
 #include <optional>
 
-#include <QCoro/QCoroTask>
-
-class UiFixture
+class WindowFixture
 {
 public:
     // The window's layers are the app's (a 720-wide canvas scaled to the window's width);
     // at 720 x 1280 one canvas unit is one window pixel.
-    explicit UiFixture(int width = 720, int height = 1280)
+    explicit WindowFixture(int width = 720, int height = 1280)
     {
         UiFonts::load();
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         window = new QQuickWindow();
         window->resize(width, height);
-        UiLayers::install(window, engine.get());
+        host = UiLayers::install(window, engine.get());
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
-            qWarning("UiFixture: window not exposed");
+            qWarning("WindowFixture: window not exposed");
         TestLoop::pump(1);
     }
+    WindowFixture(const WindowFixture &) = delete;
+    WindowFixture &operator=(const WindowFixture &) = delete;
 
-    ~UiFixture()
+    ~WindowFixture()
     {
         delete window.data();
         TestLoop::pump(1);
@@ -74,7 +77,7 @@ public:
         c.setData(qml, QUrl(QStringLiteral("file:///fixture/Item%1.qml").arg(++_made)));
         auto *item = qobject_cast<QQuickItem *>(c.create());
         if (!item) {
-            qWarning("UiFixture: %s", qPrintable(c.errorString()));
+            qWarning("WindowFixture: %s", qPrintable(c.errorString()));
             return nullptr;
         }
         QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
@@ -96,33 +99,52 @@ public:
         return url;
     }
 
+    // A scene from QML text (QtQuick and Torva.Ui are imported). With show, it is put into
+    // the screen host before it completes, as a screen would be placed.
+    QQuickItem *create(const QString &body, bool show = true, const QString &extra_imports = {})
+    {
+        QQmlComponent c(engine.get());
+        c.setData(("import QtQuick\nimport Torva.Ui\n" + extra_imports + "\n" + body).toUtf8(), QUrl("qrc:/test/inline.qml"));
+        return finish(c, show);
+    }
+    QQuickItem *create_url(const QUrl &url, bool show = true)
+    {
+        QQmlComponent c(engine.get(), url);
+        return finish(c, show);
+    }
+    // Puts an item built earlier on screen.
+    void show(QQuickItem *item)
+    {
+        item->setParentItem(host);
+        item->setParent(host);
+    }
+
     std::unique_ptr<QQmlEngine> engine;
     QPointer<QQuickWindow> window;
+    QQuickItem *host = nullptr;
 
 private:
+    QQuickItem *finish(QQmlComponent &c, bool show)
+    {
+        if (c.isError()) {
+            qWarning().noquote() << c.errorString();
+            return nullptr;
+        }
+        QObject *obj = c.beginCreate(engine->rootContext());
+        auto *item = qobject_cast<QQuickItem *>(obj);
+        if (!item) {
+            qWarning().noquote() << c.errorString();
+            delete obj;
+            return nullptr;
+        }
+        if (show)
+            this->show(item);
+        else
+            item->setParent(window.data()); // owned, not shown
+        c.completeCreate();
+        return item;
+    }
+
     QTemporaryDir _dir;
     int _made = 0;
 };
-
-// Runs a task to its end in stepped time; nullopt when it did not end within max_seconds.
-template <typename T>
-std::optional<T> run_task(QCoro::Task<T> task, double max_seconds = 30.0, double dt = 1.0 / 60.0)
-{
-    auto result = std::make_shared<std::optional<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> r) -> QCoro::Task<> {
-        *r = co_await t;
-    }(std::move(task), result);
-    TestLoop::step_until([&] { return result->has_value(); }, max_seconds, dt);
-    return *result;
-}
-
-// Starts a task and returns where its result will land.
-template <typename T>
-std::shared_ptr<std::optional<T>> start_task(QCoro::Task<T> task)
-{
-    auto result = std::make_shared<std::optional<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<std::optional<T>> r) -> QCoro::Task<> {
-        *r = co_await t;
-    }(std::move(task), result);
-    return result;
-}
