@@ -116,7 +116,7 @@ void ShopPriceFormatter::apply_plaque(const QVariant &price, QQuickItem *icon, Q
         if (unit)
             unit->setVisible(false);
         if (digits)
-            digits->setProperty("text", QStringLiteral("?"));
+            digits->setProperty("text", QStringLiteral("?"));  // a control the caller handed in
         return;
     }
     const QVariantMap first = as_map(amounts.first());
@@ -127,13 +127,13 @@ void ShopPriceFormatter::apply_plaque(const QVariant &price, QQuickItem *icon, Q
     if (icon) {
         icon->setVisible(ic.isValid());
         if (ic.isValid())
-            icon->setProperty("source", ic);
+            icon->setProperty("source", ic);  // a control the caller handed in
     }
     if (digits)
-        digits->setProperty("text", p.value(QStringLiteral("Digits")));
+        digits->setProperty("text", p.value(QStringLiteral("Digits")));  // a control the caller handed in
     if (unit) {
         const QString u = p.value(QStringLiteral("Unit")).toString();
-        unit->setProperty("text", u);
+        unit->setProperty("text", u);  // a control the caller handed in
         unit->setVisible(!u.isEmpty());
     }
 }

@@ -141,7 +141,7 @@ void set_button_enabled(QQuickItem *button, bool on)
     if (!button)
         return;
     if (button->metaObject()->indexOfProperty("disabled") >= 0)
-        button->setProperty("disabled", !on);
+        button->setProperty("disabled", !on);  // a kit button handed in, by its own setting
     else
         button->setEnabled(on);
 }
