@@ -19,14 +19,14 @@ qint64 now_ms()
 }
 } // namespace
 
-ConnectionStatus::ConnectionStatus(QQuickItem *parent) : QQuickItem(parent)
+ConnectionStatus::ConnectionStatus(QQuickItem *parent) : UiControl(parent)
 {
     FrameTicker::Instance()->add(this, [this](double delta) { on_frame(delta); });
 }
 
 void ConnectionStatus::componentComplete()
 {
-    QQuickItem::componentComplete();
+    UiControl::componentComplete();
     UiParts::connect_click(part("RetryButton"), this, SIGNAL(retry_requested()));
     setOpacity(0.0);
     setVisible(false);
@@ -34,7 +34,7 @@ void ConnectionStatus::componentComplete()
 
 void ConnectionStatus::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    QQuickItem::itemChange(change, data);
+    UiControl::itemChange(change, data);
     // The card is laid out over the whole layer it is put in.
     if (change == ItemParentHasChanged && data.item)
         UiTree::fill_parent(this, data.item);

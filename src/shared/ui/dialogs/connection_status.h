@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/ui_control.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
@@ -10,7 +12,7 @@ class Tween;
 // The card that says the game server is being reached, was lost or cannot be reached.
 // Root of the scene "scenes/shared/connection_status"; the connection-status watcher
 // drives it through its five operations and knows nothing else of it.
-class ConnectionStatus : public QQuickItem
+class ConnectionStatus : public UiControl
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(ConnectionStatusBase)

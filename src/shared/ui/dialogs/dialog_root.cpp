@@ -6,7 +6,7 @@
 
 #include <QKeyEvent>
 
-DialogRoot::DialogRoot(QQuickItem *parent) : QQuickItem(parent)
+DialogRoot::DialogRoot(QQuickItem *parent) : UiControl(parent)
 {
     setFlag(ItemIsFocusScope, true);
     setActiveFocusOnTab(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/ui_control.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -8,7 +10,7 @@
 // then removal. Back (handle_back) and the cancel action (Escape) close it without any
 // callback, unless `dismissable` is off, when the cancel action is consumed and nothing
 // else happens.
-class DialogRoot : public QQuickItem
+class DialogRoot : public UiControl
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -4,7 +4,7 @@
 #include "shared/ui/ui_tree.h"
 #include "shared/ui/tween.h"
 
-Toast::Toast(QQuickItem *parent) : QQuickItem(parent) {}
+Toast::Toast(QQuickItem *parent) : UiControl(parent) {}
 
 QColor Toast::tint_for(int type)
 {
@@ -38,7 +38,7 @@ void Toast::configure(const QString &message, int type)
 {
     _message = message;
     _type = type;
-    if (_ready)
+    if (is_ready())
         apply();
 }
 
@@ -50,25 +50,8 @@ void Toast::apply()
     emit applied();
 }
 
-void Toast::componentComplete()
+void Toast::_ready()
 {
-    QQuickItem::componentComplete();
-    if (window())
-        set_up();
-}
-
-void Toast::itemChange(ItemChange change, const ItemChangeData &data)
-{
-    QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange && data.window && isComponentComplete())
-        set_up();
-}
-
-void Toast::set_up()
-{
-    if (_ready)
-        return;
-    _ready = true;
     apply();
     if (!_auto_dismiss) {
         setOpacity(1.0);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include "shared/ui/ui_control.h"
+
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // A plain toast (scene "scenes/shared/toast"): fades in, stays, fades out and removes
 // itself. With auto_dismiss off it shows at once and stays (a sample in a scene).
-class Toast : public QQuickItem
+class Toast : public UiControl
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(ToastBase)
@@ -42,16 +44,14 @@ signals:
     void applied();
 
 protected:
-    void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData &data) override;
+    // Once, when the scene is complete and in a window.
+    void _ready() override;
 
 private:
-    void set_up();
     void apply();
 
     QString _message;
     QString _label_text;
     int _type = 0;
     bool _auto_dismiss = true;
-    bool _ready = false;
 };

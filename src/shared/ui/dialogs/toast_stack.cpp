@@ -15,7 +15,7 @@
 const QString ToastStack::CLEAR_GROUP = SceneMarks::TOAST_CLEAR;
 const QString ToastStack::HOLD_GROUP = SceneMarks::TOAST_HOLD;
 
-ToastStack::ToastStack(QQuickItem *parent) : QQuickItem(parent) {}
+ToastStack::ToastStack(QQuickItem *parent) : UiControl(parent) {}
 
 QQuickItem *ToastStack::stack() const
 {

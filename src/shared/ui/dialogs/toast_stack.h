@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/ui_control.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -7,7 +9,7 @@
 // The toast column (scene "scenes/shared/toast_stack"): at most three plain toasts,
 // lifted above the keyboard, the system bar and marked bottom controls; achievement
 // toasts wait while a marked screen (a concluded match) is showing.
-class ToastStack : public QQuickItem
+class ToastStack : public UiControl
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(ToastStackBase)

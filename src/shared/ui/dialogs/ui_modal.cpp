@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-UIModal::UIModal(QQuickItem *parent) : QQuickItem(parent)
+UIModal::UIModal(QQuickItem *parent) : UiControl(parent)
 {
     setFlag(ItemIsFocusScope, true);
 }
@@ -19,25 +19,8 @@ QQuickItem *UIModal::part(const char *name) const
     return UiParts::require(const_cast<UIModal *>(this), QString::fromLatin1(name));
 }
 
-void UIModal::componentComplete()
+void UIModal::_ready()
 {
-    QQuickItem::componentComplete();
-    if (window())
-        set_up();
-}
-
-void UIModal::itemChange(ItemChange change, const ItemChangeData &data)
-{
-    QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange && data.window && isComponentComplete())
-        set_up();
-}
-
-void UIModal::set_up()
-{
-    if (_ready)
-        return;
-    _ready = true;
     QQuickItem *panel = part("Panel");
     if (panel)
         panel->setWidth(std::max(_min_width, panel->implicitWidth()));
@@ -63,7 +46,7 @@ void UIModal::set_title(const QString &title)
     if (title == _title)
         return;
     _title = title;
-    if (_ready)
+    if (is_ready())
         show_title();
     emit title_changed();
 }
@@ -82,7 +65,7 @@ void UIModal::set_variant(const QString &variant)
         return;
     _variant = variant;
     // At set-up the panel keeps the box its scene gives it.
-    if (_ready)
+    if (is_ready())
         _panel_box = variant == QLatin1String("frame") ? QStringLiteral("b_panel_frame") : QStringLiteral("b_panel_card");
     emit variant_changed();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointer>
+#include "shared/ui/ui_control.h"
+
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -8,7 +10,7 @@
 // bar, a content box and a row of buttons. The scrim, the title bar's close button and
 // the cancel action (Escape) close it. It has no handle_back, so it is no dialog for back
 // navigation: the back request reaches it as the cancel action.
-class UIModal : public QQuickItem
+class UIModal : public UiControl
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(UIModalBase)
@@ -43,19 +45,17 @@ signals:
     void variant_changed();
 
 protected:
-    void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData &data) override;
+    // Once, when the scene is complete and in a window.
+    void _ready() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QQuickItem *part(const char *name) const;
-    void set_up();
     void show_title();
 
     QString _title;
     double _min_width = 700.0;
     QString _variant = QStringLiteral("card");
     QString _panel_box = QStringLiteral("b_panel_card");
-    bool _ready = false;
     bool _closing = false;
 };
