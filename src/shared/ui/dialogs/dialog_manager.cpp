@@ -1,5 +1,6 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 
+#include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
@@ -49,6 +50,10 @@ DialogManager *DialogManager::start(QQuickItem *dialog_layer, QQuickItem *toast_
     DialogManager *m = create(nullptr, nullptr);
     m->detach();
     m->attach(dialog_layer, toast_layer);
+    AsyncSafe::set_alert([](const QString &title, const QString &message) {
+        if (DialogManager *dm = DialogManager::Instance())
+            dm->show_alert(title, message);
+    });
     m->_started = true;
     emit m->started();
     return m;

@@ -9,7 +9,6 @@ inline const QString OK = QStringLiteral("باشه");
 inline const QString YES = QStringLiteral("بله");
 inline const QString NO = QStringLiteral("خیر");
 inline const QString CONFIRM = QStringLiteral("تایید");
-inline const QString ERROR_TITLE = QStringLiteral("خطا");
 
 // Connection-status popup.
 inline const QString CONNECTING_TITLE = QStringLiteral("در حال اتصال به سرور");

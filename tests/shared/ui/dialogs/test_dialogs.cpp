@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/async_safe.h"
+#include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_root.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -438,11 +438,11 @@ void TestDialogs::async_safe_reports_invalid_flow()
     QCOMPARE(part(alert, "CenterButton")->property("text").toString(), DialogTexts::OK);
 
     // From QML, with the default title.
-    QQuickItem *caller = ui->make("import QtQuick\nimport Torva.Ui.Dialogs\nItem { function go() { AsyncSafe.run(null) } }",
+    QQuickItem *caller = ui->make("import QtQuick\nimport Torva.Ui\nItem { function go() { AsyncSafe.run(null) } }",
                                   ui->layer("FxLayer"));
     QMetaObject::invokeMethod(caller, "go");
     QCOMPARE(open_dialogs().size(), 2);
-    QCOMPARE(part(open_dialogs().last(), "TitleLabel")->property("text").toString(), DialogTexts::ERROR_TITLE);
+    QCOMPARE(part(open_dialogs().last(), "TitleLabel")->property("text").toString(), AsyncSafe::ERROR_TITLE);
     delete caller;
 }
 

@@ -1,23 +1,33 @@
-#include "shared/ui/dialogs/async_safe.h"
+#include "shared/ui/async_safe.h"
 
 #include "shared/ui/callable.h"
-#include "shared/ui/dialogs/dialog_manager.h"
 
 #include <QQmlEngine>
 #include <memory>
 
 namespace {
 
+AsyncSafe::Alert &alert_sink()
+{
+    static AsyncSafe::Alert alert;
+    return alert;
+}
+
 void report(const QString &title, const QString &message, Callable *on_error)
 {
     qCritical("[AsyncSafe] %s: %s", qPrintable(title), qPrintable(message));
     if (on_error && on_error->valid())
         on_error->call({message});
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->show_alert(title, message);
+    if (alert_sink())
+        alert_sink()(title, message);
 }
 
 } // namespace
+
+void AsyncSafe::set_alert(Alert alert)
+{
+    alert_sink() = std::move(alert);
+}
 
 QCoro::Task<> AsyncSafe::run(QVariant work, QVariant on_error, QString error_title)
 {
