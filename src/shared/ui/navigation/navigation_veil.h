@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QQuickItem>
+#include "shared/ui/ui_control.h"
+
 #include <QtQml/qqmlregistration.h>
 
 // The veil of a screen change (NavigationVeil.qml): a dim of `alpha` over everything
 // below it, and a status line. The router sets these; the scene binds them.
-class NavigationVeil : public QQuickItem
+class NavigationVeil : public UiControl
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(NavigationVeilBase)
@@ -15,7 +16,7 @@ class NavigationVeil : public QQuickItem
     Q_PROPERTY(bool status_visible READ status_visible WRITE set_status_visible NOTIFY look_changed)
 
 public:
-    explicit NavigationVeil(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+    explicit NavigationVeil(QQuickItem *parent = nullptr) : UiControl(parent) {}
 
     bool preparing() const { return _preparing; }
     void set_preparing(bool on);
