@@ -12,17 +12,36 @@ set(TORVA_DEV_PORTAL_HOST "portal-dev.torva.example" CACHE STRING "Development r
 set(TORVA_SENTRY_DSN_DEFAULT "https://5f2c8a1e9b7d4036a1c2e8f40b9d6a73@${TORVA_PROD_API_HOST}/ingest/errors/1"
     CACHE STRING "Built-in DSN of the error-report collector")
 
+# torva_qml_dependencies(<out-var> <libs...>): the QML modules a module stands on, so the
+# tooling (qmllint, the type registrar) resolves the types its C++ and QML build on:
+# QtQuick always, plus the module of every project library it links.
+function(torva_qml_dependencies out)
+  set(deps QtQuick)
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib})
+      get_target_property(uri ${lib} QT_QML_MODULE_URI)
+      if(uri)
+        list(APPEND deps ${uri})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${deps} PARENT_SCOPE)
+endfunction()
+
 # torva_library(<target> [QML_URI <uri>] [QML_FILES ...] [LIBS ...])
-# A static library made of every .cpp/.h in the calling folder (not below it).
+# A static library made of every .cpp/.h in the calling folder (not below it). A QML
+# module's dependencies follow from LIBS (see torva_qml_dependencies).
 function(torva_library target)
   cmake_parse_arguments(ARG "" "QML_URI" "QML_FILES;RESOURCES;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(ARG_QML_URI)
+    torva_qml_dependencies(qml_deps ${ARG_LIBS})
     qt_add_library(${target} STATIC)
     qt_add_qml_module(${target}
       URI ${ARG_QML_URI}
       VERSION 1.0
       RESOURCE_PREFIX /qt/qml
+      DEPENDENCIES ${qml_deps}
       QML_FILES ${ARG_QML_FILES}
       RESOURCES ${ARG_RESOURCES}
       SOURCES ${sources}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12, as root.
 #   tools/bootstrap.sh run    install packages, build, start the client
-#   tools/bootstrap.sh test   install packages, build, run every test through ctest
+#   tools/bootstrap.sh test   install packages, build, lint the QML, run every test through ctest
 #   tools/bootstrap.sh build  install packages and build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +27,11 @@ build() {
   cmake --build "$BUILD_DIR" -j"$(nproc)"
 }
 
+# qmllint over every QML module (Qt's all_qmllint target); any warning fails the run.
+lint_qml() {
+  cmake --build "$BUILD_DIR" --target all_qmllint
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -37,6 +42,7 @@ case "${1:-}" in
   test)
     install_packages
     build
+    lint_qml
     cd "$BUILD_DIR"
     ctest --output-on-failure -j"$(nproc)" --timeout 600
     ;;

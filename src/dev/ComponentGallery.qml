@@ -20,7 +20,7 @@ ComponentGalleryBase {
         anchors { top: parent.top; topMargin: 36; left: parent.left; right: parent.right; leftMargin: 24; rightMargin: 24 }
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
-        text: ""
+        text: gallery.page_title
         font.pixelSize: Design.SIZE_SECTION
         font.bold: true
         color: Design.GOLD_TEXT
@@ -53,7 +53,7 @@ ComponentGalleryBase {
             width: 140
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
-            text: ""
+            text: gallery.page_number
             font.pixelSize: Design.SIZE_BODY
             font.bold: true
             color: Design.B_TEXT_CREAM_NUM

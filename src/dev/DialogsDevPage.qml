@@ -49,7 +49,7 @@ Item {
             columns: 2
             spacing: Design.SPACE_MD
 
-            component Sample: BButton { width: (grid.width - grid.spacing) / 2; font_size: Design.SIZE_LABEL }
+            component Sample: BButton { width: (parent.width - Design.SPACE_MD) / 2; font_size: Design.SIZE_LABEL }
 
             Sample { objectName: "Dialog0"; text: "Dialog, no buttons"
                 onPressed: DialogManager.show_dialog("عنوان", "پیامی برای آزمایش.") }

@@ -4,7 +4,8 @@ import Torva.Dev
 
 // Page 2: the play button in its modes, coin and gem pills, level and count badges.
 Item {
-    property var gallery
+    id: page
+    property ComponentGalleryBase gallery
     anchors.fill: parent
     Column {
         width: parent.width

@@ -103,7 +103,7 @@ QQuickItem *ComponentGallery::empty_label(QQuickItem *container) const
 
 QList<QQuickItem *> ComponentGallery::pages() const
 {
-    QQuickItem *holder = part_item(QStringLiteral("Pages"));
+    QQuickItem *holder = required_item(QStringLiteral("Pages"));
     return holder ? holder->childItems() : QList<QQuickItem *>();
 }
 
@@ -114,8 +114,8 @@ int ComponentGallery::page_count() const
 
 void ComponentGallery::_ready()
 {
-    UiParts::connect_signal(part(QStringLiteral("PrevButton")), "pressed()", this, [this] { show_page(_current - 1); });
-    UiParts::connect_signal(part(QStringLiteral("NextButton")), "pressed()", this, [this] { show_page(_current + 1); });
+    UiParts::connect_signal(required_part(QStringLiteral("PrevButton")), "pressed()", this, [this] { show_page(_current - 1); });
+    UiParts::connect_signal(required_part(QStringLiteral("NextButton")), "pressed()", this, [this] { show_page(_current + 1); });
     show_page(0);
 }
 
@@ -126,11 +126,11 @@ void ComponentGallery::show_page(int n)
     if (count == 0)
         return;
     _current = ((n % count) + count) % count;
+    // The pages are whatever items the holder has (a test adds some): the gallery shows
+    // one of its own children at a time.
     for (int i = 0; i < count; ++i)
         all[i]->setVisible(i == _current);
-    if (QObject *title = part(QStringLiteral("PageTitle")))
-        title->setProperty("text", _current < PAGE_TITLES.size() ? PAGE_TITLES[_current] : QString());
-    if (QObject *number = part(QStringLiteral("PageNumber")))
-        number->setProperty("text", PersianDigits::from_ascii(QStringLiteral("%1 / %2").arg(_current + 1).arg(count)));
+    _title = _current < PAGE_TITLES.size() ? PAGE_TITLES[_current] : QString();
+    _number = PersianDigits::from_ascii(QStringLiteral("%1 / %2").arg(_current + 1).arg(count));
     emit page_changed();
 }

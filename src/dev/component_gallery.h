@@ -13,6 +13,8 @@ class ComponentGallery : public UiControl
     Q_OBJECT
     QML_NAMED_ELEMENT(ComponentGalleryBase)
     Q_PROPERTY(int current_page READ current_page NOTIFY page_changed)
+    Q_PROPERTY(QString page_title READ page_title NOTIFY page_changed)
+    Q_PROPERTY(QString page_number READ page_number NOTIFY page_changed)
 
 public:
     static const QStringList PAGE_TITLES;
@@ -20,6 +22,8 @@ public:
     explicit ComponentGallery(QQuickItem *parent = nullptr);
 
     int current_page() const { return _current; }
+    QString page_title() const { return _title; }
+    QString page_number() const { return _number; }
     Q_INVOKABLE int page_count() const;
     Q_INVOKABLE void show_page(int n);
     // The sample texts the pages show, by key (all of the screen's texts live here).
@@ -36,4 +40,5 @@ protected:
 private:
     QList<QQuickItem *> pages() const;
     int _current = 0;
+    QString _title, _number;
 };

@@ -1,7 +1,7 @@
 #include "singletons/connection_status_manager.h"
 
 #include "core/network/network_client.h"
-#include "shared/ui/dialogs/connection_status_controller.h"
+#include "shared/ui/dialogs/connection_status.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_layers.h"
 #include "singletons/game_manager.h"
@@ -33,7 +33,7 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
     if (engine && _layer) {
         QQmlComponent scene(engine, SceneRegistry::url(POPUP_SCENE), QQmlComponent::PreferSynchronous);
         QObject *made = scene.isReady() ? scene.beginCreate(qmlContext(_layer) ? qmlContext(_layer) : engine->rootContext()) : nullptr;
-        auto *popup = qobject_cast<ConnectionStatusController *>(made);
+        auto *popup = qobject_cast<ConnectionStatus *>(made);
         if (made && !popup) {
             scene.completeCreate();
             delete made;
@@ -49,7 +49,7 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
         }
     }
     if (_popup)
-        connect(_popup, &ConnectionStatusController::retry_requested, this, &ConnectionStatusManager::_on_retry_requested);
+        connect(_popup, &ConnectionStatus::retry_requested, this, &ConnectionStatusManager::_on_retry_requested);
 
     if (GameManager *gm = GameManager::Instance())
         _client = gm->Network;

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-class ConnectionStatusController;
+class ConnectionStatus;
 class NetworkClient;
 class QQmlEngine;
 #include <QQuickItem>
@@ -39,7 +39,7 @@ private:
     void _on_state_changed(int old_state, int new_state);
 
     QPointer<QQuickItem> _layer;
-    QPointer<ConnectionStatusController> _popup;
+    QPointer<ConnectionStatus> _popup;
     QPointer<NetworkClient> _client;
     QMetaObject::Connection _state_link;
     bool _activated = false;

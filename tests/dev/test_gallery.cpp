@@ -1,4 +1,6 @@
 #include "dev/component_gallery.h"
+#include "shared/ui/b_card.h"
+#include "shared/ui/b_ribbon.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
 #include "support/test_loop.h"
@@ -7,6 +9,7 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QImage>
+#include <QPolygonF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -27,9 +30,14 @@ private slots:
     void opens_on_the_first_page();
     void wraps_both_ways_in_persian_digits();
     void pages_beyond_the_table_have_no_title();
+    void tiles_stay_inside_the_margins();
+    void each_switch_stands_with_its_label();
+    void ribbons_clear_titles_and_neighbours_data();
+    void ribbons_clear_titles_and_neighbours();
     void screenshots();
 
 private:
+    QQuickItem *laid_out_page(int n);
     void click(const char *button);
     QString text(const char *part) const;
 
@@ -142,6 +150,120 @@ void TestGallery::pages_beyond_the_table_have_no_title()
     click("NextButton");
     click("NextButton");
     QCOMPARE(text("PageNumber"), QStringLiteral("۱ / ۱۲"));
+}
+
+QQuickItem *TestGallery::laid_out_page(int n)
+{
+    _gallery->show_page(n);
+    _window->grabWindow(); // lays out and draws the page
+    auto *pages = qobject_cast<QQuickItem *>(UiParts::find_unique(_gallery, "Pages"));
+    return pages ? pages->childItems().value(n) : nullptr;
+}
+
+namespace {
+
+QRectF rect_in(QQuickItem *item, QQuickItem *page)
+{
+    return item->mapRectToItem(page, QRectF(0, 0, item->width(), item->height()));
+}
+
+// The rectangle a text's glyphs take, centred as the kit's labels are.
+QRectF text_rect_in(QQuickItem *label, QQuickItem *page)
+{
+    const double w = qMin(label->width(), label->property("contentWidth").toDouble());
+    const double h = qMin(label->height(), label->property("contentHeight").toDouble());
+    const QRectF local((label->width() - w) / 2, (label->height() - h) / 2, w, h);
+    return label->mapRectToItem(page, local);
+}
+
+// A rotated and scaled item's outline, in the page's coordinates.
+QPolygonF outline_in(QQuickItem *item, QQuickItem *page)
+{
+    QPolygonF poly;
+    for (const QPointF &p : {QPointF(0, 0), QPointF(item->width(), 0), QPointF(item->width(), item->height()), QPointF(0, item->height())})
+        poly << item->mapToItem(page, p);
+    return poly;
+}
+
+void collect_cards(QQuickItem *item, QList<BCard *> &out)
+{
+    for (QQuickItem *c : item->childItems()) {
+        if (auto *card = qobject_cast<BCard *>(c))
+            out.append(card);
+        else
+            collect_cards(c, out);
+    }
+}
+
+} // namespace
+
+void TestGallery::tiles_stay_inside_the_margins()
+{
+    QQuickItem *page = laid_out_page(2);
+    QVERIFY(page);
+    auto *row = qobject_cast<QQuickItem *>(UiParts::find_unique(page, "TileRow"));
+    QVERIFY(row);
+    const QList<QQuickItem *> tiles = row->childItems();
+    QCOMPARE(tiles.size(), 4);
+    const QRectF bounds(0, 0, page->width(), page->height());
+    for (QQuickItem *tile : tiles)
+        QVERIFY2(bounds.contains(rect_in(tile, page)), qPrintable(QStringLiteral("tile at %1").arg(rect_in(tile, page).x())));
+}
+
+void TestGallery::each_switch_stands_with_its_label()
+{
+    QQuickItem *page = laid_out_page(3);
+    QVERIFY(page);
+    auto find = [&](const char *name) { return qobject_cast<QQuickItem *>(UiParts::find_unique(page, name)); };
+    const QList<QPair<const char *, const char *>> pairs = {{"SoundSwitch", "SoundLabel"}, {"VibrationSwitch", "VibrationLabel"}};
+    for (const auto &[switch_name, label_name] : pairs) {
+        QQuickItem *sw = find(switch_name);
+        QQuickItem *label = find(label_name);
+        QVERIFY(sw && label);
+        const QRectF s = rect_in(sw, page);
+        // On its label's line, and no other label on that line.
+        QVERIFY(qAbs(s.center().y() - rect_in(label, page).center().y()) < 1);
+        for (const auto &[other_switch, other_label] : pairs) {
+            if (other_label == label_name)
+                continue;
+            const QRectF o = rect_in(find(other_label), page);
+            QVERIFY2(o.bottom() <= s.top() || o.top() >= s.bottom(), qPrintable(QStringLiteral("%1 beside %2").arg(switch_name, other_label)));
+        }
+    }
+}
+
+void TestGallery::ribbons_clear_titles_and_neighbours_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("tabs, switches, rows and cards") << 3;
+    QTest::newRow("window with cards") << 6;
+}
+
+void TestGallery::ribbons_clear_titles_and_neighbours()
+{
+    QFETCH(int, page);
+    QQuickItem *p = laid_out_page(page);
+    QVERIFY(p);
+    QList<BCard *> cards;
+    collect_cards(p, cards);
+    QVERIFY(cards.size() >= 3);
+    int ribbons = 0;
+    for (BCard *card : cards) {
+        auto *ribbon = qobject_cast<QQuickItem *>(UiParts::find_unique(card, "Ribbon"));
+        QVERIFY(ribbon);
+        if (!ribbon->isVisible())
+            continue;
+        ++ribbons;
+        const QPolygonF band = outline_in(ribbon, p);
+        auto *title = qobject_cast<QQuickItem *>(UiParts::find_unique(card, "Title"));
+        QVERIFY(title);
+        const QRectF glyphs = text_rect_in(title, p);
+        QVERIFY2(!band.intersects(QPolygonF(glyphs)), qPrintable(card->title()));
+        for (BCard *other : cards)
+            if (other != card)
+                QVERIFY2(!band.intersects(QPolygonF(rect_in(other, p))), qPrintable(card->ribbon() + " over " + other->title()));
+    }
+    QVERIFY(ribbons > 0);
 }
 
 void TestGallery::screenshots()

@@ -1,6 +1,6 @@
 #include "gm_fixture.h"
 
-#include "shared/ui/dialogs/connection_status_controller.h"
+#include "shared/ui/dialogs/connection_status.h"
 #include "support/window_fixture.h"
 #include "singletons/connection_status_manager.h"
 #include "support/log_capture.h"
@@ -9,7 +9,7 @@
 
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
-using Popup = ConnectionStatusController;
+using Popup = ConnectionStatus;
 
 // The watcher over a real connection: the popup's views as the connection is made,
 // lost, regained, given up and retried.

@@ -2,6 +2,7 @@ import QtQuick
 import Torva.Ui
 
 BLevelBadgeBase {
+    id: root
     implicitWidth: 64
     implicitHeight: 64
     Rectangle {
@@ -17,7 +18,7 @@ BLevelBadgeBase {
     UiLabel {
         objectName: "LevelLabel"
         anchors.centerIn: parent
-        text: "1"
+        text: root.text
         font.pixelSize: Design.SIZE_LABEL
         font.bold: true
         outline_color: Design.B_OUTLINE_LEVEL

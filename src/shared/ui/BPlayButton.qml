@@ -14,7 +14,7 @@ BPlayButtonBase {
     Image {
         objectName: "Spinner"
         source: UiIcons.url("spinner")
-        visible: false
+        visible: root.spinner_shown
         width: 64; height: 64
         anchors { verticalCenter: parent.verticalCenter; left: parent.left; leftMargin: 36 }
         LayoutMirroring.enabled: false
@@ -22,6 +22,7 @@ BPlayButtonBase {
     // A light band across the face; decorative.
     Rectangle {
         objectName: "HoloSweep"
+        visible: root.sweep_shown
         anchors { fill: parent; margins: 6 }
         radius: 26
         opacity: 0.18

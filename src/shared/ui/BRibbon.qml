@@ -4,6 +4,8 @@ import Torva.Ui
 
 // A gold ribbon with notched ends across a card's corner.
 BRibbonBase {
+    id: root
+    base_font_size: Design.SIZE_LABEL
     implicitWidth: 150
     implicitHeight: 44
     Shape {
@@ -28,8 +30,8 @@ BRibbonBase {
     UiLabel {
         objectName: "RibbonLabel"
         anchors.centerIn: parent
-        text: ""
-        font.pixelSize: Design.SIZE_LABEL
+        text: root.label_text
+        font.pixelSize: root.font_size
         font.bold: true
         color: Design.B_TEXT_ON_LIME
     }

@@ -2,6 +2,8 @@ import QtQuick
 import Torva.Ui
 
 BTileButtonBase {
+    id: root
+    tile_icon: UiIcons.url("gift")
     implicitWidth: 160
     implicitHeight: 168
     normal_style: Design.stylebox("b_side_btn")
@@ -11,11 +13,11 @@ BTileButtonBase {
         objectName: "Icon"
         width: 72; height: 72
         anchors { top: parent.top; topMargin: 20; horizontalCenter: parent.horizontalCenter }
-        source: UiIcons.url("gift")
+        source: root.tile_icon
     }
     UiLabel {
         objectName: "Label"
-        text: ""
+        text: root.label
         anchors { bottom: parent.bottom; bottomMargin: 14; horizontalCenter: parent.horizontalCenter }
         font.pixelSize: Design.SIZE_CAPTION
         font.bold: true
@@ -23,6 +25,7 @@ BTileButtonBase {
     }
     RedBadge {
         objectName: "Badge"
+        count: root.badge_count
         anchors { top: parent.top; topMargin: -8; right: parent.right; rightMargin: -8 }
     }
 }

@@ -6,11 +6,11 @@ import Torva.Ui
 // the right of the text.
 Item {
     id: content
-    property UiButton button: parent
+    property UiButton button: parent as UiButton
     property alias icon_item: icon
     property alias label_item: label
     anchors.fill: parent
-    readonly property var box: button ? button.current_style : null
+    readonly property var box: content.button ? content.button.current_style : null
     anchors.leftMargin: box ? box.margin_left : 0
     anchors.rightMargin: box ? box.margin_right : 0
     anchors.topMargin: box ? box.margin_top : 0
@@ -20,11 +20,11 @@ Item {
         id: row
         spacing: Design.SPACE_SM
         anchors.verticalCenter: parent.verticalCenter
-        x: !button || button.h_alignment === UiButton.ALIGN_CENTER ? (content.width - width) / 2
-           : button.h_alignment === UiButton.ALIGN_LEFT ? 0 : content.width - width
+        x: !content.button || content.button.h_alignment === UiButton.ALIGN_CENTER ? (content.width - width) / 2
+           : content.button.h_alignment === UiButton.ALIGN_LEFT ? 0 : content.width - width
         Image {
             id: icon
-            source: button ? button.icon : ""
+            source: content.button ? content.button.icon : ""
             visible: source != ""
             width: visible ? Math.min(sourceSize.width, content.height) : 0
             height: width
@@ -33,11 +33,11 @@ Item {
         }
         UiLabel {
             id: label
-            text: button ? button.text : ""
+            text: content.button ? content.button.text : ""
             visible: text !== ""
-            color: button ? button.font_color : Design.TEXT_PRIMARY
-            outline_color: button ? button.outline_color : "transparent"
-            font.pixelSize: button ? button.font_size : Design.SIZE_BUTTON
+            color: content.button ? content.button.font_color : Design.TEXT_PRIMARY
+            outline_color: content.button ? content.button.outline_color : "transparent"
+            font.pixelSize: content.button ? content.button.font_size : Design.SIZE_BUTTON
             font.bold: true
             anchors.verticalCenter: parent.verticalCenter
         }

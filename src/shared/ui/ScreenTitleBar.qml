@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Torva.Ui
 
 ScreenTitleBarBase {
+    id: root
     implicitWidth: 720
     implicitHeight: 112
     RowLayout {
@@ -17,15 +18,17 @@ ScreenTitleBarBase {
             normal_style: Design.stylebox("b_btn_square")
             pressed_style: Design.stylebox("b_btn_square_pressed")
             disabled_style: null
-            disabled: true
+            icon: root.action_icon
+            tooltip_text: root.action_tooltip
+            disabled: !root.has_action
             opacity: disabled ? 0 : 1
-            takes_touches: false
+            takes_touches: root.has_action
         }
         UiLabel {
             objectName: "TitleLabel"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: ""
+            text: root.title
             font.pixelSize: Design.SIZE_TITLE
             font.bold: true
             color: Design.GOLD_TEXT

@@ -2,6 +2,7 @@ import QtQuick
 import Torva.Ui
 
 StakeChipBase {
+    id: root
     implicitWidth: 200
     implicitHeight: 80
     normal_style: Design.stylebox("b_btn_tertiary")
@@ -11,7 +12,7 @@ StakeChipBase {
     Row {
         anchors.centerIn: parent
         spacing: Design.SPACE_SM
-        Image { objectName: "Icon"; width: 40; height: 40; source: UiIcons.url("coin"); anchors.verticalCenter: parent.verticalCenter }
-        UiLabel { objectName: "Amount"; text: "0"; font.pixelSize: Design.SIZE_LABEL; font.bold: true; color: Design.B_TEXT_CREAM_NUM; outline_color: Design.B_OUTLINE_DARK; anchors.verticalCenter: parent.verticalCenter }
+        Image { objectName: "Icon"; width: 40; height: 40; source: root.chip_icon; anchors.verticalCenter: parent.verticalCenter }
+        UiLabel { objectName: "Amount"; text: root.amount_text; font.pixelSize: Design.SIZE_LABEL; font.bold: true; color: root.amount_color; outline_color: root.amount_outline; anchors.verticalCenter: parent.verticalCenter }
     }
 }

@@ -15,12 +15,16 @@ StylishButtonBase {
         spacing: Design.SPACE_SM
         Image {
             objectName: "StylishIcon"
+            source: root.iconTex
+            visible: String(root.iconTex) !== ""
             width: 48; height: 48
             fillMode: Image.PreserveAspectFit
             anchors.verticalCenter: parent.verticalCenter
         }
         UiLabel {
             objectName: "StylishLabel"
+            text: root.labelText
+            visible: root.labelText !== ""
             font.pixelSize: Design.SIZE_BUTTON
             font.bold: true
             color: root.disabled ? Design.B_TEXT_DISABLED : root.font_color

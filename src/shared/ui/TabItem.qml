@@ -32,7 +32,7 @@ TabItemBase {
     }
     Rectangle {
         objectName: "FocusLine"
-        visible: false
+        visible: tab.selected
         height: 4
         radius: 2
         color: Design.B_CRYSTAL

@@ -2,6 +2,7 @@ import QtQuick
 import Torva.Ui
 
 TabbedListPanelBase {
+    id: root
     implicitWidth: 640
     implicitHeight: 600
     BoxPanel { anchors.fill: parent; style_name: "b_panel_flat" }
@@ -19,7 +20,7 @@ TabbedListPanelBase {
         objectName: "TabRow"
         LayoutMirroring.enabled: false
         // Right to left tabs start at the right end of the strip.
-        x: tabs_rtl ? parent.width - width - Design.SPACE_MD - 8 : Design.SPACE_MD + 8
+        x: root.tabs_rtl ? parent.width - width - Design.SPACE_MD - 8 : Design.SPACE_MD + 8
         y: Design.SPACE_MD + 8
         spacing: Design.SPACE_SM
     }

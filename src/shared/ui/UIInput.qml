@@ -13,7 +13,7 @@ UIInputBase {
             objectName: "Field"
             width: parent.width
             height: 84
-            style_name: "b_field"
+            box_style: root.field_style
             Row {
                 id: row
                 anchors { fill: parent; leftMargin: 18; rightMargin: 18 }
@@ -21,7 +21,8 @@ UIInputBase {
                 Image {
                     id: icon
                     objectName: "Icon"
-                    visible: false
+                    source: root.leading_icon
+                    visible: String(root.leading_icon) !== ""
                     width: 40; height: 40
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -39,13 +40,15 @@ UIInputBase {
                         horizontalAlignment: TextInput.AlignLeft
                         clip: true
                         passwordCharacter: "●"
+                        echoMode: root.echo_mode
+                        inputMethodHints: root.input_hints
                     }
                     UiLabel {
                         objectName: "Placeholder"
                         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                         horizontalAlignment: Text.AlignLeft
                         visible: edit.text === ""
-                        text: ""
+                        text: root.placeholder
                         color: Design.TEXT_HINT
                         font.pixelSize: Design.SIZE_BODY
                     }
@@ -53,10 +56,11 @@ UIInputBase {
                 BButton {
                     id: reveal
                     objectName: "Reveal"
-                    visible: false
+                    visible: root.reveal_shown
                     width: 56; height: 56
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: UiIcons.url("eye")
+                    icon: root.reveal_icon
+                    tooltip_text: root.reveal_tooltip
                     normal_style: null
                     pressed_style: null
                     disabled_style: null
@@ -66,8 +70,8 @@ UIInputBase {
         UiLabel {
             objectName: "ErrorLabel"
             width: parent.width
-            visible: false
-            text: ""
+            visible: root.error_shown
+            text: root.error_text
             color: Design.DANGER
             font.pixelSize: Design.SIZE_CAPTION
             horizontalAlignment: Text.AlignLeft

@@ -13,63 +13,57 @@ void BCard::set_card_state(const QString &s)
     if (_state == s)
         return;
     _state = s;
-    if (is_ready())
-        apply_state();
     emit card_state_changed();
+}
+
+BoxStyle *BCard::panel_style() const
+{
+    if (_state == u"selected")
+        return Design::stylebox(QStringLiteral("b_card_selected"));
+    if (_state == u"locked")
+        return Design::stylebox(QStringLiteral("b_card_locked"));
+    return Design::stylebox(QStringLiteral("b_card"));
 }
 
 void BCard::_ready()
 {
-    UiParts::connect_signal(part(QStringLiteral("ActionButton")), "pressed()", this, [this] { emit action_pressed(); });
-    // The scene shows the normal look; only another state needs applying.
-    if (_state != u"normal")
-        apply_state();
-}
-
-void BCard::apply_state()
-{
-    QString style = QStringLiteral("b_card");
-    if (_state == u"selected")
-        style = QStringLiteral("b_card_selected");
-    else if (_state == u"locked")
-        style = QStringLiteral("b_card_locked");
-    if (QObject *panel = part(QStringLiteral("CardPanel")))
-        panel->setProperty("box_style", QVariant::fromValue(Design::stylebox(style)));
-    _modulate = _state == u"locked" ? LOCKED_BRIGHTNESS : 1.0;
-    emit card_state_changed();
+    UiParts::connect_signal(required_part(QStringLiteral("ActionButton")), "pressed()", this, [this] { emit action_pressed(); });
 }
 
 void BCard::set_title(const QString &t)
 {
-    if (QObject *title = part(QStringLiteral("Title")))
-        title->setProperty("text", t);
+    if (_title == t)
+        return;
+    _title = t;
+    emit title_changed();
 }
 
 void BCard::set_art(const QUrl &texture)
 {
-    if (QObject *art = part(QStringLiteral("Art")))
-        art->setProperty("source", texture);
+    if (_art == texture)
+        return;
+    _art = texture;
+    emit art_changed();
+}
+
+QUrl BCard::price_icon() const
+{
+    return UiIcons::icon(_currency == u"gem" ? QStringLiteral("gem") : QStringLiteral("coin"));
 }
 
 void BCard::set_price(qint64 amount, const QString &currency)
 {
-    QObject *plaque = part(QStringLiteral("PricePlaque"));
-    if (plaque)
-        plaque->setProperty("visible", amount >= 0);
-    if (amount < 0)
-        return;
-    if (QObject *icon = part(QStringLiteral("PriceIcon")))
-        icon->setProperty("source", UiIcons::icon(currency == u"gem" ? QStringLiteral("gem") : QStringLiteral("coin")));
-    if (QObject *label = part(QStringLiteral("PriceLabel")))
-        label->setProperty("text", QString::number(amount));
+    // A hidden plaque keeps the currency it showed.
+    if (amount >= 0)
+        _currency = currency;
+    _price = amount;
+    emit price_changed();
 }
 
 void BCard::set_ribbon(const QString &text)
 {
-    QObject *ribbon = part(QStringLiteral("Ribbon"));
-    if (!ribbon)
+    if (_ribbon == text)
         return;
-    ribbon->setProperty("visible", !text.isEmpty());
-    if (!text.isEmpty())
-        ribbon->setProperty("text", text);
+    _ribbon = text;
+    emit ribbon_changed();
 }

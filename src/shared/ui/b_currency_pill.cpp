@@ -13,33 +13,34 @@ void BCurrencyPill::set_currency(const QString &c)
     _currency = c;
     emit currency_changed();
     if (is_ready())
-        apply_currency();
+        show_currency();
 }
 
 void BCurrencyPill::set_show_add(bool s)
 {
+    if (_show_add == s)
+        return;
     _show_add = s;
     emit show_add_changed();
-    if (QObject *add = is_ready() ? part(QStringLiteral("AddButton")) : nullptr)
-        add->setProperty("visible", s);
 }
 
 void BCurrencyPill::_ready()
 {
-    UiParts::connect_signal(part(QStringLiteral("AddButton")), "pressed()", this, [this] { emit add_pressed(); });
-    if (QObject *add = part(QStringLiteral("AddButton")))
-        add->setProperty("visible", _show_add);
+    UiParts::connect_signal(required_part(QStringLiteral("AddButton")), "pressed()", this, [this] { emit add_pressed(); });
     // The icon stays as the scene shows it until currency is assigned.
 }
 
-void BCurrencyPill::apply_currency()
+QUrl BCurrencyPill::icon() const
 {
-    const bool gem = _currency == u"gem";
-    if (QObject *icon = part(QStringLiteral("Icon")))
-        icon->setProperty("source", UiIcons::icon(gem ? QStringLiteral("gem") : QStringLiteral("coin")));
-    QObject *fx = part(QStringLiteral("Fx"));
-    if (fx && fx->property("variant").isValid())
-        fx->setProperty("variant", gem ? 1 : 0);
+    return UiIcons::icon(_shown_currency == u"gem" ? QStringLiteral("gem") : QStringLiteral("coin"));
+}
+
+void BCurrencyPill::show_currency()
+{
+    if (_shown_currency == _currency)
+        return;
+    _shown_currency = _currency;
+    emit shown_currency_changed();
 }
 
 void BCurrencyPill::set_amount(qint64 value)
@@ -49,6 +50,8 @@ void BCurrencyPill::set_amount(qint64 value)
 
 void BCurrencyPill::set_text(const QString &t)
 {
-    if (QObject *label = part(QStringLiteral("AmountLabel")))
-        label->setProperty("text", t);
+    if (_text == t)
+        return;
+    _text = t;
+    emit text_changed();
 }

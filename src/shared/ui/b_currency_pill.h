@@ -9,6 +9,10 @@ class BCurrencyPill : public UiControl
     QML_NAMED_ELEMENT(BCurrencyPillBase)
     Q_PROPERTY(QString currency READ currency WRITE set_currency NOTIFY currency_changed)
     Q_PROPERTY(bool show_add READ show_add WRITE set_show_add NOTIFY show_add_changed)
+    // What the icon and its sparkle show: the scene's coin until currency is assigned on screen.
+    Q_PROPERTY(QUrl icon READ icon NOTIFY shown_currency_changed)
+    Q_PROPERTY(int fx_variant READ fx_variant NOTIFY shown_currency_changed)
+    Q_PROPERTY(QString text READ text WRITE set_text NOTIFY text_changed)
 
 public:
     explicit BCurrencyPill(QQuickItem *parent = nullptr) : UiControl(parent) { mark_scene_root(); }
@@ -17,6 +21,10 @@ public:
     void set_currency(const QString &c);
     bool show_add() const { return _show_add; }
     void set_show_add(bool s);
+
+    QUrl icon() const;
+    int fx_variant() const { return _shown_currency == u"gem" ? 1 : 0; }
+    QString text() const { return _text; }
 
     Q_INVOKABLE void set_amount(qint64 value);
     Q_INVOKABLE void set_text(const QString &t);
@@ -28,13 +36,17 @@ signals:
     void add_pressed();
     void currency_changed();
     void show_add_changed();
+    void shown_currency_changed();
+    void text_changed();
 
 protected:
     void _ready() override;
 
 private:
-    void apply_currency();
+    void show_currency();
     QString _currency = QStringLiteral("coin");
+    QString _shown_currency = QStringLiteral("coin");
+    QString _text = QStringLiteral("0");
     bool _show_add = true;
 };
 

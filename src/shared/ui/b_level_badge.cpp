@@ -11,6 +11,8 @@ void BLevelBadge::set_level(int v)
 
 void BLevelBadge::set_text(const QString &t)
 {
-    if (QObject *label = part(QStringLiteral("LevelLabel")))
-        label->setProperty("text", t);
+    if (_text == t)
+        return;
+    _text = t;
+    emit text_changed();
 }

@@ -28,28 +28,25 @@ void BListRow::apply_look()
 
 void BListRow::set_title(const QString &t)
 {
-    if (QObject *o = part(QStringLiteral("Title")))
-        o->setProperty("text", t);
+    _title = t;
+    emit texts_changed();
 }
 
 void BListRow::set_subtitle(const QString &t)
 {
-    if (QObject *o = part(QStringLiteral("Subtitle"))) {
-        o->setProperty("text", t);
-        o->setProperty("visible", !t.isEmpty());
-    }
+    _subtitle = t;
+    _subtitle_shown = !t.isEmpty();
+    emit texts_changed();
 }
 
 void BListRow::set_value(const QString &t)
 {
-    if (QObject *o = part(QStringLiteral("Value")))
-        o->setProperty("text", t);
+    _value = t;
+    emit texts_changed();
 }
 
 void BListRow::set_icon(const QUrl &texture)
 {
-    if (QObject *o = part(QStringLiteral("Icon"))) {
-        o->setProperty("source", texture);
-        o->setProperty("visible", !texture.isEmpty());
-    }
+    _icon = texture;
+    emit texts_changed();
 }

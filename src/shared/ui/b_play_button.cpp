@@ -95,8 +95,6 @@ void BPlayButton::apply_mode()
 {
     stop_motion();
     QQuickItem *spin = spinner();
-    if (spin)
-        spin->setVisible(false);
     const Look l = look_for(_mode);
     set_disabled(!l.enabled);
     set_h_alignment(l.alignment);
@@ -109,14 +107,12 @@ void BPlayButton::apply_mode()
     set_outline_color(l.outline);
     set_text(l.text_which == 1 ? _searching_text : l.text_which == 2 ? _cancel_text : _play_text);
     set_icon(l.icon.isEmpty() ? QUrl() : UiIcons::icon(l.icon));
-    for (QQuickItem *child : childItems())
-        if (child->objectName() == u"HoloSweep")
-            child->setVisible(l.sweep);
+    _sweep_shown = l.sweep;
+    _spinner_shown = l.spinner;
+    emit look_changed();
 
     if (!l.spinner)
         return;
-    if (spin)
-        spin->setVisible(true);
     if (UIMotion::reduced_motion())
         return; // shown still, nothing pulses
     if (spin) {

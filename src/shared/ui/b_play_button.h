@@ -14,6 +14,9 @@ class BPlayButton : public UiButton
     Q_PROPERTY(QString searching_text READ searching_text WRITE set_searching_text NOTIFY texts_changed)
     Q_PROPERTY(QString cancel_text READ cancel_text WRITE set_cancel_text NOTIFY texts_changed)
     Q_PROPERTY(bool motion_running READ motion_running NOTIFY mode_changed)
+    // The parts each mode shows (the scene's look until the first change).
+    Q_PROPERTY(bool spinner_shown READ spinner_shown NOTIFY look_changed)
+    Q_PROPERTY(bool sweep_shown READ sweep_shown NOTIFY look_changed)
 
 public:
     enum Mode { PLAY = 0, SEARCHING = 1, CANCEL = 2, DISABLED = 3 };
@@ -51,11 +54,16 @@ public:
     bool motion_running() const;
 
 signals:
+    void look_changed();
     void mode_changed();
     void texts_changed();
 
 protected:
     void _ready() override;
+
+public:
+    bool spinner_shown() const { return _spinner_shown; }
+    bool sweep_shown() const { return _sweep_shown; }
 
 private:
     void apply_mode();
@@ -63,6 +71,8 @@ private:
     QQuickItem *spinner() const;
 
     int _mode = PLAY;
+    bool _spinner_shown = false;
+    bool _sweep_shown = true;
     QString _play_text = QStringLiteral("بازی کن");
     QString _searching_text = QStringLiteral("جستجو…");
     QString _cancel_text = QStringLiteral("لغو جستجو");

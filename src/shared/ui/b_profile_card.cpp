@@ -1,54 +1,50 @@
 #include "shared/ui/b_profile_card.h"
 
+#include "shared/ui/ui_icons.h"
 #include "shared/ui/ui_progress_bar.h"
+
+// Until a league is given the card shows the plain medal.
+BProfileCard::BProfileCard(QQuickItem *parent) : UiControl(parent), _medal(UiIcons::icon(QStringLiteral("medal")))
+{
+    mark_scene_root();
+}
 
 void BProfileCard::set_player_name(const QString &display_name)
 {
-    if (QObject *o = part(QStringLiteral("UsernameLabel")))
-        o->setProperty("text", display_name);
+    _name = display_name;
+    emit player_changed();
 }
 
 void BProfileCard::set_level(int level)
 {
-    if (QObject *o = part(QStringLiteral("LevelLabel")))
-        o->setProperty("text", QString::number(level));
+    _level = level;
+    emit player_changed();
 }
 
 void BProfileCard::set_xp(qint64 current, qint64 required)
 {
-    if (auto *bar = qobject_cast<UiProgressBar *>(part(QStringLiteral("XPBar")))) {
+    _xp = current;
+    _xp_required = required;
+    // The bar clamps as it is set: it takes its range before its value, in that order.
+    if (auto *bar = qobject_cast<UiProgressBar *>(required_part(QStringLiteral("XPBar")))) {
         bar->set_min_value(0);
-        bar->set_max_value(double(qMax<qint64>(required, 1)));
-        bar->set_value(double(current)); // clamped to the bar's range
+        bar->set_max_value(xp_bar_max());
+        bar->set_value(double(current));
     }
-    if (QObject *o = part(QStringLiteral("XPLabel")))
-        o->setProperty("text", QStringLiteral("%1/%2").arg(current).arg(required));
+    emit xp_changed();
 }
 
 void BProfileCard::set_league(const QUrl &medal, const QString &tier_text, qint64 cups, const QString &game_name)
 {
-    if (QObject *o = part(QStringLiteral("MedalIcon"))) {
-        o->setProperty("source", medal);
-        o->setProperty("visible", !medal.isEmpty());
-    }
-    if (QObject *o = part(QStringLiteral("TierLabel")))
-        o->setProperty("text", tier_text);
-    if (QObject *o = part(QStringLiteral("CupsValue")))
-        o->setProperty("text", QString::number(cups));
-    if (QObject *o = part(QStringLiteral("GameNameLabel")))
-        o->setProperty("text", game_name);
+    _medal = medal;
+    _tier = tier_text;
+    _cups = cups;
+    _game = game_name;
+    emit league_changed();
 }
 
 void BProfileCard::set_league_frame(const QUrl &frame)
 {
-    QObject *league = part(QStringLiteral("LeagueFrame"));
-    QObject *plain = part(QStringLiteral("AvatarFrame"));
-    const bool has = !frame.isEmpty();
-    if (league) {
-        if (has)
-            league->setProperty("source", frame);
-        league->setProperty("visible", has);
-    }
-    if (plain)
-        plain->setProperty("visible", !has);
+    _frame = frame;
+    emit league_frame_changed();
 }

@@ -24,19 +24,35 @@ void BRibbon::set_text(const QString &t)
     // "" leaves the label as it is.
     if (!is_ready() || t.isEmpty())
         return;
-    if (QObject *label = part(QStringLiteral("RibbonLabel")))
-        label->setProperty("text", t);
+    if (_label_text != t) {
+        _label_text = t;
+        emit label_text_changed();
+    }
     fit();
+}
+
+void BRibbon::set_base_font_size(int s)
+{
+    if (_base_size == s)
+        return;
+    const bool unfitted = _font_size == _base_size;
+    _base_size = s;
+    if (unfitted)
+        _font_size = s;
+    emit font_size_changed();
+    if (is_ready())
+        fit();
 }
 
 void BRibbon::_ready()
 {
-    QObject *label = part(QStringLiteral("RibbonLabel"));
+    QObject *label = required_part(QStringLiteral("RibbonLabel"));
     if (!label)
         return;
-    _base_size = label->property("font").value<QFont>().pixelSize();
-    if (!_text.isEmpty())
-        label->setProperty("text", _text);
+    if (!_text.isEmpty() && _label_text != _text) {
+        _label_text = _text;
+        emit label_text_changed();
+    }
     // The label's minimum size follows its text: fit again when someone else changed it.
     UiParts::connect_signal(label, "implicitWidthChanged()", this, [this] { on_label_size_changed(); });
     fit();
@@ -51,21 +67,21 @@ void BRibbon::on_label_size_changed()
 
 void BRibbon::fit()
 {
+    // Measures the text the label shows now, in the label's own font.
     QObject *label = part(QStringLiteral("RibbonLabel"));
     if (!label)
         return;
     _fitted_text = label->property("text").toString();
-    QFont f = label->property("font").value<QFont>();
+    const QFont f = label->property("font").value<QFont>();
     const int base = _base_size > 0 ? _base_size : f.pixelSize();
     const int size = fitting_size(_fitted_text, f, base);
-    if (size != f.pixelSize()) {
-        f.setPixelSize(size);
-        label->setProperty("font", f);
+    if (size != _font_size) {
+        _font_size = size;
+        emit font_size_changed();
     }
 }
 
 int BRibbon::fitted_font_size() const
 {
-    QObject *label = part(QStringLiteral("RibbonLabel"));
-    return label ? label->property("font").value<QFont>().pixelSize() : 0;
+    return _font_size;
 }

@@ -1,21 +1,19 @@
 #include "shared/ui/b_tile_button.h"
 
-#include "shared/ui/red_badge.h"
-
 void BTileButton::set_icon(const QUrl &texture)
 {
-    if (QObject *o = part(QStringLiteral("Icon")))
-        o->setProperty("source", texture);
+    _icon = texture;
+    emit tile_changed();
 }
 
 void BTileButton::set_label(const QString &text_value)
 {
-    if (QObject *o = part(QStringLiteral("Label")))
-        o->setProperty("text", text_value);
+    _label = text_value;
+    emit tile_changed();
 }
 
 void BTileButton::set_badge_count(int count)
 {
-    if (auto *badge = qobject_cast<RedBadge *>(part(QStringLiteral("Badge"))))
-        badge->set_count(count);
+    _badge_count = count;
+    emit tile_changed();
 }

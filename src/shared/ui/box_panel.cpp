@@ -8,12 +8,20 @@
 
 namespace {
 
-QColor modulated(QColor c, double m)
+// The colours a panel paints: multiplied by its modulate, then channel by channel by its tint.
+struct Modulation
 {
-    if (m == 1.0 || !c.isValid())
+    double m = 1.0;
+    QColor tint = Qt::white;
+};
+
+QColor modulated(QColor c, const Modulation &mod)
+{
+    if (!c.isValid() || (mod.m == 1.0 && mod.tint == Qt::white))
         return c;
-    return QColor::fromRgbF(float(qBound(0.0, c.redF() * m, 1.0)), float(qBound(0.0, c.greenF() * m, 1.0)),
-                            float(qBound(0.0, c.blueF() * m, 1.0)), c.alphaF());
+    return QColor::fromRgbF(float(qBound(0.0, c.redF() * mod.m * mod.tint.redF(), 1.0)),
+                            float(qBound(0.0, c.greenF() * mod.m * mod.tint.greenF(), 1.0)),
+                            float(qBound(0.0, c.blueF() * mod.m * mod.tint.blueF(), 1.0)), c.alphaF());
 }
 
 QPainterPath rounded(const QRectF &r, const double radius[4], double shrink = 0)
@@ -49,7 +57,7 @@ public:
     void paint(QPainter *p) override
     {
         const QRectF box = QRectF(QPointF(0, 0), size()).marginsRemoved(overhang);
-        BoxPanel::paint_style(p, _panel->_style, box, _panel->_modulate);
+        BoxPanel::paint_style(p, _panel->_style, box, _panel->_modulate, _panel->_tint);
     }
 
 private:
@@ -86,6 +94,15 @@ void BoxPanel::set_modulate(double m)
     emit modulate_changed();
 }
 
+void BoxPanel::set_tint(const QColor &c)
+{
+    if (_tint == c)
+        return;
+    _tint = c;
+    _painter->update();
+    emit modulate_changed();
+}
+
 void BoxPanel::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -103,8 +120,9 @@ void BoxPanel::relayout()
     _painter->update();
 }
 
-void BoxPanel::paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double m)
+void BoxPanel::paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double modulate, const QColor &tint)
 {
+    const Modulation m{modulate, tint.isValid() ? tint : QColor(Qt::white)};
     if (!style || rect.width() <= 0 || rect.height() <= 0)
         return;
     p->setRenderHint(QPainter::Antialiasing, true);

@@ -8,7 +8,8 @@
 #include "shared/ui/box_style.h"
 
 // Draws one box style (shadow, fill, border, rim) over its own rectangle; the shadow may
-// reach outside it. `modulate` multiplies the colours (0.78 dims, above 1 brightens).
+// reach outside it. `modulate` multiplies the colours (0.78 dims, above 1 brightens);
+// `tint` multiplies them channel by channel (white leaves them as they are).
 class BoxPanel : public QQuickItem
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ class BoxPanel : public QQuickItem
     Q_PROPERTY(BoxStyle *box_style READ box_style WRITE set_box_style NOTIFY box_style_changed)
     Q_PROPERTY(QString style_name READ style_name WRITE set_style_name NOTIFY box_style_changed)
     Q_PROPERTY(double modulate READ modulate WRITE set_modulate NOTIFY modulate_changed)
+    Q_PROPERTY(QColor tint READ tint WRITE set_tint NOTIFY modulate_changed)
 
 public:
     explicit BoxPanel(QQuickItem *parent = nullptr);
@@ -27,9 +29,12 @@ public:
     void set_style_name(const QString &name);
     double modulate() const { return _modulate; }
     void set_modulate(double m);
+    QColor tint() const { return _tint; }
+    void set_tint(const QColor &c);
 
     // Paints `style` into `rect` (used by the panel and by painted widgets).
-    static void paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double modulate = 1.0);
+    static void paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double modulate = 1.0,
+                            const QColor &tint = Qt::white);
 
 signals:
     void box_style_changed();
@@ -43,6 +48,7 @@ private:
 
     QPointer<BoxStyle> _style;
     double _modulate = 1.0;
+    QColor _tint = Qt::white;
     class Painter;
     Painter *_painter = nullptr;
 };

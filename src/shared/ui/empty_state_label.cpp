@@ -15,7 +15,7 @@ QQuickItem *EmptyStateLabel::create(QQuickItem *parent, const QString &text)
         qWarning().noquote() << QStringLiteral("EmptyStateLabel: %1").arg(c.errorString());
         return nullptr;
     }
-    item->setProperty("text", text);
+    c.setInitialProperties(item, {{QStringLiteral("text"), text}});
     item->setParentItem(parent);
     item->setParent(parent);
     c.completeCreate();

@@ -160,6 +160,8 @@ void KeyboardInsetManager::restore()
         return;
     if (QQuickItem *root = _root) {
         if (_by_margins) {
+            // The inset moves the registered screen item itself: its anchor margins are
+            // where a laid-out screen's place is kept.
             QObject *anchors = anchors_of(root);
             anchors->setProperty("topMargin", _rest_top_margin);
             anchors->setProperty("bottomMargin", _rest_bottom_margin);
@@ -181,6 +183,7 @@ void KeyboardInsetManager::apply()
         return;
     if (_by_margins) {
         // Fit: the bottom edge comes up. Move: both edges go up together.
+        // As in restore(): the screen item's own anchor margins move it.
         QObject *anchors = anchors_of(root);
         if (!_fit)
             anchors->setProperty("topMargin", _rest_top_margin - _shift);

@@ -32,6 +32,9 @@ QString RedBadge::text_for(int count, int max_display)
 void RedBadge::update_badge()
 {
     setVisible(_count > 0);
-    if (QObject *label = part(QStringLiteral("CountLabel")))
-        label->setProperty("text", text_for(_count, _max_display));
+    const QString t = text_for(_count, _max_display);
+    if (t != _text) {
+        _text = t;
+        emit text_changed();
+    }
 }

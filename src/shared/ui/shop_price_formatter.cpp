@@ -106,6 +106,8 @@ QVariantMap ShopPriceFormatter::plaque(const QString &item_id, qint64 amount)
     return {{"Digits", digits}, {"Unit", unit}, {"Icon", icon_for(kind)}, {"Kind", int(kind)}};
 }
 
+// Fills three controls its caller hands it (any Text and Image items, from any scene):
+// the one operation of the formatter that writes into nodes.
 void ShopPriceFormatter::apply_plaque(const QVariant &price, QQuickItem *icon, QQuickItem *digits, QQuickItem *unit)
 {
     const QVariantList amounts = as_list(as_map(price).value(QStringLiteral("Amounts")));
@@ -115,7 +117,7 @@ void ShopPriceFormatter::apply_plaque(const QVariant &price, QQuickItem *icon, Q
         if (unit)
             unit->setVisible(false);
         if (digits)
-            digits->setProperty("text", QStringLiteral("?"));
+            digits->setProperty("text", QStringLiteral("?"));  // a control the caller handed in
         return;
     }
     const QVariantMap first = as_map(amounts.first());
@@ -126,13 +128,13 @@ void ShopPriceFormatter::apply_plaque(const QVariant &price, QQuickItem *icon, Q
     if (icon) {
         icon->setVisible(ic.isValid());
         if (ic.isValid())
-            icon->setProperty("source", ic);
+            icon->setProperty("source", ic);  // a control the caller handed in
     }
     if (digits)
-        digits->setProperty("text", p.value(QStringLiteral("Digits")));
+        digits->setProperty("text", p.value(QStringLiteral("Digits")));  // a control the caller handed in
     if (unit) {
         const QString u = p.value(QStringLiteral("Unit")).toString();
-        unit->setProperty("text", u);
+        unit->setProperty("text", u);  // a control the caller handed in
         unit->setVisible(!u.isEmpty());
     }
 }

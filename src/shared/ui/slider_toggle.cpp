@@ -32,7 +32,6 @@ void SliderToggle::set_knob_position(double f)
     if (qFuzzyCompare(_knob + 1.0, f + 1.0))
         return;
     _knob = f;
-    place_knob();
     emit knob_position_changed();
 }
 
@@ -43,12 +42,11 @@ bool SliderToggle::animating() const
 
 void SliderToggle::_ready()
 {
-    if (QQuickItem *handle = UiParts::find_path(this, QStringLiteral("Handle")))
+    // The knob's own width, measured once: the scene places it by this.
+    if (QQuickItem *handle = required_path(QStringLiteral("Handle")))
         _knob_width = qMax(1.0, handle->width());
-    if (QQuickItem *bg = UiParts::find_path(this, QStringLiteral("Bg")))
-        connect(bg, &QQuickItem::widthChanged, this, &SliderToggle::place_knob);
     show_state(false);
-    UiParts::connect_signal(UiParts::find_path(this, QStringLiteral("TouchArea")), "pressed()", this, [this] { on_press(); });
+    UiParts::connect_signal(required_path(QStringLiteral("TouchArea")), "pressed()", this, [this] { on_press(); });
 }
 
 void SliderToggle::on_press()
@@ -81,10 +79,8 @@ void SliderToggle::show_state(bool animate)
 {
     if (!is_ready())
         return;
-    if (QQuickItem *bg = UiParts::find_path(this, QStringLiteral("Bg")))
-        bg->setProperty("source", UiIcons::texture(_is_on ? QStringLiteral("b_toggle_track_on") : QStringLiteral("b_toggle_track")));
-    if (QQuickItem *handle = UiParts::find_path(this, QStringLiteral("Handle")))
-        handle->setProperty("source", UiIcons::texture(_is_on ? QStringLiteral("b_knob") : QStringLiteral("b_knob_off")));
+    _shown_on = _is_on;
+    emit look_changed();
     const double target = _is_on ? _on : _off;
     if (_tween)
         _tween->kill();
@@ -96,13 +92,12 @@ void SliderToggle::show_state(bool animate)
     }
 }
 
-void SliderToggle::place_knob()
+QUrl SliderToggle::track_texture() const
 {
-    QQuickItem *bg = UiParts::find_path(this, QStringLiteral("Bg"));
-    QQuickItem *handle = UiParts::find_path(this, QStringLiteral("Handle"));
-    if (!bg || !handle)
-        return;
-    // Anchored at fraction f of the track, pulled left by f knob widths: it touches the
-    // left end at 0 and the right end at 1.
-    handle->setX(bg->x() + _knob * bg->width() - _knob * _knob_width);
+    return UiIcons::texture(_shown_on ? QStringLiteral("b_toggle_track_on") : QStringLiteral("b_toggle_track"));
+}
+
+QUrl SliderToggle::knob_texture() const
+{
+    return UiIcons::texture(_shown_on ? QStringLiteral("b_knob") : QStringLiteral("b_knob_off"));
 }

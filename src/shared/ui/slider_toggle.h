@@ -17,6 +17,10 @@ class SliderToggle : public UiControl
     Q_PROPERTY(double off_position READ off_position WRITE set_off_position NOTIFY settings_changed)
     Q_PROPERTY(double on_position READ on_position WRITE set_on_position NOTIFY settings_changed)
     Q_PROPERTY(double knob_position READ knob_position WRITE set_knob_position NOTIFY knob_position_changed)
+    Q_PROPERTY(double knob_width READ knob_width NOTIFY look_changed)
+    // The track and knob pictures of the state shown (the scene's "off" until it appears).
+    Q_PROPERTY(QUrl track_texture READ track_texture NOTIFY look_changed)
+    Q_PROPERTY(QUrl knob_texture READ knob_texture NOTIFY look_changed)
 
 public:
     static constexpr double ASSUMED_KNOB_WIDTH = 56.0;
@@ -33,6 +37,8 @@ public:
     double knob_position() const { return _knob; }
     void set_knob_position(double f);
     double knob_width() const { return _knob_width; }
+    QUrl track_texture() const;
+    QUrl knob_texture() const;
 
     Q_INVOKABLE void set_value(bool value, bool animate = true);
     Q_INVOKABLE void set_value_no_signal(bool value);
@@ -43,6 +49,7 @@ signals:
     void is_on_changed();
     void settings_changed();
     void knob_position_changed();
+    void look_changed();
 
 protected:
     void _ready() override;
@@ -50,9 +57,9 @@ protected:
 private:
     void on_press();
     void show_state(bool animate);
-    void place_knob();
 
     bool _is_on = false;
+    bool _shown_on = false;
     double _duration = 0.25;
     double _off = 0.0;
     double _on = 1.0;

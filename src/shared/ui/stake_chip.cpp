@@ -10,23 +10,40 @@ StakeChip::StakeChip(QQuickItem *parent) : UiButton(parent)
     set_toggle_mode(true);
 }
 
+QString StakeChip::amount_text() const
+{
+    return BCurrencyPill::format_amount(_amount);
+}
+
+QUrl StakeChip::chip_icon() const
+{
+    return UiIcons::icon(_lock && !_open ? QStringLiteral("lock") : QStringLiteral("coin"));
+}
+
+QColor StakeChip::amount_color() const
+{
+    return _picked ? Design::TEXT_PRIMARY : _open ? Design::B_TEXT_CREAM_NUM : Design::B_TEXT_TAB;
+}
+
+QColor StakeChip::amount_outline() const
+{
+    return _picked ? Design::B_OUTLINE_CRYSTAL : Design::B_OUTLINE_DARK;
+}
+
 void StakeChip::set_amount(qint64 v)
 {
-    if (QObject *o = part(QStringLiteral("Amount")))
-        o->setProperty("text", BCurrencyPill::format_amount(v));
+    _amount = v;
+    emit chip_changed();
 }
 
 void StakeChip::set_state(bool picked, bool open, bool lock)
 {
     set_pressed_no_signal(picked);
-    if (QObject *icon = part(QStringLiteral("Icon")))
-        icon->setProperty("source", UiIcons::icon(lock && !open ? QStringLiteral("lock") : QStringLiteral("coin")));
     BoxStyle *look = Design::stylebox(open ? QStringLiteral("b_btn_tertiary") : QStringLiteral("b_btn_tertiary_disabled"));
     set_normal_style(look);
     set_hover_style(look);
-    if (QObject *amount = part(QStringLiteral("Amount"))) {
-        const QColor colour = picked ? Design::TEXT_PRIMARY : open ? Design::B_TEXT_CREAM_NUM : Design::B_TEXT_TAB;
-        amount->setProperty("color", colour);
-        amount->setProperty("outline_color", picked ? Design::B_OUTLINE_CRYSTAL : Design::B_OUTLINE_DARK);
-    }
+    _picked = picked;
+    _open = open;
+    _lock = lock;
+    emit chip_changed();
 }

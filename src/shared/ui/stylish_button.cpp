@@ -9,16 +9,12 @@ void StylishButton::set_IconTex(const QUrl &u)
 {
     _icon_tex = u;
     emit exports_changed();
-    if (is_ready())
-        apply();
 }
 
 void StylishButton::set_LabelText(const QString &t)
 {
     _label_text = t;
     emit exports_changed();
-    if (is_ready())
-        apply();
 }
 
 void StylishButton::set_NormalStyle(BoxStyle *s)
@@ -44,14 +40,6 @@ void StylishButton::_ready()
 
 void StylishButton::apply()
 {
-    if (QObject *icon = part(QStringLiteral("StylishIcon"))) {
-        icon->setProperty("source", _icon_tex);
-        icon->setProperty("visible", !_icon_tex.isEmpty());
-    }
-    if (QObject *label = part(QStringLiteral("StylishLabel"))) {
-        label->setProperty("text", _label_text);
-        label->setProperty("visible", !_label_text.isEmpty());
-    }
     if (_normal_style) {
         set_normal_style(_normal_style);
         set_hover_style(_normal_style);

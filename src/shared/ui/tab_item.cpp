@@ -30,8 +30,6 @@ void TabItem::select()
 {
     // Box styles are loaded once and shared by every tab.
     BoxStyle *sel = Design::stylebox(QStringLiteral("b_tab_selected"));
-    if (QObject *bar = part(QStringLiteral("FocusLine")))
-        bar->setProperty("visible", true);
     set_font_color(Design::TEXT_PRIMARY);
     set_outline_color(Design::B_OUTLINE_CRYSTAL);
     set_normal_style(sel);
@@ -46,8 +44,6 @@ void TabItem::deselect()
 {
     BoxStyle *normal = Design::stylebox(QStringLiteral("b_tab"));
     BoxStyle *sel = Design::stylebox(QStringLiteral("b_tab_selected"));
-    if (QObject *bar = part(QStringLiteral("FocusLine")))
-        bar->setProperty("visible", false);
     set_font_color(Design::B_TEXT_TAB);
     set_outline_color(Design::B_OUTLINE_DARK);
     set_normal_style(normal);

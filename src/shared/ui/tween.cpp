@@ -147,6 +147,7 @@ void Tween::advance(double delta)
             }
             const double p = tr.duration <= 0 ? 1.0 : qMin(1.0, local / tr.duration);
             const double v = tr.start_value + (tr.to - tr.start_value) * tr.curve.valueForProgress(p);
+            // The engine animates a property named by its caller: writing it is its job.
             tr.target->setProperty(tr.property.constData(), v);
             if (!self || !_running)
                 return;

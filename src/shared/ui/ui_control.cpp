@@ -1,5 +1,6 @@
 #include "shared/ui/ui_control.h"
 
+#include <QDebug>
 #include <QJSValue>
 
 UiControl::UiControl(QQuickItem *parent) : QQuickItem(parent) {}
@@ -12,6 +13,19 @@ QRectF UiControl::grown_rect() const
 bool UiControl::contains(const QPointF &point) const
 {
     return grown_rect().contains(point);
+}
+
+QObject *UiControl::required_part(const QString &name) const
+{
+    return UiParts::require(const_cast<UiControl *>(this), name);
+}
+
+QQuickItem *UiControl::required_path(const QString &path) const
+{
+    QQuickItem *item = UiParts::find_path(const_cast<UiControl *>(this), path);
+    if (!item)
+        qWarning().noquote() << QStringLiteral("%1: the scene has no part \"%2\"").arg(QString::fromLatin1(metaObject()->className()), path);
+    return item;
 }
 
 void UiControl::componentComplete()

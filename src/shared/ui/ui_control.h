@@ -28,6 +28,10 @@ public:
 
     QObject *part(const QString &name) const { return UiParts::find_unique(const_cast<UiControl *>(this), name); }
     QQuickItem *part_item(const QString &name) const { return qobject_cast<QQuickItem *>(part(name)); }
+    // A part the widget cannot do without: when the scene lacks it, a warning names it.
+    QObject *required_part(const QString &name) const;
+    QQuickItem *required_item(const QString &name) const { return qobject_cast<QQuickItem *>(required_part(name)); }
+    QQuickItem *required_path(const QString &path) const;
 
 signals:
     void ready();

@@ -20,40 +20,35 @@ void UIInput::set_placeholder(const QString &p)
 {
     _placeholder = p;
     emit settings_changed();
-    if (is_ready())
-        apply_settings();
+    emit look_changed();
 }
 
 void UIInput::set_secret(bool s)
 {
     _secret = s;
     emit settings_changed();
-    if (is_ready())
-        apply_settings();
+    emit look_changed();
 }
 
 void UIInput::set_leading_icon(const QUrl &u)
 {
     _leading_icon = u;
     emit settings_changed();
-    if (is_ready())
-        apply_settings();
+    emit look_changed();
 }
 
 void UIInput::set_keyboard(int k)
 {
     _keyboard = k;
     emit settings_changed();
-    if (is_ready())
-        apply_settings();
+    emit look_changed();
 }
 
 void UIInput::set_reveal_toggle(bool r)
 {
     _reveal_toggle = r;
     emit settings_changed();
-    if (is_ready())
-        apply_settings();
+    emit look_changed();
 }
 
 int UIInput::input_hints_for(int keyboard)
@@ -85,46 +80,32 @@ QQuickItem *UIInput::edit() const
 
 void UIInput::_ready()
 {
-    QQuickItem *e = edit();
-    if (e) {
+    if (QQuickItem *e = required_item(QStringLiteral("Edit"))) {
         UiParts::connect_signal(e, "textEdited()", this, [this] { on_edited(); });
         UiParts::connect_signal(e, "accepted()", this, [this] { emit text_submitted(text()); });
-        UiParts::connect_signal(e, "activeFocusChanged(bool)", this, [this] { apply_box(); });
+        UiParts::connect_signal(e, "activeFocusChanged(bool)", this, [this] { emit look_changed(); });
     }
-    if (auto *reveal = qobject_cast<UiButton *>(part(QStringLiteral("Reveal")))) {
+    if (auto *reveal = qobject_cast<UiButton *>(required_part(QStringLiteral("Reveal")))) {
         reveal->set_toggle_mode(true);
         connect(reveal, &UiButton::toggled, this, &UIInput::on_reveal_toggled);
     }
-    apply_settings();
-    show_error_line(false);
-    apply_box();
+    emit look_changed();
 }
 
-void UIInput::apply_settings()
+int UIInput::echo_mode() const
 {
-    if (QQuickItem *e = edit()) {
-        e->setProperty("echoMode", _secret && !_revealed ? ECHO_PASSWORD : ECHO_NORMAL);
-        e->setProperty("inputMethodHints", input_hints_for(effective_keyboard()));
-    }
-    if (QObject *ph = part(QStringLiteral("Placeholder")))
-        ph->setProperty("text", _placeholder);
-    if (QObject *icon = part(QStringLiteral("Icon"))) {
-        icon->setProperty("source", _leading_icon);
-        icon->setProperty("visible", !_leading_icon.isEmpty());
-    }
-    if (QObject *reveal = part(QStringLiteral("Reveal")))
-        reveal->setProperty("visible", _reveal_toggle && _secret);
+    return _secret && !_revealed ? ECHO_PASSWORD : ECHO_NORMAL;
+}
+
+QUrl UIInput::reveal_icon() const
+{
+    return UiIcons::icon(_revealed ? QStringLiteral("eye_off") : QStringLiteral("eye"));
 }
 
 void UIInput::on_reveal_toggled(bool on)
 {
     _revealed = on;
-    if (auto *reveal = qobject_cast<UiButton *>(part(QStringLiteral("Reveal")))) {
-        reveal->set_icon(UiIcons::icon(on ? QStringLiteral("eye_off") : QStringLiteral("eye")));
-        reveal->set_tooltip_text(on ? HIDE_PASSWORD : SHOW_PASSWORD);
-    }
-    if (QQuickItem *e = edit())
-        e->setProperty("echoMode", _secret && !on ? ECHO_PASSWORD : ECHO_NORMAL);
+    emit look_changed();
 }
 
 QString UIInput::field_style_name() const
@@ -137,10 +118,9 @@ QString UIInput::field_style_name() const
     return QStringLiteral("b_field");
 }
 
-void UIInput::apply_box()
+BoxStyle *UIInput::field_style() const
 {
-    if (QObject *field = part(QStringLiteral("Field")))
-        field->setProperty("box_style", QVariant::fromValue(Design::stylebox(field_style_name())));
+    return Design::stylebox(field_style_name());
 }
 
 void UIInput::on_edited()
@@ -163,20 +143,24 @@ QString UIInput::text() const
 
 void UIInput::set_text(const QString &t)
 {
-    if (QQuickItem *e = edit())
+    // The edit owns its text (typing writes it), so code writes it there rather than
+    // through a binding that the first key would break.
+    if (QQuickItem *e = required_item(QStringLiteral("Edit")))
         e->setProperty("text", t);
 }
 
 void UIInput::show_error_line(bool shown)
 {
-    if (QObject *label = part(QStringLiteral("ErrorLabel")))
-        label->setProperty("visible", shown);
+    if (_error_shown == shown)
+        return;
+    _error_shown = shown;
+    emit look_changed();
 }
 
 void UIInput::set_error(const QString &msg)
 {
-    if (QObject *label = part(QStringLiteral("ErrorLabel")))
-        label->setProperty("text", msg);
+    _error_text = msg;
+    emit look_changed();
     show_error_line(true);
     UIMotion::shake(this, 10.0);
     set_invalid(true);
@@ -188,10 +172,10 @@ void UIInput::set_invalid(bool on)
         show_error_line(false);
     const bool changed = _invalid != on;
     _invalid = on;
-    if (is_ready())
-        apply_box();
-    if (changed)
+    if (changed) {
+        emit look_changed();
         emit invalid_changed();
+    }
 }
 
 void UIInput::clear_error()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ui/box_style.h"
 #include "shared/ui/ui_control.h"
 
 #include <QUrl>
@@ -16,6 +17,15 @@ class UIInput : public UiControl
     Q_PROPERTY(int keyboard READ keyboard WRITE set_keyboard NOTIFY settings_changed)
     Q_PROPERTY(bool reveal_toggle READ reveal_toggle WRITE set_reveal_toggle NOTIFY settings_changed)
     Q_PROPERTY(bool invalid READ is_invalid WRITE set_invalid NOTIFY invalid_changed)
+    // What the scene shows, from the settings and the state.
+    Q_PROPERTY(int echo_mode READ echo_mode NOTIFY look_changed)
+    Q_PROPERTY(int input_hints READ input_hints NOTIFY settings_changed)
+    Q_PROPERTY(bool reveal_shown READ reveal_shown NOTIFY settings_changed)
+    Q_PROPERTY(QUrl reveal_icon READ reveal_icon NOTIFY look_changed)
+    Q_PROPERTY(QString reveal_tooltip READ reveal_tooltip NOTIFY look_changed)
+    Q_PROPERTY(BoxStyle *field_style READ field_style NOTIFY look_changed)
+    Q_PROPERTY(bool error_shown READ error_shown NOTIFY look_changed)
+    Q_PROPERTY(QString error_text READ error_text NOTIFY look_changed)
 
 public:
     // The virtual keyboard's kinds.
@@ -51,6 +61,15 @@ public:
     int effective_keyboard() const { return _secret ? KEYBOARD_PASSWORD : _keyboard; }
     static int input_hints_for(int keyboard);
 
+    int echo_mode() const;
+    int input_hints() const { return input_hints_for(effective_keyboard()); }
+    bool reveal_shown() const { return _reveal_toggle && _secret; }
+    QUrl reveal_icon() const;
+    QString reveal_tooltip() const { return _revealed ? HIDE_PASSWORD : SHOW_PASSWORD; }
+    BoxStyle *field_style() const;
+    bool error_shown() const { return _error_shown; }
+    QString error_text() const { return _error_text; }
+
     Q_INVOKABLE QQuickItem *edit() const;
     Q_INVOKABLE void focus_edit();
     Q_INVOKABLE QString text() const;
@@ -68,13 +87,12 @@ signals:
     void text_submitted(const QString &text);
     void settings_changed();
     void invalid_changed();
+    void look_changed();
 
 protected:
     void _ready() override;
 
 private:
-    void apply_settings();
-    void apply_box();
     void on_edited();
     void on_reveal_toggled(bool on);
     void show_error_line(bool shown);
@@ -86,4 +104,6 @@ private:
     bool _reveal_toggle = false;
     bool _invalid = false;
     bool _revealed = false;
+    bool _error_shown = false;
+    QString _error_text;
 };

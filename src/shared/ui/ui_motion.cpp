@@ -87,6 +87,7 @@ void UIMotion::attach_press(QObject *btn)
     const QMetaObject *mo = btn->metaObject();
     if (mo->indexOfSignal("button_down()") < 0 || mo->indexOfSignal("button_up()") < 0)
         return;
+    // A dynamic mark on the button (no scene binds it): its press feedback is wired once.
     btn->setProperty(PRESS_FLAG, true);
     UiParts::connect_signal(btn, "button_down()", item, [item] { press_to(item, 0.97); });
     UiParts::connect_signal(btn, "button_up()", item, [item] { press_to(item, 1.0); });

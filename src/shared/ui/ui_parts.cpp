@@ -46,6 +46,7 @@ bool is_scene_root(const QObject *o)
 void mark_scene_root(QObject *o)
 {
     if (o)
+        // A dynamic mark read by the part search only.
         o->setProperty(SCENE_ROOT, true);
 }
 
@@ -140,7 +141,7 @@ void set_button_enabled(QQuickItem *button, bool on)
     if (!button)
         return;
     if (button->metaObject()->indexOfProperty("disabled") >= 0)
-        button->setProperty("disabled", !on);
+        button->setProperty("disabled", !on);  // a kit button handed in, by its own setting
     else
         button->setEnabled(on);
 }

@@ -66,6 +66,7 @@ void remove_item(QQuickItem *item)
 {
     if (!item)
         return;
+    // A dynamic mark (no scene binds it), read back by is_removing.
     item->setProperty(REMOVING_PROP, true);
     item->setVisible(false);
     item->setParentItem(nullptr);
@@ -97,6 +98,7 @@ void fill_parent(QQuickItem *item, QQuickItem *parent)
     if (!item || !parent)
         return;
     if (auto *anchors = item->property("anchors").value<QObject *>()) {
+        // Anchoring an item it is handed is this helper's operation.
         anchors->setProperty("fill", QVariant::fromValue(parent));
         return;
     }

@@ -20,6 +20,7 @@ private slots:
     void colour_tokens_data();
     void colour_tokens();
     void aliases_follow_their_base();
+    void every_named_colour_reaches_qml();
     void qml_reads_the_tokens();
     void stylebox_names_data();
     void stylebox_names();
@@ -78,7 +79,19 @@ void TestDesign::aliases_follow_their_base()
     QCOMPARE(&Design::ACCENT_BRIGHT, &Design::B_CRYSTAL);
     QCOMPARE(&Design::TEXT_MUTED, &Design::B_TEXT_TAB);
     QCOMPARE(&Design::DANGER, &Design::B_GARNET_LIGHT);
-    QCOMPARE(Design::token_names().size(), 45);
+}
+
+void TestDesign::every_named_colour_reaches_qml()
+{
+    // The name table and the QML singleton come from one list: each name is both.
+    DesignQml qml;
+    const QStringList names = Design::token_names();
+    QVERIFY(names.contains(QStringLiteral("B_CRYSTAL")));
+    for (const QString &name : names) {
+        const QVariant v = qml.property(name.toLatin1().constData());
+        QVERIFY2(v.isValid(), qPrintable(name));
+        QCOMPARE(v.value<QColor>(), Design::token(name));
+    }
 }
 
 void TestDesign::qml_reads_the_tokens()

@@ -11,6 +11,7 @@
 #include "shared/ui/b_tile_button.h"
 #include "shared/ui/design.h"
 #include "shared/ui/empty_state_label.h"
+#include "shared/ui/fx/fx_emitters.h"
 #include "shared/ui/red_badge.h"
 #include "shared/ui/screen_title_bar.h"
 #include "shared/ui/stylish_button.h"
@@ -29,6 +30,7 @@
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
 
 using UiTest::part;
 
@@ -86,6 +88,7 @@ private slots:
     void stylish_button();
     void empty_state_label();
     void title_bar();
+    void flat_panel_corners_hold_no_light();
 };
 
 void TestWidgets::format_amount_data()
@@ -229,6 +232,10 @@ void TestWidgets::currency_pill()
     auto *pill = qobject_cast<BCurrencyPill *>(w.create("BCurrencyPill { show_add: false; currency: \"gem\"; x: 50; y: 50 }"));
     QVERIFY(pill);
     QVERIFY(!shown(pill, "AddButton"));
+    // The sparkle over the icon is the effects module's, sized on the icon.
+    auto *fx = qobject_cast<FxSparkle *>(part<QObject>(pill, "Fx"));
+    QVERIFY(fx);
+    QCOMPARE(fx->parentItem()->size(), part<QQuickItem>(pill, "Icon")->size());
     // The icon and sparkle are the scene's until currency is assigned on screen.
     QCOMPARE(part<QQuickItem>(pill, "Icon")->property("source").toUrl(), UiIcons::icon("coin"));
     QCOMPARE(part<QObject>(pill, "Fx")->property("variant").toInt(), 0);
@@ -585,6 +592,37 @@ void TestWidgets::title_bar()
     QCOMPARE(action.count(), 1);
     bar->set_action(UiIcons::icon("star"));
     QCOMPARE(action_button->tooltip_text(), QStringLiteral("راهنما")); // an empty tooltip changes nothing
+}
+
+void TestWidgets::flat_panel_corners_hold_no_light()
+{
+    // On a dark ground, nothing of the flat panel is lighter than its own fill: no marks at
+    // its corners (a toast's panel).
+    WindowFixture w{432, 936};
+    QQuickItem *ground = w.create("Rectangle { color: \"#05080f\"; width: 720; height: 400; "
+                                  "BoxPanel { objectName: \"P\"; x: 100; y: 100; width: 500; height: 160; style_name: \"b_panel_flat\" } }");
+    QVERIFY(ground);
+    auto *panel = UiParts::find_item(ground, QStringLiteral("P"));
+    QVERIFY(panel);
+    const QImage shot = w.window->grabWindow();
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect box = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height())).toAlignedRect();
+    const QRect px(QPoint(int(box.left() * dpr), int(box.top() * dpr)), QSize(int(box.width() * dpr), int(box.height() * dpr)));
+    if (qEnvironmentVariableIsSet("TORVA_PANEL_SHOT"))
+        shot.copy(px.adjusted(-20, -20, 20, 20)).save(qEnvironmentVariable("TORVA_PANEL_SHOT"));
+    const QColor fill = shot.pixelColor(px.center());
+    int lighter = 0;
+    QStringList where;
+    for (int y = px.top() - 4; y < px.top() + px.height() / 3; ++y)
+        for (int x = px.left() - 4; x <= px.right() + 4; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.lightness() > fill.lightness() + 6) {
+                ++lighter;
+                if (where.size() < 5)
+                    where << QStringLiteral("(%1,%2) %3").arg(x - px.left()).arg(y - px.top()).arg(c.name());
+            }
+        }
+    QVERIFY2(lighter == 0, qPrintable(QStringLiteral("fill %1, lighter pixels: %2 %3").arg(fill.name()).arg(lighter).arg(where.join(' '))));
 }
 
 void TestWidgets::a_missing_required_part_is_a_warning()

@@ -2,8 +2,8 @@ import QtQuick
 import Torva.Ui
 import Torva.Ui.Dialogs
 
-// The connection-status card. Behaviour: ConnectionStatusController.
-ConnectionStatusController {
+// The connection-status card. Behaviour: ConnectionStatus.
+ConnectionStatusBase {
     id: root
 
     BoxPanel {
@@ -30,6 +30,7 @@ ConnectionStatusController {
             UiLabel {
                 objectName: "TitleLabel"
                 width: parent.width
+                text: root.title
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.pixelSize: Design.SIZE_SECTION
@@ -40,6 +41,7 @@ ConnectionStatusController {
             UiLabel {
                 objectName: "MessageLabel"
                 width: parent.width
+                text: root.message
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.pixelSize: Design.SIZE_BODY
@@ -49,6 +51,9 @@ ConnectionStatusController {
                 objectName: "RetryButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 style: "primary"
+                text: root.retry_text
+                visible: root.retry_shown
+                disabled: !root.retry_enabled
             }
         }
     }

@@ -2,8 +2,8 @@ import QtQuick
 import Torva.Ui
 import Torva.Ui.Dialogs
 
-// The generic dialog: title, message and up to three buttons. Behaviour: DialogController.
-DialogController {
+// The generic dialog: title, message and up to three buttons. Behaviour: Dialog.
+DialogBase {
     id: root
 
     UIScrim {
@@ -37,6 +37,7 @@ DialogController {
             UiLabel {
                 objectName: "TitleLabel"
                 width: parent.width
+                text: root.title
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.pixelSize: Design.SIZE_SECTION
@@ -47,6 +48,7 @@ DialogController {
             UiLabel {
                 objectName: "MessageLabel"
                 width: parent.width
+                text: root.message
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.pixelSize: Design.SIZE_BODY
@@ -61,9 +63,18 @@ DialogController {
                 LayoutMirroring.childrenInherit: true
                 readonly property int shown: (left.visible ? 1 : 0) + (center.visible ? 1 : 0) + (right.visible ? 1 : 0)
                 readonly property real slot_width: (column.width - Math.max(0, shown - 1) * spacing) / Math.max(1, shown)
-                DialogActionButton { id: left; objectName: "LeftButton"; width: Math.min(implicitWidth, buttons.slot_width) }
-                DialogActionButton { id: center; objectName: "CenterButton"; width: Math.min(implicitWidth, buttons.slot_width) }
-                DialogActionButton { id: right; objectName: "RightButton"; width: Math.min(implicitWidth, buttons.slot_width) }
+                DialogActionButton {
+                    id: left; objectName: "LeftButton"; width: Math.min(implicitWidth, buttons.slot_width)
+                    text: root.button_texts[0]; style: root.button_styles[0] || "blue"; visible: root.button_styles[0] !== ""
+                }
+                DialogActionButton {
+                    id: center; objectName: "CenterButton"; width: Math.min(implicitWidth, buttons.slot_width)
+                    text: root.button_texts[1]; style: root.button_styles[1] || "blue"; visible: root.button_styles[1] !== ""
+                }
+                DialogActionButton {
+                    id: right; objectName: "RightButton"; width: Math.min(implicitWidth, buttons.slot_width)
+                    text: root.button_texts[2]; style: root.button_styles[2] || "blue"; visible: root.button_styles[2] !== ""
+                }
             }
         }
     }

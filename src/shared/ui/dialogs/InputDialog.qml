@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import Torva.Ui
 import Torva.Ui.Dialogs
 
-// The single-field input dialog. Behaviour: InputDialogController.
-InputDialogController {
+// The single-field input dialog. Behaviour: InputDialog.
+InputDialogBase {
     id: root
 
     UIScrim {
@@ -37,6 +37,7 @@ InputDialogController {
             UiLabel {
                 objectName: "TitleLabel"
                 width: parent.width
+                text: root.title
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.pixelSize: Design.SIZE_SECTION
@@ -47,6 +48,7 @@ InputDialogController {
             UiLabel {
                 objectName: "MessageLabel"
                 width: parent.width
+                text: root.message
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.pixelSize: Design.SIZE_BODY
@@ -56,6 +58,8 @@ InputDialogController {
                 id: field
                 objectName: "InputField"
                 width: parent.width
+                placeholderText: root.placeholder
+                echoMode: root.secret ? TextInput.Password : TextInput.Normal
                 height: 84
                 font.pixelSize: Design.SIZE_BODY
                 color: Design.TEXT_PRIMARY
@@ -67,6 +71,8 @@ InputDialogController {
             DialogActionButton {
                 objectName: "ConfirmButton"
                 anchors.horizontalCenter: parent.horizontalCenter
+                text: root.confirm_text
+                style: root.confirm_style
             }
         }
     }

@@ -2,8 +2,8 @@ import QtQuick
 import Torva.Ui
 import Torva.Ui.Dialogs
 
-// A plain toast. Behaviour: ToastController.
-ToastController {
+// A plain toast. Behaviour: Toast.
+ToastBase {
     id: root
     width: parent ? parent.width : 600
     height: panel.height
@@ -11,15 +11,10 @@ ToastController {
     BoxPanel {
         id: panel
         style_name: "b_panel_flat"
+        // The type's tint multiplies the panel's colours.
+        tint: root.tint
         width: parent.width
         height: Math.max(88, label.implicitHeight + 2 * Design.SPACE_LG)
-        // The type's tint over the panel.
-        Rectangle {
-            anchors.fill: parent
-            radius: Design.RADIUS_MD
-            color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.18)
-            visible: !Qt.colorEqual(root.tint, "white")
-        }
         Row {
             anchors { fill: parent; margins: Design.SPACE_LG }
             spacing: Design.SPACE_MD
@@ -32,6 +27,7 @@ ToastController {
             UiLabel {
                 id: label
                 objectName: "ToastLabel"
+                text: root.label_text
                 width: parent.width - 44 - parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignLeft

@@ -2,8 +2,8 @@ import QtQuick
 import Torva.Ui
 import Torva.Ui.Dialogs
 
-// The toast column. Behaviour: ToastStackController.
-ToastStackController {
+// The toast column. Behaviour: ToastStack.
+ToastStackBase {
     id: root
 
     Column {

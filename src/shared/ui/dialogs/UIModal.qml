@@ -4,7 +4,7 @@ import Torva.Ui
 import Torva.Ui.Dialogs
 
 // The modal frame scenes place. Children given to it go into its content box.
-UIModalController {
+UIModalBase {
     id: root
     anchors.fill: parent
     default property alias contents: contentBox.data
@@ -17,7 +17,7 @@ UIModalController {
     BoxPanel {
         id: panel
         objectName: "Panel"
-        style_name: "b_panel_card"
+        style_name: root.panel_box
         anchors.centerIn: parent
         implicitWidth: column.implicitWidth + 2 * Design.SPACE_XL
         height: column.implicitHeight + 2 * Design.SPACE_XL

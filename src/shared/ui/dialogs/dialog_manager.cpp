@@ -4,7 +4,7 @@
 #include "shared/ui/callable.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
-#include "shared/ui/dialogs/toast_stack_controller.h"
+#include "shared/ui/dialogs/toast_stack.h"
 #include "shared/ui/ui_layers.h"
 #include "shared/ui/ui_tree.h"
 
@@ -74,7 +74,7 @@ void DialogManager::attach(QQuickItem *dialog_layer, QQuickItem *toast_layer)
     if (!toast_layer)
         return;
     QQuickItem *item = instantiate(TOAST_STACK_SCENE);
-    _stack = qobject_cast<ToastStackController *>(item);
+    _stack = qobject_cast<ToastStack *>(item);
     if (!_stack) {
         delete item;
         qWarning("DialogManager: toast column scene is missing");

@@ -2,7 +2,7 @@
 
 #include "core/app_service.h"
 #include "shared/ui/dialogs/dialog_texts.h"
-#include "shared/ui/dialogs/toast_stack_controller.h"
+#include "shared/ui/dialogs/toast_stack.h"
 
 #include <QHash>
 #include <QObject>
@@ -54,7 +54,7 @@ public:
     static void stop();
 
     QQuickItem *Overlay() const { return _overlay; }
-    ToastStackController *toast_stack() const { return _stack; }
+    ToastStack *toast_stack() const { return _stack; }
 
     Q_INVOKABLE QQuickItem *show_dialog(const QString &title, const QString &message,
                                         const QVariantList &buttons = {}, const QVariantList &callbacks = {});
@@ -108,7 +108,7 @@ private:
     void achievement_done();
 
     QPointer<QQuickItem> _overlay;
-    QPointer<ToastStackController> _stack;
+    QPointer<ToastStack> _stack;
     QHash<QString, QQmlComponent *> _components;
     bool _achievement_showing = false;
     std::deque<std::function<void()>> _achievement_queue;

@@ -37,6 +37,8 @@ DialogStyles::Look DialogStyles::look_for_role(const QString &role)
             QColor::fromRgbF(0.07843f, 0.09412f, 0.1255f), 6};
 }
 
+// Styles a button it is handed (a dialog's or any scene's): the one writer into nodes here,
+// and only of the look properties the button has.
 void DialogStyles::apply_button_style(QObject *button, const QString &style)
 {
     if (!button)
@@ -45,7 +47,7 @@ void DialogStyles::apply_button_style(QObject *button, const QString &style)
     const Look look = look_for_role(role);
     auto set = [button](const char *name, const QVariant &value) {
         if (button->metaObject()->indexOfProperty(name) >= 0)
-            button->setProperty(name, value);
+            button->setProperty(name, value);  // the button handed in
     };
     // Box slots take the packaged style itself; a slot that holds a name gets the name.
     auto set_box = [button](const char *name, const QString &style_name) {
@@ -53,9 +55,9 @@ void DialogStyles::apply_button_style(QObject *button, const QString &style)
         if (index < 0)
             return;
         if (button->metaObject()->property(index).metaType().id() == QMetaType::QString)
-            button->setProperty(name, style_name);
+            button->setProperty(name, style_name);  // the button handed in
         else
-            button->setProperty(name, QVariant::fromValue(Design::stylebox(style_name)));
+            button->setProperty(name, QVariant::fromValue(Design::stylebox(style_name)));  // the button handed in
     };
     set("role", role);
     set_box("normal_style", look.normal);

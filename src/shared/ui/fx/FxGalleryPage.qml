@@ -57,9 +57,11 @@ Item {
             Repeater {
                 model: 4
                 Item {
+                    id: glowCell
+                    required property int index
                     width: 150
                     height: 150
-                    GlowFx { anchors.centerIn: parent; width: 140; height: 140; variant: index }
+                    GlowFx { anchors.centerIn: parent; width: 140; height: 140; variant: glowCell.index }
                     Rectangle { anchors.centerIn: parent; width: 56; height: 56; radius: 28; color: "#2a1d4d" }
                 }
             }
@@ -84,8 +86,10 @@ Item {
             Repeater {
                 model: 4
                 Rectangle {
+                    id: rippleCell
+                    required property int index
                     width: 140; height: 140; radius: 16; color: "#2a1d4d"
-                    RippleFx { id: ripple; anchors.centerIn: parent; variant: index }
+                    RippleFx { id: ripple; anchors.centerIn: parent; variant: rippleCell.index }
                     TapHandler { onTapped: ripple.play() }
                 }
             }
@@ -112,10 +116,19 @@ Item {
                         y: cell.height / 2
                         sourceComponent: cell.modelData.kind === "burst" ? burst : cell.modelData.kind === "dice" ? dice : hit
                     }
-                    Component { id: burst; CelebrationBurstFx { variant: cell.modelData.variant } }
-                    Component { id: dice; DiceRollFx { variant: cell.modelData.variant } }
-                    Component { id: hit; HitFx { variant: cell.modelData.variant } }
-                    TapHandler { onTapped: fx.item.play() }
+                    Component { id: burst; CelebrationBurstFx {} }
+                    Component { id: dice; DiceRollFx {} }
+                    Component { id: hit; HitFx {} }
+                    Binding { target: fx.item; property: "variant"; value: cell.modelData.variant; when: fx.status === Loader.Ready }
+                    // A burst centres itself before it plays; the others only restart.
+                    TapHandler {
+                        onTapped: {
+                            if (cell.modelData.kind === "burst")
+                                (fx.item as FxBurst).play()
+                            else
+                                (fx.item as FxEmitter).restart_emission()
+                        }
+                    }
                 }
             }
         }

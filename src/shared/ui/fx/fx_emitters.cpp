@@ -84,7 +84,7 @@ void FxEmitter::restart_emission()
     const QVariant count = emitter->property("burst_count");
     if (count.isValid() && count.toInt() > 0)
         QMetaObject::invokeMethod(emitter, "burst", Q_ARG(int, count.toInt()));
-    else
+    else // an Emitter of the particle scene handed in, by its own property
         emitter->setProperty("enabled", true);
 }
 

@@ -15,6 +15,8 @@
 class FxEmitter : public QQuickItem
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the particle effects")
     Q_PROPERTY(int variant READ variant WRITE set_variant NOTIFY variant_changed)
     Q_PROPERTY(QUrl texture READ texture NOTIFY look_changed)
     Q_PROPERTY(QColor modulate READ modulate NOTIFY look_changed)

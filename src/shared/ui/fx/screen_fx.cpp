@@ -192,6 +192,7 @@ void ScreenFx::flash(const QColor &color, double peak_alpha, double dur)
         _flash_tween->kill();
     QColor c = color.toRgb();
     c.setAlphaF(1.0f);
+    // The flash is a bare Rectangle this effect made and tweens: its colour is set with it.
     _flash->setProperty("color", c);
     _flash->setOpacity(0.0);
     _flash_tween = Tween::create(_flash);
@@ -206,6 +207,7 @@ void ScreenFx::edge_pulse(const QColor &color, double dur)
         return;
     if (_pulse_tween)
         _pulse_tween->kill();
+    // The pulse is a shader item this effect made and tweens: its colour is set with it.
     _edge_pulse->setProperty("vignette_color", color);
     _edge_pulse->setOpacity(0.0);
     _pulse_tween = Tween::create(_edge_pulse);
@@ -221,6 +223,8 @@ void ScreenFx::shockwave(double dur)
     QQuickItem *holder = make_holder(QStringLiteral("ShockwaveHolder.qml"));
     if (!holder)
         return;
+    // A holder is a throwaway scene this effect made: it is handed its source and its
+    // starting progress, which the tween below then drives.
     holder->setProperty("screen", QVariant::fromValue<QQuickItem *>(_main_view));
     holder->setProperty("progress", 0.0);
     QPointer<QQuickItem> guard(holder);

@@ -1,15 +1,11 @@
 import QtQuick
 import Torva.Ui
+import Torva.Ui.Navigation
 
 // The veil of a screen change. The router sets its alpha, look and label.
-Item {
+NavigationVeilBase {
     id: veil
     objectName: "NavigationVeil"
-
-    property bool preparing: false
-    property real alpha: 0.55
-    property string status_text: ""
-    property bool status_visible: true
 
     Rectangle {
         objectName: "Dim"

@@ -1,5 +1,7 @@
 #include "shared/ui/navigation/scene_router.h"
 
+#include "shared/ui/navigation/navigation_veil.h"
+
 #include "core/clock.h"
 #include "shared/ui/navigation/navigation_texts.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -65,7 +67,7 @@ QQmlEngine *engine_for(QObject *a, QObject *b, QQuickWindow *window)
     return nullptr;
 }
 
-QQuickItem *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
+NavigationVeil *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
 {
     QQuickItem *parent = UiLayers::find(window, UiLayers::NAVIGATION_LAYER);
     if (!parent) {
@@ -73,26 +75,28 @@ QQuickItem *make_veil(QQmlEngine *engine, QQuickWindow *window, bool preparing)
         return nullptr;
     }
     QQmlComponent component(engine, VEIL_URL, QQmlComponent::PreferSynchronous);
-    auto *veil = qobject_cast<QQuickItem *>(component.create());
+    QObject *made = component.create();
+    auto *veil = qobject_cast<NavigationVeil *>(made);
     if (!veil) {
         qWarning("SceneRouter: veil not available: %s", qPrintable(component.errorString()));
+        delete made;
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(veil, QQmlEngine::CppOwnership);
     veil->setParent(parent);
     veil->setParentItem(parent);
     UiTree::fill_parent(veil, parent);
-    veil->setProperty("preparing", preparing);
-    veil->setProperty("alpha", preparing ? 0.15 : 0.55);
-    veil->setProperty("status_text", preparing ? NavigationTexts::PREPARING_MENU : NavigationTexts::LOADING);
-    veil->setProperty("status_visible", !preparing);
+    veil->set_preparing(preparing);
+    veil->set_alpha(preparing ? 0.15 : 0.55);
+    veil->set_status_text(preparing ? NavigationTexts::PREPARING_MENU : NavigationTexts::LOADING);
+    veil->set_status_visible(!preparing);
     return veil;
 }
 
 // Removes the veil and clears the flag on every way out of a navigation.
 struct NavigationScope
 {
-    QPointer<QQuickItem> veil;
+    QPointer<NavigationVeil> veil;
     void finish()
     {
         if (veil)
@@ -182,7 +186,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
         co_return false;
     }
     scope.veil = make_veil(engine, window, bool(prepare));
-    QPointer<QQuickItem> veil = scope.veil;
+    QPointer<NavigationVeil> veil = scope.veil;
 
     // 5.
     const bool brief = silent || UIMotion::reduced_motion();
@@ -202,9 +206,9 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
         kept = keeps && keeps->toBool();
     }
     if (kept && veil) {
-        kept_alpha = veil->property("alpha").toDouble();
-        veil->setProperty("alpha", 0.0);
-        veil->setProperty("status_visible", false);
+        kept_alpha = veil->alpha();
+        veil->set_alpha(0.0);
+        veil->set_status_visible(false);
     }
 
     // 8. The old screen's exit.
@@ -221,10 +225,10 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
         if (kept) {
             if (loader && loader->isLoading()) {
                 Tween::create(veil)->track(veil, "alpha", kept_alpha, KEPT_VIEW_FADE_SEC);
-                veil->setProperty("status_visible", true);
+                veil->set_status_visible(true);
             }
         } else {
-            veil->setProperty("status_visible", true);
+            veil->set_status_visible(true);
         }
     }
 
@@ -302,7 +306,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
     co_await next_frame();
     QPointer<Tween> reveal;
     if (veil) {
-        veil->setProperty("status_visible", false);
+        veil->set_status_visible(false);
         reveal = Tween::create(veil)->track(veil, "alpha", 0.0, brief ? REVEAL_BRIEF_SEC : REVEAL_SEC);
     }
 

@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/connection_status_controller.h"
+#include "shared/ui/dialogs/connection_status.h"
 #include "shared/ui/dialogs/dialog_texts.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
@@ -12,7 +12,7 @@
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 
-using Popup = ConnectionStatusController;
+using Popup = ConnectionStatus;
 
 class TestConnectionStatus : public QObject
 {

@@ -1,6 +1,6 @@
-#include "shared/ui/dialogs/connection_status_controller.h"
+#include "shared/ui/dialogs/connection_status.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/dialogs/ui_modal_controller.h"
+#include "shared/ui/dialogs/ui_modal.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "support/window_fixture.h"
@@ -58,11 +58,11 @@ void TestDevPage::samples()
     QCOMPARE(dm->toast_stack()->toasts().size(), toasts);
 
     // The connection card and the modal frame live in the page.
-    auto *status = qobject_cast<ConnectionStatusController *>(UiParts::find_item(page, QStringLiteral("StatusSample")));
+    auto *status = qobject_cast<ConnectionStatus *>(UiParts::find_item(page, QStringLiteral("StatusSample")));
     press(page, QStringLiteral("Failed"));
-    QCOMPARE(status->status(), ConnectionStatusController::FAILED);
+    QCOMPARE(status->status(), ConnectionStatus::FAILED);
     press(page, QStringLiteral("Modal"));
-    QCOMPARE(page->findChildren<UIModalController *>().size(), 1);
+    QCOMPARE(page->findChildren<UIModal *>().size(), 1);
     delete page;
     DialogManager::stop();
 }

@@ -1,6 +1,6 @@
 #include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
-#include "shared/ui/dialogs/dialog_base.h"
+#include "shared/ui/dialogs/dialog_root.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/dialogs/dialog_texts.h"

@@ -1,5 +1,5 @@
 #include "shared/ui/box_style.h"
-#include "shared/ui/dialogs/ui_modal_controller.h"
+#include "shared/ui/dialogs/ui_modal.h"
 #include "shared/ui/dialogs/ui_scrim.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -52,7 +52,7 @@ private:
 
     std::unique_ptr<WindowFixture> ui;
     QPointer<QQuickItem> screen;
-    QPointer<UIModalController> modal;
+    QPointer<UIModal> modal;
 };
 
 void TestModal::init()
@@ -61,7 +61,7 @@ void TestModal::init()
     ui = std::make_unique<WindowFixture>();
     screen = ui->make(SCREEN, ui->layer("ScreenHost"));
     QVERIFY(screen);
-    modal = qobject_cast<UIModalController *>(UiParts::find_item(screen, QStringLiteral("Modal")));
+    modal = qobject_cast<UIModal *>(UiParts::find_item(screen, QStringLiteral("Modal")));
     QVERIFY(modal);
     TestLoop::pump(1);
 }
@@ -114,7 +114,7 @@ void TestModal::closes()
 {
     QFETCH(QString, how);
     TestLoop::step(0.2);
-    QSignalSpy closed(modal.data(), &UIModalController::closed);
+    QSignalSpy closed(modal.data(), &UIModal::closed);
     if (how == "scrim") {
         QTest::mouseClick(ui->window, Qt::LeftButton, {}, QPoint(3, 3));
     } else if (how == "title") {

@@ -1,9 +1,10 @@
 #include "shared/ui/callable.h"
+#include "shared/ui/design.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/scene_marks.h"
-#include "shared/ui/dialogs/toast_controller.h"
-#include "shared/ui/dialogs/toast_stack_controller.h"
+#include "shared/ui/dialogs/toast.h"
+#include "shared/ui/dialogs/toast_stack.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "support/window_fixture.h"
@@ -40,6 +41,7 @@ private slots:
     void plain_toast_lives_three_seconds();
     void type_looks_data();
     void type_looks();
+    void tint_multiplies_the_panel();
     void cap_removes_oldest_plain_toast();
     void achievement_toasts_come_one_at_a_time();
     void achievement_queue_survives_bad_completion();
@@ -50,12 +52,12 @@ private slots:
     void keyboard_height_in_canvas_units();
 
 private:
-    ToastStackController *stack() const { return dm->toast_stack(); }
+    ToastStack *stack() const { return dm->toast_stack(); }
     QList<QQuickItem *> achievements() const
     {
         QList<QQuickItem *> out;
         for (QQuickItem *t : stack()->toasts())
-            if (ToastStackController::is_achievement_toast(t))
+            if (ToastStack::is_achievement_toast(t))
                 out << t;
         return out;
     }
@@ -121,11 +123,58 @@ void TestToasts::type_looks()
     QFETCH(QColor, tint);
     QFETCH(QString, icon);
     dm->toast(QStringLiteral("x"), type);
-    auto *toast = qobject_cast<ToastController *>(stack()->toasts().last());
+    auto *toast = qobject_cast<Toast *>(stack()->toasts().last());
     QVERIFY(toast);
     QCOMPARE(toast->tint(), tint);
     QCOMPARE(toast->icon(), QStringLiteral("assets/ui/b/icons/") + icon);
     QCOMPARE(UiParts::find_item(toast, QStringLiteral("ToastIcon"))->property("name").toString(), toast->icon());
+}
+
+void TestToasts::tint_multiplies_the_panel()
+{
+    // Each channel of the panel is its fill times the type's tint: an error toast is the
+    // info toast's panel with less green and blue, never a lighter wash over it. They
+    // stand over a dark screen, as in the client.
+    QVERIFY(ui->make("import QtQuick\nRectangle { color: \"#05080f\"; anchors.fill: parent }", ui->layer("ScreenHost")));
+    dm->toast(QStringLiteral("x"), DialogManager::INFO);
+    dm->toast(QStringLiteral("x"), DialogManager::ERROR);
+    TestLoop::step(0.4);
+    const QList<QQuickItem *> toasts = stack()->toasts();
+    QCOMPARE(toasts.size(), 2);
+    const QImage shot = ui->window->grabWindow();
+    auto panel_colour = [&](QQuickItem *toast) {
+        // Low in the panel's middle, clear of the icon and the text.
+        const QPointF p = toast->mapToScene(QPointF(toast->width() / 2, toast->height() - 8));
+        return shot.pixelColor((p * shot.devicePixelRatio()).toPoint());
+    };
+    const QColor info = panel_colour(toasts.at(0));
+    const QColor error = panel_colour(toasts.at(1));
+    const QColor tint = Toast::tint_for(DialogManager::ERROR);
+    const auto msg = qPrintable(QStringLiteral("info %1, error %2").arg(info.name(), error.name()));
+    // What shows through the panel's alpha is not tinted: only the panel's own share is.
+    const QColor fill = Design::SURFACE_INSET;
+    auto expected = [&](double info_channel, double fill_channel, double tint_channel) {
+        return info_channel - fill_channel * 255.0 * fill.alphaF() * (1.0 - tint_channel);
+    };
+    QVERIFY2(qAbs(error.red() - info.red()) <= 2, msg);
+    QVERIFY2(qAbs(error.green() - expected(info.green(), fill.greenF(), tint.greenF())) <= 2, msg);
+    QVERIFY2(qAbs(error.blue() - expected(info.blue(), fill.blueF(), tint.blueF())) <= 2, msg);
+
+    // Nor is any corner of a panel lighter than its middle: no light marks where the
+    // rounding is.
+    for (QQuickItem *toast : toasts) {
+        const QColor middle = panel_colour(toast);
+        const QRectF r = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+        const double d = shot.devicePixelRatio();
+        for (const QPointF corner : {r.topLeft(), r.topRight() - QPointF(16, 0)}) {
+            for (int y = 0; y < int(16 * d); ++y)
+                for (int x = 0; x < int(16 * d); ++x) {
+                    const QColor c = shot.pixelColor((corner * d).toPoint() + QPoint(x, y));
+                    QVERIFY2(c.lightness() <= middle.lightness() + 4,
+                             qPrintable(QStringLiteral("%1 at (%2,%3) of a corner, middle %4").arg(c.name()).arg(x).arg(y).arg(middle.name())));
+                }
+        }
+    }
 }
 
 void TestToasts::cap_removes_oldest_plain_toast()
@@ -190,7 +239,7 @@ void TestToasts::achievement_queue_survives_bad_completion()
 void TestToasts::hold_keeps_achievements_back()
 {
     QQuickItem *screen = ui->make("import QtQuick\nItem { anchors.fill: parent }", ui->layer("ScreenHost"));
-    SceneMarks::join(screen, ToastStackController::HOLD_GROUP);
+    SceneMarks::join(screen, ToastStack::HOLD_GROUP);
     dm->show_achievement_earned_toast(QStringLiteral("a"));
     dm->toast(QStringLiteral("plain"));
     QCOMPARE(stack()->held().size(), 1);
@@ -218,9 +267,9 @@ void TestToasts::hold_keeps_achievements_back()
 
 void TestToasts::clearance_lifts_above_marked_controls()
 {
-    QCOMPARE(stack()->bottom_inset(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->bottom_inset(), ToastStack::BOTTOM_MARGIN);
     QQuickItem *bar = ui->make("import QtQuick\nItem { x: 0; y: 1080; width: 720; height: 200 }", ui->layer("ScreenHost"));
-    SceneMarks::join(bar, ToastStackController::CLEAR_GROUP);
+    SceneMarks::join(bar, ToastStack::CLEAR_GROUP);
     QCOMPARE(stack()->clearance(), 216.0);
     dm->toast(QStringLiteral("x"));
     QCOMPARE(stack()->lift(), 216.0);
@@ -240,7 +289,7 @@ void TestToasts::clearance_lifts_above_marked_controls()
     QQuickItem *dialog = dm->show_dialog(QStringLiteral("t"), QStringLiteral("m"));
     TestLoop::step(0.05);
     QCOMPARE(stack()->clearance(), 0.0);
-    QCOMPARE(stack()->lift(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->lift(), ToastStack::BOTTOM_MARGIN);
     DialogManager::remove_dialog(dialog);
     TestLoop::step(0.05);
     QCOMPARE(stack()->lift(), 216.0);
@@ -283,7 +332,7 @@ Item { anchors.fill: parent
     QCOMPARE(stack()->lift(), 500.0 + 28.0);
     KeyboardInsetManager::simulated_height_px = 0;
     TestLoop::step(0.05);
-    QCOMPARE(stack()->lift(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->lift(), ToastStack::BOTTOM_MARGIN);
     delete form;
 }
 
@@ -294,7 +343,7 @@ void TestToasts::keyboard_height_in_canvas_units()
     ui = std::make_unique<WindowFixture>(432, 936);
     dm = DialogManager::start(ui->window);
     QCOMPARE(stack()->height(), 1560.0);
-    QCOMPARE(stack()->bottom_inset(), ToastStackController::BOTTOM_MARGIN);
+    QCOMPARE(stack()->bottom_inset(), ToastStack::BOTTOM_MARGIN);
     KeyboardInsetManager::simulated_height_px = 300; // window pixels: 500 units
     QCOMPARE(stack()->bottom_inset(), 500.0 + 28.0);
 }

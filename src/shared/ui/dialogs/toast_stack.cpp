@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/toast_stack_controller.h"
+#include "shared/ui/dialogs/toast_stack.h"
 
 #include "core/frame_ticker.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -12,23 +12,23 @@
 #include <QScreen>
 #include <algorithm>
 
-const QString ToastStackController::CLEAR_GROUP = SceneMarks::TOAST_CLEAR;
-const QString ToastStackController::HOLD_GROUP = SceneMarks::TOAST_HOLD;
+const QString ToastStack::CLEAR_GROUP = SceneMarks::TOAST_CLEAR;
+const QString ToastStack::HOLD_GROUP = SceneMarks::TOAST_HOLD;
 
-ToastStackController::ToastStackController(QQuickItem *parent) : QQuickItem(parent) {}
+ToastStack::ToastStack(QQuickItem *parent) : UiControl(parent) {}
 
-QQuickItem *ToastStackController::stack() const
+QQuickItem *ToastStack::stack() const
 {
-    QQuickItem *s = UiParts::require(const_cast<ToastStackController *>(this), QStringLiteral("Stack"));
-    return s ? s : const_cast<ToastStackController *>(this);
+    QQuickItem *s = UiParts::require(const_cast<ToastStack *>(this), QStringLiteral("Stack"));
+    return s ? s : const_cast<ToastStack *>(this);
 }
 
-bool ToastStackController::is_achievement_toast(const QObject *toast)
+bool ToastStack::is_achievement_toast(const QObject *toast)
 {
     return SceneHooks::has(toast, "configure_earned");
 }
 
-bool ToastStackController::hold_active() const
+bool ToastStack::hold_active() const
 {
     const auto members = SceneMarks::members(HOLD_GROUP);
     for (QObject *m : members) {
@@ -38,7 +38,7 @@ bool ToastStackController::hold_active() const
     return false;
 }
 
-void ToastStackController::add_toast(QQuickItem *toast)
+void ToastStack::add_toast(QQuickItem *toast)
 {
     if (!toast)
         return;
@@ -65,7 +65,7 @@ void ToastStackController::add_toast(QQuickItem *toast)
     ensure_frame();
 }
 
-QList<QQuickItem *> ToastStackController::toasts() const
+QList<QQuickItem *> ToastStack::toasts() const
 {
     QList<QQuickItem *> out;
     const auto children = stack()->childItems();
@@ -76,7 +76,7 @@ QList<QQuickItem *> ToastStackController::toasts() const
     return out;
 }
 
-QList<QQuickItem *> ToastStackController::held() const
+QList<QQuickItem *> ToastStack::held() const
 {
     QList<QQuickItem *> out;
     for (const auto &p : _held) {
@@ -86,14 +86,14 @@ QList<QQuickItem *> ToastStackController::held() const
     return out;
 }
 
-void ToastStackController::ensure_frame()
+void ToastStack::ensure_frame()
 {
     if (_frame_id)
         return;
     _frame_id = FrameTicker::Instance()->add(this, [this](double) { on_frame(); });
 }
 
-void ToastStackController::on_frame()
+void ToastStack::on_frame()
 {
     if (!_held.isEmpty() && !hold_active()) {
         const auto held = std::exchange(_held, {});
@@ -112,7 +112,7 @@ void ToastStackController::on_frame()
     apply_lift();
 }
 
-void ToastStackController::apply_lift()
+void ToastStack::apply_lift()
 {
     const double inset = bottom_inset();
     if (_lift_set && qFuzzyCompare(_lift + 1.0, inset + 1.0))
@@ -122,28 +122,28 @@ void ToastStackController::apply_lift()
     emit lift_changed();
 }
 
-double ToastStackController::visible_width() const
+double ToastStack::visible_width() const
 {
     if (width() > 0)
         return width();
     return window() ? window()->width() : 0.0;
 }
 
-double ToastStackController::visible_height() const
+double ToastStack::visible_height() const
 {
     if (height() > 0)
         return height();
     return window() ? window()->height() : 0.0;
 }
 
-double ToastStackController::px_ratio() const
+double ToastStack::px_ratio() const
 {
     const double vis = visible_height();
     const double win = window() ? window()->height() : 0.0;
     return (vis > 0 && win > 0) ? vis / win : 0.0;
 }
 
-double ToastStackController::system_bar_height() const
+double ToastStack::system_bar_height() const
 {
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     if (QScreen *screen = window() ? window()->screen() : QGuiApplication::primaryScreen()) {
@@ -154,7 +154,7 @@ double ToastStackController::system_bar_height() const
     return 0.0;
 }
 
-double ToastStackController::bottom_inset() const
+double ToastStack::bottom_inset() const
 {
     const double vis_h = visible_height();
     const double kb = std::max<double>(KeyboardInsetManager::simulated_height_px,
@@ -169,7 +169,7 @@ double ToastStackController::bottom_inset() const
     return std::min(vis_h - edge + KEYBOARD_GAP, MAX_LIFT_FRAC * vis_h);
 }
 
-bool ToastStackController::dialog_up() const
+bool ToastStack::dialog_up() const
 {
     DialogManager *dm = DialogManager::Instance();
     QQuickItem *overlay = dm ? dm->Overlay() : nullptr;
@@ -181,7 +181,7 @@ bool ToastStackController::dialog_up() const
     });
 }
 
-double ToastStackController::clearance() const
+double ToastStack::clearance() const
 {
     if (dialog_up())
         return 0.0;

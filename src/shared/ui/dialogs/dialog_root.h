@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/ui_control.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -8,16 +10,16 @@
 // then removal. Back (handle_back) and the cancel action (Escape) close it without any
 // callback, unless `dismissable` is off, when the cancel action is consumed and nothing
 // else happens.
-class DialogBase : public QQuickItem
+class DialogRoot : public UiControl
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_ANONYMOUS
     Q_PROPERTY(bool dismissable READ dismissable WRITE set_dismissable NOTIFY dismissable_changed)
     Q_PROPERTY(bool closing READ closing NOTIFY closing_changed)
 public:
     static constexpr double FADE_SECONDS = 0.15;
 
-    explicit DialogBase(QQuickItem *parent = nullptr);
+    explicit DialogRoot(QQuickItem *parent = nullptr);
 
     Q_INVOKABLE virtual void handle_back();
     Q_INVOKABLE void close();

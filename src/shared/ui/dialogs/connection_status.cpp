@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/connection_status_controller.h"
+#include "shared/ui/dialogs/connection_status.h"
 
 #include "core/clock.h"
 #include "core/frame_ticker.h"
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-const QStringList ConnectionStatusController::CYCLING_MESSAGES = {
+const QStringList ConnectionStatus::CYCLING_MESSAGES = {
     DialogTexts::CYCLING_1, DialogTexts::CYCLING_2, DialogTexts::CYCLING_3};
 
 namespace {
@@ -19,58 +19,63 @@ qint64 now_ms()
 }
 } // namespace
 
-ConnectionStatusController::ConnectionStatusController(QQuickItem *parent) : QQuickItem(parent)
+ConnectionStatus::ConnectionStatus(QQuickItem *parent) : UiControl(parent)
 {
     FrameTicker::Instance()->add(this, [this](double delta) { on_frame(delta); });
 }
 
-void ConnectionStatusController::componentComplete()
+void ConnectionStatus::componentComplete()
 {
-    QQuickItem::componentComplete();
-    if (QQuickItem *button = part("RetryButton")) {
-        UiParts::connect_click(button, this, SIGNAL(retry_requested()));
-        button->setProperty("text", DialogTexts::RETRY);
-    }
+    UiControl::componentComplete();
+    UiParts::connect_click(part("RetryButton"), this, SIGNAL(retry_requested()));
     setOpacity(0.0);
     setVisible(false);
 }
 
-void ConnectionStatusController::itemChange(ItemChange change, const ItemChangeData &data)
+void ConnectionStatus::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    QQuickItem::itemChange(change, data);
+    UiControl::itemChange(change, data);
     // The card is laid out over the whole layer it is put in.
     if (change == ItemParentHasChanged && data.item)
         UiTree::fill_parent(this, data.item);
 }
 
-QQuickItem *ConnectionStatusController::part(const char *name) const
+QQuickItem *ConnectionStatus::part(const char *name) const
 {
-    return UiParts::require(const_cast<ConnectionStatusController *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<ConnectionStatus *>(this), QString::fromLatin1(name));
 }
 
-void ConnectionStatusController::set_text(const char *part_name, const QString &text)
+QString ConnectionStatus::retry_text() const
 {
-    if (QQuickItem *label = part(part_name))
-        label->setProperty("text", text);
+    return DialogTexts::RETRY;
 }
 
-void ConnectionStatusController::ShowConnecting()
+void ConnectionStatus::set_texts(const QString &title, const QString &message)
+{
+    if (_title == title && _message == message)
+        return;
+    _title = title;
+    _message = message;
+    emit texts_changed();
+}
+
+void ConnectionStatus::ShowConnecting()
 {
     enter(CONNECTING, DialogTexts::CONNECTING_TITLE, true, false, QString());
 }
 
-void ConnectionStatusController::ShowReconnecting()
+void ConnectionStatus::ShowReconnecting()
 {
     enter(RECONNECTING, DialogTexts::DISCONNECTED_TITLE, true, false, QString());
 }
 
-void ConnectionStatusController::ShowFailed(const QString &reason)
+void ConnectionStatus::ShowFailed(const QString &reason)
 {
     enter(FAILED, DialogTexts::DISCONNECTED_TITLE, false, true,
           reason.isEmpty() ? DialogTexts::FAILED_DEFAULT : reason);
 }
 
-void ConnectionStatusController::enter(Status view, const QString &title, bool cycling, bool retry,
+void ConnectionStatus::enter(Status view, const QString &title, bool cycling, bool retry,
                                        const QString &message)
 {
     const bool was_hidden = _status == HIDDEN;
@@ -80,17 +85,17 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
         _hide_call = 0;
     }
     _status = view;
-    set_text("TitleLabel", title);
     if (cycling) {
         _cycle_index = 0;
         _cycle_timer = 0.0;
-        set_text("MessageLabel", CYCLING_MESSAGES.first());
+        set_texts(title, CYCLING_MESSAGES.first());
     } else {
-        set_text("MessageLabel", message);
+        set_texts(title, message);
     }
-    if (QQuickItem *button = part("RetryButton")) {
-        button->setVisible(retry);
-        UiParts::set_button_enabled(button, true);
+    _retry_shown = retry;
+    if (!_retry_enabled) {
+        _retry_enabled = true;
+        emit retry_enabled_changed();
     }
     if (was_hidden) {
         _shown_ms = now_ms();
@@ -109,7 +114,7 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
     emit state_changed();
 }
 
-void ConnectionStatusController::HidePopup()
+void ConnectionStatus::HidePopup()
 {
     if (_status == HIDDEN)
         return;
@@ -129,7 +134,7 @@ void ConnectionStatusController::HidePopup()
     hide_now();
 }
 
-void ConnectionStatusController::hide_now()
+void ConnectionStatus::hide_now()
 {
     _hide_pending = false;
     if (_status == HIDDEN) {
@@ -144,12 +149,15 @@ void ConnectionStatusController::hide_now()
     emit state_changed();
 }
 
-void ConnectionStatusController::SetRetryEnabled(bool enabled)
+void ConnectionStatus::SetRetryEnabled(bool enabled)
 {
-    UiParts::set_button_enabled(part("RetryButton"), enabled);
+    if (_retry_enabled == enabled)
+        return;
+    _retry_enabled = enabled;
+    emit retry_enabled_changed();
 }
 
-void ConnectionStatusController::on_frame(double delta)
+void ConnectionStatus::on_frame(double delta)
 {
     if (_status != CONNECTING && _status != RECONNECTING)
         return;
@@ -157,11 +165,11 @@ void ConnectionStatusController::on_frame(double delta)
     if (_cycle_timer >= MESSAGE_CYCLE_SECONDS) {
         _cycle_timer = 0.0;
         _cycle_index = (_cycle_index + 1) % int(CYCLING_MESSAGES.size());
-        set_text("MessageLabel", CYCLING_MESSAGES.at(_cycle_index));
+        set_texts(_title, CYCLING_MESSAGES.at(_cycle_index));
     }
 }
 
-void ConnectionStatusController::start_pulse()
+void ConnectionStatus::start_pulse()
 {
     if (_pulse && _pulse->is_running())
         return;
@@ -175,7 +183,7 @@ void ConnectionStatusController::start_pulse()
                  ->set_loops(0);
 }
 
-void ConnectionStatusController::stop_pulse()
+void ConnectionStatus::stop_pulse()
 {
     if (_pulse)
         _pulse->kill();

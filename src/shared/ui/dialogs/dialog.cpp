@@ -1,7 +1,6 @@
-#include "shared/ui/dialogs/dialog_controller.h"
+#include "shared/ui/dialogs/dialog.h"
 
 #include "shared/ui/callable.h"
-#include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/dialogs/dialog_texts.h"
 
 #include <QQmlEngine>
@@ -10,28 +9,22 @@ namespace {
 constexpr const char *SLOT_NAMES[3] = {"LeftButton", "CenterButton", "RightButton"};
 }
 
-DialogController::DialogController(QQuickItem *parent) : DialogBase(parent) {}
+Dialog::Dialog(QQuickItem *parent) : DialogRoot(parent) {}
 
-void DialogController::componentComplete()
+void Dialog::componentComplete()
 {
-    DialogBase::componentComplete();
-    for (const char *name : SLOT_NAMES) {
-        if (QQuickItem *b = part(name))
-            b->setVisible(false);
-    }
+    DialogRoot::componentComplete();
     wire_clicked("CloseButton", SLOT(close()));
     wire_clicked("LeftButton", SLOT(press_left()));
     wire_clicked("CenterButton", SLOT(press_center()));
     wire_clicked("RightButton", SLOT(press_right()));
 }
 
-void DialogController::configure(const QString &title, const QString &message, const QVariantList &buttons,
+void Dialog::configure(const QString &title, const QString &message, const QVariantList &buttons,
                                  const QVariantList &callbacks)
 {
-    if (QQuickItem *t = part("TitleLabel"))
-        t->setProperty("text", title);
-    if (QQuickItem *m = part("MessageLabel"))
-        m->setProperty("text", message);
+    _title = title;
+    _message = message;
 
     QVariantList list = buttons;
     if (list.isEmpty())
@@ -46,31 +39,23 @@ void DialogController::configure(const QString &title, const QString &message, c
     else
         slots_used = {0, 1, 2};
 
-    for (const char *name : SLOT_NAMES) {
-        if (QQuickItem *b = part(name))
-            b->setVisible(false);
-    }
     _callbacks = {};
+    _texts = QStringList{QString(), QString(), QString()};
+    _styles = _texts;
     QJSEngine *engine = qmlEngine(this);
     for (size_t i = 0; i < slots_used.size(); ++i) {
         const int slot = slots_used[i];
         const QVariantMap record = list.at(qsizetype(i)).toMap();
-        if (QQuickItem *b = part(SLOT_NAMES[slot])) {
-            b->setProperty("text", record.value(QStringLiteral("text")).toString());
-            const QString style = record.contains(QStringLiteral("style"))
-                                      ? record.value(QStringLiteral("style")).toString()
-                                      : QStringLiteral("blue");
-            if (b->metaObject()->indexOfProperty("style") >= 0)
-                b->setProperty("style", style);
-            DialogStyles::apply_button_style(b, style);
-            b->setVisible(true);
-        }
+        _texts[slot] = record.value(QStringLiteral("text")).toString();
+        const QString style = record.value(QStringLiteral("style")).toString();
+        _styles[slot] = style.isEmpty() ? QStringLiteral("blue") : style;
         if (qsizetype(i) < callbacks.size())
             _callbacks[size_t(slot)] = Callable::from_variant(callbacks.at(qsizetype(i)), this, engine);
     }
+    emit configured();
 }
 
-void DialogController::press(int slot)
+void Dialog::press(int slot)
 {
     // A second press while the dialog fades out would run the action twice.
     if (closing())

@@ -1,12 +1,12 @@
-#include "shared/ui/dialogs/toast_controller.h"
+#include "shared/ui/dialogs/toast.h"
 
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "shared/ui/tween.h"
 
-ToastController::ToastController(QQuickItem *parent) : QQuickItem(parent) {}
+Toast::Toast(QQuickItem *parent) : UiControl(parent) {}
 
-QColor ToastController::tint_for(int type)
+QColor Toast::tint_for(int type)
 {
     switch (type) {
     case 1: return QColor::fromRgbF(0.78f, 1.0f, 0.86f);
@@ -16,7 +16,7 @@ QColor ToastController::tint_for(int type)
     }
 }
 
-QString ToastController::icon_for(int type)
+QString Toast::icon_for(int type)
 {
     switch (type) {
     case 1: return QStringLiteral("assets/ui/b/icons/g_check.png");
@@ -26,7 +26,7 @@ QString ToastController::icon_for(int type)
     }
 }
 
-void ToastController::set_auto_dismiss(bool on)
+void Toast::set_auto_dismiss(bool on)
 {
     if (on == _auto_dismiss)
         return;
@@ -34,43 +34,24 @@ void ToastController::set_auto_dismiss(bool on)
     emit auto_dismiss_changed();
 }
 
-void ToastController::configure(const QString &message, int type)
+void Toast::configure(const QString &message, int type)
 {
     _message = message;
     _type = type;
-    if (_ready)
+    if (is_ready())
         apply();
 }
 
-void ToastController::apply()
+void Toast::apply()
 {
-    if (QQuickItem *label = UiParts::require(this, QStringLiteral("ToastLabel"))) {
-        // A sample that stays keeps the text its scene gives it.
-        if (_auto_dismiss || !_message.isEmpty())
-            label->setProperty("text", _message);
-    }
+    // A sample that stays keeps the text its scene gives it.
+    if (_auto_dismiss || !_message.isEmpty())
+        _label_text = _message;
     emit applied();
 }
 
-void ToastController::componentComplete()
+void Toast::_ready()
 {
-    QQuickItem::componentComplete();
-    if (window())
-        set_up();
-}
-
-void ToastController::itemChange(ItemChange change, const ItemChangeData &data)
-{
-    QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange && data.window && isComponentComplete())
-        set_up();
-}
-
-void ToastController::set_up()
-{
-    if (_ready)
-        return;
-    _ready = true;
     apply();
     if (!_auto_dismiss) {
         setOpacity(1.0);

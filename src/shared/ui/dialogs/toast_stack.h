@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/ui_control.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -7,10 +9,10 @@
 // The toast column (scene "scenes/shared/toast_stack"): at most three plain toasts,
 // lifted above the keyboard, the system bar and marked bottom controls; achievement
 // toasts wait while a marked screen (a concluded match) is showing.
-class ToastStackController : public QQuickItem
+class ToastStack : public UiControl
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(ToastStackBase)
     Q_PROPERTY(double lift READ lift NOTIFY lift_changed)
 public:
     static constexpr int MAX_TOASTS = 3;
@@ -22,7 +24,7 @@ public:
     static const QString CLEAR_GROUP;
     static const QString HOLD_GROUP;
 
-    explicit ToastStackController(QQuickItem *parent = nullptr);
+    explicit ToastStack(QQuickItem *parent = nullptr);
 
     Q_INVOKABLE void add_toast(QQuickItem *toast);
     Q_INVOKABLE double bottom_inset() const;

@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/ui_modal_controller.h"
+#include "shared/ui/dialogs/ui_modal.h"
 
 #include "shared/ui/design.h"
 #include "shared/ui/scene_hooks.h"
@@ -9,35 +9,18 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-UIModalController::UIModalController(QQuickItem *parent) : QQuickItem(parent)
+UIModal::UIModal(QQuickItem *parent) : UiControl(parent)
 {
     setFlag(ItemIsFocusScope, true);
 }
 
-QQuickItem *UIModalController::part(const char *name) const
+QQuickItem *UIModal::part(const char *name) const
 {
-    return UiParts::require(const_cast<UIModalController *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<UIModal *>(this), QString::fromLatin1(name));
 }
 
-void UIModalController::componentComplete()
+void UIModal::_ready()
 {
-    QQuickItem::componentComplete();
-    if (window())
-        set_up();
-}
-
-void UIModalController::itemChange(ItemChange change, const ItemChangeData &data)
-{
-    QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange && data.window && isComponentComplete())
-        set_up();
-}
-
-void UIModalController::set_up()
-{
-    if (_ready)
-        return;
-    _ready = true;
     QQuickItem *panel = part("Panel");
     if (panel)
         panel->setWidth(std::max(_min_width, panel->implicitWidth()));
@@ -52,23 +35,23 @@ void UIModalController::set_up()
     forceActiveFocus();
 }
 
-void UIModalController::show_title()
+void UIModal::show_title()
 {
     if (QQuickItem *bar = part("TitleBar"))
         SceneHooks::call(bar, "set_title", {_title});
 }
 
-void UIModalController::set_title(const QString &title)
+void UIModal::set_title(const QString &title)
 {
     if (title == _title)
         return;
     _title = title;
-    if (_ready)
+    if (is_ready())
         show_title();
     emit title_changed();
 }
 
-void UIModalController::set_min_width(double w)
+void UIModal::set_min_width(double w)
 {
     if (qFuzzyCompare(w, _min_width))
         return;
@@ -76,28 +59,23 @@ void UIModalController::set_min_width(double w)
     emit min_width_changed();
 }
 
-void UIModalController::set_variant(const QString &variant)
+void UIModal::set_variant(const QString &variant)
 {
     if (variant == _variant)
         return;
     _variant = variant;
     // At set-up the panel keeps the box its scene gives it.
-    if (_ready) {
-        if (QQuickItem *panel = part("Panel")) {
-            const QString box = variant == QLatin1String("frame") ? QStringLiteral("b_panel_frame")
-                                                                  : QStringLiteral("b_panel_card");
-            panel->setProperty("box_style", QVariant::fromValue(Design::stylebox(box)));
-        }
-    }
+    if (is_ready())
+        _panel_box = variant == QLatin1String("frame") ? QStringLiteral("b_panel_frame") : QStringLiteral("b_panel_card");
     emit variant_changed();
 }
 
-void UIModalController::close()
+void UIModal::close()
 {
     if (_closing)
         return;
     _closing = true;
-    QPointer<UIModalController> self(this);
+    QPointer<UIModal> self(this);
     UIMotion::pop_out(part("Panel"), [self] {
         if (!self)
             return;
@@ -106,7 +84,7 @@ void UIModalController::close()
     });
 }
 
-void UIModalController::add_content(QQuickItem *control)
+void UIModal::add_content(QQuickItem *control)
 {
     if (QQuickItem *box = content(); box && control) {
         control->setParent(box);
@@ -114,7 +92,7 @@ void UIModalController::add_content(QQuickItem *control)
     }
 }
 
-void UIModalController::add_button(QQuickItem *button)
+void UIModal::add_button(QQuickItem *button)
 {
     if (QQuickItem *row = button_row(); row && button) {
         button->setParent(row);
@@ -122,7 +100,7 @@ void UIModalController::add_button(QQuickItem *button)
     }
 }
 
-void UIModalController::keyPressEvent(QKeyEvent *event)
+void UIModal::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();

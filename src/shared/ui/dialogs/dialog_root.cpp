@@ -1,4 +1,4 @@
-#include "shared/ui/dialogs/dialog_base.h"
+#include "shared/ui/dialogs/dialog_root.h"
 
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -6,13 +6,13 @@
 
 #include <QKeyEvent>
 
-DialogBase::DialogBase(QQuickItem *parent) : QQuickItem(parent)
+DialogRoot::DialogRoot(QQuickItem *parent) : UiControl(parent)
 {
     setFlag(ItemIsFocusScope, true);
     setActiveFocusOnTab(false);
 }
 
-void DialogBase::set_dismissable(bool on)
+void DialogRoot::set_dismissable(bool on)
 {
     if (on == _dismissable)
         return;
@@ -20,13 +20,13 @@ void DialogBase::set_dismissable(bool on)
     emit dismissable_changed();
 }
 
-void DialogBase::handle_back()
+void DialogRoot::handle_back()
 {
     if (_dismissable)
         close();
 }
 
-void DialogBase::close()
+void DialogRoot::close()
 {
     if (_closing)
         return;
@@ -35,7 +35,7 @@ void DialogBase::close()
     Tween::create(this)->track(this, "opacity", 0.0, FADE_SECONDS)->on_finished([this] { UiTree::remove_item(this); });
 }
 
-void DialogBase::keyPressEvent(QKeyEvent *event)
+void DialogRoot::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -46,12 +46,12 @@ void DialogBase::keyPressEvent(QKeyEvent *event)
     QQuickItem::keyPressEvent(event);
 }
 
-QQuickItem *DialogBase::part(const char *name) const
+QQuickItem *DialogRoot::part(const char *name) const
 {
-    return UiParts::require(const_cast<DialogBase *>(this), QString::fromLatin1(name));
+    return UiParts::require(const_cast<DialogRoot *>(this), QString::fromLatin1(name));
 }
 
-bool DialogBase::wire_clicked(const char *name, const char *member)
+bool DialogRoot::wire_clicked(const char *name, const char *member)
 {
     return UiParts::connect_click(part(name), this, member);
 }
