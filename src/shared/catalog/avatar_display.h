@@ -15,7 +15,8 @@ class AvatarComposite : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE set_image NOTIFY changed)
+    // A QImage carried as a variant: QML has no image value type of its own.
+    Q_PROPERTY(QVariant image READ image_value WRITE set_image_value NOTIFY changed)
     Q_PROPERTY(QRect sourceRect READ source_rect WRITE set_source_rect NOTIFY changed)
     Q_PROPERTY(bool cover READ cover WRITE set_cover NOTIFY changed)
     Q_PROPERTY(double radius READ radius WRITE set_radius NOTIFY changed)
@@ -24,6 +25,8 @@ public:
     explicit AvatarComposite(QQuickItem *parent = nullptr);
     QImage image() const { return _image; }
     void set_image(const QImage &image);
+    QVariant image_value() const { return QVariant::fromValue(_image); }
+    void set_image_value(const QVariant &v) { set_image(v.value<QImage>()); }
     QRect source_rect() const { return _source; }
     void set_source_rect(const QRect &r);
     bool cover() const { return _cover; }
@@ -57,7 +60,7 @@ class AvatarDisplay : public UiControl
     Q_PROPERTY(double offsetY READ offset_y WRITE set_offset_y NOTIFY offset_changed)
     Q_PROPERTY(bool fill READ fill WRITE set_fill NOTIFY fill_changed)
     // What the scene shows, worked out by the redraw.
-    Q_PROPERTY(QImage image READ image NOTIFY drawn)
+    Q_PROPERTY(QVariant image READ image_value NOTIFY drawn)
     Q_PROPERTY(QRect cropRect READ crop_rect NOTIFY drawn)
     Q_PROPERTY(bool cover READ cover NOTIFY drawn)
     Q_PROPERTY(QString imagePath READ image_path NOTIFY drawn)
@@ -91,6 +94,7 @@ public:
     Q_INVOKABLE void refresh();
 
     QImage image() const { return _image; }
+    QVariant image_value() const { return QVariant::fromValue(_image); }
     QRect crop_rect() const { return _crop; }
     bool cover() const { return _cover; }
     QString image_path() const { return _image_path; }
