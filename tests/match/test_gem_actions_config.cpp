@@ -5,6 +5,7 @@
 #include "match/gem_actions_config.h"
 #include "match/ludo_power_catalog.h"
 #include "match/snl_power_catalog.h"
+#include "shared/catalog/catalog_host.h"
 #include "support/log_capture.h"
 
 #include <QJsonDocument>
