@@ -107,8 +107,10 @@ public:
 
     static int clamp_value(int v) { return v < 1 ? 1 : v > 6 ? 6 : v; }
 
+    // The next draw of this geometry's random generator, in [0, 1).
+    double uniform();
+
 private:
-    double uniform(); // [0, 1)
 
     const DiceThrowLibrary *_lib;
     std::mt19937_64 _rng;
