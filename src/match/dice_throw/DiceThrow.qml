@@ -7,7 +7,7 @@ DiceThrowBase {
     id: root
 
     component ShadowPart: Item {
-        required property var view
+        required property DiceDieView view
         visible: view.shown
         x: view.shadow_pos.x - width / 2
         y: view.shadow_pos.y - height / 2
@@ -25,7 +25,8 @@ DiceThrowBase {
     }
 
     component DiePart: Item {
-        required property var view
+        id: part
+        required property DiceDieView view
         visible: view.shown
         x: view.pos.x - width / 2
         y: view.pos.y - height / 2
@@ -38,12 +39,12 @@ DiceThrowBase {
             width: parent.width * 0.5
             height: width
             radius: width * 0.18
-            color: Qt.rgba(0.96 * parent.view.exposure, 0.93 * parent.view.exposure, 0.86 * parent.view.exposure, 1)
+            color: Qt.rgba(0.96 * part.view.exposure, 0.93 * part.view.exposure, 0.86 * part.view.exposure, 1)
             border.color: "#5a4a36"
             border.width: 2
             Text {
                 anchors.centerIn: parent
-                text: parent.parent.view.top_value
+                text: part.view.top_value
                 font.pixelSize: parent.height * 0.6
                 font.bold: true
                 color: "#3a2a1a"

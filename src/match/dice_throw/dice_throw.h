@@ -18,7 +18,8 @@
 class DiceDieView : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(DiceDieView)
+    QML_UNCREATABLE("made by the player")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QPointF pos READ pos NOTIFY changed)
     Q_PROPERTY(QPointF shadow_pos READ shadow_pos NOTIFY changed)
