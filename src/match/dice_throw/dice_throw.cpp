@@ -2,6 +2,7 @@
 
 #include "core/frame_ticker.h"
 #include "core/log.h"
+#include "match/dice_throw/dice_draw.h"
 #include "match/dice_throw/dice_themes.h"
 #include "shared/ui/ui_motion.h"
 
@@ -586,19 +587,17 @@ void DiceThrowBase::draw_die(int slot, const QPointF &table, double z, const Dic
 {
     DiceDieView *v = _views[std::size_t(slot)];
     const double px = _geo.die_px;
-    const double kz = DiceThrowGeometry::k(z);
-    const double sk = 1 + 0.1 * std::max(z - 0.5, 0.0);
-    const double span = _geo.lib().span;
     const DiceThemeRow row = DiceThemes::find(_theme);
-    const double cell = row.is_empty() ? 128.0 : row.cell, gutter = row.is_empty() ? 6.0 : row.gutter;
+    const DiceDrawParams d = dice_draw::params(px, _geo.lib().span, z, row.is_empty() ? 128.0 : row.cell,
+                                               row.is_empty() ? 6.0 : row.gutter);
     v->_pos = _geo.screen_pos(table, z);
     v->_shadow_pos = table + _geo.shadow_offset(z);
-    v->_quad = span * px * kz;
-    v->_shadow_quad = span * px * sk;
-    v->_order = 10 + int(std::floor(std::clamp(z, 0.0, 3.0) * 20));
+    v->_quad = d.quad;
+    v->_shadow_quad = d.shadow_quad;
+    v->_order = d.order;
     v->_alpha = alpha;
-    v->_shadow_alpha = 0.55 * std::clamp(1 - 0.22 * (z - 0.5), 0.35, 1.0);
-    v->_shadow_soft = 0.02 + 0.06 * std::max(z - 0.5, 0.0);
+    v->_shadow_alpha = d.shadow_alpha;
+    v->_shadow_soft = d.shadow_soft;
     v->_screen = s;
     v->_rot_a = mat4(s);
     v->_rot_b = mat4(s_prev);
@@ -608,9 +607,9 @@ void DiceThrowBase::draw_die(int slot, const QPointF &table, double z, const Dic
     v->_label = label;
     v->_label_rot = mat4(label);
     v->_samples = samples;
-    v->_pix = 1 / (px * kz);
-    v->_shadow_pix = 1 / (px * sk);
-    v->_face_lod = std::max(std::log2((cell - 2 * gutter) / std::max(px * kz, 1.0)), 0.0);
+    v->_pix = d.pix;
+    v->_shadow_pix = d.shadow_pix;
+    v->_face_lod = d.face_lod;
     emit v->changed();
 }
 
@@ -671,7 +670,7 @@ void DiceThrowBase::draw_flight(bool with_impacts)
             if (strength <= 0.15)
                 continue;
             const QPointF at = _geo.table_pos(_plan, m.x, m.y);
-            emit impact_fx(at, strength, first, _geo.die_px / 72.0);
+            emit impact_fx(dice_draw::impact(DiceThemes::find(_theme), at, strength, first, _geo.die_px).to_variant());
             emit impacted(g.map(at), strength);
         }
     }

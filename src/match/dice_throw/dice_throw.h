@@ -174,8 +174,8 @@ signals:
     void theme_changed();
     void phase_changed();
     void drawn();
-    // Impact effects for the scene: k scales them with the die size.
-    void impact_fx(const QPointF &at, double strength, bool first, double k);
+    // The impact effects the scene plays at a local point (see DiceImpactFx).
+    void impact_fx(const QVariantMap &fx);
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;

@@ -234,6 +234,30 @@ private slots:
         QVERIFY2(std::abs(apart - 1.1 * 72 * kz) < 1e-6, qPrintable(QString::number(apart)));
     }
 
+    void impact_effects_follow_the_theme()
+    {
+        for (const char *theme : {"classic", "firoozeh"}) {
+            Rig r(0, 9);
+            QSignalSpy fx(r.p, &DiceThrowBase::impact_fx), impacted(r.p, &DiceThrowBase::impacted);
+            r.p->throw_values({2, 3}, theme);
+            r.run(4.0);
+            QCOMPARE(fx.count(), impacted.count());
+            int rings = 0, sparks = 0;
+            for (const QList<QVariant> &a : fx) {
+                const QVariantMap m = a.at(0).toMap();
+                QVERIFY(m.value("dust").toBool());
+                rings += m.value("ring").toBool();
+                sparks += m.value("sparks").toBool();
+            }
+            if (QByteArray(theme) == "classic") {
+                QCOMPARE(rings + sparks, 0);
+            } else {
+                QVERIFY(rings >= 1 && rings <= 2); // a die's first impact only
+                QVERIFY(sparks >= rings);
+            }
+        }
+    }
+
     void dimming()
     {
         Rig r;
