@@ -1,5 +1,6 @@
 #include "benches.h"
 
+#include "match/dice_throw/dice_throw.h"
 #include "match/dice_throw/throw_geometry.h"
 
 #include <cstdio>
@@ -11,6 +12,25 @@ void print_share(const char *name, double ns)
 {
     std::printf("%-48s %12.1f us   %.5f of a 16.7 ms frame\n", name, ns / 1000.0, ns / FRAME_NS);
 }
+
+void bench_dice_throw_player()
+{
+    // The player's frame step with two dice in flight; every 40th frame throws again
+    // (planning and finishing included), so the dice never come to rest.
+    DiceThrowBase player;
+    player.setSize(QSizeF(720, 1280));
+    player.setProperty("reduce_motion_override", 0);
+    player.seed_rng(2);
+    player.throw_values({3, 5});
+    int frames = 0;
+    const double step_ns = bench_ns(20000, [&] {
+        if (++frames % 40 == 0)
+            player.throw_values({3, 5});
+        player.step(1.0 / 60.0);
+    });
+    print_share("dice player frame step, two dice in flight", step_ns);
+}
+
 } // namespace
 
 // Planning and finishing run on the main thread within a frame: shown as a share of one.
@@ -32,4 +52,5 @@ void bench_dice_throw()
         g.finish(p, {4, 1});
     });
     print_share("dice finishing a plan, two dice", finish_ns);
+    bench_dice_throw_player();
 }
