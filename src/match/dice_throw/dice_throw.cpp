@@ -1,5 +1,6 @@
 #include "match/dice_throw/dice_throw.h"
 
+#include "core/asset_resolver.h"
 #include "core/frame_ticker.h"
 #include "core/log.h"
 #include "match/dice_throw/dice_draw.h"
@@ -90,6 +91,17 @@ void DiceThrowBase::enter_tree()
 }
 
 DiceThrowBase::~DiceThrowBase() = default;
+
+QVariantMap DiceThrowBase::theme_row() const
+{
+    return DiceThemes::find(_theme).to_variant();
+}
+
+QUrl DiceThrowBase::faces_url() const
+{
+    const DiceThemeRow row = DiceThemes::find(_theme);
+    return row.is_empty() ? QUrl() : AssetResolver::resolve_url(row.faces);
+}
 
 void DiceThrowBase::set_die_px(double v)
 {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -93,6 +94,10 @@ class DiceThrowBase : public QQuickItem
     Q_PROPERTY(QPointF view_center MEMBER _view_center NOTIFY settings_changed)
     Q_PROPERTY(int reduce_motion_override MEMBER _reduce_motion_override NOTIFY settings_changed)
     Q_PROPERTY(QString theme_key READ theme_key NOTIFY theme_changed)
+    // The current theme's row (material and effects) and its faces atlas, for the materials.
+    Q_PROPERTY(QVariantMap theme READ theme_row NOTIFY theme_changed)
+    Q_PROPERTY(QUrl faces_url READ faces_url NOTIFY theme_changed)
+    Q_PROPERTY(double span READ span CONSTANT)
     Q_PROPERTY(int _phase READ phase NOTIFY phase_changed)
     Q_PROPERTY(QVariantList _values READ values_variant NOTIFY phase_changed)
     Q_PROPERTY(double glint READ glint NOTIFY drawn)
@@ -119,6 +124,9 @@ public:
     double speed() const { return _geo.speed; }
     void set_speed(double v);
     QString theme_key() const { return _theme; }
+    QVariantMap theme_row() const;
+    QUrl faces_url() const;
+    double span() const { return _geo.lib().span; }
     int phase() const { return _phase; }
     QList<int> values() const { return _values; }
     QVariantList values_variant() const;
