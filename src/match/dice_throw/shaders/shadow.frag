@@ -1,5 +1,6 @@
 #version 440
-// A soft shadow under the die: the cube's silhouette seen from above, blurred by height.
+// The die's shadow: its silhouette seen from above, soft where the cube is thin, softer
+// as the die rises.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
@@ -15,13 +16,17 @@ layout(std140, binding = 0) uniform buf {
 
 void main()
 {
-    vec2 p = (qt_TexCoord0 - 0.5) * span;
-    mat3 s = mat3(rot_a);
-    // Half extents of the cube's screen box in this pose.
-    vec2 half_box = 0.5 * vec2(abs(s[0].x) + abs(s[1].x) + abs(s[2].x), abs(s[0].y) + abs(s[1].y) + abs(s[2].y));
-    vec2 q = abs(p) - half_box * 0.86;
-    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - 0.08;
-    float soft = max(shadow_soft * 4.0, pix * 1.5);
-    float a = (1.0 - smoothstep(-soft, soft, dist)) * shadow_alpha * alpha_mul * qt_Opacity;
+    // Slightly grown so the shadow reaches past the die's footprint.
+    vec2 p = (qt_TexCoord0 - 0.5) * span / 1.08;
+    mat3 inv = transpose(mat3(rot_a));
+    vec3 o = inv * vec3(p, 2.0);
+    vec3 d = inv * vec3(0.0, 0.0, -1.0);
+    vec3 inv_d = 1.0 / (d + vec3(1e-6));
+    vec3 t0 = (vec3(-0.5) - o) * inv_d;
+    vec3 t1 = (vec3(0.5) - o) * inv_d;
+    float t_near = max(max(min(t0.x, t1.x), min(t0.y, t1.y)), min(t0.z, t1.z));
+    float t_far = min(min(max(t0.x, t1.x), max(t0.y, t1.y)), max(t0.z, t1.z));
+    float thickness = max(t_far - t_near, 0.0);
+    float a = smoothstep(0.0, 0.2 + shadow_soft * 6.0 + pix, thickness) * shadow_alpha * alpha_mul * qt_Opacity;
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }
