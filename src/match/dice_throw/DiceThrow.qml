@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Particles
 import Torva.Match.DiceThrow
 
 // The thrown dice: each die and its shadow drawn by their shaders where the player puts them.
@@ -63,6 +64,124 @@ DiceThrowBase {
         property real exposure: view.exposure
         property real span: root.span
         fragmentShader: "qrc:/qt/qml/Torva/Match/DiceThrow/shaders/die.frag.qsb"
+    }
+
+    // One impact's dust, sparks and ring; the pool below takes them in turn.
+    component ImpactGroup: Item {
+        id: group
+        width: 1
+        height: 1
+        z: 8
+        function play(fx) {
+            x = fx.at.x
+            y = fx.at.y
+            const d = fx.dust_ramp[1]
+            dustLook.color = Qt.rgba(d[1], d[2], d[3], 1)
+            dustLook.alpha = d[4]
+            dust.size = 0.24 * fx.k * 128
+            dust.sizeVariation = (0.24 - 0.1) * fx.k * 128
+            dustSpeed.magnitude = fx.dust_speed * 0.5
+            dustSpeed.magnitudeVariation = fx.dust_speed * 0.5
+            dust.burst(fx.dust_amount)
+            if (fx.sparks) {
+                const s = fx.sparks_ramp[1]
+                sparkLook.color = Qt.rgba(s[1], s[2], s[3], 1)
+                sparkLook.alpha = s[4]
+                sparkSpeed.magnitude = fx.sparks_speed * 0.5
+                sparkSpeed.magnitudeVariation = fx.sparks_speed * 0.5
+                sparks.burst(fx.sparks_amount)
+            }
+            if (fx.ring) {
+                ring.color = Qt.rgba(fx.ring_color[0], fx.ring_color[1], fx.ring_color[2], fx.ring_color[3])
+                ring.start_scale = root.die_px * 0.5 / 128
+                ring.end_scale = root.die_px * 2.1 / 128
+                ringRun.restart()
+            }
+        }
+        ParticleSystem { id: system }
+        ImageParticle {
+            id: dustLook
+            system: system
+            groups: ["dust"]
+            source: root.dust_texture
+            entryEffect: ImageParticle.Fade
+            rotationVariation: 180
+        }
+        ImageParticle {
+            id: sparkLook
+            system: system
+            groups: ["sparks"]
+            source: root.spark_texture
+            entryEffect: ImageParticle.Fade
+        }
+        Emitter {
+            id: dust
+            objectName: "Dust"
+            system: system
+            group: "dust"
+            enabled: false
+            lifeSpan: 650
+            lifeSpanVariation: 150
+            velocity: AngleDirection { id: dustSpeed; angleVariation: 180 }
+            acceleration: PointDirection { y: -20 }
+        }
+        Emitter {
+            id: sparks
+            objectName: "Sparks"
+            system: system
+            group: "sparks"
+            enabled: false
+            lifeSpan: 420
+            lifeSpanVariation: 120
+            size: 18
+            sizeVariation: 8
+            velocity: AngleDirection { id: sparkSpeed; angleVariation: 180 }
+        }
+        Item {
+            id: ring
+            objectName: "Ring"
+            property color color: "white"
+            property real start_scale: 0.3
+            property real end_scale: 1
+            property real grow: 0
+            visible: false
+            Image {
+                x: -width / 2
+                y: -height / 2
+                width: 128
+                height: 128
+                source: root.ring_texture
+                scale: ring.start_scale + (ring.end_scale - ring.start_scale) * ring.grow
+                transform: Scale { origin.x: 64; origin.y: 64; yScale: 1 - 0.2 * ring.grow }
+                opacity: ring.color.a * (1 - ring.grow)
+            }
+            SequentialAnimation {
+                id: ringRun
+                PropertyAction { target: ring; property: "visible"; value: true }
+                NumberAnimation { target: ring; property: "grow"; from: 0; to: 1; duration: 420; easing.type: Easing.OutCubic }
+                PropertyAction { target: ring; property: "visible"; value: false }
+            }
+        }
+    }
+
+    Item {
+        id: fxPool
+        objectName: "Fx"
+        anchors.fill: parent
+        z: 80
+        property int next: 0
+        Repeater {
+            id: groups
+            model: 4
+            delegate: ImpactGroup {}
+        }
+    }
+
+    onImpact_fx: (fx) => {
+        const g = groups.itemAt(fxPool.next)
+        fxPool.next = (fxPool.next + 1) % groups.count
+        if (g)
+            g.play(fx)
     }
 
     ShadowPart { objectName: "Shadow0"; view: root.die0 }

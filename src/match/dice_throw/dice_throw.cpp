@@ -103,6 +103,21 @@ QUrl DiceThrowBase::faces_url() const
     return row.is_empty() ? QUrl() : AssetResolver::resolve_url(row.faces);
 }
 
+QUrl DiceThrowBase::dust_texture()
+{
+    return AssetResolver::resolve_url(QStringLiteral("assets/ui/particles/particle_pack/smoke_01.png"));
+}
+
+QUrl DiceThrowBase::spark_texture()
+{
+    return AssetResolver::resolve_url(QStringLiteral("assets/ui/particles/particle_pack/spark_01.png"));
+}
+
+QUrl DiceThrowBase::ring_texture()
+{
+    return AssetResolver::resolve_url(QStringLiteral("assets/ui/fx/ripple_ring.png"));
+}
+
 void DiceThrowBase::set_die_px(double v)
 {
     if (v > 0 && v != _geo.die_px) {

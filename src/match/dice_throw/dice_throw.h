@@ -98,6 +98,10 @@ class DiceThrowBase : public QQuickItem
     Q_PROPERTY(QVariantMap theme READ theme_row NOTIFY theme_changed)
     Q_PROPERTY(QUrl faces_url READ faces_url NOTIFY theme_changed)
     Q_PROPERTY(double span READ span CONSTANT)
+    // Pictures of the impact effects.
+    Q_PROPERTY(QUrl dust_texture READ dust_texture CONSTANT)
+    Q_PROPERTY(QUrl spark_texture READ spark_texture CONSTANT)
+    Q_PROPERTY(QUrl ring_texture READ ring_texture CONSTANT)
     Q_PROPERTY(int _phase READ phase NOTIFY phase_changed)
     Q_PROPERTY(QVariantList _values READ values_variant NOTIFY phase_changed)
     Q_PROPERTY(double glint READ glint NOTIFY drawn)
@@ -127,6 +131,9 @@ public:
     QVariantMap theme_row() const;
     QUrl faces_url() const;
     double span() const { return _geo.lib().span; }
+    static QUrl dust_texture();
+    static QUrl spark_texture();
+    static QUrl ring_texture();
     int phase() const { return _phase; }
     QList<int> values() const { return _values; }
     QVariantList values_variant() const;
