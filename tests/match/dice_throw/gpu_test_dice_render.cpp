@@ -137,8 +137,9 @@ private slots:
         p->clear();
         p->throw_values({4, 6}, QStringLiteral("firoozeh"));
         run(0.6);
-        keep(frame(), QStringLiteral("dice_firoozeh_flight"));
+        keep(frame(), QStringLiteral("dice_firoozeh_impact"));
         run(3.0);
+        QTest::qWait(800); // the effects run on real time: let them finish
         p->set_die_spent(1, true);
         const QImage spent = frame();
         keep(spent, QStringLiteral("dice_spent"));
