@@ -33,5 +33,6 @@ int main(int argc, char *argv[])
     bench_logging();
     bench_avatar();
     bench_services();
+    bench_dice_throw();
     return 0;
 }

@@ -1,0 +1,191 @@
+import QtQuick
+import QtQuick.Particles
+import Torva.Match.DiceThrow
+
+// The thrown dice: each die and its shadow drawn by their shaders where the player puts them.
+DiceThrowBase {
+    id: root
+
+    Image {
+        id: atlas
+        source: root.faces_url
+        visible: false
+        mipmap: true
+        smooth: true
+    }
+
+    component ShadowPart: ShaderEffect {
+        required property DiceDieView view
+        visible: view.shown
+        x: view.shadow_pos.x - width / 2
+        y: view.shadow_pos.y - height / 2
+        width: view.shadow_quad
+        height: width
+        z: 1
+        property real alpha_mul: view.alpha
+        property matrix4x4 rot_a: view.rot_a
+        property real pix: view.shadow_pix
+        property real shadow_alpha: view.shadow_alpha
+        property real shadow_soft: view.shadow_soft
+        property real span: root.span
+        fragmentShader: "qrc:/qt/qml/Torva/Match/DiceThrow/shaders/shadow.frag.qsb"
+    }
+
+    component DiePart: ShaderEffect {
+        required property DiceDieView view
+        visible: view.shown
+        x: view.pos.x - width / 2
+        y: view.pos.y - height / 2
+        width: view.quad
+        height: width
+        z: view.order
+        property var faces: atlas
+        property vector2d faces_size: Qt.vector2d(Math.max(atlas.sourceSize.width, 1), Math.max(atlas.sourceSize.height, 1))
+        property real cell: root.theme.cell ?? 128
+        property real gutter: root.theme.gutter ?? 6
+        property real face_rough: root.theme.material?.face_rough ?? 0.3
+        property real face_metal: root.theme.material?.face_metal ?? 0
+        property real coat: root.theme.material?.coat ?? 0.5
+        property real inlay_rough: root.theme.material?.inlay_rough ?? 0.3
+        property real inlay_metal: root.theme.material?.inlay_metal ?? 0
+        property real bump: root.theme.material?.bump ?? 1
+        property vector4d glint_col: {
+            const g = root.theme.fx?.glint ?? [1, 1, 1, 0]
+            return Qt.vector4d(g[0], g[1], g[2], g[3])
+        }
+        property matrix4x4 label_rot: view.label_rot
+        property matrix4x4 rot_a: view.rot_a
+        property matrix4x4 rot_b: view.rot_b
+        property real samples: view.samples
+        property real pix: view.pix
+        property real face_lod: view.face_lod
+        property real alpha_mul: view.alpha
+        property real glint_t: root.glint
+        property real exposure: view.exposure
+        property real span: root.span
+        fragmentShader: "qrc:/qt/qml/Torva/Match/DiceThrow/shaders/die.frag.qsb"
+    }
+
+    // One impact's dust, sparks and ring; the pool below takes them in turn.
+    component ImpactGroup: Item {
+        id: group
+        width: 1
+        height: 1
+        z: 8
+        function play(fx) {
+            x = fx.at.x
+            y = fx.at.y
+            const d = fx.dust_ramp[1]
+            dustLook.color = Qt.rgba(d[1], d[2], d[3], 1)
+            dustLook.alpha = d[4]
+            dust.size = 0.24 * fx.k * 128
+            dust.sizeVariation = (0.24 - 0.1) * fx.k * 128
+            dustSpeed.magnitude = fx.dust_speed * 0.5
+            dustSpeed.magnitudeVariation = fx.dust_speed * 0.5
+            dust.burst(fx.dust_amount)
+            if (fx.sparks) {
+                const s = fx.sparks_ramp[1]
+                sparkLook.color = Qt.rgba(s[1], s[2], s[3], 1)
+                sparkLook.alpha = s[4]
+                sparkSpeed.magnitude = fx.sparks_speed * 0.5
+                sparkSpeed.magnitudeVariation = fx.sparks_speed * 0.5
+                sparks.burst(fx.sparks_amount)
+            }
+            if (fx.ring) {
+                ring.color = Qt.rgba(fx.ring_color[0], fx.ring_color[1], fx.ring_color[2], fx.ring_color[3])
+                ring.start_scale = root.die_px * 0.5 / 128
+                ring.end_scale = root.die_px * 2.1 / 128
+                ringRun.restart()
+            }
+        }
+        ParticleSystem { id: system }
+        ImageParticle {
+            id: dustLook
+            system: system
+            groups: ["dust"]
+            source: root.dust_texture
+            entryEffect: ImageParticle.Fade
+            rotationVariation: 180
+        }
+        ImageParticle {
+            id: sparkLook
+            system: system
+            groups: ["sparks"]
+            source: root.spark_texture
+            entryEffect: ImageParticle.Fade
+        }
+        Emitter {
+            id: dust
+            objectName: "Dust"
+            system: system
+            group: "dust"
+            enabled: false
+            lifeSpan: 650
+            lifeSpanVariation: 150
+            velocity: AngleDirection { id: dustSpeed; angleVariation: 180 }
+            acceleration: PointDirection { y: -20 }
+        }
+        Emitter {
+            id: sparks
+            objectName: "Sparks"
+            system: system
+            group: "sparks"
+            enabled: false
+            lifeSpan: 420
+            lifeSpanVariation: 120
+            size: 18
+            sizeVariation: 8
+            velocity: AngleDirection { id: sparkSpeed; angleVariation: 180 }
+        }
+        Item {
+            id: ring
+            objectName: "Ring"
+            property color color: "white"
+            property real start_scale: 0.3
+            property real end_scale: 1
+            property real grow: 0
+            visible: false
+            Image {
+                x: -width / 2
+                y: -height / 2
+                width: 128
+                height: 128
+                source: root.ring_texture
+                scale: ring.start_scale + (ring.end_scale - ring.start_scale) * ring.grow
+                transform: Scale { origin.x: 64; origin.y: 64; yScale: 1 - 0.2 * ring.grow }
+                opacity: ring.color.a * (1 - ring.grow)
+            }
+            SequentialAnimation {
+                id: ringRun
+                PropertyAction { target: ring; property: "visible"; value: true }
+                NumberAnimation { target: ring; property: "grow"; from: 0; to: 1; duration: 420; easing.type: Easing.OutCubic }
+                PropertyAction { target: ring; property: "visible"; value: false }
+            }
+        }
+    }
+
+    Item {
+        id: fxPool
+        objectName: "Fx"
+        anchors.fill: parent
+        z: 80
+        property int next: 0
+        Repeater {
+            id: groups
+            model: 4
+            delegate: ImpactGroup {}
+        }
+    }
+
+    onImpact_fx: (fx) => {
+        const g = groups.itemAt(fxPool.next)
+        fxPool.next = (fxPool.next + 1) % groups.count
+        if (g)
+            g.play(fx)
+    }
+
+    ShadowPart { objectName: "Shadow0"; view: root.die0 }
+    ShadowPart { objectName: "Shadow1"; view: root.die1 }
+    DiePart { objectName: "Die0"; view: root.die0 }
+    DiePart { objectName: "Die1"; view: root.die1 }
+}

@@ -1,0 +1,167 @@
+#include "core/frame_ticker.h"
+#include "match/dice_throw/dice_themes.h"
+#include "match/dice_throw/dice_throw.h"
+
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
+
+namespace {
+
+const QColor BACKGROUND(0x2a, 0x5a, 0x3c);
+
+// TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_dice_render keeps the pictures to look at.
+void keep(const QImage &shot, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+int differing(const QImage &img, const QRect &area, const QColor &from)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (qAbs(c.red() - from.red()) + qAbs(c.green() - from.green()) + qAbs(c.blue() - from.blue()) > 30)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+class GpuTestDiceRender : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+    DiceThrowBase *p = nullptr;
+
+    void run(double sec)
+    {
+        for (double t = 0; t < sec - 1e-9; t += 1.0 / 60)
+            FrameTicker::Instance()->tick(1.0 / 60);
+    }
+    QImage frame()
+    {
+        window.update();
+        QTest::qWait(30);
+        return window.grabWindow().convertToFormat(QImage::Format_RGB32);
+    }
+    QRect die_rect(int i) const
+    {
+        const DiceDieView *v = i ? p->die1() : p->die0();
+        const double h = v->quad() / p->span() * 0.5; // half an edge at this height
+        return QRectF(v->pos().x() - h, v->pos().y() - h, 2 * h, 2 * h).toAlignedRect();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceThrow.qml")));
+        root.reset(c.create());
+        QVERIFY2(root, qPrintable(c.errorString()));
+        p = qobject_cast<DiceThrowBase *>(root.get());
+        window.setColor(BACKGROUND);
+        window.resize(720, 900);
+        p->setParentItem(window.contentItem());
+        p->setSize(QSizeF(720, 900));
+        p->seed_rng(4);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void shaders_compile()
+    {
+        p->setProperty("reduce_motion_override", 1);
+        p->throw_values({1, 2});
+        run(0.4);
+        frame();
+        for (const char *name : {"Die0", "Die1", "Shadow0", "Shadow1"}) {
+            auto *item = p->findChild<QQuickItem *>(name);
+            QVERIFY(item);
+            QVERIFY2(item->property("status").toInt() != 2, qPrintable(item->property("log").toString()));
+        }
+    }
+
+    void contact_sheet_at_rest()
+    {
+        p->setProperty("reduce_motion_override", 1);
+        const QStringList keys = DiceThemes::keys();
+        QImage sheet(6 * 96, keys.size() * 96, QImage::Format_RGB32);
+        sheet.fill(BACKGROUND);
+        QPainter paint(&sheet);
+        for (int row = 0; row < keys.size(); ++row) {
+            for (int pair = 0; pair < 3; ++pair) {
+                p->clear();
+                p->throw_values({2 * pair + 1, 2 * pair + 2}, keys[row], QRectF(160, 300, 400, 300));
+                run(0.4);
+                const QImage shot = frame();
+                for (int d = 0; d < 2; ++d) {
+                    const QRect r = die_rect(d);
+                    QVERIFY2(differing(shot, r, BACKGROUND) > r.width() * r.height() / 2,
+                             qPrintable(keys[row] + " die not drawn"));
+                    const QRect cell = QRect(r.center() - QPoint(48, 48), QSize(96, 96));
+                    paint.drawImage(QPoint((2 * pair + d) * 96, row * 96), shot.copy(cell));
+                }
+            }
+        }
+        paint.end();
+        keep(sheet, QStringLiteral("dice_contact_sheet"));
+    }
+
+    void moving_and_other_shows()
+    {
+        p->setProperty("reduce_motion_override", 0);
+        p->clear();
+        p->begin_anticipation(QStringLiteral("bottom"), 2, {}, QStringLiteral("classic"));
+        run(0.3);
+        keep(frame(), QStringLiteral("dice_rattle"));
+        QVERIFY(differing(frame(), die_rect(0), BACKGROUND) > 0);
+        p->throw_values({5, 3});
+        run(0.35);
+        keep(frame(), QStringLiteral("dice_flight_blur"));
+        p->clear();
+        p->throw_values({4, 6}, QStringLiteral("firoozeh"));
+        run(0.6);
+        keep(frame(), QStringLiteral("dice_firoozeh_impact"));
+        run(3.0);
+        QTest::qWait(800); // the effects run on real time: let them finish
+        p->set_die_spent(1, true);
+        const QImage spent = frame();
+        keep(spent, QStringLiteral("dice_spent"));
+        // The spent die is darker than the other.
+        auto mean = [&](const QRect &r) {
+            double sum = 0;
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); y += 2)
+                for (int x = r.left(); x <= r.right(); x += 2) {
+                    sum += qGray(spent.pixel(x, y));
+                    ++n;
+                }
+            return sum / std::max(n, 1);
+        };
+        QVERIFY(mean(die_rect(1).adjusted(8, 8, -8, -8)) < mean(die_rect(0).adjusted(8, 8, -8, -8)));
+        p->setProperty("reduce_motion_override", 1);
+        p->throw_values({6, 6}, QStringLiteral("gold"));
+        run(0.1);
+        keep(frame(), QStringLiteral("dice_reduced_fading_in"));
+        p->clear();
+    }
+};
+
+QTEST_MAIN(GpuTestDiceRender)
+#include "gpu_test_dice_render.moc"

@@ -1,0 +1,62 @@
+#include "match/dice_throw/dice_throw.h"
+
+#include "core/frame_ticker.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
+
+class TestDiceThrowScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The scene's parts follow the player's state: placed, ordered and shown by it.
+    void parts_follow_the_player()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceThrow.qml")));
+        std::unique_ptr<QObject> obj(c.create());
+        QVERIFY2(obj, qPrintable(c.errorString()));
+        auto *p = qobject_cast<DiceThrowBase *>(obj.get());
+        QVERIFY(p);
+        QQuickWindow win;
+        win.resize(720, 1280);
+        p->setParentItem(win.contentItem());
+        p->setSize(QSizeF(720, 1280));
+        p->setProperty("reduce_motion_override", 0);
+        p->seed_rng(3);
+        auto *die0 = p->findChild<QQuickItem *>(QStringLiteral("Die0"));
+        auto *die1 = p->findChild<QQuickItem *>(QStringLiteral("Die1"));
+        auto *shadow0 = p->findChild<QQuickItem *>(QStringLiteral("Shadow0"));
+        QVERIFY(die0 && die1 && shadow0 && p->findChild<QQuickItem *>(QStringLiteral("Shadow1")));
+        QVERIFY(!die0->isVisible());
+
+        QSignalSpy settled(p, &DiceThrowBase::settled);
+        p->throw_values({6, 6});
+        QVERIFY(die0->isVisible() && die1->isVisible() && shadow0->isVisible());
+        for (int i = 0; i < 600 && settled.isEmpty(); ++i) // on the frame ticker, as in the app
+            FrameTicker::Instance()->tick(1.0 / 60.0);
+        QCOMPARE(settled.count(), 1);
+        QCOMPARE(die0->x() + die0->width() / 2, p->die0()->pos().x());
+        QCOMPARE(die0->y() + die0->height() / 2, p->die0()->pos().y());
+        QCOMPARE(die0->z(), qreal(p->die0()->order()));
+        QCOMPARE(die0->opacity(), 1.0);
+        QCOMPARE(p->property("_phase").toInt(), int(DiceThrowBase::REST));
+        QCOMPARE(p->property("_values").toList(), (QVariantList{6, 6}));
+        p->clear();
+        QVERIFY(!die0->isVisible() && !die1->isVisible());
+        p->setParentItem(nullptr);
+    }
+};
+
+QTEST_MAIN(TestDiceThrowScene)
+#include "test_dice_throw_scene.moc"
