@@ -16,6 +16,8 @@ DiceThrowBase {
 
     component ShadowPart: ShaderEffect {
         required property DiceDieView view
+        // Inline components do not see the file's ids.
+        property DiceThrowBase dice
         visible: view.shown
         x: view.shadow_pos.x - width / 2
         y: view.shadow_pos.y - height / 2
@@ -27,30 +29,33 @@ DiceThrowBase {
         property real pix: view.shadow_pix
         property real shadow_alpha: view.shadow_alpha
         property real shadow_soft: view.shadow_soft
-        property real span: root.span
+        property real span: dice.span
         fragmentShader: "qrc:/qt/qml/Torva/Match/DiceThrow/shaders/shadow.frag.qsb"
     }
 
     component DiePart: ShaderEffect {
         required property DiceDieView view
+        // Inline components do not see the file's ids.
+        property DiceThrowBase dice
+        property Image faceAtlas
         visible: view.shown
         x: view.pos.x - width / 2
         y: view.pos.y - height / 2
         width: view.quad
         height: width
         z: view.order
-        property var faces: atlas
-        property vector2d faces_size: Qt.vector2d(Math.max(atlas.sourceSize.width, 1), Math.max(atlas.sourceSize.height, 1))
-        property real cell: root.theme.cell ?? 128
-        property real gutter: root.theme.gutter ?? 6
-        property real face_rough: root.theme.material?.face_rough ?? 0.3
-        property real face_metal: root.theme.material?.face_metal ?? 0
-        property real coat: root.theme.material?.coat ?? 0.5
-        property real inlay_rough: root.theme.material?.inlay_rough ?? 0.3
-        property real inlay_metal: root.theme.material?.inlay_metal ?? 0
-        property real bump: root.theme.material?.bump ?? 1
+        property var faces: faceAtlas
+        property vector2d faces_size: Qt.vector2d(Math.max(faceAtlas.sourceSize.width, 1), Math.max(faceAtlas.sourceSize.height, 1))
+        property real cell: dice.theme.cell ?? 128
+        property real gutter: dice.theme.gutter ?? 6
+        property real face_rough: dice.theme.material?.face_rough ?? 0.3
+        property real face_metal: dice.theme.material?.face_metal ?? 0
+        property real coat: dice.theme.material?.coat ?? 0.5
+        property real inlay_rough: dice.theme.material?.inlay_rough ?? 0.3
+        property real inlay_metal: dice.theme.material?.inlay_metal ?? 0
+        property real bump: dice.theme.material?.bump ?? 1
         property vector4d glint_col: {
-            const g = root.theme.fx?.glint ?? [1, 1, 1, 0]
+            const g = dice.theme.fx?.glint ?? [1, 1, 1, 0]
             return Qt.vector4d(g[0], g[1], g[2], g[3])
         }
         property matrix4x4 label_rot: view.label_rot
@@ -60,15 +65,16 @@ DiceThrowBase {
         property real pix: view.pix
         property real face_lod: view.face_lod
         property real alpha_mul: view.alpha
-        property real glint_t: root.glint
+        property real glint_t: dice.glint
         property real exposure: view.exposure
-        property real span: root.span
+        property real span: dice.span
         fragmentShader: "qrc:/qt/qml/Torva/Match/DiceThrow/shaders/die.frag.qsb"
     }
 
     // One impact's dust, sparks and ring; the pool below takes them in turn.
     component ImpactGroup: Item {
         id: group
+        property DiceThrowBase dice
         width: 1
         height: 1
         z: 8
@@ -93,31 +99,31 @@ DiceThrowBase {
             }
             if (fx.ring) {
                 ring.color = Qt.rgba(fx.ring_color[0], fx.ring_color[1], fx.ring_color[2], fx.ring_color[3])
-                ring.start_scale = root.die_px * 0.5 / 128
-                ring.end_scale = root.die_px * 2.1 / 128
+                ring.start_scale = dice.die_px * 0.5 / 128
+                ring.end_scale = dice.die_px * 2.1 / 128
                 ringRun.restart()
             }
         }
-        ParticleSystem { id: system }
+        ParticleSystem { id: impactSystem }
         ImageParticle {
             id: dustLook
-            system: system
+            system: impactSystem
             groups: ["dust"]
-            source: root.dust_texture
+            source: group.dice.dust_texture
             entryEffect: ImageParticle.Fade
             rotationVariation: 180
         }
         ImageParticle {
             id: sparkLook
-            system: system
+            system: impactSystem
             groups: ["sparks"]
-            source: root.spark_texture
+            source: group.dice.spark_texture
             entryEffect: ImageParticle.Fade
         }
         Emitter {
             id: dust
             objectName: "Dust"
-            system: system
+            system: impactSystem
             group: "dust"
             enabled: false
             lifeSpan: 650
@@ -128,7 +134,7 @@ DiceThrowBase {
         Emitter {
             id: sparks
             objectName: "Sparks"
-            system: system
+            system: impactSystem
             group: "sparks"
             enabled: false
             lifeSpan: 420
@@ -150,7 +156,7 @@ DiceThrowBase {
                 y: -height / 2
                 width: 128
                 height: 128
-                source: root.ring_texture
+                source: group.dice.ring_texture
                 scale: ring.start_scale + (ring.end_scale - ring.start_scale) * ring.grow
                 transform: Scale { origin.x: 64; origin.y: 64; yScale: 1 - 0.2 * ring.grow }
                 opacity: ring.color.a * (1 - ring.grow)
@@ -170,22 +176,21 @@ DiceThrowBase {
         anchors.fill: parent
         z: 80
         property int next: 0
-        Repeater {
-            id: groups
-            model: 4
-            delegate: ImpactGroup {}
-        }
+        readonly property list<ImpactGroup> groups: [fx0, fx1, fx2, fx3]
+        ImpactGroup { id: fx0; dice: root }
+        ImpactGroup { id: fx1; dice: root }
+        ImpactGroup { id: fx2; dice: root }
+        ImpactGroup { id: fx3; dice: root }
     }
 
     onImpact_fx: (fx) => {
-        const g = groups.itemAt(fxPool.next)
-        fxPool.next = (fxPool.next + 1) % groups.count
-        if (g)
-            g.play(fx)
+        const g = fxPool.groups[fxPool.next]
+        fxPool.next = (fxPool.next + 1) % fxPool.groups.length
+        g.play(fx)
     }
 
-    ShadowPart { objectName: "Shadow0"; view: root.die0 }
-    ShadowPart { objectName: "Shadow1"; view: root.die1 }
-    DiePart { objectName: "Die0"; view: root.die0 }
-    DiePart { objectName: "Die1"; view: root.die1 }
+    ShadowPart { objectName: "Shadow0"; view: root.die0; dice: root }
+    ShadowPart { objectName: "Shadow1"; view: root.die1; dice: root }
+    DiePart { objectName: "Die0"; view: root.die0; dice: root; faceAtlas: atlas }
+    DiePart { objectName: "Die1"; view: root.die1; dice: root; faceAtlas: atlas }
 }

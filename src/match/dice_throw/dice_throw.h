@@ -95,7 +95,8 @@ class DiceThrowBase : public QQuickItem
     Q_PROPERTY(int reduce_motion_override MEMBER _reduce_motion_override NOTIFY settings_changed)
     Q_PROPERTY(QString theme_key READ theme_key NOTIFY theme_changed)
     // The current theme's row (material and effects) and its faces atlas, for the materials.
-    Q_PROPERTY(QVariantMap theme READ theme_row NOTIFY theme_changed)
+    // A variant, so scenes read its keys as a plain JS object.
+    Q_PROPERTY(QVariant theme READ theme_value NOTIFY theme_changed)
     Q_PROPERTY(QUrl faces_url READ faces_url NOTIFY theme_changed)
     Q_PROPERTY(double span READ span CONSTANT)
     // Pictures of the impact effects.
@@ -129,6 +130,7 @@ public:
     void set_speed(double v);
     QString theme_key() const { return _theme; }
     QVariantMap theme_row() const;
+    QVariant theme_value() const { return theme_row(); }
     QUrl faces_url() const;
     double span() const { return _geo.lib().span; }
     static QUrl dust_texture();
