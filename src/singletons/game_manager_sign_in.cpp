@@ -126,6 +126,8 @@ void GameManager::logout()
 
     if (Matchmaking)
         Matchmaking->cancel();
+    // The next account must not take this one's start or answer its restore dialog.
+    _forget_match_routing();
     _dispose_network_services();
     _initialize_network_services();
     Network->prepare_auth = nullptr;
