@@ -142,6 +142,7 @@ void GameManager::logout()
     IsLoggedIn = false;
     _login_renewed = false;
     ++_login_serial;
+    _set_chat_sender_name();
 
     _clear_telemetry();
     Leaderboard->clear_cache();

@@ -272,7 +272,7 @@ private slots:
         QPointer<QQuickItem> dialog = dialogs().last();
         QVERIFY(!gm()->PendingSessionStart.isEmpty());
         server->auto_match = false;
-        gm()->Matchmaking->start_matchmaking("Backgammon");
+        QVERIFY(gm()->Matchmaking->start_matchmaking("Backgammon").value("ok").toBool());
         QPointer<ChatNetService> old_chat = gm()->Chat;
         QPointer<AchievementNetService> old_achievements = gm()->AchievementService;
         QSignalSpy old_heard(old_achievements.data(), &AchievementNetService::achievement_earned);
@@ -283,7 +283,7 @@ private slots:
         QVERIFY(gm()->Chat != old_chat && gm()->AchievementService != old_achievements);
         QCOMPARE(gm()->Chat->sender_name(), QString());
         QVERIFY(gm()->Backgammon->current_game_id.isEmpty());
-        QCOMPARE(f.server->frames_of(MessageType::CANCEL_MATCHMAKING).size(), size_t(1));
+        QVERIFY(TestLoop::wait_for([&] { return f.server->frames_of(MessageType::CANCEL_MATCHMAKING).size() == 1; }));
         // A second account: its services start empty and the old ones hear nothing.
         f.backend->add_account("ali@example.com", "secret2", "Ali", "ali");
         const auto r = AwaitTask::result(gm()->Auth->login("ali@example.com", "secret2"));

@@ -9,7 +9,7 @@
 #include <QCoroSignal>
 #include <memory>
 
-void RewardNetService::PendingClaim::complete(bool ok, const QJsonObject &reward_record, const QString &why)
+void RewardPendingClaim::complete(bool ok, const QJsonObject &reward_record, const QString &why)
 {
     if (done)
         return;

@@ -8,6 +8,20 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+// One reward claim waiting for its answer; only its first completion counts.
+class RewardPendingClaim : public QObject
+{
+    Q_OBJECT
+public:
+    bool done = false;
+    bool success = false;
+    QJsonObject reward;
+    QString error;
+    void complete(bool ok, const QJsonObject &reward_record, const QString &why);
+signals:
+    void finished();
+};
+
 // Claims a reward waiting in the player's inventory over the socket: one awaitable call
 // per claim, its answer matched by the reward's key, ending by a time-out at the latest.
 class RewardNetService : public NetworkService
@@ -17,19 +31,7 @@ public:
     static constexpr int DEFAULT_TIMEOUT_MS = 20000;
     static constexpr int _OFFLINE_DELAY_MS = 150;
 
-    // One claim waiting for its answer; only its first completion counts.
-    class PendingClaim : public QObject
-    {
-        Q_OBJECT
-    public:
-        bool done = false;
-        bool success = false;
-        QJsonObject reward;
-        QString error;
-        void complete(bool ok, const QJsonObject &reward_record, const QString &why);
-    signals:
-        void finished();
-    };
+    using PendingClaim = RewardPendingClaim;
 
     explicit RewardNetService(NetworkClient *net, QObject *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "support/service_rig.h"
 
+#include "core/clock.h"
+
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/match_records.h"
@@ -17,10 +19,16 @@ class TestPlayerNetServices : public QObject
 
     using Answer = MatchServer::RewardAnswer;
 
+    // Pushes one frame and waits until the client has handled it (a marker frame sent
+    // after it has arrived).
     void push(int type, const QJsonObject &data)
     {
+        int marks = 0;
+        auto unsubscribe = rig.client->subscribe(MessageType::PLAYER_READY_UPDATE, [&](QJsonObject &) { ++marks; });
         rig.peer->push(type, data);
-        TestLoop::pump(20);
+        rig.peer->push(MessageType::PLAYER_READY_UPDATE, QJsonObject{{"LobbyId", "mark"}});
+        TestLoop::wait_for([&] { return marks > 0; });
+        unsubscribe();
     }
 
     // A client on a second connection, as the other seat.
@@ -196,7 +204,7 @@ private slots:
         QSignalSpy changes(rig.achievements.get(), &AchievementNetService::pending_claims_changed);
         rig.achievements->send_claim_request(id, level);
         if (sent)
-            QVERIFY(answered.wait(2000));
+            QVERIFY(TestLoop::wait_for([&] { return answered.count() > 0; }));
         TestLoop::pump(30);
         QCOMPARE(int(rig.peer->frames_of(MessageType::CLAIM_ACHIEVEMENT_REWARD).size()), sent);
         QCOMPARE(answered.count(), sent);
@@ -331,7 +339,8 @@ private slots:
         rig.presence->refresh();
         QVERIFY(rig.presence->pending);
         QVERIFY(TestLoop::wait_for([&] { return rig.presence->has_snapshot; }));
-        QCOMPARE(rig.peer->frames_of(MessageType::FRIENDS_PRESENCE_REQUEST)[0].env.data.value("RequestId").toInt(), 1);
+        QCOMPARE(rig.peer->frames_of(MessageType::FRIENDS_PRESENCE_REQUEST)[0].env.data.value("RequestId").toInt(),
+                 rig.presence->request_id());
         QCOMPARE(rig.presence->status("a"), QStringLiteral("online"));
         QCOMPARE(rig.presence->status("b"), QStringLiteral("offline"));
         QCOMPARE(rig.presence->status("c"), QStringLiteral("hidden"));
