@@ -137,6 +137,7 @@ private slots:
 
     void cleanup()
     {
+        DevFlags::reset_for_test({}, true);
         DialogManager::stop();
         server.reset();
         f.stop();
@@ -167,6 +168,14 @@ private slots:
     void kept_start_and_search_marks()
     {
         const QString id = start_game();
+        // Sent again while its game is held (after a reconnect, say): not kept anew.
+        gm()->PendingSessionStart = QJsonObject();
+        server->push(MessageType::GAME_SESSION_START, MatchRecords::backgammon_start(id, MatchRecords::Seats{}, "p1"));
+        TestLoop::pump(40);
+        QVERIFY(gm()->PendingSessionStart.isEmpty());
+        gm()->Backgammon->leave();
+        server->push(MessageType::GAME_SESSION_START, MatchRecords::backgammon_start(id, MatchRecords::Seats{}, "p1"));
+        QVERIFY(TestLoop::wait_for([&] { return !gm()->PendingSessionStart.isEmpty(); }));
         gm()->Backgammon->leave();
         // Taken once.
         QCOMPARE(gm()->take_pending_session_start().value("GameId").toString(), id);
@@ -243,6 +252,40 @@ private slots:
         emit gm()->Restoration->enter_match(QStringLiteral("g-x"), QStringLiteral("Chess"));
         QVERIFY(toast_texts().contains(QStringLiteral("نوع بازی پشتیبانی نمی‌شود")));
         QCOMPARE(screen(), QStringLiteral("HomeScreen"));
+    }
+
+    void developer_phase_two_and_auto_restore()
+    {
+        // Phase 2: the quick start's session start goes straight to its match scene.
+        DevFlags::reset_for_test({"--phase=2", "--game=Ludo", "--autorestore"}, true);
+        QVERIFY(drop_and_return());
+        QVERIFY(TestLoop::wait_for([&] { return screen() == u"LudoMatch"; }));
+        QVERIFY(gm()->PendingSessionStart.isEmpty());
+        const QString id = server->last_game_id();
+        QCOMPARE(gm()->Ludo->current_game_id, id);
+
+        // Auto-restore in a debug build: a game no service holds is joined without a dialog.
+        QVERIFY(SceneRouter::change_scene(ui->window.data(), "scenes/home/home"));
+        gm()->Ludo->leave();
+        QVERIFY(drop_and_return());
+        QVERIFY(TestLoop::wait_for([&] { return screen() == u"LudoMatch"; }));
+        QVERIFY(dialogs().isEmpty());
+        QCOMPARE(gm()->CurrentMatchGameType, QStringLiteral("ludo"));
+    }
+
+    void conclusion_closes_the_restore_dialog()
+    {
+        start_game();
+        gm()->Backgammon->leave();
+        QVERIFY(drop_and_return());
+        QVERIFY(TestLoop::wait_for([&] { return !dialogs().isEmpty(); }));
+        QPointer<QQuickItem> dialog = dialogs().last();
+        // Another game's conclusion leaves it; one without a game id closes it.
+        server->push_foreign_conclusion(QStringLiteral("g-other"));
+        TestLoop::pump(40);
+        QVERIFY(dialog && !UiTree::is_removing(dialog));
+        server->push_foreign_conclusion(QString());
+        QVERIFY(TestLoop::wait_for([&] { return !dialog || UiTree::is_removing(dialog); }));
     }
 
     void achievement_notices()
