@@ -33,5 +33,6 @@ int main(int argc, char *argv[])
     bench_logging();
     bench_avatar();
     bench_services();
+    bench_game_manager();
     return 0;
 }

@@ -11,3 +11,4 @@ void bench_network();
 void bench_logging();
 void bench_avatar();
 void bench_services();
+void bench_game_manager();
