@@ -34,5 +34,6 @@ int main(int argc, char *argv[])
     bench_avatar();
     bench_services();
     bench_dice_throw();
+    bench_game_manager();
     return 0;
 }

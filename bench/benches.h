@@ -12,3 +12,4 @@ void bench_logging();
 void bench_avatar();
 void bench_services();
 void bench_dice_throw();
+void bench_game_manager();

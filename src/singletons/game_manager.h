@@ -5,11 +5,16 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+struct AchievementClaim;
+class AchievementNetService;
+class AchievementNotificationService;
+class AvatarNetService;
 class BackendAuth;
 class BackendCatalog;
 class BackendFriends;
@@ -21,6 +26,8 @@ class BackendUser;
 class BackendVersionCheck;
 class BackgammonGameService;
 class BugReportService;
+class ChatNetService;
+class EmoteNetService;
 class DevHarnessService;
 class GameRestorationNetService;
 class LeagueService;
@@ -31,9 +38,12 @@ class MatchmakingNetService;
 class NetworkClient;
 class PlayerSnapshotNetService;
 class PlayerState;
+class PresenceNetService;
+class RewardNetService;
 class SnlGameService;
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 // The composition root: builds the backend modules and the game-server client, owns
@@ -87,12 +97,41 @@ public:
     LobbyNetService *Lobby = nullptr;
     MatchmakingNetService *Matchmaking = nullptr;
     PlayerSnapshotNetService *Snapshot = nullptr;
+    ChatNetService *Chat = nullptr;
+    EmoteNetService *Emotes = nullptr;
+    AvatarNetService *Avatars = nullptr;
+    PresenceNetService *Presence = nullptr;
     BackgammonGameService *Backgammon = nullptr;
     LudoGameService *Ludo = nullptr;
     SnlGameService *Snl = nullptr;
+    RewardNetService *Rewards = nullptr;
     DevHarnessService *DevHarness = nullptr;
     GameRestorationNetService *Restoration = nullptr;
+    AchievementNotificationService *AchievementNotifications = nullptr;
+    AchievementNetService *AchievementService = nullptr;
     MatchSession *Match = nullptr;
+
+    static inline const QString ACHIEVEMENTS_SCENE = QStringLiteral("scenes/achievements/achievements");
+    static inline const QString BACKGAMMON_MATCH_SCENE = QStringLiteral("scenes/game/backgammon/backgammon_match");
+    static inline const QString LUDO_MATCH_SCENE = QStringLiteral("scenes/game/ludo/ludo_match");
+    static inline const QString SNL_MATCH_SCENE = QStringLiteral("scenes/game/snakes_and_ladders/snl_match");
+
+    // Match routing. The last session start no screen has taken ({} when none), when it
+    // was kept and when the last search began (milliseconds since program start).
+    QJsonObject PendingSessionStart;
+    qint64 PendingSessionStartAtMs = 0;
+    qint64 SearchStartedAtMs = 0;
+    // League game id of the match on screen, "" when none.
+    QString CurrentMatchGameType;
+    // The friend picked on the friends screen, for the invite screens ({} when none).
+    QJsonObject SelectedFriend;
+    // The kept start, once; {} when none or when it belongs to an older search or an
+    // ended game.
+    Q_INVOKABLE QJsonObject take_pending_session_start();
+    // The scene a game of this wire type is played in; "" for an unknown type.
+    static QString path_for(const QString &game_type);
+    // League game id of a wire game type; "" for an unknown type.
+    static QString league_game_of(const QString &game_type);
 
     // GET /app/bootstrap; empty until the first successful fetch.
     QJsonObject AppSettings;
@@ -164,6 +203,26 @@ private:
     void _push_cosmetics_to_server();
     void _maybe_request_dev_quick_start();
     void _set_chat_sender_name();
+    void _wire_network_service_subscriptions();
+    void _unwire_network_service_subscriptions();
+
+    // Match routing, restoration and achievement notices (game_manager_routing.cpp).
+    void _on_phase2_game_session_started(const QJsonObject &start);
+    void _on_lobby_state_updated(const QJsonObject &msg);
+    void _on_matchmaking_status(const QString &status);
+    void _on_match_found(const QJsonObject &ticket);
+    void _on_any_game_concluded(const QJsonObject &msg);
+    void _on_restore_prompt(const QJsonObject &prompt);
+    void _on_restore_failed(const QString &message);
+    void _on_restore_resigned();
+    void _on_restore_enter_match(const QString &game_id, const QString &game_type);
+    void _on_achievement_earned(const AchievementClaim &claim);
+    void _on_achievement_claim_response(const QJsonObject &response);
+    void _forget_match_routing();
+    bool _game_is_held(const QString &game_id) const;
+    // The classic scene of the current screen when it is a match screen, else "".
+    QString _shown_match_scene() const;
+    static qint64 _now_ms();
     // The providers through which the services reach the player state and identity.
     void _install_service_context();
     void _remove_service_context();
@@ -190,4 +249,10 @@ private:
     // Grows at every sign-in and logout; a flow that finds it changed after a wait stops.
     quint64 _login_serial = 0;
     quint64 _ticker_id = 0;
+
+    QSet<QString> _ended_games;
+    QString _last_session_game_type;
+    QString _last_lobby_id;
+    QPointer<QQuickItem> _restore_dialog;
+    QString _restore_dialog_game_id;
 };

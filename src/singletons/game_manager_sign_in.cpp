@@ -126,6 +126,8 @@ void GameManager::logout()
 
     if (Matchmaking)
         Matchmaking->cancel();
+    // The next account must not take this one's start or answer its restore dialog.
+    _forget_match_routing();
     _dispose_network_services();
     _initialize_network_services();
     Network->prepare_auth = nullptr;
@@ -140,6 +142,7 @@ void GameManager::logout()
     IsLoggedIn = false;
     _login_renewed = false;
     ++_login_serial;
+    _set_chat_sender_name();
 
     _clear_telemetry();
     Leaderboard->clear_cache();

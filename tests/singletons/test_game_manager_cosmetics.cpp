@@ -179,7 +179,17 @@ private slots:
 
         f.server->clear_frames();
         sign_in_and_authenticate();
-        QCOMPARE(pushes()[0].env.data, (QJsonObject{{"BeadSkin", "default"},
+        // The first account's last push may still arrive on its own connection.
+        const int latest = f.server->connection_count() - 1;
+        std::vector<GameServerPeer::Frame> own;
+        QVERIFY(TestLoop::step_until([&] {
+            own.clear();
+            for (const auto &p : pushes())
+                if (p.connection == latest)
+                    own.push_back(p);
+            return !own.empty();
+        }, 5.0));
+        QCOMPARE(own[0].env.data, (QJsonObject{{"BeadSkin", "default"},
                                                    {"ArenaByGame", QJsonObject{{"backgammon", ""}, {"ludo", ""}, {"snakeLadder", ""}}}}));
     }
 

@@ -156,8 +156,10 @@ private slots:
         QSignalSpy entered(gm->Restoration, &GameRestorationNetService::enter_match);
         f.server->close_connection(1001);
         QVERIFY(TestLoop::step_until([&] { return prompts.count() == 1; }, 15.0));
+        // The game manager rejoins at once (a service holds the game); an answer given
+        // again enters it again.
         gm->Restoration->choose_restore(prompts.at(0).at(0).toJsonObject().value("GameId").toString(), true);
-        QVERIFY(TestLoop::wait_for([&] { return entered.count() == 1; }));
+        QVERIFY(TestLoop::wait_for([&] { return entered.count() >= 1; }));
         QCOMPARE(entered.at(0).at(0).toString(), game_id);
         QCOMPARE(entered.at(0).at(1).toString(), QString("Ludo"));
         // The backgammon session had no match: it asked for nothing.

@@ -252,7 +252,9 @@ void LoopbackHttpServer::process(const std::shared_ptr<Conn> &conn)
         _requests.push_back(r);
         on_request(r);
 
-        const Answer a = dispatch(r);
+        Answer a = dispatch(r);
+        if (added_delay_sec > 0.0 && a.mode == Answer::Mode::Respond)
+            a.delay_sec += added_delay_sec;
         conn->busy = true;
         if (a.mode == Answer::Mode::Hold) {
             _held.push_back({r.index, conn});

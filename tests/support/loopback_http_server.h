@@ -99,6 +99,8 @@ public:
     // Answers handed out once each, in order, before the route is asked.
     void script(const QString &method, const QString &path, const QList<Answer> &answers);
     void clear_scripts();
+    // Added to the delay of every answer that is sent (a slow network, for benchmarks).
+    double added_delay_sec = 0.0;
     // Answer of paths no route matches (unless unrouted() is overridden).
     Answer not_found = Answer::error(404, QStringLiteral("not_found"));
 

@@ -203,4 +203,25 @@ QJsonObject restore_prompt(const QString &game_id, const QString &game_type, con
                        {"TurnTimeRemaining", 25}};
 }
 
+QJsonObject achievement(const QString &id, int level, const QString &title)
+{
+    return QJsonObject{{"AchievementId", id},
+                       {"Level", level},
+                       {"FarsiTitle", title},
+                       {"FarsiDescription", QStringLiteral("ده برد پیاپی")},
+                       {"EarnedAt", 1767139200}};
+}
+
+QJsonObject achievement_claimed(const QString &id, int level, bool success)
+{
+    return QJsonObject{{"Success", success},        {"AchievementId", id}, {"Level", level},
+                       {"FarsiTitle", "برنده"}, {"CoinsAwarded", success ? 500 : 0},
+                       {"GemsAwarded", success ? 5 : 0}, {"XpAwarded", success ? 40 : 0}};
+}
+
+QJsonObject claimed_reward(const QString &key, qint64 coins, qint64 gems, qint64 xp)
+{
+    return QJsonObject{{"Key", key}, {"Source", "inventory"}, {"CoinAmount", coins}, {"GemAmount", gems}, {"XpAmount", xp}};
+}
+
 } // namespace MatchRecords

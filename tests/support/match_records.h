@@ -53,4 +53,11 @@ QJsonObject lobby_state(const QString &lobby_id, const QJsonArray &players, int 
 // GAME_RESTORE_PROMPT (82).
 QJsonObject restore_prompt(const QString &game_id, const QString &game_type, const QString &opponent);
 
+// ACHIEVEMENT_EARNED (94), and one entry of LIST_PENDING_CLAIMS_RESPONSE (98).
+QJsonObject achievement(const QString &id, int level, const QString &title = QStringLiteral("برنده"));
+// CLAIM_ACHIEVEMENT_REWARD_RESPONSE (96).
+QJsonObject achievement_claimed(const QString &id, int level, bool success = true);
+// A "ClaimedReward" record of CLAIM_REWARD_RESPONSE (91).
+QJsonObject claimed_reward(const QString &key, qint64 coins = 1000, qint64 gems = 50, qint64 xp = 50);
+
 } // namespace MatchRecords

@@ -96,6 +96,31 @@ void MatchServer::on_frame(int type)
     case MessageType::DEV_QUICK_START:
         answer_quick_start(f);
         break;
+    case MessageType::LIST_PENDING_CLAIMS_REQUEST:
+        if (hold_pending_list)
+            _held_list_connection = f.connection;
+        else
+            answer_pending_list(f.connection);
+        break;
+    case MessageType::CLAIM_ACHIEVEMENT_REWARD:
+        answer_achievement_claim(f);
+        break;
+    case MessageType::CLAIM_REWARD:
+        answer_reward(f);
+        break;
+    case MessageType::FRIENDS_PRESENCE_REQUEST:
+        answer_presence(f);
+        break;
+    case MessageType::CHAT_MESSAGE:
+        relay_chat(f);
+        break;
+    case MessageType::SEND_EMOTE:
+        answer_emote(f);
+        break;
+    case MessageType::BUY_AVATAR:
+        _peer.push(MessageType::BUY_AVATAR_ACK,
+                   QJsonObject{{"Success", true}, {"Character", f.env.data.value("Character")}}, f.connection);
+        break;
     default:
         break;
     }
@@ -268,4 +293,91 @@ void MatchServer::on_authenticated(int connection, const QString &player_id)
         return;
     const QString opponent = g->seats.p1 == player_id ? g->seats.p2_name : g->seats.p1_name;
     _peer.push(MessageType::GAME_RESTORE_PROMPT, MatchRecords::restore_prompt(g->id, g->type, opponent), connection);
+}
+
+void MatchServer::answer_pending_list(int connection)
+{
+    _peer.push(MessageType::LIST_PENDING_CLAIMS_RESPONSE, QJsonObject{{"PendingClaims", pending_claims}}, connection);
+}
+
+void MatchServer::answer_held_list()
+{
+    if (_held_list_connection < 0)
+        return;
+    answer_pending_list(_held_list_connection);
+    _held_list_connection = -1;
+}
+
+void MatchServer::answer_achievement_claim(const GameServerPeer::Frame &f)
+{
+    const QString id = f.env.data.value("AchievementId").toString();
+    const int level = f.env.data.value("Level").toInt();
+    const bool ok = !refuse_achievement_claims;
+    if (ok) {
+        for (int i = int(pending_claims.size()) - 1; i >= 0; --i) {
+            const QJsonObject c = pending_claims[i].toObject();
+            if (c.value("AchievementId").toString() == id && c.value("Level").toInt() == level)
+                pending_claims.removeAt(i);
+        }
+    }
+    _peer.push(MessageType::CLAIM_ACHIEVEMENT_REWARD_RESPONSE, MatchRecords::achievement_claimed(id, level, ok), f.connection);
+}
+
+void MatchServer::answer_reward(const GameServerPeer::Frame &f)
+{
+    const QString key = f.env.data.value("RewardKey").toString();
+    QJsonObject answer{{"Success", true}, {"Message", ""}, {"ClaimedReward", MatchRecords::claimed_reward(key)}};
+    switch (reward_answer) {
+    case RewardAnswer::Never:
+        return;
+    case RewardAnswer::EmptyKey:
+        answer.insert("ClaimedReward", MatchRecords::claimed_reward(QString()));
+        break;
+    case RewardAnswer::Refuse:
+        answer = QJsonObject{{"Success", false}, {"Message", reward_refusal}, {"ClaimedReward", QJsonObject{{"Key", key}}}};
+        break;
+    case RewardAnswer::NoReward:
+        answer.remove("ClaimedReward");
+        break;
+    case RewardAnswer::ByKey:
+    case RewardAnswer::Twice:
+        break;
+    }
+    _peer.push(MessageType::CLAIM_REWARD_RESPONSE, answer, f.connection);
+    if (reward_answer == RewardAnswer::Twice)
+        _peer.push(MessageType::CLAIM_REWARD_RESPONSE, answer, f.connection);
+}
+
+void MatchServer::answer_presence(const GameServerPeer::Frame &f)
+{
+    if (hold_presence)
+        return;
+    const qint64 id = presence_request_id >= 0 ? presence_request_id : qint64(f.env.data.value("RequestId").toDouble());
+    _peer.push(MessageType::FRIENDS_PRESENCE_SNAPSHOT,
+               QJsonObject{{"RequestId", id}, {"Success", presence_success}, {"Friends", presence_friends}}, f.connection);
+}
+
+void MatchServer::relay_chat(const GameServerPeer::Frame &f)
+{
+    for (int i = 0; i < _peer.connection_count(); ++i)
+        if (i != f.connection)
+            _peer.push(MessageType::CHAT_MESSAGE, f.env.data, i);
+}
+
+void MatchServer::answer_emote(const GameServerPeer::Frame &f)
+{
+    const QJsonObject &d = f.env.data;
+    if (!emote_refusal.isEmpty()) {
+        _peer.push(MessageType::EMOTE_ACK, QJsonObject{{"Success", false}, {"ErrorCode", emote_refusal},
+                                                       {"CooldownRemainingSeconds", emote_refusal == u"EMOTE_COOLDOWN" ? 4 : 0}},
+                   f.connection);
+        return;
+    }
+    _peer.push(MessageType::EMOTE_ACK, QJsonObject{{"Success", true}, {"NewCoins", emote_coins}, {"NewGems", emote_gems},
+                                                   {"ErrorCode", ""}, {"CooldownRemainingSeconds", 0}},
+               f.connection);
+    const QJsonObject event{{"GameId", d.value("GameId")}, {"SenderPlayerId", f.env.player_id},
+                            {"TargetPlayerId", d.value("TargetPlayerId")}, {"EmoteId", d.value("EmoteId")}};
+    for (int i = 0; i < _peer.connection_count(); ++i)
+        _peer.push(MessageType::EMOTE_EVENT, event, i);
 }

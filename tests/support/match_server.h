@@ -50,6 +50,30 @@ public:
     // The lobby destroyed reason sent on LEAVE_LOBBY.
     QString leave_reason = QStringLiteral("insufficient_players");
 
+    // Achievements: the pending list answered to LIST_PENDING_CLAIMS_REQUEST, held back
+    // (answer_held_list() sends it late) when hold_pending_list is set; a claim (95) is
+    // answered with success unless refuse_achievement_claims.
+    QJsonArray pending_claims;
+    bool hold_pending_list = false;
+    bool refuse_achievement_claims = false;
+    void answer_held_list();
+    // CLAIM_REWARD (90) answered by key, with an empty key, twice, refused with a
+    // message, with success but no reward, or never.
+    enum class RewardAnswer { ByKey, EmptyKey, Twice, Refuse, NoReward, Never };
+    RewardAnswer reward_answer = RewardAnswer::ByKey;
+    QString reward_refusal = QStringLiteral("already claimed");
+    // FRIENDS_PRESENCE_REQUEST (109): answered with this map (unless hold_presence), with
+    // the request's own id or presence_request_id when that is not negative.
+    QJsonObject presence_friends;
+    bool presence_success = true;
+    bool hold_presence = false;
+    qint64 presence_request_id = -1;
+    // SEND_EMOTE (103): the sender's acknowledgement (105) with the balance, then the
+    // event (104) to every seat; refused with this code when set.
+    QString emote_refusal;
+    qint64 emote_coins = 950;
+    qint64 emote_gems = 30;
+
     int games_started() const { return _serial; }
     QString last_game_id() const { return _last_game; }
     const Game *game(const QString &id) const;
@@ -74,6 +98,13 @@ private:
     void answer_gem(const GameServerPeer::Frame &f);
     void answer_restore(const GameServerPeer::Frame &f);
     void answer_quick_start(const GameServerPeer::Frame &f);
+    void answer_pending_list(int connection);
+    void answer_achievement_claim(const GameServerPeer::Frame &f);
+    void answer_reward(const GameServerPeer::Frame &f);
+    void answer_presence(const GameServerPeer::Frame &f);
+    void relay_chat(const GameServerPeer::Frame &f);
+    void answer_emote(const GameServerPeer::Frame &f);
+    int _held_list_connection = -1;
     Game *game_of_player(const QString &player_id);
 
     GameServerPeer &_peer;

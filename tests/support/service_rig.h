@@ -2,7 +2,12 @@
 
 #include "core/network/message_type.h"
 #include "core/network/network_client.h"
+#include "core/services/achievement_net_service.h"
+#include "core/services/achievement_notification_service.h"
+#include "core/services/avatar_net_service.h"
 #include "core/services/backgammon_game_service.h"
+#include "core/services/chat_net_service.h"
+#include "core/services/emote_net_service.h"
 #include "core/services/dev_harness_service.h"
 #include "core/services/game_context.h"
 #include "core/services/game_restoration_net_service.h"
@@ -12,6 +17,8 @@
 #include "core/services/matchmaking_net_service.h"
 #include "core/services/player_snapshot_net_service.h"
 #include "core/services/player_state.h"
+#include "core/services/presence_net_service.h"
+#include "core/services/reward_net_service.h"
 #include "core/services/snl_game_service.h"
 #include "support/game_server_peer.h"
 #include "support/match_server.h"
@@ -35,11 +42,18 @@ struct ServiceRig
     std::unique_ptr<LobbyNetService> lobby;
     std::unique_ptr<MatchmakingNetService> matchmaking;
     std::unique_ptr<PlayerSnapshotNetService> snapshot;
+    std::unique_ptr<ChatNetService> chat;
+    std::unique_ptr<EmoteNetService> emotes;
+    std::unique_ptr<AvatarNetService> avatars;
+    std::unique_ptr<PresenceNetService> presence;
     std::unique_ptr<BackgammonGameService> backgammon;
     std::unique_ptr<LudoGameService> ludo;
     std::unique_ptr<SnlGameService> snl;
+    std::unique_ptr<RewardNetService> rewards;
     std::unique_ptr<DevHarnessService> dev;
     std::unique_ptr<GameRestorationNetService> restoration;
+    std::unique_ptr<AchievementNotificationService> achievement_notifications;
+    std::unique_ptr<AchievementNetService> achievements;
     std::unique_ptr<MatchSession> match;
 
     bool start(bool authenticate = true)
@@ -55,11 +69,18 @@ struct ServiceRig
         lobby = std::make_unique<LobbyNetService>(client.get(), QStringLiteral("سارا"));
         matchmaking = std::make_unique<MatchmakingNetService>(client.get());
         snapshot = std::make_unique<PlayerSnapshotNetService>(client.get(), player_state.get());
+        chat = std::make_unique<ChatNetService>(client.get(), QStringLiteral("سارا"));
+        emotes = std::make_unique<EmoteNetService>(client.get());
+        avatars = std::make_unique<AvatarNetService>(client.get());
+        presence = std::make_unique<PresenceNetService>(client.get());
         backgammon = std::make_unique<BackgammonGameService>(client.get());
         ludo = std::make_unique<LudoGameService>(client.get());
         snl = std::make_unique<SnlGameService>(client.get());
+        rewards = std::make_unique<RewardNetService>(client.get());
         dev = std::make_unique<DevHarnessService>(client.get());
         restoration = std::make_unique<GameRestorationNetService>(client.get());
+        achievement_notifications = std::make_unique<AchievementNotificationService>(client.get());
+        achievements = std::make_unique<AchievementNetService>(client.get());
         match = std::make_unique<MatchSession>(backgammon.get(), [] { return ME; }, client.get());
         if (!authenticate)
             return true;
@@ -98,11 +119,18 @@ struct ServiceRig
     void stop()
     {
         match.reset();
+        achievements.reset();
+        achievement_notifications.reset();
         restoration.reset();
         dev.reset();
+        rewards.reset();
         snl.reset();
         ludo.reset();
         backgammon.reset();
+        presence.reset();
+        avatars.reset();
+        emotes.reset();
+        chat.reset();
         snapshot.reset();
         matchmaking.reset();
         lobby.reset();

@@ -121,6 +121,9 @@ void NetworkClient::disconnect_from_server()
     _cred_valid = false;
     _redials = 0;
     _redial_countdown = -1.0;
+    // What was sent just before (a logout's cancel) must leave before the socket is cut.
+    if (_socket && socket_open())
+        _socket->flush();
     drop_socket();
     set_state(DISCONNECTED);
 }
