@@ -3,6 +3,8 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "core/navigation/back_navigation.h"
+#include "core/updates/asset_cache.h"
+#include "core/updates/patch_manager.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/keyboard_inset_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -77,7 +79,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("torva"));
     QGuiApplication::setApplicationVersion(AppInfo::version());
 
-    // Start-up order of the application-wide services.
+    // Start-up order of the application-wide services. The patch pack is mounted
+    // before anything reads a resource.
+    (new PatchManager(&app))->start();
+    (new AssetCache(&app))->start();
     DevFlags::session_id(); // parse the switches once, before anything reads them
 
     // The structured-log shipper, which creates the error-report client.

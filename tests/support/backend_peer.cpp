@@ -1,9 +1,11 @@
 #include "support/backend_peer.h"
 
 #include "core/clock.h"
+#include "support/test_tls.h"
 
 #include <QDateTime>
 #include <QHostAddress>
+#include <QSslServer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -117,6 +119,18 @@ BackendPeer::Answer BackendPeer::Answer::stall_midway(int status, const QByteArr
     return a;
 }
 
+BackendPeer::Answer BackendPeer::Answer::cut_short(int status, const QByteArray &body)
+{
+    Answer a = bytes(status, body);
+    a.mode = Mode::Cut;
+    return a;
+}
+
+BackendPeer::Answer BackendPeer::Answer::bytes(int status, const QByteArray &body)
+{
+    return text(status, body, "application/octet-stream");
+}
+
 BackendPeer::Answer BackendPeer::Answer::after(double seconds) const
 {
     Answer a = *this;
@@ -162,6 +176,21 @@ bool BackendPeer::listen(bool also_second_host)
     return false;
 }
 
+bool BackendPeer::listen_tls()
+{
+    _servers.clear();
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(TestTls::server_configuration());
+    if (!server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
+        return false;
+    _port = server->serverPort();
+    _tls = true;
+    QTcpServer *raw = server.get();
+    connect(server.get(), &QSslServer::pendingConnectionAvailable, this, [this, raw] { on_new_connection(raw); });
+    _servers.push_back(std::move(server));
+    return true;
+}
+
 void BackendPeer::stop_listening()
 {
     for (auto &s : _servers)
@@ -170,7 +199,7 @@ void BackendPeer::stop_listening()
 
 QString BackendPeer::base_url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(_port);
 }
 
 QString BackendPeer::second_base_url() const
@@ -263,7 +292,7 @@ void BackendPeer::write_answer(const std::shared_ptr<Conn> &conn, const Answer &
         out += h.first + ": " + h.second + "\r\n";
     out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
-    if (a.mode == Answer::Mode::Stall) {
+    if (a.mode == Answer::Mode::Stall || a.mode == Answer::Mode::Cut) {
         conn->busy = true; // the rest never comes
         out += a.body.left(a.body.size() / 2);
     } else {
@@ -271,6 +300,8 @@ void BackendPeer::write_answer(const std::shared_ptr<Conn> &conn, const Answer &
     }
     conn->socket->write(out);
     conn->socket->flush();
+    if (a.mode == Answer::Mode::Cut)
+        conn->socket->disconnectFromHost(); // after what was written has gone out
 }
 
 bool BackendPeer::matches(const QString &pattern, const QString &path)

@@ -53,7 +53,7 @@ public:
 
     struct Answer
     {
-        enum class Mode { Respond, Close, Hold, Stall };
+        enum class Mode { Respond, Close, Hold, Stall, Cut };
         Mode mode = Mode::Respond;
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
@@ -71,6 +71,10 @@ public:
         static Answer hold();
         // Sends the status line, the headers and half the body, then nothing more.
         static Answer stall_midway(int status, const QByteArray &body);
+        // Announces the whole body, sends half of it and closes the connection.
+        static Answer cut_short(int status, const QByteArray &body);
+        // A body of raw bytes (application/octet-stream).
+        static Answer bytes(int status, const QByteArray &body);
         Answer after(double seconds) const;
     };
 
@@ -101,6 +105,8 @@ public:
     // Listens on 127.0.0.1 at an ephemeral port; with also_second_host also on
     // 127.0.0.2 at the same port.
     bool listen(bool also_second_host = false);
+    // HTTPS on 127.0.0.1 with the test certificate (TestTls); base_url() is then "https://".
+    bool listen_tls();
     void stop_listening();
     int port() const { return _port; }
     QString base_url() const;          // "http://127.0.0.1:<port>"
@@ -189,6 +195,7 @@ private:
     std::vector<Held> _held;
     std::vector<Request> _requests;
     int _port = 0;
+    bool _tls = false;
 
     std::deque<Account> _accounts; // references stay valid as it grows
     QHash<QString, Issued> _tokens;
