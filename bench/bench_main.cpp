@@ -28,5 +28,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     bench_network();
     bench_logging();
+    bench_updates();
     return 0;
 }

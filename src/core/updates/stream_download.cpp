@@ -9,6 +9,10 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -16,7 +20,8 @@
 
 namespace {
 
-constexpr qint64 CHUNK = 256 * 1024;
+constexpr qint64 CHUNK = 64 * 1024;
+constexpr qint64 BUDGET = 1024 * 1024;
 
 struct Transfer
 {
@@ -24,29 +29,51 @@ struct Transfer
     QCryptographicHash hash{QCryptographicHash::Sha256};
     StreamResult result;
     qint64 max_bytes = 0;
+    bool pending = false;
 };
 
-// Moves what the reply holds into the file and the digest; stops the transfer on a
-// failed write or past the cap.
-void drain(QNetworkReply *reply, Transfer &t)
+// Moves what the reply holds into the file and the digest, at most BUDGET bytes per
+// call so that a full buffer never holds up the main loop; stops the transfer on a
+// failed write or past the cap. Returns whether bytes are left.
+bool drain(QNetworkReply *reply, Transfer &t)
 {
+    qint64 moved = 0;
     while (reply->bytesAvailable() > 0 && !t.result.write_failed && !t.result.over_limit) {
+        if (moved >= BUDGET)
+            return true;
         const QByteArray chunk = reply->read(CHUNK);
         if (chunk.isEmpty())
             break;
+        moved += chunk.size();
         if (t.max_bytes > 0 && t.result.bytes + chunk.size() > t.max_bytes) {
             t.result.bytes += chunk.size();
             t.result.over_limit = true;
             reply->abort();
-            return;
+            return false;
         }
         if (t.file.write(chunk) != chunk.size()) {
             t.result.write_failed = true;
             reply->abort();
-            return;
+            return false;
         }
         t.hash.addData(chunk);
         t.result.bytes += chunk.size();
+    }
+    return false;
+}
+
+// Drains on readyRead; what a budget leaves waits for the next pass of the event loop
+// (with throttled reading no further readyRead would come for it).
+void drain_soon(QNetworkReply *reply, const std::shared_ptr<Transfer> &t)
+{
+    if (t->pending)
+        return;
+    if (drain(reply, *t)) {
+        t->pending = true;
+        QTimer::singleShot(0, reply, [reply, t] {
+            t->pending = false;
+            drain_soon(reply, t);
+        });
     }
 }
 
@@ -82,9 +109,9 @@ QCoro::Task<StreamResult> to_file(QNetworkAccessManager *nam, QUrl url, QString 
     }
     t->result.started = true;
     // Bounded buffering: the socket is read only as fast as the file takes it.
-    reply->setReadBufferSize(4 * CHUNK);
+    reply->setReadBufferSize(2 * BUDGET);
     QNetworkReply *raw = reply.data();
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, t] { drain(raw, *t); });
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, t] { drain_soon(raw, t); });
     const quint64 deadline = Clock::call_later(timeout_sec, raw, [raw, t] {
         t->result.timed_out = true;
         raw->abort();
@@ -97,7 +124,14 @@ QCoro::Task<StreamResult> to_file(QNetworkAccessManager *nam, QUrl url, QString 
         t->result.transport_error = QNetworkReply::OperationCanceledError;
         co_return t->result;
     }
-    drain(raw, *t);
+    // What is left after the end arrives, a budget at a time.
+    while (drain(raw, *t)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!reply) {
+            t->result.transport_error = QNetworkReply::OperationCanceledError;
+            co_return t->result;
+        }
+    }
     t->result.transport_error = raw->error();
     t->result.status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
