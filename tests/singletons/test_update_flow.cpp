@@ -172,6 +172,8 @@ private slots:
                                                << QStringList{T::DOWNLOADING, T::APK_FAILED} << false;
         QTest::newRow("Android, body cut short") << int(System::Android) << true << "/cut.apk" << "" << apk
                                                  << QStringList{T::DOWNLOADING, T::APK_FAILED} << false;
+        QTest::newRow("Android, server stalls past 600 s") << int(System::Android) << true << "/stall.apk" << "" << apk
+                                                           << QStringList{T::DOWNLOADING, T::APK_FAILED} << false;
         QTest::newRow("Android, download completes") << int(System::Android) << true << "/app.apk" << "" << QStringList()
                                                      << QStringList{T::DOWNLOADING} << true;
         QTest::newRow("Android, http APK URL") << int(System::Android) << true << "http://127.0.0.1:1/app.apk" << ""
@@ -194,6 +196,7 @@ private slots:
         os->as = System(system);
         os->plugin_present = plugin;
         peer->route("GET", "/cut.apk", [](auto &) { return Answer::cut_short(200, APK); });
+        peer->route("GET", "/stall.apk", [](auto &) { return Answer::stall_midway(200, APK); });
         const QString apk_url = apk.startsWith(u'/') ? peer->base_url() + apk : apk;
         for (QString &o : opened)
             if (o == u"APK")
@@ -201,10 +204,21 @@ private slots:
         write_old_apk();
         UpdateFlow::route(check(true, false, apk_url, ios));
         press("RightButton");
-        QVERIFY(TestLoop::wait_for([&] { return !updater->downloading(); }));
+        // Toasts as they come: stepping past a stall outlives them.
+        QList<QQuickItem *> seen;
+        QStringList shown;
+        const auto collect = [&] {
+            for (QQuickItem *t : DialogManager::Instance()->toast_stack()->toasts())
+                if (!seen.contains(t)) {
+                    seen << t;
+                    shown << text(t, "ToastLabel");
+                }
+        };
+        QVERIFY(TestLoop::step_until([&] { collect(); return !updater->downloading(); }, 700.0, 1.0));
         TestLoop::pump(5);
+        collect();
         QCOMPARE(os->opened, opened);
-        QCOMPARE(this->toasts(), toasts);
+        QCOMPARE(shown, toasts);
         QCOMPARE(os->installed, installs ? QStringList{QFileInfo(apk_path()).absoluteFilePath()} : QStringList());
         if (installs) {
             QCOMPARE(os->plugins, QStringList{AppUpdater::ANDROID_PLUGIN});

@@ -136,6 +136,8 @@ private slots:
         mount_a();
         QCOMPARE(AssetResolver::resolve(QStringLiteral("assets/ui/patch_probe.png")),
                  QStringLiteral(":/torva_patch/assets/ui/patch_probe.png"));
+        QCOMPARE(AssetResolver::resolve_url(QStringLiteral("assets/ui/patch_probe.png")),
+                 QUrl(QStringLiteral("qrc:/torva_patch/assets/ui/patch_probe.png")));
         QCOMPARE(AssetResolver::resolve(QStringLiteral(":/assets/sounds/patch_probe.wav")),
                  QStringLiteral(":/torva_patch/assets/sounds/patch_probe.wav"));
         QFile json(AssetResolver::resolve(QStringLiteral("qrc:/assets/data/patch_probe.json")));
