@@ -130,6 +130,9 @@ private slots:
         QTest::newRow("wrong size") << "size" << "[AssetCache] size mismatch for ";
         QTest::newRow("cut short") << "cut" << "[AssetCache] download failed (";
         QTest::newRow("stall past 120 s") << "stall" << "[AssetCache] download failed (5, HTTP 200): ";
+        QTest::newRow("accepts and never answers") << "hold" << "[AssetCache] download failed (5, HTTP 0): ";
+        QTest::newRow("redirect to another host") << "redirect" << "[AssetCache] download failed (0, HTTP 302): ";
+        QTest::newRow("far larger than announced") << "large" << "[AssetCache] size mismatch for ";
         QTest::newRow("http") << "http" << "[AssetCache] refusing a URL that is not https: ";
     }
 
@@ -150,6 +153,16 @@ private slots:
             peer->route("GET", "/b.png", [this](auto &) { return Answer::cut_short(200, blue); });
         else if (how == u"stall")
             peer->route("GET", "/b.png", [this](auto &) { return Answer::stall_midway(200, blue); });
+        else if (how == u"hold")
+            peer->route("GET", "/b.png", [](auto &) { return Answer::hold(); });
+        else if (how == u"redirect")
+            peer->route("GET", "/b.png", [](auto &) {
+                Answer a = Answer::no_body(302);
+                a.headers.append(qMakePair(QByteArray("Location"), QByteArray("https://127.0.0.2:1/b.png")));
+                return a;
+            });
+        else if (how == u"large")
+            serve(*peer, "/b.png", blue + QByteArray(8 << 20, 'x'));
         else if (how == u"http")
             e["url"] = e["url"].toString().replace(QStringLiteral("https:"), QStringLiteral("http:"));
         LogCapture log;
