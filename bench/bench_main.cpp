@@ -28,6 +28,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     bench_network();
     bench_logging();
+    bench_services();
     bench_updates();
     return 0;
 }

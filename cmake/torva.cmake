@@ -6,6 +6,8 @@ set(TORVA_PROD_API_HOST "api.torva.example" CACHE STRING "Production backend hos
 set(TORVA_DEV_API_HOST "api-dev.torva.example" CACHE STRING "Development backend host")
 set(TORVA_PROD_FALLBACK_HOST "edge.torva.example" CACHE STRING "Production fallback server host")
 set(TORVA_DEV_FALLBACK_HOST "edge-dev.torva.example" CACHE STRING "Development fallback server host")
+set(TORVA_PROD_PORTAL_HOST "portal.torva.example" CACHE STRING "Production report portal host")
+set(TORVA_DEV_PORTAL_HOST "portal-dev.torva.example" CACHE STRING "Development report portal host")
 
 # torva_library(<target> [QML_URI <uri>] [QML_FILES ...] [LIBS ...])
 # A static library made of every .cpp/.h in the calling folder (not below it).

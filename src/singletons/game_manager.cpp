@@ -1,10 +1,13 @@
 #include "singletons/game_manager.h"
 
+#include "core/await_group.h"
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_http.h"
+#include "core/backend/backend_leaderboard.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_user.h"
+#include "core/backend/backend_version_check.h"
 #include "core/backend/league_service.h"
 #include "core/build_config.h"
 #include "core/clock.h"
@@ -13,6 +16,10 @@
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "core/services/backend_friends.h"
+#include "core/services/bug_report_service.h"
+#include "core/services/matchmaking_net_service.h"
+#include "core/services/player_state.h"
 #include "core/navigation/scene_router.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 
@@ -73,7 +80,12 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     Auth = new BackendAuth(_http, Session, this);
     User = new BackendUser(_http, this);
     Profile = new BackendProfile(_http, Session, this);
+    Friends = new BackendFriends(_http, Session, this);
+    Leaderboard = new BackendLeaderboard(_http, Session, this);
     League = new LeagueService(this);
+    VersionCheck = new BackendVersionCheck(this);
+    PlayerState = new ::PlayerState(User, Profile, Session, Session, this);
+    _install_service_context();
 
     Network = new NetworkClient(this);
     Network->setObjectName(QStringLiteral("NetworkClient"));
@@ -81,6 +93,9 @@ GameManager::GameManager(QObject *parent) : QObject(parent)
     connect(Network, &NetworkClient::state_changed, this, &GameManager::_on_network_state_changed);
     connect(Network, &NetworkClient::authenticated, this, &GameManager::_on_authenticated);
     connect(Network, &NetworkClient::authentication_failed, this, &GameManager::_on_authentication_failed);
+
+    BugReports = new BugReportService(Session, Network, this);
+    _wire_social_modules();
 
     _initialize_network_services();
 
@@ -91,6 +106,7 @@ GameManager::~GameManager()
 {
     FrameTicker::Instance()->remove(_ticker_id);
     _dispose_network_services();
+    _remove_service_context();
     if (Network) {
         Network->prepare_auth = nullptr;
         QObject::disconnect(Network, nullptr, this, nullptr);
@@ -312,6 +328,8 @@ void GameManager::logout()
     if (!refresh_token.isEmpty())
         Auth->revoke(refresh_token); // not awaited
 
+    if (Matchmaking)
+        Matchmaking->cancel();
     _dispose_network_services();
     _initialize_network_services();
     Network->prepare_auth = nullptr;
@@ -328,7 +346,10 @@ void GameManager::logout()
     ++_login_serial;
 
     _clear_telemetry();
+    Leaderboard->clear_cache();
+    Friends->clear_cache();
     User->clear_inventory_cache();
+    PlayerState->clear();
 
     emit identity_changed();
     emit logged_out();
@@ -367,8 +388,37 @@ QCoro::Task<> GameManager::warm_caches_after_login()
     QPointer<GameManager> self(this);
     const quint64 serial = _login_serial;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch starting (player state, friends, inventory, leaderboard, stats)");
-    // Player state, friends, leaderboard and statistics join here as their modules arrive.
-    co_await User->refresh_inventory();
+    std::vector<AwaitGroup::TaskFn> first;
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self && self->PlayerState && !self->PlayerState->has_loaded)
+            co_await self->PlayerState->ensure_loaded();
+        co_return QVariant();
+    });
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->Friends->refresh_friends();
+        co_return QVariant();
+    });
+    first.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->User->refresh_inventory();
+        co_return QVariant();
+    });
+    co_await AwaitGroup::run(std::move(first));
+    if (!self || serial != _login_serial || !IsLoggedIn)
+        co_return;
+    std::vector<AwaitGroup::TaskFn> second;
+    second.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self)
+            co_await self->Leaderboard->warm_default(QStringLiteral("backgammon"));
+        co_return QVariant();
+    });
+    second.push_back([self]() -> QCoro::Task<QVariant> {
+        if (self && self->PlayerState)
+            co_await self->PlayerState->ensure_statistics();
+        co_return QVariant();
+    });
+    co_await AwaitGroup::run(std::move(second));
     if (!self || serial != _login_serial)
         co_return;
     qInfo().noquote() << QStringLiteral("GameManager: cache prefetch complete");
@@ -455,25 +505,9 @@ QCoro::Task<> GameManager::_refresh_in_background()
         Network->refresh_session(MyAccountId, MyDisplayName, Session->token);
 }
 
-void GameManager::_initialize_network_services()
-{
-    // The socket services (lobby, matchmaking, snapshots, chat, ..., the match session)
-    // are built here, in their subscription order, once they exist.
-}
-
-void GameManager::_dispose_network_services()
-{
-    // Counterpart of _initialize_network_services().
-}
-
 void GameManager::_push_cosmetics_to_server()
 {
     // The cosmetic catalog pushes the player's bead skin after every authentication.
-}
-
-void GameManager::_maybe_request_dev_quick_start()
-{
-    // Phase 2: the developer quick-start service asks for a match once per run.
 }
 
 void GameManager::_set_chat_sender_name()

@@ -8,12 +8,26 @@
 #include <qcoro/qcorotask.h>
 
 class BackendAuth;
+class BackendFriends;
 class BackendHttp;
+class BackendLeaderboard;
 class BackendProfile;
 class BackendSession;
 class BackendUser;
+class BackendVersionCheck;
+class BackgammonGameService;
+class BugReportService;
+class DevHarnessService;
+class GameRestorationNetService;
 class LeagueService;
+class LobbyNetService;
+class LudoGameService;
+class MatchSession;
+class MatchmakingNetService;
 class NetworkClient;
+class PlayerSnapshotNetService;
+class PlayerState;
+class SnlGameService;
 class QQuickWindow;
 
 // The composition root: builds the backend modules and the game-server client, owns
@@ -64,8 +78,24 @@ public:
     BackendAuth *Auth = nullptr;
     BackendUser *User = nullptr;
     BackendProfile *Profile = nullptr;
+    BackendFriends *Friends = nullptr;
+    BackendLeaderboard *Leaderboard = nullptr;
     LeagueService *League = nullptr;
+    BackendVersionCheck *VersionCheck = nullptr;
+    ::PlayerState *PlayerState = nullptr;
     NetworkClient *Network = nullptr;
+    BugReportService *BugReports = nullptr;
+
+    // Socket services, rebuilt at every logout (in their subscription order).
+    LobbyNetService *Lobby = nullptr;
+    MatchmakingNetService *Matchmaking = nullptr;
+    PlayerSnapshotNetService *Snapshot = nullptr;
+    BackgammonGameService *Backgammon = nullptr;
+    LudoGameService *Ludo = nullptr;
+    SnlGameService *Snl = nullptr;
+    DevHarnessService *DevHarness = nullptr;
+    GameRestorationNetService *Restoration = nullptr;
+    MatchSession *Match = nullptr;
 
     // GET /app/bootstrap; empty until the first successful fetch.
     QJsonObject AppSettings;
@@ -140,6 +170,12 @@ private:
     void _push_cosmetics_to_server();
     void _maybe_request_dev_quick_start();
     void _set_chat_sender_name();
+    // The providers through which the services reach the player state and identity.
+    void _install_service_context();
+    void _remove_service_context();
+
+    // Friends, leaderboards, version check and reports (game_manager_social.cpp).
+    void _wire_social_modules();
 
     void _tag_telemetry();
     void _clear_telemetry();

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "support/test_tls.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QHostAddress>
 #include <QSslServer>
@@ -460,9 +461,17 @@ QStringList BackendPeer::revoked_refresh_tokens() const
     return out;
 }
 
-void BackendPeer::complete_social(const QString &session_id, const QString &account_id)
+void BackendPeer::complete_social(const QString &session_id, const QString &account_id, const QString &challenge)
 {
     _social.insert(session_id, account_id);
+    if (!challenge.isEmpty())
+        _social_challenge.insert(session_id, challenge);
+}
+
+QString BackendPeer::challenge_of(const QString &verifier)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(verifier.toLatin1(), QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QJsonObject BackendPeer::login_response(const Account &acc, bool remember)
@@ -493,8 +502,11 @@ void BackendPeer::install_auth_routes()
     // Browser sign-in start pages: "/auth/<provider>/start?session=..."; added first so
     // the exact routes below win.
     route("GET", "/auth/*", [this](const Request &r) {
-        if (r.path.endsWith(u"/start") && !r.query_item("session").isEmpty())
+        if (r.path.endsWith(u"/start") && !r.query_item("session").isEmpty()) {
+            if (!r.query_item("challenge").isEmpty())
+                _social_challenge.insert(r.query_item("session"), r.query_item("challenge"));
             return Answer::text(200, "<html><body>sign in</body></html>", "text/html");
+        }
         return not_found;
     });
 
@@ -590,7 +602,12 @@ void BackendPeer::install_auth_routes()
         const Account *a = _social.contains(id) ? account(_social.value(id)) : nullptr;
         if (!a)
             return Answer::error(404, "pending");
+        // The sign-in id alone redeems nothing: the device must prove it opened the start page.
+        const QString challenge = _social_challenge.value(id);
+        if (challenge.isEmpty() || challenge_of(r.header("X-Sign-In-Verifier")) != challenge)
+            return Answer::error(403, "verifier_mismatch");
         _social.remove(id);
+        _social_challenge.remove(id);
         return Answer::json(200, login_response(*a, false));
     });
 }

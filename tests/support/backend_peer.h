@@ -140,6 +140,7 @@ public:
     Account &add_account(const QString &email, const QString &password, const QString &display_name = {},
                          const QString &username = {});
     const Account *account(const QString &account_id) const;
+    const std::deque<Account> &accounts() const { return _accounts; }
     const Account *account_for_token(const QString &bearer) const;
     // A bearer this peer issued, not revoked and not expired.
     bool token_valid(const QString &bearer) const;
@@ -147,8 +148,13 @@ public:
     bool refresh_token_revoked(const QString &refresh) const;
     QStringList revoked_refresh_tokens() const;
     QStringList issued_tokens() const { return _token_order; }
-    // A completed browser sign-in: /auth/exchange?session=id then answers a login.
-    void complete_social(const QString &session_id, const QString &account_id);
+    // A completed browser sign-in: /auth/exchange?session=id then answers a login, but
+    // only to the device whose verifier hashes to the challenge (the one its start page
+    // was opened with, unless given here). Without a matching verifier it is refused.
+    void complete_social(const QString &session_id, const QString &account_id, const QString &challenge = {});
+    // The challenge the start page of a sign-in id was opened with ("" when none).
+    QString social_challenge(const QString &session_id) const { return _social_challenge.value(session_id); }
+    static QString challenge_of(const QString &verifier);
     // Answers login, guest, register, refresh and exchange with this body.
     QJsonObject login_response(const Account &acc, bool remember);
     // The account behind an Authorization header, for routes that need a bearer.
@@ -202,5 +208,6 @@ private:
     QHash<QString, Issued> _refresh;
     QStringList _token_order;
     QHash<QString, QString> _social; // session id -> account id
+    QHash<QString, QString> _social_challenge; // session id -> challenge
     int _serial = 0;
 };

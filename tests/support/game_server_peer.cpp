@@ -89,6 +89,8 @@ void GameServerPeer::on_text(int connection, const QString &text)
         answer = {{"Success", true}, {"ServerVersion", server_version}};
     }
     push(MessageType::AUTHENTICATION_RESPONSE, answer, connection);
+    if (answer.value("Success").toBool())
+        emit authenticated_connection(connection, Wire::as_str(f.env.data, QStringLiteral("TitlePlayerId")));
 }
 
 QWebSocket *GameServerPeer::target(int connection) const

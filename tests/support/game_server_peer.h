@@ -61,6 +61,8 @@ public:
 
 signals:
     void frame_received(int type);
+    // After an authentication was accepted and answered on that connection.
+    void authenticated_connection(int connection, const QString &player_id);
     void client_connected(int connection);
 
 private:

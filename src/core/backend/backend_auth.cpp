@@ -185,20 +185,27 @@ QCoro::Task<QJsonObject> BackendAuth::email_available(QString email)
     co_return out;
 }
 
-QString BackendAuth::social_start_url(const QString &provider, const QString &session_id) const
+QString BackendAuth::social_start_url(const QString &provider, const QString &session_id,
+                                      const QString &challenge) const
 {
     const QString base = _http ? _http->base_url() : BackendHttp::_resolve_base_url();
-    return base + QStringLiteral("/auth/%1/start?session=%2").arg(encoded(provider), encoded(session_id));
+    QString url = base + QStringLiteral("/auth/%1/start?session=%2").arg(encoded(provider), encoded(session_id));
+    if (!challenge.isEmpty())
+        url += QStringLiteral("&challenge=") + encoded(challenge);
+    return url;
 }
 
-QCoro::Task<QJsonObject> BackendAuth::exchange_social(QString session_id)
+QCoro::Task<QJsonObject> BackendAuth::exchange_social(QString session_id, QString verifier)
 {
     QPointer<BackendAuth> self(this);
     if (!_session || !_http)
         co_return failed(local_error(QStringLiteral("no_session")));
     const int generation = _session->generation;
-    const BackendResult res =
-        co_await _http->get_json(QStringLiteral("/auth/exchange?session=") + encoded(session_id), false);
+    BackendHttp::Headers headers;
+    if (!verifier.isEmpty())
+        headers.append(qMakePair(VERIFIER_HEADER, verifier.toLatin1()));
+    const BackendResult res = co_await _http->request(QStringLiteral("GET"), QStringLiteral("/auth/exchange?session=")
+                                                          + encoded(session_id), QJsonValue(), false, true, true, headers);
     if (!self)
         co_return failed(local_error(QStringLiteral("session_changed")));
     // A failed request counts as "not yet", so the polling goes on.

@@ -36,8 +36,12 @@ public:
     QCoro::Task<> revoke(QString raw);
     // {"ok": true, "available"} or {"ok": false, "error"}.
     QCoro::Task<QJsonObject> email_available(QString email);
-    QString social_start_url(const QString &provider, const QString &session_id) const;
-    QCoro::Task<QJsonObject> exchange_social(QString session_id);
+    // With a challenge, "&challenge=" and it follow: the SHA-256 of the verifier that
+    // only this device holds, so whoever learns the URL cannot redeem the login.
+    QString social_start_url(const QString &provider, const QString &session_id, const QString &challenge = {}) const;
+    // The verifier, when given, travels in the header VERIFIER_HEADER, never in the URL.
+    QCoro::Task<QJsonObject> exchange_social(QString session_id, QString verifier = {});
+    static inline const QByteArray VERIFIER_HEADER = QByteArrayLiteral("X-Sign-In-Verifier");
 
     // The error ends the login rather than being worth a retry.
     static bool session_rejected(const QJsonObject &error);

@@ -181,7 +181,7 @@ QCoro::Task<BackendResult> BackendHttp::delete_json(QString path, bool auth)
 }
 
 QCoro::Task<BackendResult> BackendHttp::request(QString method_name, QString path, QJsonValue body, bool auth,
-                                                bool retry, bool retry_5xx)
+                                                bool retry, bool retry_5xx, Headers headers)
 {
     QPointer<BackendHttp> self(this);
     const QByteArray payload = (body.isNull() || body.isUndefined()) ? QByteArray() : json_text(body);
@@ -196,7 +196,7 @@ QCoro::Task<BackendResult> BackendHttp::request(QString method_name, QString pat
                 co_return last;
         }
         const QString base = (n == 1 && !_fallback_base_url.isEmpty()) ? _fallback_base_url : _base_url;
-        last = co_await attempt(verb, base + path, payload, auth);
+        last = co_await attempt(verb, base + path, payload, auth, headers);
         if (!self || last.ok)
             co_return last;
         const int status = last.error.value(QLatin1String("httpCode")).toInt();
@@ -207,7 +207,16 @@ QCoro::Task<BackendResult> BackendHttp::request(QString method_name, QString pat
     co_return last;
 }
 
-QCoro::Task<BackendResult> BackendHttp::attempt(QString verb, QString url_text, QByteArray payload, bool auth)
+QString BackendHttp::path_segment(const QString &raw)
+{
+    // QUrl decodes "%2E" again, so "." and ".." cannot be made safe: refused as "".
+    if (raw.isEmpty() || raw == u"." || raw == u"..")
+        return {};
+    return QString::fromLatin1(QUrl::toPercentEncoding(raw));
+}
+
+QCoro::Task<BackendResult> BackendHttp::attempt(QString verb, QString url_text, QByteArray payload, bool auth,
+                                                Headers headers)
 {
     const QUrl url(url_text);
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https"))
@@ -221,6 +230,8 @@ QCoro::Task<BackendResult> BackendHttp::attempt(QString verb, QString url_text, 
     req.setRawHeader("Accept-Encoding", "identity");
     if (auth && session && !session->token.isEmpty())
         req.setRawHeader("Authorization", "Bearer " + session->token.toUtf8());
+    for (const auto &h : headers)
+        req.setRawHeader(h.first, h.second);
 
     QNetworkReply *reply = nullptr;
     if (verb == u"GET")

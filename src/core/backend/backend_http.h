@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -77,13 +79,20 @@ public:
     QCoro::Task<BackendResult> post_json(QString path, QJsonValue body, bool auth = true);
     QCoro::Task<BackendResult> put_json(QString path, QJsonValue body, bool auth = true);
     QCoro::Task<BackendResult> delete_json(QString path, bool auth = true);
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
     // body: any JSON value, or null for none. retry allows further attempts at all;
-    // retry_5xx lets a 5xx answer count as transient.
+    // retry_5xx lets a 5xx answer count as transient. headers go out on every attempt.
     QCoro::Task<BackendResult> request(QString method_name, QString path, QJsonValue body = QJsonValue(),
-                                       bool auth = true, bool retry = true, bool retry_5xx = true);
+                                       bool auth = true, bool retry = true, bool retry_5xx = true,
+                                       Headers headers = {});
+
+    // One path segment taken from outside, percent-encoded so "/", "?", "#" and "%"
+    // stay inside it; "" for an empty text, "." or "..", which no encoding keeps in place.
+    static QString path_segment(const QString &raw);
 
 private:
-    QCoro::Task<BackendResult> attempt(QString verb, QString url, QByteArray payload, bool auth);
+    QCoro::Task<BackendResult> attempt(QString verb, QString url, QByteArray payload, bool auth, Headers headers);
 
     QString _base_url;
     QString _fallback_base_url;

@@ -478,8 +478,13 @@ private slots:
 
     void browser_sign_in_completes()
     {
-        peer->complete_social("abc-123", "acc-2");
-        const QJsonObject res = done(TaskProbe::start(auth->exchange_social("abc-123")));
+        peer->complete_social("abc-123", "acc-2", BackendPeer::challenge_of("v-1"));
+        QCOMPARE(auth->social_start_url("google", "abc-123", "c+/="),
+                 peer->base_url() + "/auth/google/start?session=abc-123&challenge=c%2B%2F%3D");
+        // Without the verifier the backend keeps the login back.
+        QCOMPARE(done(TaskProbe::start(auth->exchange_social("abc-123"))).value("pending").toBool(), true);
+        const QJsonObject res = done(TaskProbe::start(auth->exchange_social("abc-123", "v-1")));
+        QCOMPARE(peer->requests().back().header("X-Sign-In-Verifier"), QStringLiteral("v-1"));
         QVERIFY(res.value("ok").toBool());
         QVERIFY(!res.contains("pending"));
         QCOMPARE(session->account_id, QStringLiteral("acc-2"));

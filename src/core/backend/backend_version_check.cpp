@@ -1,0 +1,270 @@
+#include "core/backend/backend_version_check.h"
+
+#include "core/app_info.h"
+#include "core/clock.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+#include <coroutine>
+#include <memory>
+#include <utility>
+
+namespace {
+
+QString text_of(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+
+QString flag(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Resumes when the reply finishes, or when it is destroyed with its manager (false).
+struct Finished
+{
+    QNetworkReply *reply;
+    bool gone = false;
+
+    bool await_ready() const noexcept { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        auto links = std::make_shared<std::pair<QMetaObject::Connection, QMetaObject::Connection>>();
+        bool *gone_flag = &gone;
+        auto resume = [links, h, gone_flag](bool destroyed) {
+            QObject::disconnect(links->first);
+            QObject::disconnect(links->second);
+            *gone_flag = destroyed;
+            h.resume();
+        };
+        links->first = QObject::connect(reply, &QNetworkReply::finished, [resume] { resume(false); });
+        links->second = QObject::connect(reply, &QObject::destroyed, [resume] { resume(true); });
+    }
+    bool await_resume() const noexcept { return !gone; }
+};
+
+} // namespace
+
+BackendVersionCheck::BackendVersionCheck(QObject *host)
+    : QObject(host), current_version(AppInfo::version()), _nam(new QNetworkAccessManager(this))
+{
+}
+
+QString BackendVersionCheck::default_platform()
+{
+#if defined(Q_OS_ANDROID)
+    return QStringLiteral("Android");
+#elif defined(Q_OS_IOS)
+    return QStringLiteral("iOS");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#else
+    return QStringLiteral("Unknown");
+#endif
+}
+
+QJsonObject BackendVersionCheck::empty_result(bool ok)
+{
+    return {{"ok", ok},
+            {"ShouldPrompt", false},
+            {"BelowMinimum", false},
+            {"LatestVersion", ""},
+            {"CurrentVersion", ""},
+            {"ApkDownloadUrl", ""},
+            {"IosUpdateUrl", ""},
+            {"PatchManifest", QJsonObject()}};
+}
+
+std::optional<QList<qint64>> BackendVersionCheck::parse_version(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QList<qint64> parts;
+    for (const QString &part : text.split(u'.')) {
+        // Digits only: no sign, no blank, no suffix such as "-rc1".
+        if (part.isEmpty() || part.size() > 18)
+            return std::nullopt;
+        for (const QChar c : part)
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        parts.append(part.toLongLong());
+    }
+    return parts;
+}
+
+int BackendVersionCheck::compare_versions(const QList<qint64> &a, const QList<qint64> &b)
+{
+    const qsizetype n = qMax(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint64 x = a.value(i, 0);
+        const qint64 y = b.value(i, 0);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url_text)
+{
+    Fetched out;
+    const QUrl url(url_text);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        out.error = QStringLiteral("request() returned %1").arg(int(QNetworkReply::ProtocolUnknownError));
+        co_return out;
+    }
+    QNetworkRequest req(url);
+    req.setRawHeader("Accept", "application/json");
+    req.setRawHeader("Cache-Control", "no-cache");
+    req.setRawHeader("Pragma", "no-cache");
+    // Set by hand so the manager does not ask for gzip.
+    req.setRawHeader("Accept-Encoding", "identity");
+    // A redirect may stay on the host it was asked of, never lead elsewhere.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkReply *reply = _nam->get(req);
+    if (!reply) {
+        out.error = QStringLiteral("request() returned %1").arg(-1);
+        co_return out;
+    }
+
+    auto timed_out = std::make_shared<bool>(false);
+    auto too_big = std::make_shared<bool>(false);
+    const quint64 deadline = Clock::call_later(HTTP_TIMEOUT_SEC, reply, [reply, timed_out] {
+        *timed_out = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, too_big](qint64 received, qint64 total) {
+        if (received > MAX_BODY_BYTES || total > MAX_BODY_BYTES) {
+            *too_big = true;
+            reply->abort();
+        }
+    });
+    const bool alive = co_await Finished{reply};
+    Clock::cancel(deadline);
+    if (!alive) {
+        out.error = QStringLiteral("transport result %1").arg(int(QNetworkReply::OperationCanceledError));
+        co_return out;
+    }
+    const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int net_error = int(reply->error());
+    if (*too_big) {
+        reply->deleteLater();
+        out.error = QStringLiteral("transport result %1").arg(int(QNetworkReply::UnknownContentError));
+        co_return out;
+    }
+    if (*timed_out || !status_attr.isValid() || (net_error >= 1 && net_error <= 199)) {
+        reply->deleteLater();
+        out.error = QStringLiteral("transport result %1").arg(*timed_out ? int(QNetworkReply::TimeoutError) : net_error);
+        co_return out;
+    }
+    const int status = status_attr.toInt();
+    out.body = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    if (status < 200 || status > 299) {
+        out.error = QStringLiteral("HTTP %1").arg(status);
+        out.body.clear();
+        co_return out;
+    }
+    out.ok = true;
+    co_return out;
+}
+
+QCoro::Task<QJsonObject> BackendVersionCheck::check()
+{
+    QPointer<BackendVersionCheck> self(this);
+    if (platform != u"Android" && platform != u"iOS") {
+        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — platform '%1' is not mobile.").arg(platform);
+        co_return empty_result();
+    }
+
+    QJsonObject settings;
+    if (fetch_app_settings)
+        settings = co_await fetch_app_settings();
+    if (!self)
+        co_return empty_result();
+    if (settings.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — no app settings available.");
+        co_return empty_result();
+    }
+    const QString version_url = text_of(settings, "versionCheckUrl");
+    if (version_url.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — AppConfiguration has no versionCheckUrl.");
+        co_return empty_result();
+    }
+
+    const Fetched doc = co_await fetch(version_url);
+    if (!self)
+        co_return empty_result();
+    if (!doc.ok) {
+        qWarning().noquote() << QStringLiteral("VersionCheck: skipped (%1)").arg(doc.error);
+        co_return empty_result(false);
+    }
+    const QJsonDocument parsed = QJsonDocument::fromJson(doc.body.toUtf8());
+    if (!parsed.isObject()) {
+        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.").arg(version_url);
+        co_return empty_result();
+    }
+    const QJsonObject remote = parsed.object();
+    const QString latest = text_of(remote, "version");
+    if (latest.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 had no version.").arg(version_url);
+        co_return empty_result();
+    }
+
+    const QString current = AppInfo::version_from(current_version);
+    const auto installed = parse_version(current);
+    if (!installed) {
+        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — current app version '%1' is not numeric.").arg(current);
+        co_return empty_result();
+    }
+    const QString minimum = text_of(settings, "minimumRequiredVersion");
+    const auto latest_parts = parse_version(latest);
+    const bool update_available = latest_parts && compare_versions(*latest_parts, *installed) > 0;
+    const auto minimum_parts = parse_version(minimum);
+    const bool below_minimum = !minimum.isEmpty() && minimum_parts && compare_versions(*installed, *minimum_parts) < 0;
+    qInfo().noquote() << QStringLiteral("VersionCheck: current=%1 latest=%2 min=%3 → updateAvailable=%4 belowMinimum=%5")
+                             .arg(current, latest, minimum, flag(update_available), flag(below_minimum));
+
+    QJsonObject manifest;
+    const QString manifest_url = text_of(settings, "patchManifestUrl");
+    if (!manifest_url.isEmpty()) {
+        const Fetched m = co_await fetch(manifest_url);
+        if (!self)
+            co_return empty_result();
+        if (!m.ok) {
+            qWarning().noquote() << QStringLiteral("VersionCheck: patch manifest fetch skipped (%1)").arg(m.error);
+        } else {
+            const QJsonDocument md = QJsonDocument::fromJson(m.body.toUtf8());
+            if (md.isObject())
+                manifest = md.object();
+            else
+                qInfo().noquote() << QStringLiteral("VersionCheck: patch manifest at %1 was not a JSON object.").arg(manifest_url);
+        }
+    }
+
+    if (!update_available && !below_minimum && manifest.isEmpty())
+        co_return empty_result();
+
+    QString apk = text_of(remote, "downloadUrl");
+    if (apk.isEmpty())
+        apk = text_of(settings, "apkDownloadUrl");
+    QJsonObject out{{"ok", true},
+                    {"ShouldPrompt", update_available || below_minimum},
+                    {"BelowMinimum", below_minimum},
+                    {"LatestVersion", latest},
+                    {"CurrentVersion", current},
+                    {"ApkDownloadUrl", apk},
+                    {"IosUpdateUrl", text_of(settings, "iosUpdateUrl")},
+                    {"PatchManifest", manifest}};
+    co_return out;
+}

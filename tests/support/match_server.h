@@ -1,0 +1,88 @@
+#pragma once
+
+#include "support/game_server_peer.h"
+#include "support/match_records.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+
+// A scripted match server over a GameServerPeer: matchmaking, lobbies, session starts,
+// moves, turns, resignation with its conclusion and snapshot, state requests, gem
+// actions, restoration after a dropped socket and the developer quick start. Its
+// bodies all come from MatchRecords. The opponent is a bot unless told otherwise.
+class MatchServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Game
+    {
+        QString id;
+        QString type;
+        MatchRecords::Seats seats;
+        QString turn;
+        bool over = false;
+        int connection = -1; // where it started
+    };
+
+    explicit MatchServer(GameServerPeer &peer, QObject *parent = nullptr);
+
+    // Matchmaking: "Queued" with this many waiting, then (when auto_match) the match.
+    int waiting_count = 3;
+    bool auto_match = true;
+    // The next START_MATCHMAKING is answered with "TimedOut", or an ERROR.
+    bool time_out_next = false;
+    bool error_next = false;
+    // The opponent of new games.
+    QString opponent_id = QStringLiteral("AI_bot");
+    QString opponent_name = QStringLiteral("ربات");
+    // The dice the mover could not use, sent with the turn change after a move.
+    QJsonArray unused_dice{3, 5};
+    // A gem action is refused with this code when set.
+    QString gem_refusal;
+    // JOIN_EXISTING_GAME is answered "joined", "resigned" or refused with this message.
+    QString restore_answer = QStringLiteral("joined");
+    QString restore_refusal;
+    // A game dropped mid-play is offered again with a restore prompt at re-authentication.
+    bool prompt_on_reconnect = true;
+    // The next frame of each kind is sent twice.
+    bool send_twice = false;
+    // The lobby destroyed reason sent on LEAVE_LOBBY.
+    QString leave_reason = QStringLiteral("insufficient_players");
+
+    int games_started() const { return _serial; }
+    QString last_game_id() const { return _last_game; }
+    const Game *game(const QString &id) const;
+    QString lobby_id() const { return _lobby_id; }
+
+    // Starts a game for the player (as a match would) and returns its id.
+    QString start_game(const QString &game_type, const QString &player_id, int connection = -1);
+    // On demand: a conclusion of a game the player is not playing, an update of a lobby
+    // the player left, a push sent twice.
+    void push_foreign_conclusion(const QString &game_id);
+    void push_left_lobby_update();
+    void push(int type, const QJsonObject &data);
+
+private:
+    void on_frame(int type);
+    void on_authenticated(int connection, const QString &player_id);
+    void answer_matchmaking(const GameServerPeer::Frame &f);
+    void answer_lobby(const GameServerPeer::Frame &f);
+    void answer_move(const GameServerPeer::Frame &f);
+    void answer_resign(const GameServerPeer::Frame &f);
+    void answer_state_request(const GameServerPeer::Frame &f);
+    void answer_gem(const GameServerPeer::Frame &f);
+    void answer_restore(const GameServerPeer::Frame &f);
+    void answer_quick_start(const GameServerPeer::Frame &f);
+    Game *game_of_player(const QString &player_id);
+
+    GameServerPeer &_peer;
+    QHash<QString, Game> _games;
+    int _serial = 0;
+    QString _last_game;
+    QString _lobby_id;
+    QString _left_lobby;
+    QJsonArray _lobby_players;
+    QString _lobby_game_type = QStringLiteral("Backgammon");
+    qint64 _snapshot_coins = 1000;
+};
