@@ -1,5 +1,6 @@
 #include "singletons/update_flow.h"
 
+#include "core/backend/backend_version_check.h"
 #include "core/log.h"
 #include "core/updates/patch_manager.h"
 #include "core/updates/patch_manifest.h"
@@ -7,7 +8,11 @@
 #include "shared/ui/dialogs/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "singletons/app_updater.h"
+#include "singletons/game_manager.h"
 #include "singletons/update_texts.h"
+
+#include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -50,8 +55,13 @@ QVariantMap UpdateFlow::empty_check()
 QCoro::Task<> UpdateFlow::check_and_prompt(bool silent_if_current)
 {
     QVariantMap check = empty_check();
-    if (version_check())
+    if (version_check()) {
         check = co_await version_check()();
+    } else if (GameManager *gm = GameManager::Instance(); gm && gm->VersionCheck) {
+        QPointer<BackendVersionCheck> vc = gm->VersionCheck;
+        const QJsonObject answer = co_await vc->check();
+        check = answer.toVariantMap();
+    }
     route(check, silent_if_current);
 }
 

@@ -19,7 +19,8 @@ public:
     static void show_update_dialog(const QVariantMap &check);
     static void show_patch_dialog(const QVariantMap &manifest);
 
-    // The version check that check_and_prompt runs; without one it sees the empty result.
+    // The version check that check_and_prompt runs (tests); without one it asks the game
+    // manager's VersionCheck, and without that sees the empty result.
     static void set_version_check(VersionCheck check);
     // Both flags false, empty texts and an empty manifest.
     static QVariantMap empty_check();

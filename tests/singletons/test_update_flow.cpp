@@ -1,4 +1,7 @@
+#include "gm_fixture.h"
+
 #include "core/app_paths.h"
+#include "core/backend/backend_version_check.h"
 #include "core/updates/patch_manager.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/ui_fixture.h"
@@ -293,6 +296,40 @@ private slots:
         UpdateFlow::check_and_prompt(true);
         QVERIFY(TestLoop::wait_for([&] { return dialogs().size() == 1; }));
         QCOMPARE(text(dialogs().last(), "TitleLabel"), T::REQUIRED_TITLE);
+    }
+
+    // Without an injected check the game manager's VersionCheck answers: nothing off a
+    // phone, the patch it fetched on one.
+    void check_and_prompt_asks_the_game_manager_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("desktop") << "Linux";
+        QTest::newRow("phone") << "Android";
+    }
+
+    void check_and_prompt_asks_the_game_manager()
+    {
+        QFETCH(QString, platform);
+        GmFixture f;
+        QVERIFY(f.start());
+        QJsonObject manifest_json = QJsonObject::fromVariantMap(manifest());
+        peer->route("GET", "/version.json", [](auto &) { return Answer::json(200, QJsonObject{{"version", "1.2.0"}}); });
+        peer->route("GET", "/manifest.json", [manifest_json](auto &) { return Answer::json(200, manifest_json); });
+        const QJsonObject settings{{"versionCheckUrl", peer->base_url() + "/version.json"},
+                                   {"patchManifestUrl", peer->base_url() + "/manifest.json"}};
+        f.gm->VersionCheck->platform = platform;
+        f.gm->VersionCheck->current_version = VERSION;
+        f.gm->VersionCheck->fetch_app_settings = [settings]() -> QCoro::Task<QJsonObject> { co_return settings; };
+        UpdateFlow::check_and_prompt(false);
+        QVERIFY(TestLoop::wait_for([&] { return !toasts().isEmpty() || !dialogs().isEmpty(); }));
+        if (platform == u"Linux") {
+            QCOMPARE(toasts(), QStringList{T::UP_TO_DATE});
+            QVERIFY(dialogs().isEmpty());
+        } else {
+            QVERIFY(toasts().isEmpty());
+            QCOMPARE(text(dialogs().last(), "TitleLabel"), T::PATCH_TITLE);
+        }
+        f.stop();
     }
 
 private:
