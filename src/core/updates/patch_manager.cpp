@@ -13,6 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QResource>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoro/QCoroFuture>
 
 
 namespace {
@@ -176,11 +178,6 @@ QVariantMap PatchManager::fail(const QString &reason)
     return outcome(false, reason, 0);
 }
 
-bool PatchManager::save_state(const ConfigFile &state)
-{
-    return state.save(state_path()) == ConfigFile::OK;
-}
-
 QCoro::Task<QVariantMap> PatchManager::download_and_stage(QVariantMap manifest)
 {
     if (_downloading)
@@ -240,30 +237,44 @@ QCoro::Task<QVariantMap> PatchManager::download_and_stage(QVariantMap manifest)
         co_return fail(QStringLiteral("sha256 mismatch: got %1 want %2").arg(r.sha256, m.sha256));
     }
 
-    // The state first: a stop after this line leaves a staging pack the next start completes.
-    const ConfigFile previous = _state;
+    // The state first: a stop after it leaves a staging pack the next start completes.
+    // The durable writes wait on the disk, so they run off the main thread.
     ConfigFile next;
     next.set_value(STATE_SECTION, BASE_KEY, _installed);
     next.set_value(STATE_SECTION, APPLIED_KEY, m.patchVersion);
     next.set_value(STATE_SECTION, DIGEST_KEY, r.sha256);
-    if (!save_state(next)) {
-        QFile::remove(staging);
-        co_return fail(QStringLiteral("state save failed; patch discarded"));
-    }
-    if (!QDir(dir).exists()) {
-        save_state(previous);
-        QFile::remove(staging);
-        co_return fail(QStringLiteral("could not open %1 for rename").arg(dir));
-    }
-    if (const int err = StreamDownload::replace_file(staging, active_path())) {
-        // The old pack is still in place: give it back its own state.
-        if (previous.get_sections().isEmpty())
-            QFile::remove(state_path());
-        else
-            save_state(previous);
-        QFile::remove(staging);
-        co_return fail(QStringLiteral("promote rename failed: %1").arg(err));
-    }
+    const ConfigFile previous = _state;
+    const QString state_file = state_path(), active = active_path();
+    // Built into locals first: g++ 12 mishandles a capturing lambda inside a co_await.
+    const auto promote = [next, previous, state_file, active, staging, dir]() -> QString {
+        if (next.save(state_file) != ConfigFile::OK) {
+            QFile::remove(staging);
+            return QStringLiteral("state save failed; patch discarded");
+        }
+        // The old pack is still in place on a failure below: give it back its own state.
+        const auto restore = [&] {
+            if (previous.get_sections().isEmpty())
+                QFile::remove(state_file);
+            else
+                previous.save(state_file);
+            QFile::remove(staging);
+        };
+        if (!QDir(dir).exists()) {
+            restore();
+            return QStringLiteral("could not open %1 for rename").arg(dir);
+        }
+        if (const int err = StreamDownload::replace_file(staging, active)) {
+            restore();
+            return QStringLiteral("promote rename failed: %1").arg(err);
+        }
+        return QString();
+    };
+    QFuture<QString> job = QtConcurrent::run(promote);
+    const QString reason = co_await job;
+    if (!self)
+        co_return outcome(false, QStringLiteral("patch manager gone"), 0);
+    if (!reason.isEmpty())
+        co_return fail(reason);
     _state = next;
     say(QStringLiteral("staged OTA patch p%1 (APK %2) — applies next launch.").arg(m.patchVersion).arg(_installed));
     co_return outcome(true, QString(), m.patchVersion);

@@ -57,7 +57,6 @@ private:
     QVariantMap fail(const QString &reason);
     void discard();
     void complete_or_drop_staging();
-    bool save_state(const ConfigFile &state);
     void unmount();
 
     QString _installed;

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr qint64 CHUNK = 64 * 1024;
-constexpr qint64 BUDGET = 1024 * 1024;
+constexpr qint64 BUDGET = 512 * 1024;
 
 struct Transfer
 {
