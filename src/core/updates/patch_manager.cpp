@@ -196,12 +196,21 @@ QCoro::Task<QVariantMap> PatchManager::download_and_stage(QVariantMap manifest)
     const QString staging = staging_path();
     QFile::remove(staging);
 
+    // Busy until the promotion is done, whichever way this ends.
     _downloading = true;
     QPointer<PatchManager> self(this);
+    struct Busy
+    {
+        QPointer<PatchManager> pm;
+        ~Busy()
+        {
+            if (pm)
+                pm->_downloading = false;
+        }
+    } busy{self};
     const StreamResult r = co_await StreamDownload::to_file(_nam, url, staging, DOWNLOAD_TIMEOUT_SEC, m.sizeBytes);
     if (!self)
         co_return outcome(false, QStringLiteral("patch manager gone"), 0);
-    _downloading = false;
 
     if (r.over_limit) {
         QFile::remove(staging);

@@ -320,6 +320,10 @@ private slots:
         QVERIFY(peer->release(peer->held_indices().front(), Answer::bytes(200, b)));
         QVERIFY(TestLoop::wait_for([&] { return first->has_value(); }));
         QVERIFY((*first)->value("ok").toBool());
+        // Free again once the first is promoted.
+        peer->route("GET", "/p.rcc", [b](auto &) { return Answer::bytes(200, b); });
+        const auto third = AwaitTask::result(pm->download_and_stage(m));
+        QVERIFY(third && third->value("ok").toBool());
     }
 
     // Where a stop leaves the files, and what the next start makes of it.
