@@ -35,5 +35,6 @@ int main(int argc, char *argv[])
     bench_services();
     bench_dice_throw();
     bench_game_manager();
+    bench_updates();
     return 0;
 }

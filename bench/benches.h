@@ -13,3 +13,4 @@ void bench_avatar();
 void bench_services();
 void bench_dice_throw();
 void bench_game_manager();
+void bench_updates();

@@ -2,6 +2,8 @@
 #include "core/dev_flags.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
+#include "core/updates/asset_cache.h"
+#include "core/updates/patch_manager.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/navigation/back_navigation.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -9,6 +11,7 @@
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
+#include "singletons/app_updater.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/connection_status_manager.h"
 #include "singletons/game_manager.h"
@@ -79,12 +82,16 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("torva"));
     QGuiApplication::setApplicationVersion(AppInfo::version());
 
-    // Start-up order of the application-wide services.
+    // Start-up order of the application-wide services. The patch pack is mounted
+    // before anything reads a resource.
+    (new PatchManager(&app))->start();
+    (new AssetCache(&app))->start();
     DevFlags::session_id(); // parse the switches once, before anything reads them
     SeqLogger::start(&app); // the structured-log shipper, which starts the error-report client
     UiFonts::load();
     AudioManager::start(&app);
     GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
+    AppUpdater::start(&app);
 
     QQmlApplicationEngine engine;
     AssetUrlInterceptor::install(&engine);

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <initializer_list>
+
 namespace {
 
 AssetResolver::Layer &pack_layer()
@@ -16,7 +18,43 @@ AssetResolver::Layer &mirror_layer()
     return layer;
 }
 
+QString suffix(const QString &logical)
+{
+    const qsizetype slash = logical.lastIndexOf(u'/');
+    const qsizetype dot = logical.lastIndexOf(u'.');
+    return dot > slash ? logical.mid(dot + 1).toLower() : QString();
+}
+
+bool one_of(const QString &logical, std::initializer_list<const char *> kinds)
+{
+    const QString s = suffix(logical);
+    for (const char *k : kinds)
+        if (s == QLatin1String(k))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool AssetResolver::is_picture(const QString &logical)
+{
+    return one_of(logical, {"png", "jpg", "jpeg", "webp", "svg"});
+}
+
+bool AssetResolver::is_video(const QString &logical)
+{
+    return one_of(logical, {"ogv", "webm", "mp4"});
+}
+
+bool AssetResolver::pack_may_serve(const QString &logical)
+{
+    return is_picture(logical) || is_video(logical) || one_of(logical, {"wav", "ogg", "mp3", "json"});
+}
+
+bool AssetResolver::mirror_may_serve(const QString &logical)
+{
+    return is_picture(logical) || is_video(logical);
+}
 
 QString AssetResolver::logical(const QString &path)
 {
@@ -42,10 +80,13 @@ QString AssetResolver::resolve(const QString &path)
     const QString l = logical(path);
     if (l.isEmpty())
         return path;
-    for (const Layer *layer : {&pack_layer(), &mirror_layer()}) {
-        if (!*layer)
-            continue;
-        const QString found = (*layer)(l);
+    if (pack_layer() && pack_may_serve(l)) {
+        const QString found = pack_layer()(l);
+        if (!found.isEmpty())
+            return found;
+    }
+    if (mirror_layer() && mirror_may_serve(l)) {
+        const QString found = mirror_layer()(l);
         if (!found.isEmpty())
             return found;
     }

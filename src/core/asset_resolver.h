@@ -9,7 +9,9 @@
 // Paths are given in any of the forms the tree uses: "assets/ui/x.png",
 // ":/assets/ui/x.png" or "qrc:/assets/ui/x.png". Installed layers (a patch pack,
 // a mirrored remote copy) are asked first, in that order; the packaged file is
-// the answer when neither has it.
+// the answer when neither has it. Installed layers replace data, never code: a pack
+// serves pictures, sounds, video and JSON, the mirror pictures and video; scenes,
+// scripts, module files and shaders always come packaged.
 class AssetResolver
 {
 public:
@@ -28,6 +30,12 @@ public:
     static QUrl resolve_url(const QString &path);
     static QUrl resolve_url(const QUrl &url);
     static bool exists(const QString &path);
+
+    // What each installed layer may answer for, by file kind.
+    static bool pack_may_serve(const QString &logical);
+    static bool mirror_may_serve(const QString &logical);
+    static bool is_picture(const QString &logical);
+    static bool is_video(const QString &logical);
 
     static void set_pack_layer(Layer layer);
     static void set_mirror_layer(Layer layer);

@@ -1,10 +1,12 @@
 #include "support/loopback_http_server.h"
 
 #include "core/clock.h"
+#include "support/test_tls.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSslServer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -122,6 +124,18 @@ LoopbackHttpServer::Answer LoopbackHttpServer::Answer::stall_midway(int status, 
     return a;
 }
 
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::cut_short(int status, const QByteArray &body)
+{
+    Answer a = bytes(status, body);
+    a.mode = Mode::Cut;
+    return a;
+}
+
+LoopbackHttpServer::Answer LoopbackHttpServer::Answer::bytes(int status, const QByteArray &body)
+{
+    return text(status, body, "application/octet-stream");
+}
+
 LoopbackHttpServer::Answer LoopbackHttpServer::Answer::after(double seconds) const
 {
     Answer a = *this;
@@ -169,6 +183,22 @@ bool LoopbackHttpServer::listen(bool also_second_host)
     return false;
 }
 
+bool LoopbackHttpServer::listen_tls()
+{
+    _servers.clear();
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(TestTls::server_configuration());
+    if (!server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
+        return false;
+    _port = server->serverPort();
+    _tls = true;
+    QTcpServer *raw = server.get();
+    // A TLS server offers a connection once its handshake is done.
+    connect(server.get(), &QSslServer::pendingConnectionAvailable, this, [this, raw] { on_new_connection(raw); });
+    _servers.push_back(std::move(server));
+    return true;
+}
+
 void LoopbackHttpServer::stop_listening()
 {
     for (auto &s : _servers)
@@ -187,7 +217,7 @@ void LoopbackHttpServer::close()
 
 QString LoopbackHttpServer::base_url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(_port);
 }
 
 QString LoopbackHttpServer::second_base_url() const
@@ -289,7 +319,7 @@ void LoopbackHttpServer::write_answer(const std::shared_ptr<Conn> &conn, const A
         out += h.first + ": " + h.second + "\r\n";
     out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
     out += a.close_after ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-    if (a.mode == Answer::Mode::Stall) {
+    if (a.mode == Answer::Mode::Stall || a.mode == Answer::Mode::Cut) {
         conn->busy = true; // the rest never comes
         out += a.body.left(a.body.size() / 2);
     } else {
@@ -297,7 +327,9 @@ void LoopbackHttpServer::write_answer(const std::shared_ptr<Conn> &conn, const A
     }
     conn->socket->write(out);
     conn->socket->flush();
-    if (a.close_after && a.mode != Answer::Mode::Stall) {
+    if (a.mode == Answer::Mode::Cut) {
+        conn->socket->disconnectFromHost(); // after what was written has gone out
+    } else if (a.close_after && a.mode != Answer::Mode::Stall) {
         conn->busy = true;
         conn->socket->disconnectFromHost();
     }

@@ -52,7 +52,7 @@ public:
 
     struct Answer
     {
-        enum class Mode { Respond, Close, Hold, Stall };
+        enum class Mode { Respond, Close, Hold, Stall, Cut };
         Mode mode = Mode::Respond;
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
@@ -73,6 +73,10 @@ public:
         static Answer hold();
         // Sends the status line, the headers and half the body, then nothing more.
         static Answer stall_midway(int status, const QByteArray &body);
+        // Announces the whole body, sends half of it and closes the connection.
+        static Answer cut_short(int status, const QByteArray &body);
+        // A body of raw bytes (application/octet-stream).
+        static Answer bytes(int status, const QByteArray &body);
         Answer after(double seconds) const;
         Answer closing() const;
     };
@@ -85,12 +89,14 @@ public:
     // Listens on 127.0.0.1 at an ephemeral port; with also_second_host also on
     // 127.0.0.2 at the same port.
     bool listen(bool also_second_host = false);
+    // HTTPS on 127.0.0.1 with the test certificate (TestTls); base_url() is then "https://".
+    bool listen_tls();
     // Stops taking connections; open ones stay.
     void stop_listening();
     // Stops taking connections and drops every open one.
     void close();
     int port() const { return _port; }
-    QString base_url() const;        // "http://127.0.0.1:<port>"
+    QString base_url() const;        // "http://127.0.0.1:<port>" ("https" after listen_tls)
     QString second_base_url() const; // "http://127.0.0.2:<port>"
 
     // Routes: the last route added that matches wins. path is exact, or ends in "*"
@@ -156,6 +162,7 @@ private:
     int open_now() const;
 
     std::vector<std::unique_ptr<QTcpServer>> _servers;
+    bool _tls = false;
     std::vector<std::shared_ptr<Conn>> _conns;
     std::vector<Route> _routes;
     std::vector<std::pair<QString, std::deque<Answer>>> _scripts; // "METHOD path" -> answers
