@@ -4,6 +4,7 @@
 #include "core/frame_ticker.h"
 #include "core/updates/asset_cache.h"
 #include "core/updates/patch_manager.h"
+#include "match/match_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/navigation/back_navigation.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
     AudioManager::start(&app);
     GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
     AppUpdater::start(&app);
+    match_scenes::install(); // the game manager opens match scenes through their table
 
     QQmlApplicationEngine engine;
     AssetUrlInterceptor::install(&engine);

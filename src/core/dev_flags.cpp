@@ -19,6 +19,7 @@ struct Flags
     QString game;
     QString session;
     bool debug_build = false;
+    QStringList args;
 };
 
 std::optional<Flags> &parsed()
@@ -42,6 +43,7 @@ Flags parse(const QStringList &args, bool debug_build)
 {
     Flags f;
     f.debug_build = debug_build;
+    f.args = args;
     static const char hex[] = "0123456789abcdef";
     for (int i = 0; i < 8; ++i)
         f.session += QLatin1Char(hex[QRandomGenerator::global()->bounded(16)]);
@@ -98,6 +100,8 @@ bool DevFlags::auto_restore() { return flags().auto_restore && flags().debug_bui
 int DevFlags::phase() { return flags().phase; }
 QString DevFlags::game_type() { return flags().game; }
 QString DevFlags::session_id() { return flags().session; }
+QStringList DevFlags::user_args() { return flags().args; }
+bool DevFlags::debug_build() { return flags().debug_build; }
 
 bool DevFlags::is_active()
 {

@@ -15,6 +15,9 @@ public:
     static QString game_type();
     static QString session_id();
     static bool is_active();
+    // The user arguments the switches were read from, and the build kind they were read for.
+    static QStringList user_args();
+    static bool debug_build();
 
     // Tests: parse these user arguments (as if after "--") instead of the command line,
     // with the given build kind. Resets the parsed state.

@@ -11,6 +11,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 struct AchievementClaim;
 class AchievementNetService;
 class AchievementNotificationService;
@@ -130,6 +132,9 @@ public:
     Q_INVOKABLE QJsonObject take_pending_session_start();
     // The scene a game of this wire type is played in; "" for an unknown type.
     static QString path_for(const QString &game_type);
+    // The match framework's scene table, when it is installed (it sits above this layer);
+    // unset, every game opens its classic scene.
+    static inline std::function<QString(const QString &game_type)> scene_for_game;
     // League game id of a wire game type; "" for an unknown type.
     static QString league_game_of(const QString &game_type);
 

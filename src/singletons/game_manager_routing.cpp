@@ -39,7 +39,8 @@ qint64 GameManager::_now_ms()
 
 QString GameManager::path_for(const QString &game_type)
 {
-    // The classic scenes until the match framework offers the living boards.
+    if (scene_for_game)
+        return scene_for_game(game_type);
     if (game_type == GameTypeDisplay::BACKGAMMON)
         return BACKGAMMON_MATCH_SCENE;
     if (game_type == GameTypeDisplay::LUDO)
