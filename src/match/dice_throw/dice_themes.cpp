@@ -1,5 +1,7 @@
 #include "match/dice_throw/dice_themes.h"
 
+#include "shared/catalog/cosmetic_catalog.h"
+
 namespace {
 
 using Rgba = DiceRgba;
@@ -144,7 +146,8 @@ QStringList DiceThemes::keys()
 QString DiceThemes::key_for_local_player()
 {
     const LocalChoice &source = local_choice();
-    const QString chosen = source ? source() : QString();
+    // Without a source of its own, the player's choice of 2D dice names the theme.
+    const QString chosen = source ? source() : CosmeticCatalog::dice_theme_key();
     if (!chosen.isEmpty() && !find(chosen).is_empty())
         return chosen;
     return DEFAULT_KEY;

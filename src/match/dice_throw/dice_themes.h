@@ -78,7 +78,7 @@ public:
     static QString key_for_local_player();
 
     // Where the player's 2D dice choice is read: the key of the chosen kind, or "" while
-    // the player has made no explicit choice. Unset, every player throws the default.
+    // the player has made no explicit choice. Unset, the dice theme settings are read.
     using LocalChoice = std::function<QString()>;
     static void set_local_choice(LocalChoice source);
 };

@@ -1,4 +1,6 @@
 #include "match/dice_throw/dice_themes.h"
+#include "shared/catalog/cosmetic_catalog.h"
+#include "shared/catalog/dice_theme_settings.h"
 
 #include <QtTest>
 
@@ -124,7 +126,8 @@ private slots:
         QTest::addColumn<bool>("hooked");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("key");
-        QTest::newRow("no source") << false << "" << "classic";
+        QTest::newRow("no source, no choice") << false << "" << "classic";
+        QTest::newRow("no source, gold chosen in the settings") << false << "gold" << "gold";
         QTest::newRow("never chose") << true << "" << "classic";
         QTest::newRow("gold") << true << "gold" << "gold";
         QTest::newRow("kind without a row") << true << "obsidian" << "classic";
@@ -135,8 +138,12 @@ private slots:
         QFETCH(bool, hooked);
         QFETCH(QString, chosen);
         QFETCH(QString, key);
+        DiceThemeSettings::reset_for_test();
+        DiceThemes::set_local_choice(nullptr);
         if (hooked)
             DiceThemes::set_local_choice([chosen] { return chosen; });
+        else if (!chosen.isEmpty())
+            CosmeticCatalog::set_dice_theme_key(chosen);
         QCOMPARE(DiceThemes::key_for_local_player(), key);
     }
 };
