@@ -2,6 +2,7 @@
 
 #include "core/app_info.h"
 #include "core/clock.h"
+#include "core/reply_done.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -27,28 +28,6 @@ QString flag(bool b)
     return b ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// Resumes when the reply finishes, or when it is destroyed with its manager (false).
-struct Finished
-{
-    QNetworkReply *reply;
-    bool gone = false;
-
-    bool await_ready() const noexcept { return reply->isFinished(); }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        auto links = std::make_shared<std::pair<QMetaObject::Connection, QMetaObject::Connection>>();
-        bool *gone_flag = &gone;
-        auto resume = [links, h, gone_flag](bool destroyed) {
-            QObject::disconnect(links->first);
-            QObject::disconnect(links->second);
-            *gone_flag = destroyed;
-            h.resume();
-        };
-        links->first = QObject::connect(reply, &QNetworkReply::finished, [resume] { resume(false); });
-        links->second = QObject::connect(reply, &QObject::destroyed, [resume] { resume(true); });
-    }
-    bool await_resume() const noexcept { return !gone; }
-};
 
 } // namespace
 
@@ -149,7 +128,7 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
             reply->abort();
         }
     });
-    const bool alive = co_await Finished{reply};
+    const bool alive = co_await ReplyDone{reply};
     Clock::cancel(deadline);
     if (!alive) {
         out.error = QStringLiteral("transport result %1").arg(int(QNetworkReply::OperationCanceledError));

@@ -1,7 +1,5 @@
 #include "core/services/bug_report_service.h"
 
-#include "core/endpoints.h"
-
 #include "core/app_info.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_version_check.h"
@@ -10,6 +8,7 @@
 #include "core/endpoints.h"
 #include "core/network/network_client.h"
 #include "core/network/wire.h"
+#include "core/reply_done.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -80,27 +79,6 @@ QVariant variant_or_null(const QJsonValue &v)
     return v.toVariant();
 }
 
-struct Finished
-{
-    QNetworkReply *reply;
-    bool gone = false;
-
-    bool await_ready() const noexcept { return reply->isFinished(); }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        auto links = std::make_shared<std::pair<QMetaObject::Connection, QMetaObject::Connection>>();
-        bool *gone_flag = &gone;
-        auto resume = [links, h, gone_flag](bool destroyed) {
-            QObject::disconnect(links->first);
-            QObject::disconnect(links->second);
-            *gone_flag = destroyed;
-            h.resume();
-        };
-        links->first = QObject::connect(reply, &QNetworkReply::finished, [resume] { resume(false); });
-        links->second = QObject::connect(reply, &QObject::destroyed, [resume] { resume(true); });
-    }
-    bool await_resume() const noexcept { return !gone; }
-};
 
 } // namespace
 
@@ -354,7 +332,7 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
         *timed_out = true;
         reply->abort();
     });
-    const bool alive = co_await Finished{reply};
+    const bool alive = co_await ReplyDone{reply};
     Clock::cancel(deadline);
     if (!alive) {
         qWarning().noquote() << QStringLiteral("BugReportService: transport result %1 for %2")
