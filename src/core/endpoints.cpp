@@ -3,6 +3,7 @@
 #include "core/app_info.h"
 #include "core/build_config.h"
 #include "core/dev_flags.h"
+#include "core/json_text.h"
 
 #include <QDebug>
 #include <QJsonValue>
@@ -22,16 +23,6 @@ const QString DEV_API_HOST = QStringLiteral(TORVA_DEV_API_HOST);
 const QString PROD_FALLBACK_HOST = QStringLiteral(TORVA_PROD_FALLBACK_HOST);
 const QString DEV_FALLBACK_HOST = QStringLiteral(TORVA_DEV_FALLBACK_HOST);
 
-QString text_of(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
 
 // "serverPort" as a number or a text; 0 when it is neither.
 double port_value(const QJsonValue &v)
@@ -138,7 +129,7 @@ Endpoints::ServerEndpoint Endpoints::game_server(const QString &backend_base, co
                 ep.port = 443;
         } else {
             if (!address_set) {
-                const QString address = text_of(app_settings.value(QLatin1String("serverAddress"))).trimmed();
+                const QString address = JsonText::exact(app_settings.value(QLatin1String("serverAddress"))).trimmed();
                 if (!address.isEmpty())
                     ep.address = address;
             }

@@ -12,6 +12,7 @@
 #include "core/diagnostics/sentry_client.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/endpoints.h"
+#include "core/json_text.h"
 #include "core/network/network_client.h"
 #include "core/services/backend_friends.h"
 #include "core/services/matchmaking_net_service.h"
@@ -23,33 +24,18 @@
 // Sign-in and sign-out: the identity taken from a login, the settings, economy and
 // game-server endpoint fetched after it, the caches warmed, the telemetry tagged.
 
-namespace {
-
-QString text_of(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-
-} // namespace
-
 void GameManager::on_logged_in(const QJsonObject &result, bool is_guest)
 {
-    if (!text_of(result.value(QLatin1String("token"))).isEmpty())
+    if (!JsonText::exact(result.value(QLatin1String("token"))).isEmpty())
         Session->update_from_auth(result);
     if (is_guest) {
         Session->is_guest = true;
         Session->save();
     }
 
-    MyAccountId = !Session->account_id.isEmpty() ? Session->account_id : text_of(result.value(QLatin1String("accountId")));
+    MyAccountId = !Session->account_id.isEmpty() ? Session->account_id : JsonText::exact(result.value(QLatin1String("accountId")));
     const auto pick = [&result](const char *key, const QString &fallback) {
-        const QString v = text_of(result.value(QLatin1String(key)));
+        const QString v = JsonText::exact(result.value(QLatin1String(key)));
         return v.isEmpty() ? fallback : v;
     };
     MyDisplayName = pick("displayName", Session->display_name);

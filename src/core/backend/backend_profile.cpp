@@ -5,6 +5,7 @@
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_session.h"
 #include "core/json_key_order.h"
+#include "core/json_text.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -12,13 +13,6 @@
 
 namespace {
 
-QString error_text(const QJsonObject &error)
-{
-    const QString message = error.value(QLatin1String("errorMessage")).toString();
-    if (!message.isEmpty())
-        return message;
-    return QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact));
-}
 
 QJsonObject failure(const BackendResult &r)
 {
@@ -27,7 +21,7 @@ QJsonObject failure(const BackendResult &r)
 
 void warn(const QString &what, const BackendResult &r)
 {
-    qWarning().noquote() << QStringLiteral("BackendProfile: %1 failed: %2").arg(what, error_text(r.error));
+    qWarning().noquote() << QStringLiteral("BackendProfile: %1 failed: %2").arg(what, JsonText::error_text(r.error));
 }
 
 // The e-mail-code calls keep the backend's error name and its two counters.

@@ -1,6 +1,7 @@
 #include "core/backend/backend_user.h"
 
 #include "core/backend/backend_http.h"
+#include "core/json_text.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -15,24 +16,7 @@ qint64 whole(const QJsonValue &v, qint64 fallback)
     return qint64(v.toDouble());
 }
 
-QString text_of(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(qint64(v.toDouble()));
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
 
-QString error_text(const QJsonObject &error)
-{
-    const QString message = error.value(QLatin1String("errorMessage")).toString();
-    if (!message.isEmpty())
-        return message;
-    return QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact));
-}
 
 } // namespace
 
@@ -68,8 +52,8 @@ QJsonArray BackendUser::inventory_items(const QJsonValue &answer)
             continue;
         const QJsonObject r = row.toObject();
         const QJsonValue props = r.value(QLatin1String("properties"));
-        items.append(QJsonObject{{"Id", text_of(r.value(QLatin1String("itemId")))},
-                                 {"StackId", text_of(r.value(QLatin1String("stackId")))},
+        items.append(QJsonObject{{"Id", JsonText::whole(r.value(QLatin1String("itemId")))},
+                                 {"StackId", JsonText::whole(r.value(QLatin1String("stackId")))},
                                  {"Amount", whole(r.value(QLatin1String("quantity")), 1)},
                                  {"DisplayProperties", props.isObject() ? props.toObject() : QJsonObject()},
                                  {"Type", "catalogItem"}});
@@ -83,7 +67,7 @@ QCoro::Task<QJsonObject> BackendUser::get_balance()
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{}}, {"Coins", 0}, {"Gems", 0}, {"Toman", 0}, {"Usd", 0}};
     const BackendResult r = co_await _http->get_json(QStringLiteral("/me/wallet"));
     if (!r.ok) {
-        qWarning().noquote() << QStringLiteral("BackendUser: get_balance failed: %1").arg(error_text(r.error));
+        qWarning().noquote() << QStringLiteral("BackendUser: get_balance failed: %1").arg(JsonText::error_text(r.error));
         QJsonObject out = wallet_record({});
         out.insert("ok", false);
         out.insert("error", r.error);
@@ -100,7 +84,7 @@ QCoro::Task<QJsonObject> BackendUser::get_experience()
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{}}, {"experience", experience_defaults_on_failure()}};
     const BackendResult r = co_await _http->get_json(QStringLiteral("/me/progression"));
     if (!r.ok) {
-        qWarning().noquote() << QStringLiteral("BackendUser: get_experience failed: %1").arg(error_text(r.error));
+        qWarning().noquote() << QStringLiteral("BackendUser: get_experience failed: %1").arg(JsonText::error_text(r.error));
         co_return QJsonObject{{"ok", false}, {"error", r.error}, {"experience", experience_defaults_on_failure()}};
     }
     co_return QJsonObject{{"ok", true}, {"experience", experience_record(r.data.toObject())}};
@@ -139,7 +123,7 @@ QCoro::Task<QJsonObject> BackendUser::refresh_inventory()
     if (!self)
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{}}, {"items", QJsonArray()}};
     if (!r.ok) {
-        qWarning().noquote() << QStringLiteral("BackendUser: get_inventory failed: %1").arg(error_text(r.error));
+        qWarning().noquote() << QStringLiteral("BackendUser: get_inventory failed: %1").arg(JsonText::error_text(r.error));
         co_return QJsonObject{{"ok", false}, {"error", r.error}, {"items", QJsonArray()}};
     }
     const QJsonArray items = inventory_items(r.data);
