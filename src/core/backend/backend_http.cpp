@@ -10,6 +10,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include "core/http_once.h"
 #include <QUrl>
 #include <QtGlobal>
 #include <coroutine>
@@ -222,15 +224,7 @@ QCoro::Task<BackendResult> BackendHttp::attempt(QString verb, QString url_text, 
     if (auth && session && !session->token.isEmpty())
         req.setRawHeader("Authorization", "Bearer " + session->token.toUtf8());
 
-    QNetworkReply *reply = nullptr;
-    if (verb == u"GET")
-        reply = payload.isEmpty() ? _nam->get(req) : _nam->sendCustomRequest(req, "GET", payload);
-    else if (verb == u"POST")
-        reply = _nam->post(req, payload);
-    else if (verb == u"PUT")
-        reply = _nam->put(req, payload);
-    else
-        reply = payload.isEmpty() ? _nam->deleteResource(req) : _nam->sendCustomRequest(req, "DELETE", payload);
+    QNetworkReply *reply = HttpOnce::send(_nam, req, verb.toLatin1(), payload);
     if (!reply)
         co_return BackendResult::no_answer(QStringLiteral("request() returned %1").arg(-1));
 
