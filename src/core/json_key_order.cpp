@@ -89,6 +89,9 @@ QStringList JsonKeyOrder::top_level_keys(const QByteArray &json)
     if (!QJsonDocument::fromJson(json).isObject())
         return keys;
     Reader r{json};
+    // A UTF-8 byte-order mark before the body, which Qt's parser accepts.
+    if (json.startsWith("\xEF\xBB\xBF"))
+        r.pos = 3;
     if (!r.at('{'))
         return keys;
     ++r.pos;
