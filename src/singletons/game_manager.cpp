@@ -425,9 +425,13 @@ void GameManager::_on_frame(double delta)
     if (!IsLoggedIn)
         return;
     _token_check_acc += delta;
-    if (_token_check_acc < SESSION_REFRESH_CHECK_INTERVAL_SEC)
+    if (_token_check_acc < SESSION_REFRESH_CHECK_INTERVAL_SEC) {
+        FrameTicker::Instance()->wake_in(SESSION_REFRESH_CHECK_INTERVAL_SEC - _token_check_acc);
         return;
-    _token_check_acc = 0.0;
+    }
+    // Subtract, not reset: frame time summed stays real time.
+    _token_check_acc = std::fmod(_token_check_acc, SESSION_REFRESH_CHECK_INTERVAL_SEC);
+    FrameTicker::Instance()->wake_in(SESSION_REFRESH_CHECK_INTERVAL_SEC - _token_check_acc);
     _check_token();
 }
 

@@ -71,4 +71,6 @@ private:
     int _loop = 0;
     bool _running = true;
     quint64 _tick_id = 0;
+    double _born = 0; // the ticker's now() when made, until the first frame
+
 };

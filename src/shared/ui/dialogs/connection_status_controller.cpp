@@ -156,10 +156,11 @@ void ConnectionStatusController::on_frame(double delta)
         return;
     _cycle_timer += delta;
     if (_cycle_timer >= MESSAGE_CYCLE_SECONDS) {
-        _cycle_timer = 0.0;
+        _cycle_timer = std::fmod(_cycle_timer, MESSAGE_CYCLE_SECONDS);
         _cycle_index = (_cycle_index + 1) % int(CYCLING_MESSAGES.size());
         set_text("MessageLabel", CYCLING_MESSAGES.at(_cycle_index));
     }
+    FrameTicker::Instance()->wake_in(MESSAGE_CYCLE_SECONDS - _cycle_timer);
 }
 
 void ConnectionStatusController::start_pulse()

@@ -19,6 +19,7 @@ double FrameTween::Step::length() const
 FrameTween::FrameTween(QObject *owner) : QObject(owner)
 {
     _ticker_id = FrameTicker::Instance()->add(this, [this](double delta) { on_frame(delta); });
+    FrameTicker::Instance()->wake();
 }
 
 FrameTween::~FrameTween()
@@ -122,6 +123,7 @@ void FrameTween::on_frame(double delta)
 {
     if (_ended)
         return;
+    FrameTicker::Instance()->wake();
     _time += delta;
     while (_index < _steps.size()) {
         Step &step = _steps[_index];
@@ -202,4 +204,5 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const
         FrameTicker::Instance()->remove(*id);
         h.resume();
     });
+    FrameTicker::Instance()->wake();
 }

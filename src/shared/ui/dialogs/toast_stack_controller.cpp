@@ -90,6 +90,7 @@ void ToastStackController::ensure_frame()
     if (_frame_id)
         return;
     _frame_id = FrameTicker::Instance()->add(this, [this](double) { on_frame(); });
+    FrameTicker::Instance()->wake();
 }
 
 void ToastStackController::on_frame()
@@ -108,6 +109,7 @@ void ToastStackController::on_frame()
         }
         return;
     }
+    FrameTicker::Instance()->wake();
     apply_lift();
 }
 
