@@ -1,3 +1,4 @@
+#include "core/json_key_order.h"
 #include "core/clock.h"
 #include "core/correlation_context.h"
 #include "core/dev_flags.h"
@@ -47,6 +48,7 @@ private slots:
     void starts_the_error_reports_and_sends_a_start_event();
     void ships_batches_of_fifty_one_request_at_a_time();
     void clef_line_has_its_members_in_order();
+    void reserved_names_are_escaped();
     void clef_values_data();
     void clef_values();
     void collector_failure_is_printed_once_data();
@@ -201,6 +203,39 @@ void TestSeqLogger::clef_line_has_its_members_in_order()
         "\"SourceContext\":\"match_service\",\"SourceLine\":12,\"CorrelationId\":\"abcd1234\"}";
     QCOMPARE(_collector->batches().back().value(0), expected);
     QCOMPARE(_collector->requests().back().body, expected + "\n");
+}
+
+// Property names that begin with "@" go out with it doubled: the line keeps one level,
+// and a reader that rejects repeated members takes the batch.
+void TestSeqLogger::reserved_names_are_escaped()
+{
+    start(_collector->base_url().toUtf8());
+    TestLoop::step(0.1);
+    QVERIFY(TestLoop::wait_for([&] { return _collector->request_count() == 1; }));
+    QVERIFY(settle());
+    LogCapture quiet;
+    Log::warn("odd names", {{"@l", "Fatal"}, {"@x", "boom"}, {"@custom", 1}, {"plain@", 2}});
+    auto line_of = [&] {
+        for (const QByteArray &l : _collector->lines())
+            if (l.contains("odd names"))
+                return l;
+        return QByteArray();
+    };
+    QVERIFY(TestLoop::step_until([&] { return !line_of().isEmpty(); }, 3.0, 0.1));
+    QVERIFY(settle());
+    QCOMPARE(_collector->refused_for_duplicates(), 0);
+    const QByteArray line = line_of();
+    const QStringList names = JsonKeyOrder::top_level_names(line);
+    QCOMPARE(names.count("@l"), 1);
+    QCOMPARE(names.count("@x"), 0);
+    QVERIFY(names.contains("@@l"));
+    QVERIFY(names.contains("@@x"));
+    QVERIFY(names.contains("@@custom"));
+    QVERIFY(names.contains("plain@"));
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    QCOMPARE(o.value("@l").toString(), QStringLiteral("Warning"));
+    QCOMPARE(o.value("@@l").toString(), QStringLiteral("Fatal"));
+    QCOMPARE(o.value("@@custom").toInt(), 1);
 }
 
 void TestSeqLogger::clef_values_data()
