@@ -64,8 +64,7 @@ public:
         static Answer text(int status, const QByteArray &body, const QByteArray &content_type = "text/plain");
         static Answer no_body(int status);
         static Answer error(int status, const QString &name); // {"error": name}
-        // Closes the connection without an answer. Qt sends such a request once more
-        // on a fresh connection, so a route (not a one-answer script) should close both.
+        // Closes the connection without an answer.
         static Answer close();
         // Keeps the request open until release() (forever when never released).
         static Answer hold();

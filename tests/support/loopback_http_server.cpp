@@ -110,8 +110,10 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, int status)
 {
     if (!socket)
         return;
-    const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) +
-                             " Scripted\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const QByteArray location =
+        status >= 300 && status <= 399 && !redirect_to.isEmpty() ? "Location: " + redirect_to + "\r\n" : QByteArray();
+    const QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\n" + location +
+                             "Content-Length: 0\r\nConnection: close\r\n\r\n";
     socket->write(reply);
     socket->flush();
     socket->disconnectFromHost();

@@ -38,6 +38,8 @@ public:
     std::deque<int> script;
     int default_status = 200;
     bool hold = false;
+    // Sent as the Location of a 3xx answer when set.
+    QByteArray redirect_to;
 
     const std::vector<Request> &requests() const { return _requests; }
     int request_count() const { return int(_requests.size()); }

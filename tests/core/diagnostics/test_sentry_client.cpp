@@ -398,6 +398,9 @@ void TestSentryClient::transient_endpoint_moves_on_rejected_stops_data()
     QTest::newRow("429 counts as transient") << 429 << 1 << true;
     QTest::newRow("400: dropped, second never tried") << 400 << 0 << false;
     QTest::newRow("404: dropped") << 404 << 0 << false;
+    // A redirect is not followed (the report would reach the origin it names): rejected.
+    QTest::newRow("302 to the other endpoint: dropped, not followed") << 302 << 0 << false;
+    QTest::newRow("307 to the other endpoint: dropped, not followed") << 307 << 0 << false;
 }
 
 void TestSentryClient::transient_endpoint_moves_on_rejected_stops()
@@ -419,6 +422,7 @@ void TestSentryClient::transient_endpoint_moves_on_rejected_stops()
     QVERIFY(TestLoop::wait_for([&] { return second.count() == 1 && client->queued_files().size() == 1; }));
 
     _collector->script = {first_status};
+    _collector->redirect_to = (second.base_url() + "/api/7/envelope/").toUtf8();
     SentryClient::capture_message("Svc: now");
     QVERIFY(TestLoop::wait_for([&] { return _collector->count() == 2 + (flushed ? 1 : 0); }));
     QVERIFY(TestLoop::wait_for([&] { return !client->flushing() && client->in_flight() == 0; }));
