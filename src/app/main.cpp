@@ -2,6 +2,7 @@
 #include "core/dev_flags.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
+#include "core/log.h"
 #include "core/navigation/back_navigation.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/keyboard_inset_manager.h"
@@ -73,6 +74,7 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    Log::install_console();
     QGuiApplication::setApplicationName(QStringLiteral("torva"));
     QGuiApplication::setOrganizationName(QStringLiteral("torva"));
     QGuiApplication::setApplicationVersion(AppInfo::version());
@@ -83,7 +85,6 @@ int main(int argc, char *argv[])
     // The structured-log shipper, which creates the error-report client.
     (new SeqLogger(&app))->start();
     UiFonts::load();
-    AudioManager::Instance();
 
     // The game manager comes before the watcher of its connection.
     auto *game_manager = new GameManager(&app);
@@ -106,6 +107,12 @@ int main(int argc, char *argv[])
     game_manager->set_window(window);
     new ConnectionStatusManager(window, &engine, &app);
 
+    // The sounds (and the audio output) load right after the first frame, not before it.
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { AudioManager::Instance(); },
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    else
+        AudioManager::Instance();
     FrameTicker::Instance()->start_timer();
     return app.exec();
 }
