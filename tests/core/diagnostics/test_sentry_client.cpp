@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -360,6 +362,8 @@ void TestSentryClient::events_past_thirty_a_minute_are_dropped()
 
 void TestSentryClient::fourth_post_waits_on_disk_until_a_delivery()
 {
+    const mode_t old_mask = umask(022);
+    auto restore_mask = qScopeGuard([old_mask] { umask(old_mask); });
     SentryClient *client = start_client();
     LogCapture quiet;
     _collector->hold = true;
@@ -373,6 +377,11 @@ void TestSentryClient::fourth_post_waits_on_disk_until_a_delivery()
     const QString name = QFileInfo(files.first()).fileName();
     QVERIFY2(QRegularExpression("^\\d{13}_\\d{4}\\.env$").match(name).hasMatch(), qPrintable(name));
     QVERIFY(name.startsWith("1767139200000_"));
+    // Reports carry user ids and names: the queue is the owner's alone.
+    const auto group_or_other = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(queue_dir()).permissions() & group_or_other, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(files.first()).permissions() & group_or_other, QFileDevice::Permissions());
     QFile f(files.first());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray on_disk = f.readAll();
