@@ -28,5 +28,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     bench_network();
     bench_logging();
+    bench_idle();
+    bench_startup();
     return 0;
 }

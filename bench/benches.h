@@ -9,3 +9,5 @@ void bench_print(const QString &name, double ns_per_run, double baseline_ns = 0.
 
 void bench_network();
 void bench_logging();
+void bench_idle();
+void bench_startup();

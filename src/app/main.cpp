@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
@@ -107,6 +108,13 @@ int main(int argc, char *argv[])
     game_manager->set_window(window);
     new ConnectionStatusManager(window, &engine, &app);
 
+    // The start-up benchmark runs the client up to its first frame.
+    if (window && QCoreApplication::arguments().contains(QStringLiteral("--bench-first-frame")))
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // The sounds (and the audio output) load right after the first frame, not before it.
     if (window)
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { AudioManager::Instance(); },
