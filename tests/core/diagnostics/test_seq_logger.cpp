@@ -54,6 +54,7 @@ private slots:
     void collector_failure_is_printed_once_data();
     void collector_failure_is_printed_once();
     void pending_events_stop_at_ten_thousand();
+    void redirect_is_not_followed();
 
 private:
     std::unique_ptr<FakeClefCollector> _collector;
@@ -265,6 +266,26 @@ void TestSeqLogger::clef_values()
     QJsonParseError err{};
     QJsonDocument::fromJson(out, &err);
     QCOMPARE(err.error, QJsonParseError::NoError);
+}
+
+// A 3xx is a failed delivery like any non-2xx: the records never reach the origin it names.
+void TestSeqLogger::redirect_is_not_followed()
+{
+    FakeClefCollector elsewhere;
+    QVERIFY(elsewhere.listen());
+    LogCapture capture;
+    _collector->default_status = 307;
+    _collector->redirect_to = (elsewhere.base_url() + QStringLiteral("/api/events/raw?clef")).toUtf8();
+    start(_collector->base_url().toUtf8());
+    TestLoop::step(0.1);
+    QVERIFY(settle());
+    Log::info("Svc: moved");
+    TestLoop::step(0.2);
+    QVERIFY(settle());
+    TestLoop::pump(50);
+    QCOMPARE(_collector->request_count(), 2);
+    QCOMPARE(elsewhere.request_count(), 0);
+    QCOMPARE(capture.count(QStringLiteral("SeqLogger: Seq at %1/api/events/raw?clef returned 307").arg(_collector->base_url())), 1);
 }
 
 void TestSeqLogger::collector_failure_is_printed_once_data()

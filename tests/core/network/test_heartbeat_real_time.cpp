@@ -26,7 +26,12 @@ private slots:
         client.send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
         QVERIFY(QTest::qWaitFor([&] { return client.is_authenticated(); }, 5000));
 
+        // Between heartbeats nothing needs frames: the ticker sleeps.
+        int frames = 0;
+        QObject counter;
+        connect(FrameTicker::Instance(), &FrameTicker::ticked, &counter, [&frames] { ++frames; });
         QVERIFY(QTest::qWaitFor([&] { return peer.frames_of(MessageType::HEARTBEAT).size() >= 5; }, 30000));
+        QVERIFY2(frames <= 5 * 4, qPrintable(QStringLiteral("%1 frames over five heartbeats").arg(frames)));
         FrameTicker::Instance()->stop_timer();
         const auto beats = peer.frames_of(MessageType::HEARTBEAT);
         const double average = (beats[4].at - beats[0].at) / 4.0;
