@@ -476,7 +476,6 @@ void NetworkClient::handle_auth_response(const QJsonObject &data)
     _auth_elapsed = -1.0;
     if (success) {
         _redials = 0;
-        _heartbeat_acc = 0.0;
         _silence = 0.0;
         set_state(AUTHENTICATED);
         _server_version = Wire::as_str(data, QStringLiteral("ServerVersion"), QString());
