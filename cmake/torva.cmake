@@ -6,6 +6,9 @@ set(TORVA_PROD_API_HOST "api.torva.example" CACHE STRING "Production backend hos
 set(TORVA_DEV_API_HOST "api-dev.torva.example" CACHE STRING "Development backend host")
 set(TORVA_PROD_FALLBACK_HOST "edge.torva.example" CACHE STRING "Production fallback server host")
 set(TORVA_DEV_FALLBACK_HOST "edge-dev.torva.example" CACHE STRING "Development fallback server host")
+# The error-report collector's DSN built into the client; TORVA_SENTRY_DSN overrides it at run time.
+set(TORVA_SENTRY_DSN_DEFAULT "https://5f2c8a1e9b7d4036a1c2e8f40b9d6a73@${TORVA_PROD_API_HOST}/ingest/errors/1"
+    CACHE STRING "Built-in DSN of the error-report collector")
 
 # torva_library(<target> [QML_URI <uri>] [QML_FILES ...] [LIBS ...])
 # A static library made of every .cpp/.h in the calling folder (not below it).

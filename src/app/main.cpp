@@ -4,6 +4,7 @@
 #include "core/frame_ticker.h"
 #include "core/log.h"
 #include "core/navigation/back_navigation.h"
+#include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/keyboard_inset_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
     qmlRegisterSingletonInstance("Torva.Singletons", 1, 0, "GameManager", game_manager);
 
     QQmlApplicationEngine engine;
+    AssetUrlInterceptor::install(&engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

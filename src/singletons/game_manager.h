@@ -30,27 +30,11 @@ class GameManager : public QObject
     Q_PROPERTY(bool isLoggedIn READ is_logged_in NOTIFY identity_changed)
     Q_PROPERTY(bool isGuest READ IsGuest WRITE set_is_guest NOTIFY identity_changed)
 public:
-    static inline const QString DEFAULT_SERVER_ADDRESS = QStringLiteral("127.0.0.1");
-    static constexpr int DEFAULT_SERVER_PORT = 5820;
-    static inline const QString ENV_VAR_ADDRESS = QStringLiteral("TORVA_SERVER_ADDRESS");
-    static inline const QString ENV_VAR_PORT = QStringLiteral("TORVA_SERVER_PORT");
-    static inline const QString ENV_VAR_ENV = QStringLiteral("TORVA_ENV");
     static constexpr double SESSION_REFRESH_CHECK_INTERVAL_SEC = 60.0;
     // The lead without a refresh token; with one it is SESSION_REFRESH_LEAD_WITH_REFRESH_SEC.
     static constexpr double SESSION_REFRESH_LEAD_SEC = 3600.0;
     static constexpr double SESSION_REFRESH_LEAD_WITH_REFRESH_SEC = 120.0;
     static inline const QString LOGIN_SCENE = QStringLiteral("scenes/login/login");
-
-    // Where the game server is, as decided from the environment, the backend base and
-    // the app settings.
-    struct ServerEndpoint
-    {
-        QString address;
-        int port = DEFAULT_SERVER_PORT;
-        bool secure = false;
-        QStringList fallbacks;
-        bool local = false;
-    };
 
     // Start-up: sets Instance, loads the session, builds the transport, the backend
     // modules and the game-server client. Nothing is dialled until a sign-in.
@@ -96,9 +80,6 @@ public:
     // Caches worth having before the first screen asks (runs on its own after a sign-in).
     QCoro::Task<> warm_caches_after_login();
 
-    // The game-server address rule, read from the environment and the developer flags.
-    static ServerEndpoint resolve_server_endpoint(const QString &backend_base_url, const QJsonObject &app_settings);
-
     BackendHttp *http() const { return _http; }
     // The window whose screens it changes (set once the window exists).
     void set_window(QQuickWindow *window);
@@ -134,7 +115,7 @@ private:
     void _on_frame(double delta);
     void _check_token();
 
-    // Socket services and what hangs off them come with the rest of the game manager.
+    // The socket services and what hangs off them (game_manager_services.cpp).
     void _initialize_network_services();
     void _dispose_network_services();
     void _push_cosmetics_to_server();

@@ -31,5 +31,5 @@ int FakeClefCollector::status_for(const Request &request, int scripted)
             return 400;
         }
     }
-    return LoopbackHttpServer::status_for(request, scripted);
+    return LoopbackCollector::status_for(request, scripted);
 }

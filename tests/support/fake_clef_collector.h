@@ -1,16 +1,16 @@
 #pragma once
 
-#include "support/loopback_http_server.h"
+#include "support/loopback_collector.h"
 
 #include <QByteArrayList>
 
 // A loopback structured-log collector: records every batch and its raw CLEF lines,
 // answers as scripted (200 by default).
-class FakeClefCollector : public LoopbackHttpServer
+class FakeClefCollector : public LoopbackCollector
 {
     Q_OBJECT
 public:
-    using LoopbackHttpServer::LoopbackHttpServer;
+    using LoopbackCollector::LoopbackCollector;
 
     // Each request's lines, without their "\n".
     const std::vector<QByteArrayList> &batches() const { return _batches; }

@@ -20,8 +20,8 @@ int FakeEnvelopeCollector::status_for(const Request &request, int scripted)
 {
     Envelope env;
     env.raw = request.body;
-    env.path = QString::fromUtf8(request.target);
-    env.auth = request.header("x-sentry-auth");
+    env.path = request.target;
+    env.auth = request.header("x-sentry-auth").toUtf8();
 
     const QByteArray expected_auth_start =
         "Sentry sentry_key=" + public_key.toUtf8() + ", sentry_version=7, sentry_client=";

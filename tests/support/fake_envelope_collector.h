@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/loopback_http_server.h"
+#include "support/loopback_collector.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -8,7 +8,7 @@
 // A loopback error-report collector. Checks "Content-Type: application/x-sentry-envelope"
 // and the "X-Sentry-Auth" header, parses the three envelope lines and answers as
 // scripted (200 by default); a request that fails a check gets 400.
-class FakeEnvelopeCollector : public LoopbackHttpServer
+class FakeEnvelopeCollector : public LoopbackCollector
 {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
         bool valid = false; // headers and the three lines as expected
     };
 
-    using LoopbackHttpServer::LoopbackHttpServer;
+    using LoopbackCollector::LoopbackCollector;
 
     // The key X-Sentry-Auth must carry.
     QString public_key = QStringLiteral("0123456789abcdef0123456789abcdef");

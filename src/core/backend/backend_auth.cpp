@@ -1,6 +1,7 @@
 #include "core/backend/backend_auth.h"
 
 #include "core/backend/backend_session.h"
+#include "core/endpoints.h"
 
 #include <QUrl>
 
@@ -191,7 +192,7 @@ QCoro::Task<QJsonObject> BackendAuth::email_available(QString email)
 
 QString BackendAuth::social_start_url(const QString &provider, const QString &session_id) const
 {
-    const QString base = _http ? _http->base_url() : BackendHttp::_resolve_base_url();
+    const QString base = _http ? _http->base_url() : Endpoints::backend_base();
     return base + QStringLiteral("/auth/%1/start?session=%2").arg(encoded(provider), encoded(session_id));
 }
 

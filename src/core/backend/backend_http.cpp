@@ -1,9 +1,8 @@
 #include "core/backend/backend_http.h"
 
-#include "core/app_info.h"
 #include "core/backend/backend_session.h"
-#include "core/build_config.h"
 #include "core/clock.h"
+#include "core/endpoints.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,12 +15,6 @@
 #include <QtGlobal>
 #include <coroutine>
 #include <memory>
-
-const QString BackendHttp::PROD_BASE = QStringLiteral("https://" TORVA_PROD_API_HOST);
-const QString BackendHttp::DEV_BASE = QStringLiteral("https://" TORVA_DEV_API_HOST);
-const QString BackendHttp::LOCAL_BASE = QStringLiteral("http://127.0.0.1:5810");
-const QString BackendHttp::PROD_FALLBACK_BASE = QStringLiteral("https://" TORVA_PROD_FALLBACK_HOST "/backend");
-const QString BackendHttp::DEV_FALLBACK_BASE = QStringLiteral("https://" TORVA_DEV_FALLBACK_HOST "/backend");
 
 namespace {
 
@@ -132,8 +125,8 @@ BackendResult BackendResult::no_answer(const QString &message)
 
 BackendHttp::BackendHttp(QObject *host, const QString &base_url_override)
     : QObject(host),
-      _base_url(base_url_override.isEmpty() ? _resolve_base_url() : base_url_override),
-      _fallback_base_url(fallback_base_for(_base_url)),
+      _base_url(base_url_override.isEmpty() ? Endpoints::backend_base() : base_url_override),
+      _fallback_base_url(Endpoints::backend_fallback_for(_base_url)),
       _nam(new QNetworkAccessManager(this))
 {
 }
@@ -142,24 +135,12 @@ BackendHttp::~BackendHttp() = default;
 
 QString BackendHttp::_resolve_base_url()
 {
-    const QString env_url = qEnvironmentVariable("TORVA_BACKEND_URL");
-    if (!env_url.isEmpty())
-        return env_url;
-    const QString env = qEnvironmentVariable("TORVA_ENV");
-    if (AppInfo::has_feature(QStringLiteral("prod")) || env == u"prod")
-        return PROD_BASE;
-    if (AppInfo::has_feature(QStringLiteral("dev")) || env == u"dev")
-        return DEV_BASE;
-    return LOCAL_BASE;
+    return Endpoints::backend_base();
 }
 
 QString BackendHttp::fallback_base_for(const QString &base)
 {
-    if (base == PROD_BASE)
-        return PROD_FALLBACK_BASE;
-    if (base == DEV_BASE)
-        return DEV_FALLBACK_BASE;
-    return {};
+    return Endpoints::backend_fallback_for(base);
 }
 
 QCoro::Task<BackendResult> BackendHttp::get_json(QString path, bool auth)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/endpoints.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -50,19 +52,19 @@ public:
     static constexpr double REQUEST_TIMEOUT_SEC = 20.0;
     static constexpr int TRANSIENT_RETRIES = 2;
     static constexpr int RETRY_DELAY_MS = 400;
-    static const QString PROD_BASE;
-    static const QString DEV_BASE;
-    static const QString LOCAL_BASE;
-    static const QString PROD_FALLBACK_BASE;
-    static const QString DEV_FALLBACK_BASE;
+    // The bases Endpoints knows, under the names the backend modules use.
+    static inline const QString &PROD_BASE = Endpoints::PROD_BASE;
+    static inline const QString &DEV_BASE = Endpoints::DEV_BASE;
+    static inline const QString &LOCAL_BASE = Endpoints::LOCAL_BASE;
+    static inline const QString &PROD_FALLBACK_BASE = Endpoints::PROD_FALLBACK_BASE;
+    static inline const QString &DEV_FALLBACK_BASE = Endpoints::DEV_FALLBACK_BASE;
 
     // host owns the transport (and with it every request in flight).
     explicit BackendHttp(QObject *host, const QString &base_url_override = {});
     ~BackendHttp() override;
 
-    // TORVA_BACKEND_URL, else prod or dev by build tag or TORVA_ENV, else local.
+    // Endpoints::backend_base() and backend_fallback_for(), under their old names.
     static QString _resolve_base_url();
-    // The fallback paired with a base: only the production and development bases have one.
     static QString fallback_base_for(const QString &base);
 
     QString base_url() const { return _base_url; }

@@ -2,9 +2,9 @@
 
 #include "core/app_info.h"
 #include "core/app_paths.h"
-#include "core/backend/backend_http.h"
 #include "core/clock.h"
 #include "core/dev_flags.h"
+#include "core/endpoints.h"
 #include "core/diagnostics/support_info.h"
 #include "core/log.h"
 
@@ -23,10 +23,6 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
-
-#ifndef TORVA_SENTRY_DSN_DEFAULT
-#error "TORVA_SENTRY_DSN_DEFAULT comes from the build configuration"
-#endif
 
 namespace {
 
@@ -74,7 +70,7 @@ SentryClient *SentryClient::Instance()
 
 QString SentryClient::built_in_dsn()
 {
-    return QStringLiteral(TORVA_SENTRY_DSN_DEFAULT);
+    return Endpoints::built_in_error_report_dsn();
 }
 
 QString SentryClient::queue_dir()
@@ -93,8 +89,7 @@ void SentryClient::init_sentry()
         },
     });
 
-    const QString from_env = qEnvironmentVariable("TORVA_SENTRY_DSN");
-    _dsn = from_env.isEmpty() ? built_in_dsn() : from_env;
+    _dsn = Endpoints::error_report_dsn();
     const Dsn parsed = _parse_dsn(_dsn);
     if (!parsed.ok) {
         qInfo().noquote() << QStringLiteral("SentryClient: no/invalid DSN; Sentry disabled");
@@ -171,19 +166,12 @@ SentryClient::Dsn SentryClient::_parse_dsn(const QString &dsn)
 
 QString SentryClient::origin_of(const QString &url)
 {
-    const qsizetype sep = url.indexOf(QLatin1String("://"));
-    if (sep < 0)
-        return url;
-    const qsizetype slash = url.indexOf(u'/', sep + 3);
-    return slash < 0 ? url : url.left(slash);
+    return Endpoints::origin_of(url);
 }
 
 QStringList SentryClient::_rest_origins()
 {
-    const QString base = BackendHttp::_resolve_base_url();
-    if (base != BackendHttp::PROD_BASE && base != BackendHttp::DEV_BASE)
-        return {};
-    return {origin_of(base), origin_of(BackendHttp::fallback_base_for(base))};
+    return Endpoints::error_report_origins();
 }
 
 QString SentryClient::map_level(const QString &level)

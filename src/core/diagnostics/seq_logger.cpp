@@ -3,6 +3,7 @@
 #include "core/app_info.h"
 #include "core/clock.h"
 #include "core/dev_flags.h"
+#include "core/endpoints.h"
 #include "core/diagnostics/sentry_client.h"
 #include "core/diagnostics/support_info.h"
 #include "core/frame_ticker.h"
@@ -45,7 +46,7 @@ SeqLogger *SeqLogger::Instance()
 
 bool SeqLogger::_should_send()
 {
-    if (!qEnvironmentVariable("TORVA_SEQ_URL").isEmpty())
+    if (Endpoints::log_collector_set())
         return true;
 #if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     return false;
@@ -54,13 +55,6 @@ bool SeqLogger::_should_send()
 #endif
 }
 
-QString SeqLogger::base_from_env()
-{
-    QString base = qEnvironmentVariable("TORVA_SEQ_URL");
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    return base;
-}
 
 void SeqLogger::start()
 {
@@ -84,10 +78,8 @@ void SeqLogger::start()
         _nam = new QNetworkAccessManager(this);
         _nam->setAutoDeleteReplies(false);
     }
-    if (!qEnvironmentVariable("TORVA_SEQ_URL").isEmpty()) {
-        _base = base_from_env();
-        _endpoint = _base + ENDPOINT_PATH;
-    }
+    _base = Endpoints::log_collector_base();
+    _endpoint = _base + ENDPOINT_PATH;
 
     enqueue(QStringLiteral("Information"), START_TEMPLATE,
             {{QStringLiteral("Platform"), SupportInfo::os_name()},

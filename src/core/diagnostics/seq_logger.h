@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/diagnostics/clef.h"
+#include "core/endpoints.h"
 #include "core/log.h"
 
 #include <QObject>
@@ -24,7 +25,7 @@ public:
     static inline QString GameId;
     static inline QString GameName;
 
-    static inline const QString DEFAULT_BASE = QStringLiteral("http://localhost:5341");
+    static inline const QString &DEFAULT_BASE = Endpoints::LOCAL_LOG_COLLECTOR_BASE;
     static inline const QString ENDPOINT_PATH = QStringLiteral("/api/events/raw?clef");
     static constexpr int BATCH_SIZE = 50;
     static constexpr double BATCH_INTERVAL_SEC = 0.1;
@@ -46,8 +47,6 @@ public:
 
     // TORVA_SEQ_URL set, else a debug build that is not a phone build.
     static bool _should_send();
-    // The collector base from TORVA_SEQ_URL without trailing slashes ("" when unset).
-    static QString base_from_env();
 
     bool transport_on() const { return _transport; }
     QString endpoint() const { return _endpoint; }

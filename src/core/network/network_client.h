@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/endpoints.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -43,7 +45,9 @@ public:
     // Incoming messages and frames above this are a protocol error (far above any state
     // the server sends; Qt's own limit is about 2 GiB).
     static constexpr qint64 MAX_INCOMING_BYTES = 4 * 1024 * 1024;
-    static inline const QString DEFAULT_ADDRESS = QStringLiteral("ws://127.0.0.1:5820/ws");
+    // The local game server, until configure() says otherwise.
+    static inline const QString DEFAULT_ADDRESS =
+        QStringLiteral("ws://%1:%2/ws").arg(Endpoints::LOCAL_SERVER_ADDRESS).arg(Endpoints::LOCAL_SERVER_PORT);
 
     using Handler = std::function<void(QJsonObject &)>;
     using Unsubscribe = std::function<void()>;

@@ -1,5 +1,6 @@
 #include "shared/ui/design.h"
 
+#include "core/asset_resolver.h"
 #include "shared/ui/box_style.h"
 
 #include <QFile>
@@ -141,7 +142,7 @@ BoxStyle *Design::stylebox(const QString &name)
     if (it != cache.cend())
         return it.value();
     BoxStyle *style = nullptr;
-    const QString path = STYLE_FOLDER + current + QStringLiteral(".json");
+    const QString path = AssetResolver::resolve(STYLE_FOLDER + current + QStringLiteral(".json"));
     if (QFile::exists(path))
         style = BoxStyle::load(path, current);
     cache.insert(current, style);

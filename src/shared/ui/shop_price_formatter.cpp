@@ -1,5 +1,6 @@
 #include "shared/ui/shop_price_formatter.h"
 
+#include "core/asset_resolver.h"
 #include "shared/ui/amount_format.h"
 #include "shared/ui/ui_icons.h"
 
@@ -14,9 +15,9 @@ QVariant icon_for(CurrencyKind kind)
 {
     switch (kind) {
     case CurrencyKind::COIN:
-        return ShopPriceFormatter::ICON_COIN;
+        return AssetResolver::resolve_url(ShopPriceFormatter::ICON_COIN);
     case CurrencyKind::GEM:
-        return ShopPriceFormatter::ICON_GEM;
+        return AssetResolver::resolve_url(ShopPriceFormatter::ICON_GEM);
     default:
         return QVariant(); // toman and dollar prices have no icon
     }

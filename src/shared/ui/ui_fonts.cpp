@@ -1,5 +1,7 @@
 #include "shared/ui/ui_fonts.h"
 
+#include "core/asset_resolver.h"
+
 #include <QDebug>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -24,7 +26,7 @@ bool UiFonts::load()
     };
     QStringList families;
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(file);
+        const int id = QFontDatabase::addApplicationFont(AssetResolver::resolve(file));
         if (id < 0) {
             qWarning().noquote() << QStringLiteral("UiFonts: cannot load %1").arg(file);
             continue;

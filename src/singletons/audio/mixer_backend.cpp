@@ -2,6 +2,8 @@
 
 #include "singletons/audio/audio_buses.h"
 
+#include "core/asset_resolver.h"
+
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QAudioDevice>
@@ -13,7 +15,12 @@
 
 QString resolve_sound_path(const QString &path)
 {
-    if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1Char('/')))
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    const QString logical = AssetResolver::logical(path);
+    if (!logical.isEmpty())
+        return AssetResolver::resolve(logical);
+    if (path.startsWith(QLatin1Char(':')))
         return path;
     if (path.startsWith(QLatin1String("qrc:/")))
         return path.mid(3);

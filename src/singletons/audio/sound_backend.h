@@ -45,5 +45,6 @@ public:
 };
 
 // Sound paths are package paths ("assets/audio/x.ogg"); packaged files live in the
-// resources. Absolute and resource paths are taken as they are.
+// resources, behind the asset resolver's installed layers. Absolute paths are taken as
+// they are.
 QString resolve_sound_path(const QString &path);

@@ -431,7 +431,7 @@ void TestSentryClient::transient_endpoint_moves_on_rejected_stops()
     QVERIFY(TestLoop::wait_for([&] { return second.count() == 1 && client->queued_files().size() == 1; }));
 
     _collector->script = {first_status};
-    _collector->redirect_to = (second.base_url() + "/api/7/envelope/").toUtf8();
+    _collector->redirect_to = second.base_url() + "/api/7/envelope/";
     SentryClient::capture_message("Svc: now");
     QVERIFY(TestLoop::wait_for([&] { return _collector->count() == 2 + (flushed ? 1 : 0); }));
     QVERIFY(TestLoop::wait_for([&] { return !client->flushing() && client->in_flight() == 0; }));

@@ -116,8 +116,8 @@ void TestSeqLogger::starts_the_error_reports_and_sends_a_start_event()
     TestLoop::step(0.1);
     QVERIFY(TestLoop::wait_for([&] { return _collector->request_count() == 1; }));
     const auto &req = _collector->requests().front();
-    QCOMPARE(req.method, QByteArray("POST"));
-    QCOMPARE(req.target, QByteArray("/api/events/raw?clef"));
+    QCOMPARE(req.method, QStringLiteral("POST"));
+    QCOMPARE(req.target, QStringLiteral("/api/events/raw?clef"));
     QCOMPARE(_collector->clef_typed(), 1);
     QVERIFY(!req.header("accept-encoding").contains("gzip"));
     const QByteArray line = _collector->lines().value(0);
@@ -275,7 +275,7 @@ void TestSeqLogger::redirect_is_not_followed()
     QVERIFY(elsewhere.listen());
     LogCapture capture;
     _collector->default_status = 307;
-    _collector->redirect_to = (elsewhere.base_url() + QStringLiteral("/api/events/raw?clef")).toUtf8();
+    _collector->redirect_to = elsewhere.base_url() + QStringLiteral("/api/events/raw?clef");
     start(_collector->base_url().toUtf8());
     TestLoop::step(0.1);
     QVERIFY(settle());

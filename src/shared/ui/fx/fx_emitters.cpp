@@ -1,5 +1,7 @@
 #include "shared/ui/fx/fx_emitters.h"
 
+#include "core/asset_resolver.h"
+
 #include <QMetaObject>
 
 namespace {
@@ -38,7 +40,7 @@ void FxEmitter::set_variant(int v)
 void FxEmitter::apply_variant()
 {
     const Look look = look_of(_variant);
-    _texture = QUrl(QString::fromLatin1(look.texture));
+    _texture = AssetResolver::resolve_url(QString::fromLatin1(look.texture));
     _modulate = look.modulate;
     _color_variation = look.color_variation;
     emit look_changed();

@@ -1,5 +1,7 @@
 #include "shared/ui/fx/fx_picture.h"
 
+#include "core/asset_resolver.h"
+
 #include <QPainter>
 
 FxPicture::FxPicture(QQuickItem *parent)
@@ -15,7 +17,7 @@ void FxPicture::set_source(const QUrl &url)
     _source = url;
     QString file = url.toString();
     if (url.scheme() == QLatin1String("qrc"))
-        file = QLatin1Char(':') + url.path();
+        file = AssetResolver::resolve(QLatin1Char(':') + url.path());
     else if (url.isLocalFile())
         file = url.toLocalFile();
     _image = QImage(file);

@@ -1,7 +1,6 @@
-#include "core/backend/backend_http.h"
 #include "core/build_config.h"
 #include "core/dev_flags.h"
-#include "singletons/game_manager.h"
+#include "core/endpoints.h"
 #include "support/test_loop.h"
 
 #include <QTest>
@@ -19,7 +18,7 @@ void set_env(const char *name, const QString &value)
 } // namespace
 
 // The game-server address rule: environment, developer flags, backend base, app settings.
-class TestGameServerAddress : public QObject
+class TestEndpoints : public QObject
 {
     Q_OBJECT
 private slots:
@@ -45,9 +44,9 @@ private slots:
         QTest::addColumn<QStringList>("fallbacks");
 
         const QString U = QStringLiteral("<unset>");
-        const QString prod = BackendHttp::PROD_BASE;
-        const QString dev = BackendHttp::DEV_BASE;
-        const QString local = BackendHttp::LOCAL_BASE;
+        const QString prod = Endpoints::PROD_BASE;
+        const QString dev = Endpoints::DEV_BASE;
+        const QString local = Endpoints::LOCAL_BASE;
         const QString prod_host = QStringLiteral(TORVA_PROD_API_HOST);
         const QString dev_host = QStringLiteral(TORVA_DEV_API_HOST);
         const QJsonObject game{{"serverAddress", " 10.1.2.3 "}, {"serverPort", 7001}};
@@ -108,7 +107,7 @@ private slots:
         set_env("TORVA_SERVER_PORT", env_port);
         set_env("TORVA_ENV", env);
         DevFlags::reset_for_test(args, true);
-        const GameManager::ServerEndpoint ep = GameManager::resolve_server_endpoint(base, settings);
+        const Endpoints::ServerEndpoint ep = Endpoints::game_server(base, settings);
         QTEST(ep.address, "address");
         QTEST(ep.port, "port");
         QTEST(ep.secure, "secure");
@@ -116,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGameServerAddress)
-#include "test_game_server_address.moc"
+QTEST_GUILESS_MAIN(TestEndpoints)
+#include "test_endpoints.moc"

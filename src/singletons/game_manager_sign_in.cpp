@@ -1,0 +1,171 @@
+#include "singletons/game_manager.h"
+
+#include "core/backend/backend_auth.h"
+#include "core/backend/backend_http.h"
+#include "core/backend/backend_profile.h"
+#include "core/backend/backend_session.h"
+#include "core/backend/backend_user.h"
+#include "core/backend/league_service.h"
+#include "core/diagnostics/sentry_client.h"
+#include "core/diagnostics/seq_logger.h"
+#include "core/endpoints.h"
+#include "core/network/network_client.h"
+
+#include <QDebug>
+#include <QJsonValue>
+
+// Sign-in and sign-out: the identity taken from a login, the settings, economy and
+// game-server endpoint fetched after it, the caches warmed, the telemetry tagged.
+
+namespace {
+
+QString text_of(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 17);
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return {};
+}
+
+} // namespace
+
+void GameManager::on_logged_in(const QJsonObject &result, bool is_guest)
+{
+    if (!text_of(result.value(QLatin1String("token"))).isEmpty())
+        Session->update_from_auth(result);
+    if (is_guest) {
+        Session->is_guest = true;
+        Session->save();
+    }
+
+    MyAccountId = !Session->account_id.isEmpty() ? Session->account_id : text_of(result.value(QLatin1String("accountId")));
+    const auto pick = [&result](const char *key, const QString &fallback) {
+        const QString v = text_of(result.value(QLatin1String(key)));
+        return v.isEmpty() ? fallback : v;
+    };
+    MyDisplayName = pick("displayName", Session->display_name);
+    MyUsername = pick("username", Session->username);
+    MyEmail = pick("email", Session->email);
+    const QJsonValue verified = result.value(QLatin1String("emailVerified"));
+    MyEmailVerified = (verified.isBool() ? verified.toBool() : Session->email_verified) && !MyEmail.isEmpty();
+    IsLoggedIn = true;
+    ++_login_serial;
+
+    Session->display_name = MyDisplayName;
+    Session->username = MyUsername;
+    Session->email = MyEmail;
+    Session->email_verified = MyEmailVerified;
+    Session->save();
+
+    _set_chat_sender_name();
+    _tag_telemetry();
+    emit identity_changed();
+    emit logged_in();
+
+    warm_caches_after_login();
+    _configure_and_connect();
+}
+
+QCoro::Task<QJsonObject> GameManager::fetch_app_settings()
+{
+    QPointer<GameManager> self(this);
+    const BackendResult r = co_await _http->get_json(QStringLiteral("/app/bootstrap"), false);
+    if (!self)
+        co_return QJsonObject();
+    if (!r.ok || !r.data.isObject()) {
+        const QString why = r.ok ? QStringLiteral("answer is not an object") : r.error_message();
+        qWarning().noquote() << QStringLiteral("GameManager: fetch_app_settings failed: %1").arg(why);
+        co_return QJsonObject(AppSettings);
+    }
+    AppSettings = r.data.toObject();
+    // A copy: QCoro moves from a non-const lvalue given to co_return.
+    co_return QJsonObject(AppSettings);
+}
+
+QCoro::Task<> GameManager::_configure_and_connect()
+{
+    QPointer<GameManager> self(this);
+    const quint64 serial = _login_serial;
+    const auto current = [&] { return self && serial == _login_serial && IsLoggedIn; };
+
+    co_await League->load_from_backend(Profile);
+    if (!current())
+        co_return;
+    co_await fetch_app_settings();
+    if (!current())
+        co_return;
+    const QJsonObject economy = co_await Profile->fetch_economy();
+    if (!current())
+        co_return;
+    Economy = economy;
+
+    const Endpoints::ServerEndpoint ep = Endpoints::game_server(_http->base_url(), AppSettings);
+    qInfo().noquote() << QStringLiteral("GameManager: resolved game server = %1://%2:%3 (fallbacks=[%4])")
+                             .arg(ep.secure ? QStringLiteral("wss") : QStringLiteral("ws"), ep.address)
+                             .arg(ep.port)
+                             .arg(ep.fallbacks.join(QStringLiteral(", ")));
+    Network->configure(ep.address, ep.port, ep.secure, ep.fallbacks);
+    Network->prepare_auth = [this] { _authenticate_connection(); };
+    Network->connect_to_server();
+}
+
+void GameManager::logout()
+{
+    const QString refresh_token = Session->refresh_token;
+    if (!refresh_token.isEmpty())
+        Auth->revoke(refresh_token); // not awaited
+
+    _dispose_network_services();
+    _initialize_network_services();
+    Network->prepare_auth = nullptr;
+    Network->disconnect_from_server();
+
+    Session->clear();
+    MyAccountId.clear();
+    MyDisplayName.clear();
+    MyUsername.clear();
+    MyEmail.clear();
+    MyEmailVerified = false;
+    IsLoggedIn = false;
+    _login_renewed = false;
+    ++_login_serial;
+
+    _clear_telemetry();
+    User->clear_inventory_cache();
+
+    emit identity_changed();
+    emit logged_out();
+}
+
+QCoro::Task<> GameManager::warm_caches_after_login()
+{
+    if (!IsLoggedIn)
+        co_return;
+    QPointer<GameManager> self(this);
+    const quint64 serial = _login_serial;
+    qInfo().noquote() << QStringLiteral("GameManager: cache prefetch starting (player state, friends, inventory, leaderboard, stats)");
+    // Player state, friends, leaderboard and statistics join here as their modules arrive.
+    co_await User->refresh_inventory();
+    if (!self || serial != _login_serial)
+        co_return;
+    qInfo().noquote() << QStringLiteral("GameManager: cache prefetch complete");
+}
+
+void GameManager::_tag_telemetry()
+{
+    SeqLogger::UserId = MyAccountId;
+    SeqLogger::UserDisplayName = MyDisplayName;
+    SeqLogger::Username = MyUsername;
+    SentryClient::set_user(MyAccountId, MyUsername, MyDisplayName);
+}
+
+void GameManager::_clear_telemetry()
+{
+    SeqLogger::UserId.clear();
+    SeqLogger::UserDisplayName.clear();
+    SeqLogger::Username.clear();
+    SentryClient::clear_user();
+}
