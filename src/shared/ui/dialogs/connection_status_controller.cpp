@@ -84,6 +84,7 @@ void ConnectionStatusController::enter(Status view, const QString &title, bool c
         _cycle_index = 0;
         _cycle_timer = 0.0;
         set_text("MessageLabel", CYCLING_MESSAGES.first());
+        FrameTicker::Instance()->wake_in(MESSAGE_CYCLE_SECONDS);
     } else {
         set_text("MessageLabel", message);
     }
