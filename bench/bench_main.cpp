@@ -36,5 +36,7 @@ int main(int argc, char *argv[])
     bench_dice_throw();
     bench_game_manager();
     bench_updates();
+    bench_idle();
+    bench_startup();
     return 0;
 }

@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -69,21 +71,89 @@ void bench_network()
     for (int h = 0; h < 16; ++h)
         client.subscribe(MessageType::CHAT_MESSAGE, [&seen](QJsonObject &data) { seen += data.size(); });
 
+    // Each round times its burst and, beside it, its baseline (a bare fromJson of the
+    // same 100 frames), so a busy machine slows both alike; every frame must arrive.
+    long long calls = 0;
+    client.subscribe(MessageType::CHAT_MESSAGE, [&calls](QJsonObject &) { ++calls; });
     const int bursts = 10;
     const int per_burst = 100;
+    std::vector<double> ratios;
     double tick_ns = 0.0;
+    double base_ns = 0.0;
     for (int b = 0; b < bursts; ++b) {
         for (int i = 0; i < per_burst; ++i)
             peer.push_text(frame);
         TestLoop::let_io_through(150); // every frame is queued, none handled yet
+        const long long before = calls;
         QElapsedTimer t;
         t.start();
         FrameTicker::Instance()->tick(0.016);
-        tick_ns += double(t.nsecsElapsed());
+        const double burst = double(t.nsecsElapsed());
+        if (calls - before != per_burst) {
+            std::printf("bench_network: round %d: %lld of %d frames arrived; round not counted\n", b,
+                        calls - before, per_burst);
+            continue;
+        }
+        t.restart();
+        for (int i = 0; i < per_burst; ++i)
+            (void)QJsonDocument::fromJson(utf8);
+        const double base = double(t.nsecsElapsed());
+        tick_ns += burst;
+        base_ns += base;
+        ratios.push_back(burst / base);
     }
-    tick_ns /= bursts;
-    // Every ratio is against a bare fromJson of the same bytes (100 of them for the burst).
-    bench_print(QStringLiteral("burst of 100 frames, 16 handlers, one tick"), tick_ns, parse_only * per_burst);
-    bench_print(QStringLiteral("decode + dispatch to 16 handlers, per frame"), tick_ns / per_burst, parse_only);
+    if (ratios.empty())
+        return;
+    tick_ns /= double(ratios.size());
+    base_ns /= double(ratios.size());
+    std::sort(ratios.begin(), ratios.end());
+    bench_print(QStringLiteral("burst of 100 frames, 16 handlers, one tick"), tick_ns, base_ns);
+    std::printf("  per-round ratio median %.2f (%.2f-%.2f over %d rounds)\n", ratios[ratios.size() / 2],
+                ratios.front(), ratios.back(), int(ratios.size()));
+    bench_print(QStringLiteral("decode + dispatch to 16 handlers, per frame"), tick_ns / per_burst, base_ns / per_burst);
     std::printf("  (handlers saw %lld keys)\n", seen);
+}
+
+// Wake-ups a second of an authenticated client on loopback with nothing animating, on
+// the real frame timer and the real clock: only the heartbeat (and its pong) should
+// wake it.
+void bench_idle()
+{
+    Clock::set_real();
+    GameServerPeer peer;
+    if (!peer.listen()) {
+        std::printf("bench_idle: cannot listen on loopback\n");
+        return;
+    }
+    NetworkClient client;
+    client.configure(QStringLiteral("127.0.0.1"), peer.port());
+    FrameTicker *ticker = FrameTicker::Instance();
+    ticker->start_timer();
+    client.connect_to_server();
+    QElapsedTimer wait;
+    wait.start();
+    while (client.state() != NetworkClient::CONNECTED && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    client.send_authentication(QStringLiteral("p1"), QStringLiteral("Idle"), QStringLiteral("tok"));
+    while (!client.is_authenticated() && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!client.is_authenticated()) {
+        std::printf("bench_idle: not authenticated\n");
+        ticker->stop_timer();
+        return;
+    }
+    int frames = 0;
+    QObject counter;
+    QObject::connect(ticker, &FrameTicker::ticked, &counter, [&frames] { ++frames; });
+    const int seconds = 20;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < seconds * 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ticker->stop_timer();
+    const double elapsed = double(t.nsecsElapsed()) / 1e9;
+    const size_t beats = peer.frames_of(MessageType::HEARTBEAT).size();
+    std::printf("%-48s %9.2f /s   (%d frames in %.1f s, %zu heartbeats; a 16 ms timer would be %.0f /s)\n",
+                "idle wake-ups, authenticated on loopback", frames / elapsed, frames, elapsed, beats, 1000.0 / 16.0);
+    Clock::set_manual();
 }

@@ -14,3 +14,5 @@ void bench_services();
 void bench_dice_throw();
 void bench_game_manager();
 void bench_updates();
+void bench_idle();
+void bench_startup();

@@ -2,6 +2,7 @@
 #include "core/dev_flags.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
+#include "core/log.h"
 #include "core/updates/asset_cache.h"
 #include "core/updates/patch_manager.h"
 #include "match/match_scenes.h"
@@ -23,6 +24,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
@@ -79,6 +81,7 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    Log::install_console();
     QGuiApplication::setApplicationName(QStringLiteral("torva"));
     QGuiApplication::setOrganizationName(QStringLiteral("torva"));
     QGuiApplication::setApplicationVersion(AppInfo::version());
@@ -90,7 +93,6 @@ int main(int argc, char *argv[])
     DevFlags::session_id(); // parse the switches once, before anything reads them
     SeqLogger::start(&app); // the structured-log shipper, which starts the error-report client
     UiFonts::load();
-    AudioManager::start(&app);
     GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
     AppUpdater::start(&app);
     match_scenes::install(); // the game manager opens match scenes through their table
@@ -113,6 +115,21 @@ int main(int argc, char *argv[])
     GameManager::Instance()->set_window(window);
     ConnectionStatusManager::start(window);
 
+    // The start-up benchmark runs the client up to its first frame.
+    if (window && QCoreApplication::arguments().contains(QStringLiteral("--bench-first-frame")))
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // The sounds (and the audio output) load right after the first frame, not before it.
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&app] {
+            if (!AudioManager::Instance())
+                AudioManager::start(&app);
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    else
+        AudioManager::start(&app);
     FrameTicker::Instance()->start_timer();
     return app.exec();
 }

@@ -5,7 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include "core/app_paths.h"
 #include <cmath>
 
 namespace {
@@ -25,12 +29,17 @@ QString quote(const QString &text)
 {
     // A JSON string literal is a safe, fully escaped one-line form.
     const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
+    // Written as an escape: Qt's UTF-8 decoding drops a raw U+FEFF, so "\uFEFFa"
+    // would read back as "a".
+    return QString::fromUtf8(json.mid(1, json.size() - 2)).replace(QChar(0xFEFF), QLatin1String("\\ufeff"));
 }
 
 bool unquote(const QString &literal, QString *out)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(("[" + literal + "]").toUtf8());
+    // A raw U+FEFF (a file written by hand) survives as its escape.
+    QString escaped = literal;
+    escaped.replace(QChar(0xFEFF), QLatin1String("\\ufeff"));
+    const QJsonDocument doc = QJsonDocument::fromJson(("[" + escaped + "]").toUtf8());
     if (!doc.isArray() || doc.array().size() != 1 || !doc.array().at(0).isString())
         return false;
     *out = doc.array().at(0).toString();
@@ -255,15 +264,11 @@ QString ConfigFile::to_text() const
 
 ConfigFile::Error ConfigFile::save(const QString &path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Owner-only from the first byte: these files hold sessions and ids.
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
         return ERR_FILE_CANT_OPEN;
-    const QByteArray bytes = to_text().toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return ERR_FILE_CANT_WRITE;
-    }
-    return f.commit() ? OK : ERR_FILE_CANT_WRITE;
+    return AppPaths::write_private(path, to_text().toUtf8()) ? OK : ERR_FILE_CANT_WRITE;
 }
 
 QVariant ConfigFile::get_value(const QString &section, const QString &key, const QVariant &default_value) const

@@ -86,9 +86,21 @@ QString decode_name(const QByteArray &quoted)
 QStringList JsonKeyOrder::top_level_keys(const QByteArray &json)
 {
     QStringList keys;
+    for (const QString &name : top_level_names(json))
+        if (!keys.contains(name))
+            keys << name;
+    return keys;
+}
+
+QStringList JsonKeyOrder::top_level_names(const QByteArray &json)
+{
+    QStringList keys;
     if (!QJsonDocument::fromJson(json).isObject())
         return keys;
     Reader r{json};
+    // A UTF-8 byte-order mark before the body, which Qt's parser accepts.
+    if (json.startsWith("\xEF\xBB\xBF"))
+        r.pos = 3;
     if (!r.at('{'))
         return keys;
     ++r.pos;
@@ -97,9 +109,7 @@ QStringList JsonKeyOrder::top_level_keys(const QByteArray &json)
         if (!r.skip_string(&s, &e) || !r.at(':'))
             break;
         ++r.pos;
-        const QString name = decode_name(json.mid(s, e - s));
-        if (!keys.contains(name))
-            keys << name;
+        keys << decode_name(json.mid(s, e - s));
         if (!r.skip_value() || !r.at(','))
             break;
         ++r.pos;

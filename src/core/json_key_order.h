@@ -10,5 +10,7 @@ namespace JsonKeyOrder {
 // The member names of the top-level object of `json`, in the order written (a repeated
 // name counts once, where it first stands). Empty when the text is not an object.
 QStringList top_level_keys(const QByteArray &json);
+// The same, with a repeated name listed each time it stands.
+QStringList top_level_names(const QByteArray &json);
 
 } // namespace JsonKeyOrder

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #if defined(__GLIBC__) && __has_include(<execinfo.h>) && __has_include(<cxxabi.h>)
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -429,6 +430,37 @@ Q_NEVER_INLINE void Log::error(const QString &message, const QVariant &err, cons
                                 const QString &file, int line)
 {
     write(Level::Error, message, err, props, file, line);
+}
+
+namespace {
+QtMessageHandler g_platform_handler = nullptr;
+
+void console_handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtInfoMsg || type == QtDebugMsg) {
+        const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    if (g_platform_handler) {
+        g_platform_handler(type, context, message);
+        return;
+    }
+    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+}
+} // namespace
+
+void Log::install_console()
+{
+#ifndef Q_OS_ANDROID
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    g_platform_handler = qInstallMessageHandler(console_handler);
+#endif
 }
 
 Q_NEVER_INLINE void Log::write(Level kind, const QString &message, const QVariant &err,

@@ -56,6 +56,10 @@ public:
     static void error(const QString &message, const QVariant &err = {}, const LogProps &props = {},
                       const QString &file = {}, int line = 0);
 
+    // Sends information and debug lines to standard output; warnings and errors keep
+    // the platform's channel (standard error on the desktop). Called once by main().
+    static void install_console();
+
     static void set_report_sink(const LogReportSink &sink);
     static void clear_report_sink();
     static void set_record_sink(const LogRecordSink &sink);

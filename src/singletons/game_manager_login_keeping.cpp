@@ -3,9 +3,11 @@
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
+#include "core/frame_ticker.h"
 #include "core/network/network_client.h"
 
 #include <QDebug>
+#include <cmath>
 
 // Keeping the socket signed in: authentication on connect, renewal on refusal, the
 // periodic bearer check and the background refresh.
@@ -111,9 +113,13 @@ void GameManager::_on_frame(double delta)
     if (!IsLoggedIn)
         return;
     _token_check_acc += delta;
-    if (_token_check_acc < SESSION_REFRESH_CHECK_INTERVAL_SEC)
+    if (_token_check_acc < SESSION_REFRESH_CHECK_INTERVAL_SEC) {
+        FrameTicker::Instance()->wake_in(SESSION_REFRESH_CHECK_INTERVAL_SEC - _token_check_acc);
         return;
-    _token_check_acc = 0.0;
+    }
+    // Subtract, not reset: frame time summed stays real time.
+    _token_check_acc = std::fmod(_token_check_acc, SESSION_REFRESH_CHECK_INTERVAL_SEC);
+    FrameTicker::Instance()->wake_in(SESSION_REFRESH_CHECK_INTERVAL_SEC - _token_check_acc);
     _check_token();
 }
 

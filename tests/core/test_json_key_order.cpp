@@ -22,6 +22,8 @@ void TestJsonKeyOrder::keys_data()
                                    << QStringList{"q\"uote", QStringLiteral("متن")};
     QTest::newRow("repeated name counts once") << QByteArray(R"({"a":1,"b":2,"a":3})") << QStringList{"a", "b"};
     QTest::newRow("empty object") << QByteArray("{}") << QStringList{};
+    QTest::newRow("body after a UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF {\"b\":1,\"a\":2}") << QStringList{"b", "a"};
     QTest::newRow("array") << QByteArray("[1,2]") << QStringList{};
     QTest::newRow("broken") << QByteArray(R"({"a":1,"b")") << QStringList{};
 }

@@ -3,6 +3,7 @@
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -73,6 +74,7 @@ class TestLog : public QObject
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
 
+    void console_streams();
     void console_data();
     void console();
     void render_data();
@@ -86,6 +88,27 @@ private slots:
     void secrets_are_taken_out();
     void secrets_never_reach_the_sinks();
 };
+
+// Information and debug lines go to standard output; warnings and errors stay on
+// standard error.
+void TestLog::console_streams()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TORVA_TEST_LOG_CHILD", "1");
+    env.remove("QT_LOGGING_RULES");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(10000));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    QVERIFY2(out.contains("[I] child info line"), qPrintable(out));
+    QVERIFY2(out.contains("[D] child debug line"), qPrintable(out));
+    QVERIFY2(!out.contains("warn line") && !out.contains("error line"), qPrintable(out));
+    QVERIFY2(err.contains("child warn line"), qPrintable(err));
+    QVERIFY2(err.contains("[E] child error line"), qPrintable(err));
+    QVERIFY2(!err.contains("info line") && !err.contains("debug line"), qPrintable(err));
+}
 
 void TestLog::console_data()
 {
@@ -323,5 +346,21 @@ void TestLog::secrets_never_reach_the_sinks()
     QCOMPARE(sinks.records.at(1).props.value("HttpCode"), QVariant(401));
 }
 
-QTEST_GUILESS_MAIN(TestLog)
+// The console test runs this executable again as a child that only writes lines.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("TORVA_TEST_LOG_CHILD")) {
+        QCoreApplication app(argc, argv);
+        Log::install_console();
+        Log::info("child info line");
+        Log::debug("child debug line");
+        Log::warn("child warn line");
+        Log::error("child error line");
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestLog test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_log.moc"

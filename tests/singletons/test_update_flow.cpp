@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
@@ -209,7 +210,8 @@ private slots:
         UpdateFlow::route(check(true, false, apk_url, ios));
         press("RightButton");
         // Toasts as they come: stepping past a stall outlives them.
-        QList<QQuickItem *> seen;
+        // Guarded: a new toast may be made where a freed one stood.
+        QList<QPointer<QQuickItem>> seen;
         QStringList shown;
         const auto collect = [&] {
             for (QQuickItem *t : DialogManager::Instance()->toast_stack()->toasts())
@@ -219,8 +221,8 @@ private slots:
                 }
         };
         QVERIFY(TestLoop::step_until([&] { collect(); return !updater->downloading(); }, 700.0, 1.0));
-        // A busy machine may show the last toast a few events later.
-        TestLoop::wait_for([&] { collect(); return shown.size() >= toasts.size(); });
+        TestLoop::pump(5);
+        collect();
         QCOMPARE(os->opened, opened);
         QCOMPARE(shown, toasts);
         QCOMPARE(os->installed, installs ? QStringList{QFileInfo(apk_path()).absoluteFilePath()} : QStringList());

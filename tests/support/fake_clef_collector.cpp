@@ -1,5 +1,7 @@
 #include "support/fake_clef_collector.h"
 
+#include "core/json_key_order.h"
+
 QByteArrayList FakeClefCollector::lines() const
 {
     QByteArrayList out;
@@ -16,4 +18,18 @@ void FakeClefCollector::on_request(const Request &request)
     _batches.push_back(lines);
     if (request.header("content-type") == "application/vnd.serilog.clef")
         ++_typed;
+}
+
+int FakeClefCollector::status_for(const Request &request, int scripted)
+{
+    for (const QByteArray &line : request.body.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QStringList names = JsonKeyOrder::top_level_names(line);
+        if (names.size() != JsonKeyOrder::top_level_keys(line).size()) {
+            ++_duplicates;
+            return 400;
+        }
+    }
+    return LoopbackCollector::status_for(request, scripted);
 }

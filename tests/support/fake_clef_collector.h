@@ -19,10 +19,16 @@ public:
     // Requests that came with "Content-Type: application/vnd.serilog.clef".
     int clef_typed() const { return _typed; }
 
+    // A batch with a line that repeats a member name is refused with 400, as a strict
+    // reader of the format does.
+    int refused_for_duplicates() const { return _duplicates; }
+
 protected:
     void on_request(const Request &request) override;
+    int status_for(const Request &request, int scripted) override;
 
 private:
     std::vector<QByteArrayList> _batches;
     int _typed = 0;
+    int _duplicates = 0;
 };

@@ -17,6 +17,8 @@ LoopbackHttpServer::Answer LoopbackCollector::unrouted(const Request &request)
         _held_status.push_back({request.index, status});
         return Answer::hold();
     }
+    if (status >= 300 && status <= 399 && !redirect_to.isEmpty())
+        return Answer::redirect(status, redirect_to).closing();
     return Answer::no_body(status).closing();
 }
 

@@ -16,6 +16,8 @@ public:
     std::deque<int> script;
     int default_status = 200;
     bool hold = false;
+    // The Location of a 3xx answer, when set.
+    QString redirect_to;
 
     // Answers the oldest held request (or all of them) with the given status, or with
     // the one it would have had (-1).

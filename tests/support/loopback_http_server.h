@@ -66,8 +66,7 @@ public:
         static Answer error(int status, const QString &name); // {"error": name}
         // A 3xx with "Location: location" (another host, another path).
         static Answer redirect(int status, const QString &location);
-        // Closes the connection without an answer. Qt sends such a request once more
-        // on a fresh connection, so a route (not a one-answer script) should close both.
+        // Closes the connection without an answer.
         static Answer close();
         // Keeps the request open until release() (forever when never released).
         static Answer hold();

@@ -67,14 +67,18 @@ QJsonObject BackendAuth::finish(const BackendResult &res, bool guest, int genera
     }
 
     _session->update_from_auth(response);
-    if (!_session->refresh_token.isEmpty() && !_session->last_save_ok) {
-        revoke(_session->refresh_token);
+    bool stored = _session->last_save_ok;
+    if (stored && guest) {
+        _session->is_guest = true;
+        stored = _session->save();
+    }
+    // A login that is not on disk is no login: the next start would resume whoever the
+    // file still names. clear() also removes that stale file.
+    if (!stored) {
+        if (!_session->refresh_token.isEmpty())
+            revoke(_session->refresh_token);
         _session->clear();
         return failed(local_error(QStringLiteral("session_storage_failed"), STORAGE_FAILED_MESSAGE));
-    }
-    if (guest) {
-        _session->is_guest = true;
-        _session->save();
     }
     return {{QStringLiteral("ok"), true}, {QStringLiteral("login"), response}};
 }

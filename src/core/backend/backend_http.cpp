@@ -9,6 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include "core/http_once.h"
 #include <QUrl>
 #include <QtGlobal>
 #include <coroutine>
@@ -214,15 +216,7 @@ QCoro::Task<BackendResult> BackendHttp::attempt(QString verb, QString url_text, 
     for (const auto &h : headers)
         req.setRawHeader(h.first, h.second);
 
-    QNetworkReply *reply = nullptr;
-    if (verb == u"GET")
-        reply = payload.isEmpty() ? _nam->get(req) : _nam->sendCustomRequest(req, "GET", payload);
-    else if (verb == u"POST")
-        reply = _nam->post(req, payload);
-    else if (verb == u"PUT")
-        reply = _nam->put(req, payload);
-    else
-        reply = payload.isEmpty() ? _nam->deleteResource(req) : _nam->sendCustomRequest(req, "DELETE", payload);
+    QNetworkReply *reply = HttpOnce::send(_nam, req, verb.toLatin1(), payload);
     if (!reply)
         co_return BackendResult::no_answer(QStringLiteral("request() returned %1").arg(-1));
 

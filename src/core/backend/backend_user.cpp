@@ -1,6 +1,7 @@
 #include "core/backend/backend_user.h"
 
 #include "core/backend/backend_http.h"
+#include "core/backend/backend_session.h"
 #include "core/json_text.h"
 
 #include <QDebug>
@@ -119,9 +120,14 @@ QCoro::Task<QJsonObject> BackendUser::refresh_inventory()
     QPointer<BackendUser> self(this);
     if (!_http)
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{}}, {"items", QJsonArray()}};
+    // The login and the cache this answer is for: a logout in between makes it stale.
+    const int login = _http->session ? _http->session->generation : 0;
+    const quint64 epoch = _inventory_epoch;
     const BackendResult r = co_await _http->get_json(QStringLiteral("/me/inventory"));
     if (!self)
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{}}, {"items", QJsonArray()}};
+    if (epoch != _inventory_epoch || !_http || (_http->session ? _http->session->generation : 0) != login)
+        co_return QJsonObject{{"ok", false}, {"error", "session_changed"}, {"items", QJsonArray()}};
     if (!r.ok) {
         qWarning().noquote() << QStringLiteral("BackendUser: get_inventory failed: %1").arg(JsonText::error_text(r.error));
         co_return QJsonObject{{"ok", false}, {"error", r.error}, {"items", QJsonArray()}};
@@ -139,6 +145,7 @@ void BackendUser::invalidate_inventory()
 
 void BackendUser::clear_inventory_cache()
 {
+    ++_inventory_epoch;
     _inventory.clear();
 }
 

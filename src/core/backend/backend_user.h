@@ -49,4 +49,5 @@ signals:
 private:
     QPointer<BackendHttp> _http;
     TtlCache _inventory{INVENTORY_TTL};
+    quint64 _inventory_epoch = 0; // moves on with every clear_inventory_cache()
 };

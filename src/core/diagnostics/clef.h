@@ -110,7 +110,9 @@ inline void write_line(QByteArray &out, const Event &event)
     append_string(out, event.message_template);
     for (const auto &p : event.properties) {
         out += ',';
-        append_string(out, p.first);
+        // Names that begin with "@" are the format's own: a property's leading "@" is
+        // doubled, so "@l" cannot stand for a second level.
+        append_string(out, p.first.startsWith(u'@') ? QLatin1Char('@') + p.first : p.first);
         out += ':';
         append_value(out, p.second);
     }

@@ -17,6 +17,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include "core/http_once.h"
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QUrl>
@@ -374,7 +376,9 @@ QCoro::Task<SentryClient::SendOutcome> SentryClient::_post(QString endpoint, QBy
     request.setRawHeader("Accept-Encoding", "identity");
 
     QPointer<SentryClient> self(this);
-    QNetworkReply *reply = _nam->post(request, body);
+    QNetworkReply *reply = HttpOnce::send(_nam, request, "POST", body);
+    if (!reply)
+        co_return SendOutcome::TRANSIENT;
     QPointer<QNetworkReply> guard(reply);
     const quint64 deadline = Clock::call_later(HTTP_TIMEOUT, reply, [guard] {
         if (guard)
@@ -392,6 +396,7 @@ QCoro::Task<SentryClient::SendOutcome> SentryClient::_post(QString endpoint, QBy
     const int status = status_attr.toInt();
     if (status >= 200 && status <= 299)
         co_return SendOutcome::DELIVERED;
+    // A 3xx is not followed (the report would go to whatever origin it names): rejected.
     if (status == 429 || status >= 500)
         co_return SendOutcome::TRANSIENT;
     co_return SendOutcome::REJECTED;
@@ -405,7 +410,7 @@ void SentryClient::_load_index()
         return;
     _index_loaded = true;
     const QString dir = queue_dir();
-    QDir().mkpath(dir);
+    AppPaths::make_private_dir(dir);
     const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.env")}, QDir::Files, QDir::Name);
     for (const QFileInfo &info : files) {
         _queue.push_back({info.absoluteFilePath(), info.size()});
@@ -464,11 +469,8 @@ void SentryClient::_enqueue(const QByteArray &body)
     }
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(body);
-    if (!file.commit())
+    // Reports carry the user id, names and breadcrumbs: owner-only from the first byte.
+    if (!AppPaths::write_private(path, body))
         return;
     const QueuedFile entry{path, size};
     auto at = std::lower_bound(_queue.begin(), _queue.end(), entry,

@@ -15,6 +15,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include "core/http_once.h"
 #include <QPointer>
 #include <QThread>
 #include <QUrl>
@@ -115,6 +117,8 @@ void SeqLogger::_append(const QString &level, const QString &message_template, c
     for (const auto &e : extra)
         props.set(e.first, e.second);
     _pending.push_back(Clef::Event{SupportInfo::utc_text(Clock::now_ms()), level, message_template, std::move(props)});
+    // A sleeping frame ticker wakes for the batch.
+    FrameTicker::Instance()->wake_in(qMax(0.0, BATCH_INTERVAL_SEC - _since_flush));
 }
 
 void SeqLogger::_process(double delta)
@@ -124,8 +128,11 @@ void SeqLogger::_process(double delta)
     _since_flush += delta;
     const bool due = int(_pending.size()) >= BATCH_SIZE ||
                      (!_pending.empty() && _since_flush + 1e-9 >= BATCH_INTERVAL_SEC);
-    if (!due)
+    if (!due) {
+        if (!_pending.empty())
+            FrameTicker::Instance()->wake_in(BATCH_INTERVAL_SEC - _since_flush);
         return;
+    }
     _since_flush = 0.0;
     _flush();
 }
@@ -164,7 +171,11 @@ QCoro::Task<void> SeqLogger::_flush()
 
     _sending = true;
     QPointer<SeqLogger> self(this);
-    QNetworkReply *reply = _nam->post(request, body);
+    QNetworkReply *reply = HttpOnce::send(_nam, request, "POST", body);
+    if (!reply) {
+        _sending = false;
+        co_return;
+    }
     QPointer<QNetworkReply> guard(reply);
     const quint64 deadline = Clock::call_later(REQUEST_TIMEOUT_SEC, reply, [guard] {
         if (guard)

@@ -4,8 +4,13 @@
 #include "core/network/message_type.h"
 #include "core/network/wire.h"
 
+#include "core/log.h"
+
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrl>
+#include <cmath>
 
 namespace {
 const char *truth(bool b)
@@ -17,7 +22,8 @@ const char *truth(bool b)
 NetworkClient::NetworkClient(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("NetworkClient"));
-    make_socket();
+    // The socket (and its TLS set-up) waits for the first dial.
+    _events = std::make_shared<std::vector<Event>>();
     _ticker_id = FrameTicker::Instance()->add(this, [this](double delta) { process(delta); });
 }
 
@@ -33,6 +39,8 @@ NetworkClient::~NetworkClient()
 void NetworkClient::make_socket()
 {
     _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    _socket->setMaxAllowedIncomingMessageSize(quint64(MAX_INCOMING_BYTES));
+    _socket->setMaxAllowedIncomingFrameSize(quint64(MAX_INCOMING_BYTES));
     auto events = std::make_shared<std::vector<Event>>();
     _events = events;
     QWebSocket *sock = _socket;
@@ -53,12 +61,20 @@ void NetworkClient::make_socket()
         default:
             break;
         }
-        events->push_back(Event{false, r, {}});
+        events->push_back(Event{Kind::State, r, {}});
+        FrameTicker::Instance()->wake();
     });
-    connect(sock, &QWebSocket::textMessageReceived, this,
-            [events](const QString &text) { events->push_back(Event{true, Ready::Open, text}); });
+    connect(sock, &QWebSocket::textMessageReceived, this, [events](const QString &text) {
+        events->push_back(Event{Kind::Frame, Ready::Open, text});
+        FrameTicker::Instance()->wake();
+    });
     connect(sock, &QWebSocket::binaryMessageReceived, this, [events](const QByteArray &bytes) {
-        events->push_back(Event{true, Ready::Open, QString::fromUtf8(bytes)});
+        events->push_back(Event{Kind::Frame, Ready::Open, QString::fromUtf8(bytes)});
+        FrameTicker::Instance()->wake();
+    });
+    connect(sock, &QWebSocket::pong, this, [events](quint64, const QByteArray &) {
+        events->push_back(Event{Kind::Pong, Ready::Open, {}});
+        FrameTicker::Instance()->wake();
     });
 }
 
@@ -69,9 +85,12 @@ void NetworkClient::drop_socket()
         QObject::disconnect(old, nullptr, this, nullptr);
         old->abort();
         old->deleteLater();
+        _socket = nullptr;
     }
-    make_socket();
+    _events = std::make_shared<std::vector<Event>>();
     _last_ready = Ready::Closed;
+    _dial_elapsed = -1.0;
+    _auth_elapsed = -1.0;
 }
 
 void NetworkClient::set_state(int s)
@@ -80,7 +99,21 @@ void NetworkClient::set_state(int s)
         return;
     const int old = _state;
     _state = s;
-    emit state_changed(old, s);
+    // A listener may change the state again (authenticate on CONNECTED): that change
+    // goes out after the current one has reached every listener.
+    _state_queue.emplace_back(old, s);
+    if (_emitting_state)
+        return;
+    _emitting_state = true;
+    QPointer<NetworkClient> self(this);
+    for (size_t i = 0; i < _state_queue.size(); ++i) {
+        const auto change = _state_queue[i];
+        emit state_changed(change.first, change.second);
+        if (!self)
+            return;
+    }
+    _state_queue.clear();
+    _emitting_state = false;
 }
 
 void NetworkClient::configure(const QString &host, int port, bool secure, const QStringList &fallback_hosts)
@@ -149,12 +182,15 @@ void NetworkClient::dial()
     const QString url = url_for(_redials);
     // A fresh socket for every dial, so nothing of an earlier attempt leaks in.
     drop_socket();
+    make_socket();
     const QUrl parsed(url);
     if (!parsed.isValid() || (parsed.scheme() != u"ws" && parsed.scheme() != u"wss") || parsed.host().isEmpty()) {
         qCritical().noquote() << QStringLiteral("NetworkClient: connect_to_url(%1) failed: %2").arg(url).arg(31);
         apply_retry_rule();
         return;
     }
+    _dial_elapsed = 0.0;
+    ask_for_frames();
     _socket->open(parsed);
     qInfo().noquote() << QStringLiteral("NetworkClient: connecting to %1 ...").arg(url);
 }
@@ -167,6 +203,7 @@ void NetworkClient::apply_retry_rule()
         _redials += 1;
         set_state(_cred_valid ? RECONNECTING : CONNECTING);
         _redial_countdown = REDIAL_DELAY;
+        ask_for_frames();
         qInfo().noquote() << QStringLiteral("NetworkClient: (re)dial %1/%2 to %3 in %4s")
                                  .arg(_redials)
                                  .arg(MAX_REDIALS)
@@ -192,9 +229,15 @@ void NetworkClient::process(double delta)
     // drop the socket; then the rest of the old socket's events are discarded.
     auto events = _events;
     size_t i = 0;
+    bool heard = false;
     while (events == _events && i < events->size()) {
         const Event ev = (*events)[i++];
-        if (ev.is_frame) {
+        if (ev.kind == Kind::Pong) {
+            heard = true;
+            continue;
+        }
+        if (ev.kind == Kind::Frame) {
+            heard = true;
             if (_last_ready == Ready::Open)
                 dispatch(ev.text);
             continue;
@@ -209,19 +252,81 @@ void NetworkClient::process(double delta)
     }
     if (events == _events)
         events->clear();
+    if (heard)
+        _silence = 0.0;
+
+    if (_dial_elapsed >= 0.0 && events == _events) {
+        _dial_elapsed += delta;
+        if (_dial_elapsed >= DIAL_TIMEOUT - 1e-9) {
+            give_up_connection(QStringLiteral("dial not open after %1 s").arg(DIAL_TIMEOUT, 0, 'f', 0));
+            return;
+        }
+    }
+    if (_auth_elapsed >= 0.0 && events == _events) {
+        _auth_elapsed += delta;
+        if (_auth_elapsed >= AUTH_TIMEOUT - 1e-9) {
+            give_up_connection(QStringLiteral("no authentication answer after %1 s").arg(AUTH_TIMEOUT, 0, 'f', 0));
+            return;
+        }
+    }
 
     if (_last_ready == Ready::Open && _state == AUTHENTICATED) {
+        _silence += delta;
+        if (_silence >= SILENCE_LIMIT - 1e-9) {
+            give_up_connection(QStringLiteral("no pong and no frame for %1 s").arg(SILENCE_LIMIT, 0, 'f', 0));
+            return;
+        }
         _heartbeat_acc += delta;
         if (_heartbeat_acc >= HEARTBEAT_INTERVAL) {
-            _heartbeat_acc = 0.0;
+            // Subtract, not reset: the overshoot of this frame counts toward the next one.
+            _heartbeat_acc -= HEARTBEAT_INTERVAL;
+            if (_heartbeat_acc >= HEARTBEAT_INTERVAL)
+                _heartbeat_acc = std::fmod(_heartbeat_acc, HEARTBEAT_INTERVAL);
             send_heartbeat();
         }
     }
+    ask_for_frames();
+}
+
+void NetworkClient::ask_for_frames()
+{
+    FrameTicker *ticker = FrameTicker::Instance();
+    if (_events && !_events->empty()) {
+        ticker->wake();
+        return;
+    }
+    double next = -1.0;
+    auto earliest = [&next](double in) {
+        if (in >= 0.0 && (next < 0.0 || in < next))
+            next = in;
+    };
+    if (_redial_countdown >= 0.0)
+        earliest(_redial_countdown);
+    if (_dial_elapsed >= 0.0)
+        earliest(DIAL_TIMEOUT - _dial_elapsed);
+    if (_auth_elapsed >= 0.0)
+        earliest(AUTH_TIMEOUT - _auth_elapsed);
+    if (_last_ready == Ready::Open && _state == AUTHENTICATED) {
+        earliest(HEARTBEAT_INTERVAL - _heartbeat_acc);
+        earliest(SILENCE_LIMIT - _silence);
+    }
+    if (next >= 0.0)
+        ticker->wake_in(qMax(0.0, next));
+}
+
+void NetworkClient::give_up_connection(const QString &why)
+{
+    qWarning().noquote() << QStringLiteral("NetworkClient: %1, closing").arg(why);
+    drop_socket();
+    _close_code = int(QWebSocketProtocol::CloseCodeAbnormalDisconnection);
+    on_closed();
+    ask_for_frames();
 }
 
 void NetworkClient::on_open()
 {
     const bool was_reconnecting = _state == RECONNECTING;
+    _dial_elapsed = -1.0;
     set_state(CONNECTED);
     qInfo().noquote() << QStringLiteral("NetworkClient: connected to server");
     if (was_reconnecting && _cred_valid && !_cred_id.isEmpty()) {
@@ -234,6 +339,8 @@ void NetworkClient::on_open()
 
 void NetworkClient::on_closed()
 {
+    _dial_elapsed = -1.0;
+    _auth_elapsed = -1.0;
     qInfo().noquote() << QStringLiteral("NetworkClient: connection closed (code=%1)").arg(_close_code);
     emit disconnected();
     apply_retry_rule();
@@ -297,14 +404,14 @@ void NetworkClient::send_authentication(const QString &title_player_id, const QS
                                     .arg(_state);
         return;
     }
-    QJsonObject data;
-    data.insert(QStringLiteral("TitlePlayerId"), title_player_id);
-    data.insert(QStringLiteral("DisplayName"), display_name);
-    data.insert(QStringLiteral("SessionToken"), session_token);
-    data.insert(QStringLiteral("IsGuest"), is_guest);
-    data.insert(QStringLiteral("IsRefresh"), false);
+    const QByteArray data = auth_data_text(title_player_id, display_name, session_token, is_guest, false);
+    _auth_elapsed = 0.0;
     set_state(AUTHENTICATING);
-    _socket->sendTextMessage(Wire::encode(MessageType::PLAYER_AUTHENTICATE, title_player_id, data));
+    if (!_socket)
+        return;
+    _socket->sendTextMessage(
+        QString::fromUtf8(Wire::encode_with_data_text(MessageType::PLAYER_AUTHENTICATE, title_player_id, data)));
+    ask_for_frames();
     qInfo().noquote() << QStringLiteral("NetworkClient: sent auth for %1 (%2), guest=%3")
                              .arg(display_name, title_player_id, truth(is_guest));
 }
@@ -312,20 +419,35 @@ void NetworkClient::send_authentication(const QString &title_player_id, const QS
 void NetworkClient::refresh_session(const QString &title_player_id, const QString &display_name, const QString &session_token)
 {
     _cred_token = session_token;
-    QJsonObject data;
-    data.insert(QStringLiteral("TitlePlayerId"), title_player_id);
-    data.insert(QStringLiteral("DisplayName"), display_name);
-    data.insert(QStringLiteral("SessionToken"), session_token);
-    data.insert(QStringLiteral("IsGuest"), _cred_guest);
-    data.insert(QStringLiteral("IsRefresh"), true);
-    send(MessageType::PLAYER_AUTHENTICATE, title_player_id, data);
+    if (!is_connected_state() || !socket_open()) {
+        qWarning().noquote() << QStringLiteral("NetworkClient: cannot send %1, not connected (state=%2)")
+                                    .arg(int(MessageType::PLAYER_AUTHENTICATE))
+                                    .arg(_state);
+        return;
+    }
+    const QByteArray data = auth_data_text(title_player_id, display_name, session_token, _cred_guest, true);
+    _socket->sendTextMessage(
+        QString::fromUtf8(Wire::encode_with_data_text(MessageType::PLAYER_AUTHENTICATE, title_player_id, data)));
+}
+
+QByteArray NetworkClient::auth_data_text(const QString &title_player_id, const QString &display_name,
+                                         const QString &session_token, bool is_guest, bool is_refresh)
+{
+    // The server reads these members in this order: written by hand, as QJsonObject
+    // would sort them.
+    return Wire::object_text({{QStringLiteral("TitlePlayerId"), title_player_id},
+                              {QStringLiteral("DisplayName"), display_name},
+                              {QStringLiteral("SessionToken"), session_token},
+                              {QStringLiteral("IsGuest"), is_guest},
+                              {QStringLiteral("IsRefresh"), is_refresh}});
 }
 
 void NetworkClient::send_heartbeat()
 {
     QJsonObject data;
     data.insert(QStringLiteral("timestamp"), Wire::now_ms());
-    send(MessageType::HEARTBEAT, _cred_id, data);
+    if (send(MessageType::HEARTBEAT, _cred_id, data) && _socket)
+        _socket->ping();
 }
 
 void NetworkClient::dispatch(const QString &text)
@@ -354,8 +476,10 @@ void NetworkClient::dispatch(const QString &text)
 void NetworkClient::handle_auth_response(const QJsonObject &data)
 {
     const bool success = Wire::as_bool(data, QStringLiteral("Success"), false);
+    _auth_elapsed = -1.0;
     if (success) {
         _redials = 0;
+        _silence = 0.0;
         set_state(AUTHENTICATED);
         _server_version = Wire::as_str(data, QStringLiteral("ServerVersion"), QString());
         qInfo().noquote() << QStringLiteral("NetworkClient: auth success (serverVersion=%1)").arg(_server_version);
@@ -364,7 +488,8 @@ void NetworkClient::handle_auth_response(const QJsonObject &data)
     }
     const QString code = Wire::as_str(data, QStringLiteral("ErrorCode"), QString());
     const QString message = Wire::as_str(data, QStringLiteral("Message"), QStringLiteral("auth_failed"));
-    qWarning().noquote() << QStringLiteral("NetworkClient: auth failed: %1 %2").arg(code, message);
+    // The server's text may echo what it was sent: scrubbed like every log line.
+    qWarning().noquote() << Log::scrub_text(QStringLiteral("NetworkClient: auth failed: %1 %2").arg(code, message));
     if (_state == AUTHENTICATED)
         return;
     emit authentication_failed(code, message);

@@ -36,6 +36,15 @@ public:
     static constexpr double HEARTBEAT_INTERVAL = 5.0;
     static constexpr int MAX_REDIALS = 5;
     static constexpr double REDIAL_DELAY = 1.5;
+    // A dial that has not opened by then is a failed dial (Qt sets no handshake deadline).
+    static constexpr double DIAL_TIMEOUT = 10.0;
+    // An authentication that is not answered by then closes the connection.
+    static constexpr double AUTH_TIMEOUT = 10.0;
+    // With no pong and no frame for this long, the link is taken as dead.
+    static constexpr double SILENCE_LIMIT = 2 * HEARTBEAT_INTERVAL;
+    // Incoming messages and frames above this are a protocol error (far above any state
+    // the server sends; Qt's own limit is about 2 GiB).
+    static constexpr qint64 MAX_INCOMING_BYTES = 4 * 1024 * 1024;
     // The local game server, until configure() says otherwise.
     static inline const QString DEFAULT_ADDRESS =
         QStringLiteral("ws://%1:%2/ws").arg(Endpoints::LOCAL_SERVER_ADDRESS).arg(Endpoints::LOCAL_SERVER_PORT);
@@ -83,9 +92,10 @@ signals:
 
 private:
     enum class Ready { Connecting, Open, Closing, Closed };
+    enum class Kind { State, Frame, Pong };
     struct Event
     {
-        bool is_frame;
+        Kind kind;
         Ready ready;
         QString text;
     };
@@ -104,6 +114,10 @@ private:
     void apply_retry_rule();
     void on_open();
     void on_closed();
+    void give_up_connection(const QString &why);
+    void ask_for_frames();
+    static QByteArray auth_data_text(const QString &title_player_id, const QString &display_name,
+                                     const QString &session_token, bool is_guest, bool is_refresh);
     void dispatch(const QString &text);
     void handle_auth_response(const QJsonObject &data);
     QString url_for(int counter) const;
@@ -121,6 +135,11 @@ private:
     int _close_code = 0;
 
     double _heartbeat_acc = 0.0;
+    double _silence = 0.0;      // since the last pong or frame, while authenticated
+    double _dial_elapsed = -1.0; // since the dial began, until it opens or fails; -1 when none
+    double _auth_elapsed = -1.0; // since PLAYER_AUTHENTICATE went out; -1 when not waiting
+    std::vector<std::pair<int, int>> _state_queue;
+    bool _emitting_state = false;
     int _redials = 0;
     double _redial_countdown = -1.0;
 

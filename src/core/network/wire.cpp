@@ -55,6 +55,40 @@ QByteArray Wire::encode_utf8(int type, const QString &player_id, const QJsonObje
     return QJsonDocument(env).toJson(QJsonDocument::Compact);
 }
 
+namespace {
+QByteArray value_text(const QJsonValue &value)
+{
+    // A one-element array is the one way QJsonDocument writes a bare value.
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return text.mid(1, text.size() - 2);
+}
+} // namespace
+
+QByteArray Wire::object_text(std::initializer_list<std::pair<QString, QJsonValue>> members)
+{
+    QByteArray out("{");
+    bool first = true;
+    for (const auto &m : members) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += value_text(m.first) + ':' + value_text(normalise(m.second));
+    }
+    out += '}';
+    return out;
+}
+
+QByteArray Wire::encode_with_data_text(int type, const QString &player_id, const QByteArray &data_json)
+{
+    // The envelope's members in the order encode_utf8 writes them (sorted).
+    QByteArray out("{\"Data\":");
+    out += data_json;
+    out += ",\"PlayerId\":" + value_text(player_id);
+    out += ",\"Timestamp\":" + value_text(QString::number(now_ms()));
+    out += ",\"Type\":" + QByteArray::number(type) + '}';
+    return out;
+}
+
 QString Wire::encode(int type, const QString &player_id, const QJsonObject &data)
 {
     return QString::fromUtf8(encode_utf8(type, player_id, data));
@@ -68,8 +102,12 @@ Wire::Envelope Wire::decode(const QByteArray &utf8)
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return env;
     const QJsonObject obj = doc.object();
+    const qint64 type = _to_int(obj.value(QLatin1String("Type")));
+    // Narrowed to int, 4294967300 would read as 4: out of range is malformed.
+    if (type < std::numeric_limits<qint32>::min() || type > std::numeric_limits<qint32>::max())
+        return env;
     env.ok = true;
-    env.type = int(_to_int(obj.value(QLatin1String("Type"))));
+    env.type = int(type);
     const QJsonValue pid = obj.value(QLatin1String("PlayerId"));
     env.player_id = pid.isUndefined() || pid.isNull() ? QString() : as_str(obj, QStringLiteral("PlayerId"));
     env.timestamp = _to_int(obj.value(QLatin1String("Timestamp")));

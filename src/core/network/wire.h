@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 // The socket envelope: {"Type", "PlayerId", "Timestamp" (ms as a string), "Data"},
 // and the typed getters every part of the client reads message fields with.
@@ -21,6 +23,12 @@ public:
     static qint64 now_ms();
     static QString encode(int type, const QString &player_id, const QJsonObject &data);
     static QByteArray encode_utf8(int type, const QString &player_id, const QJsonObject &data);
+    // The same envelope around a data object already written as JSON text (where the
+    // order of its members matters).
+    static QByteArray encode_with_data_text(int type, const QString &player_id, const QByteArray &data_json);
+    // A JSON object with its members in the given order.
+    static QByteArray object_text(std::initializer_list<std::pair<QString, QJsonValue>> members);
+    // A frame that is not an object, or whose Type does not fit in 32 bits, is not ok.
     static Envelope decode(const QString &text);
     static Envelope decode(const QByteArray &utf8);
 

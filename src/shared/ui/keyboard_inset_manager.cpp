@@ -47,6 +47,11 @@ bool is_filled(QQuickItem *item)
 KeyboardInsetManager::KeyboardInsetManager(QObject *parent) : QObject(parent)
 {
     FrameTicker::Instance()->add(this, [this](double delta) { process(delta); });
+    // The frame ticker sleeps while idle: a keyboard that comes or goes wakes it.
+    if (QInputMethod *im = QGuiApplication::inputMethod()) {
+        connect(im, &QInputMethod::visibleChanged, this, [] { FrameTicker::Instance()->wake(); });
+        connect(im, &QInputMethod::keyboardRectangleChanged, this, [] { FrameTicker::Instance()->wake(); });
+    }
 }
 
 KeyboardInsetManager *KeyboardInsetManager::create(QQmlEngine *, QJSEngine *)
@@ -226,6 +231,9 @@ void KeyboardInsetManager::process(double delta)
 {
     if (_has_root && !_root)
         forget();
+    // Frames while a keyboard is up or a shift is still easing back.
+    if (_has_root || has_virtual_keyboard() || simulated_height_px > 0)
+        FrameTicker::Instance()->wake();
     if (!has_virtual_keyboard() && simulated_height_px <= 0) {
         relax(delta);
         return;
@@ -279,6 +287,7 @@ bool KeyboardInsetManager::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_F8 && !key->isAutoRepeat()) {
             const int h = _window ? _window->height() : 0;
             simulated_height_px = simulated_height_px > 0 ? 0 : int(std::floor(h * 0.45));
+            FrameTicker::Instance()->wake();
             qInfo("KeyboardInsetManager: simulated keyboard %d px", simulated_height_px);
             return true;
         }

@@ -23,7 +23,10 @@ Tween *Tween::create(QObject *owner)
 Tween::Tween(QObject *owner) : QObject(owner)
 {
     _steps.emplace_back();
-    _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { advance(dt); });
+    FrameTicker *ticker = FrameTicker::Instance();
+    _born = ticker->now();
+    _tick_id = ticker->add(this, [this](double dt) { advance(dt); });
+    ticker->wake();
 }
 
 Tween::~Tween()
@@ -125,6 +128,15 @@ void Tween::advance(double delta)
     if (!_running)
         return;
     QPointer<Tween> self(this);
+    FrameTicker *ticker = FrameTicker::Instance();
+    // A frame after the ticker slept carries the time slept; this tween counts only
+    // the time since it was made.
+    if (_born >= 0.0) {
+        const double since_made = qMax(0.0, ticker->frame_time() - _born);
+        if (since_made < delta - 1e-6)
+            delta = since_made;
+        _born = -1.0;
+    }
     double left = qMax(0.0, delta);
     // An endless tween of zero length would never leave this loop.
     if (_loops == 0 && total_duration() <= 0.0)
@@ -152,8 +164,10 @@ void Tween::advance(double delta)
             if (!self || !_running)
                 return;
         }
-        if (_time < len)
+        if (_time < len) {
+            ticker->wake();
             return;
+        }
         // Step done: on to the next, or the next loop, or the end.
         _time = 0;
         ++_step;
@@ -176,10 +190,10 @@ void Tween::advance(double delta)
         }
         for (Track &tr : _steps[_step].tracks)
             tr.started = false;
-        if (left <= 0 && _steps[_step].length() > 0)
+        if (left <= 0 && (_steps[_step].length() > 0 || _loops == 0)) {
+            ticker->wake();
             return;
-        if (left <= 0 && _loops == 0)
-            return;
+        }
     }
 }
 
@@ -190,4 +204,5 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const
         FrameTicker::Instance()->remove(*id);
         h.resume();
     });
+    FrameTicker::Instance()->wake();
 }

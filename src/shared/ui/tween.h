@@ -89,6 +89,8 @@ private:
     bool _running = true;
     quint64 _tick_id = 0;
     std::vector<std::coroutine_handle<>> _waiters;
+    double _born = 0; // the ticker's now() when made, until the first frame
+
 };
 
 // co_await next_frame(): resumes on the next frame tick.

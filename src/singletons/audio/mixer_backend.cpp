@@ -204,6 +204,9 @@ MixerBackend::MixerBackend(AudioBuses *buses, Output output, QObject *parent)
     refresh_gains();
     _null_clock.setInterval(10);
     connect(&_null_clock, &QTimer::timeout, this, &MixerBackend::on_null_tick);
+    _idle_stop.setSingleShot(true);
+    _idle_stop.setInterval(200);
+    connect(&_idle_stop, &QTimer::timeout, this, &MixerBackend::stop_output_if_silent);
     if (_output_mode == Output::Device) {
         auto *devices = new QMediaDevices(this);
         connect(devices, &QMediaDevices::audioOutputsChanged, this, [this] {
@@ -254,7 +257,7 @@ void MixerBackend::open_output()
             QMetaObject::invokeMethod(this, [this] { close_output(); ensure_null_clock(); }, Qt::QueuedConnection);
         }
     });
-    _sink->start(_pull);
+    // The output pulls only while a voice plays: started by the next voice.
 }
 
 void MixerBackend::close_output()
@@ -355,8 +358,37 @@ void MixerBackend::remove_voice(MixerVoice *voice)
 
 void MixerBackend::voice_started()
 {
-    if (_output_mode == Output::Device && !_sink)
+    if (_output_mode != Output::Device)
+        return;
+    if (!_sink) {
         ensure_null_clock();
+        return;
+    }
+    _idle_stop.stop();
+    if (_sink->state() == QAudio::StoppedState || _sink->state() == QAudio::IdleState) {
+        if (_sink->state() == QAudio::IdleState)
+            _sink->stop();
+        _pull->close();
+        _pull->open(QIODevice::ReadOnly);
+        _sink->start(_pull);
+    } else if (_sink->state() == QAudio::SuspendedState) {
+        _sink->resume();
+    }
+}
+
+bool MixerBackend::any_voice_playing() const
+{
+    QMutexLocker lock(&_lock);
+    for (const MixerVoice *v : std::as_const(_voices))
+        if (v->_playing)
+            return true;
+    return false;
+}
+
+void MixerBackend::stop_output_if_silent()
+{
+    if (_sink && !any_voice_playing() && _sink->state() != QAudio::StoppedState)
+        _sink->stop();
 }
 
 void MixerBackend::ensure_null_clock()
@@ -417,6 +449,12 @@ void MixerBackend::render(float *out, qint64 frames)
                 emit voice->finished();
         }, Qt::QueuedConnection);
     }
+    // The last voice ended: the output stops pulling silence once its tail has played.
+    if (!ended.isEmpty() && _output_mode == Output::Device)
+        QMetaObject::invokeMethod(this, [this] {
+            if (_sink && !any_voice_playing())
+                _idle_stop.start();
+        }, Qt::QueuedConnection);
 }
 
 qint64 MixerBackend::read_into(char *data, qint64 max_bytes)

@@ -96,6 +96,8 @@ private:
     qint64 read_into(char *data, qint64 max_bytes);
     void remove_voice(MixerVoice *voice);
     void voice_started();
+    void stop_output_if_silent();
+    bool any_voice_playing() const;
 
     AudioBuses *_buses;
     Output _output_mode;
@@ -107,6 +109,8 @@ private:
     QPointer<QAudioSink> _sink;
     Pull *_pull = nullptr;
     QTimer _null_clock;
+    // Stops the output's pull a little after the last voice ended (its tail played out).
+    QTimer _idle_stop;
     QElapsedTimer _null_elapsed;
     std::vector<float> _scratch;
 };

@@ -145,6 +145,36 @@ private slots:
         QVERIFY(TestLoop::wait_for([&] { return peer->revoked_refresh_tokens().size() == 1; }));
     }
 
+    // Player B's login cannot be saved (something stands where the session's temporary
+    // file goes): B is not signed in, and A's file is gone, so nobody resumes A.
+    void failed_save_ends_the_login_and_removes_the_stale_file_data()
+    {
+        QTest::addColumn<bool>("guest");
+        QTest::newRow("account") << false;
+        QTest::newRow("guest") << true;
+    }
+
+    void failed_save_ends_the_login_and_removes_the_stale_file()
+    {
+        QFETCH(bool, guest);
+        sign_in(false);
+        const QString a_account = session->account_id;
+        QVERIFY(QFile::exists(BackendSession::path()));
+        const QString blocker = BackendSession::path() + QStringLiteral(".tmp");
+        QVERIFY(QDir().mkpath(blocker + QStringLiteral("/x")));
+
+        const QJsonObject r = guest ? done(TaskRunner::start(auth->login_as_guest()))
+                                    : done(TaskRunner::start(auth->login("omid@example.com", "pw2")));
+        QDir(blocker).removeRecursively();
+        QVERIFY(!r.value("ok").toBool());
+        QCOMPARE(error_of(r), QStringLiteral("session_storage_failed"));
+        QVERIFY(!session->is_logged_in());
+        QVERIFY(!QFile::exists(BackendSession::path()));
+        BackendSession restarted;
+        QVERIFY(!restarted.load_from_disk());
+        QVERIFY(restarted.account_id != a_account);
+    }
+
     void backend_refusals_arrive_unchanged_data()
     {
         QTest::addColumn<QString>("password");

@@ -27,15 +27,10 @@ class TestBackendHttp : public QObject
         return r->value_or(BackendResult::no_answer(QStringLiteral("test: unfinished")));
     }
 
-    // Qt sends a request once more on a fresh connection when the peer closes without
-    // an answer, so the transport's attempts are the bursts of requests between pauses.
+    // Every attempt reaches the server at most once: the requests are the attempts.
     static std::vector<BackendPeer::Request> attempts_of(const std::vector<BackendPeer::Request> &reqs)
     {
-        std::vector<BackendPeer::Request> out;
-        for (const auto &q : reqs)
-            if (out.empty() || q.at - out.back().at >= 0.3)
-                out.push_back(q);
-        return out;
+        return reqs;
     }
 
     static QJsonValue json(const char *text)
@@ -146,6 +141,72 @@ private slots:
             QVERIFY(r.data.isNull());
         } else {
             QCOMPARE(r.code, 503);
+        }
+    }
+
+    // A connection closed before the answer is one attempt, counted at the server:
+    // Qt must not send the request again by itself.
+    void close_before_answer_reaches_the_server_once_per_attempt_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("retry");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("POST, retries off") << "POST" << false << 1;
+        QTest::newRow("POST, retries on") << "POST" << true << 3;
+        QTest::newRow("GET, retries off") << "GET" << false << 1;
+        QTest::newRow("GET, retries on") << "GET" << true << 3;
+        QTest::newRow("PUT, retries on") << "PUT" << true << 3;
+    }
+
+    void close_before_answer_reaches_the_server_once_per_attempt()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, retry);
+        QFETCH(int, requests);
+        peer->route(method, "/once", [](const BackendPeer::Request &) { return Answer::close(); });
+        const QJsonValue body = method == u"GET" ? QJsonValue() : QJsonValue(QJsonObject{{"n", 1}});
+        const BackendResult r = finish(TaskRunner::start(http->request(method, "/once", body, true, retry)));
+        QVERIFY(!r.ok);
+        QCOMPARE(r.code, 0);
+        // Let anything Qt would still send arrive before counting.
+        TestLoop::pump(300);
+        QCOMPARE(peer->count(method, "/once"), requests);
+    }
+
+    // A 3xx is the answer as it came: the token never reaches the origin it names.
+    void redirect_is_not_followed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("302 GET") << 302 << "GET";
+        QTest::newRow("307 POST") << 307 << "POST";
+        QTest::newRow("308 PUT") << 308 << "PUT";
+        QTest::newRow("301 GET") << 301 << "GET";
+    }
+
+    void redirect_is_not_followed()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, method);
+        BackendSession session;
+        session.token = QStringLiteral("secret-bearer");
+        http->session = &session;
+        const QString elsewhere = peer->second_base_url() + QStringLiteral("/stolen");
+        peer->route(method, "/moved", [status, elsewhere](const BackendPeer::Request &) {
+            Answer a = Answer::no_body(status);
+            a.headers.append(qMakePair(QByteArray("Location"), elsewhere.toUtf8()));
+            return a;
+        });
+        const QJsonValue body = method == u"GET" ? QJsonValue() : QJsonValue(QJsonObject{{"n", 1}});
+        const BackendResult r = finish(TaskRunner::start(http->request(method, "/moved", body, true, false)));
+        TestLoop::pump(100);
+        http->session = nullptr;
+        QVERIFY(!r.ok);
+        QCOMPARE(r.code, status);
+        QCOMPARE(peer->count(method, "/moved"), 1);
+        for (const auto &q : peer->requests()) {
+            QVERIFY2(q.path != u"/stolen", qPrintable(q.host));
+            QCOMPARE(q.host, QStringLiteral("127.0.0.1"));
         }
     }
 

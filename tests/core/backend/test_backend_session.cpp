@@ -1,3 +1,4 @@
+#include "core/app_paths.h"
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
 #include "core/config_file.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -322,6 +324,45 @@ private slots:
         QVERIFY(old.readAll().contains("Sara")); // the old one was never cut short
         QCOMPARE(QFile::permissions(BackendSession::path()) & (QFile::ReadOther | QFile::ReadGroup),
                  QFileDevice::Permissions());
+    }
+
+    // Under the usual umask 022 every file and folder of ours is the owner's alone: the
+    // data folder (a new one and a wider old one), the session and its temporary copy
+    // (a stale wide one included), and the device id.
+    void files_and_folders_are_owner_only()
+    {
+        const mode_t old_mask = umask(022);
+        const auto group_or_other = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QString base = AppPaths::data_dir();
+        const QString fresh = base + QStringLiteral("/modes/new-data");
+        AppPaths::set_data_dir(fresh);
+        QCOMPARE(AppPaths::data_dir(), fresh);
+        QCOMPARE(QFileInfo(fresh).permissions() & group_or_other, QFileDevice::Permissions());
+
+        QFile stale(BackendSession::path() + ".tmp");
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        QVERIFY(QFileInfo(stale).permissions() & QFileDevice::ReadOther);
+        BackendSession s;
+        s.update_from_auth(login_response(false));
+        QVERIFY(s.last_save_ok);
+        QCOMPARE(QFileInfo(BackendSession::path()).permissions() & group_or_other, QFileDevice::Permissions());
+        BackendSession::get_device_id();
+        QVERIFY(QFile::exists(BackendSession::device_path()));
+        QCOMPARE(QFileInfo(BackendSession::device_path()).permissions() & group_or_other, QFileDevice::Permissions());
+
+        const QString wide = base + QStringLiteral("/modes/old-data");
+        QVERIFY(QDir().mkpath(wide));
+        QVERIFY(QFile::setPermissions(wide, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther));
+        AppPaths::set_data_dir(wide);
+        AppPaths::data_dir();
+        QCOMPARE(QFileInfo(wide).permissions() & group_or_other, QFileDevice::Permissions());
+
+        AppPaths::set_data_dir(base);
+        QDir(base + QStringLiteral("/modes")).removeRecursively();
+        umask(old_mask);
     }
 
     void failed_rename_keeps_the_old_file_and_warns()

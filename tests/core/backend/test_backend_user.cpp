@@ -172,6 +172,26 @@ private slots:
         QVERIFY(!user->peek_inventory().value("has").toBool());
     }
 
+    // A refresh still in flight at logout: its answer belongs to the previous login and
+    // must not land in the cache for the next one.
+    void inventory_answer_of_an_earlier_login_is_dropped()
+    {
+        backend.peer->script("GET", "/me/inventory", {Answer::hold()});
+        QSignalSpy changed(user, &BackendUser::inventory_changed);
+        auto r = TaskRunner::start(user->refresh_inventory());
+        QVERIFY(TestLoop::wait_for([&] { return backend.peer->held_count() == 1; }));
+        const int index = backend.peer->requests().back().index;
+        backend.session->clear();
+        user->clear_inventory_cache();
+        QVERIFY(backend.peer->release(
+            index, Answer::json(200, QJsonObject{{"items", QJsonArray{BackendRoutes::default_inventory_row("dice_gold", 1)}}})));
+        QVERIFY(TestLoop::wait_for([&] { return r->has_value(); }));
+        QVERIFY(!r->value().value("ok").toBool());
+        QCOMPARE(r->value().value("error").toString(), QStringLiteral("session_changed"));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!user->peek_inventory().value("has").toBool());
+    }
+
     void daily_reward_data()
     {
         QTest::addColumn<int>("status");

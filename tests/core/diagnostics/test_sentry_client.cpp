@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -360,6 +362,8 @@ void TestSentryClient::events_past_thirty_a_minute_are_dropped()
 
 void TestSentryClient::fourth_post_waits_on_disk_until_a_delivery()
 {
+    const mode_t old_mask = umask(022);
+    auto restore_mask = qScopeGuard([old_mask] { umask(old_mask); });
     SentryClient *client = start_client();
     LogCapture quiet;
     _collector->hold = true;
@@ -373,6 +377,11 @@ void TestSentryClient::fourth_post_waits_on_disk_until_a_delivery()
     const QString name = QFileInfo(files.first()).fileName();
     QVERIFY2(QRegularExpression("^\\d{13}_\\d{4}\\.env$").match(name).hasMatch(), qPrintable(name));
     QVERIFY(name.startsWith("1767139200000_"));
+    // Reports carry user ids and names: the queue is the owner's alone.
+    const auto group_or_other = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(queue_dir()).permissions() & group_or_other, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(files.first()).permissions() & group_or_other, QFileDevice::Permissions());
     QFile f(files.first());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray on_disk = f.readAll();
@@ -398,6 +407,9 @@ void TestSentryClient::transient_endpoint_moves_on_rejected_stops_data()
     QTest::newRow("429 counts as transient") << 429 << 1 << true;
     QTest::newRow("400: dropped, second never tried") << 400 << 0 << false;
     QTest::newRow("404: dropped") << 404 << 0 << false;
+    // A redirect is not followed (the report would reach the origin it names): rejected.
+    QTest::newRow("302 to the other endpoint: dropped, not followed") << 302 << 0 << false;
+    QTest::newRow("307 to the other endpoint: dropped, not followed") << 307 << 0 << false;
 }
 
 void TestSentryClient::transient_endpoint_moves_on_rejected_stops()
@@ -419,6 +431,7 @@ void TestSentryClient::transient_endpoint_moves_on_rejected_stops()
     QVERIFY(TestLoop::wait_for([&] { return second.count() == 1 && client->queued_files().size() == 1; }));
 
     _collector->script = {first_status};
+    _collector->redirect_to = second.base_url() + "/api/7/envelope/";
     SentryClient::capture_message("Svc: now");
     QVERIFY(TestLoop::wait_for([&] { return _collector->count() == 2 + (flushed ? 1 : 0); }));
     QVERIFY(TestLoop::wait_for([&] { return !client->flushing() && client->in_flight() == 0; }));

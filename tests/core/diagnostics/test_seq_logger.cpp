@@ -1,3 +1,4 @@
+#include "core/json_key_order.h"
 #include "core/clock.h"
 #include "core/correlation_context.h"
 #include "core/dev_flags.h"
@@ -47,11 +48,13 @@ private slots:
     void starts_the_error_reports_and_sends_a_start_event();
     void ships_batches_of_fifty_one_request_at_a_time();
     void clef_line_has_its_members_in_order();
+    void reserved_names_are_escaped();
     void clef_values_data();
     void clef_values();
     void collector_failure_is_printed_once_data();
     void collector_failure_is_printed_once();
     void pending_events_stop_at_ten_thousand();
+    void redirect_is_not_followed();
 
 private:
     std::unique_ptr<FakeClefCollector> _collector;
@@ -203,6 +206,39 @@ void TestSeqLogger::clef_line_has_its_members_in_order()
     QCOMPARE(_collector->requests().back().body, expected + "\n");
 }
 
+// Property names that begin with "@" go out with it doubled: the line keeps one level,
+// and a reader that rejects repeated members takes the batch.
+void TestSeqLogger::reserved_names_are_escaped()
+{
+    start(_collector->base_url().toUtf8());
+    TestLoop::step(0.1);
+    QVERIFY(TestLoop::wait_for([&] { return _collector->request_count() == 1; }));
+    QVERIFY(settle());
+    LogCapture quiet;
+    Log::warn("odd names", {{"@l", "Fatal"}, {"@x", "boom"}, {"@custom", 1}, {"plain@", 2}});
+    auto line_of = [&] {
+        for (const QByteArray &l : _collector->lines())
+            if (l.contains("odd names"))
+                return l;
+        return QByteArray();
+    };
+    QVERIFY(TestLoop::step_until([&] { return !line_of().isEmpty(); }, 3.0, 0.1));
+    QVERIFY(settle());
+    QCOMPARE(_collector->refused_for_duplicates(), 0);
+    const QByteArray line = line_of();
+    const QStringList names = JsonKeyOrder::top_level_names(line);
+    QCOMPARE(names.count("@l"), 1);
+    QCOMPARE(names.count("@x"), 0);
+    QVERIFY(names.contains("@@l"));
+    QVERIFY(names.contains("@@x"));
+    QVERIFY(names.contains("@@custom"));
+    QVERIFY(names.contains("plain@"));
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    QCOMPARE(o.value("@l").toString(), QStringLiteral("Warning"));
+    QCOMPARE(o.value("@@l").toString(), QStringLiteral("Fatal"));
+    QCOMPARE(o.value("@@custom").toInt(), 1);
+}
+
 void TestSeqLogger::clef_values_data()
 {
     QTest::addColumn<QVariant>("value");
@@ -230,6 +266,26 @@ void TestSeqLogger::clef_values()
     QJsonParseError err{};
     QJsonDocument::fromJson(out, &err);
     QCOMPARE(err.error, QJsonParseError::NoError);
+}
+
+// A 3xx is a failed delivery like any non-2xx: the records never reach the origin it names.
+void TestSeqLogger::redirect_is_not_followed()
+{
+    FakeClefCollector elsewhere;
+    QVERIFY(elsewhere.listen());
+    LogCapture capture;
+    _collector->default_status = 307;
+    _collector->redirect_to = elsewhere.base_url() + QStringLiteral("/api/events/raw?clef");
+    start(_collector->base_url().toUtf8());
+    TestLoop::step(0.1);
+    QVERIFY(settle());
+    Log::info("Svc: moved");
+    TestLoop::step(0.2);
+    QVERIFY(settle());
+    TestLoop::pump(50);
+    QCOMPARE(_collector->request_count(), 2);
+    QCOMPARE(elsewhere.request_count(), 0);
+    QCOMPARE(capture.count(QStringLiteral("SeqLogger: Seq at %1/api/events/raw?clef returned 307").arg(_collector->base_url())), 1);
 }
 
 void TestSeqLogger::collector_failure_is_printed_once_data()

@@ -5,6 +5,7 @@
 #include "core/network/wire.h"
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
+#include "support/raw_ws_peer.h"
 #include "support/test_loop.h"
 
 #include <QSignalSpy>
@@ -46,6 +47,17 @@ private slots:
     void send_needs_a_connection();
     void disconnect_emits_nothing_and_keeps_id();
     void auth_without_open_socket_is_deferred();
+    void socket_is_made_at_the_first_dial();
+    void dial_never_upgraded_fails_at_the_deadline();
+    void unanswered_authentication_closes_at_the_deadline();
+    void dead_link_closes_after_two_heartbeats_of_silence();
+    void live_link_answers_pings();
+    void incoming_size_cap_data();
+    void incoming_size_cap();
+    void nested_state_changes_reach_every_listener_in_order();
+    void authentication_data_in_the_servers_order();
+    void refusal_text_is_scrubbed();
+    void heartbeat_keeps_the_overshoot();
 
 private:
     // Dials the peer and waits until the socket is open (state CONNECTED).
@@ -437,5 +449,191 @@ void TestNetworkClient::auth_without_open_socket_is_deferred()
     QCOMPARE(auths[1].connection, 1);
 }
 
+
+void TestNetworkClient::socket_is_made_at_the_first_dial()
+{
+    QVERIFY(client->findChildren<QWebSocket *>().isEmpty());
+    QVERIFY(!client->send(MessageType::HEARTBEAT, QStringLiteral("p"), {}));
+    open_connection();
+    QCOMPARE(client->findChildren<QWebSocket *>().size(), 1);
+}
+
+// A server that accepts TCP and never answers the upgrade: the dial fails at 10 s and
+// the retry rule redials.
+void TestNetworkClient::dial_never_upgraded_fails_at_the_deadline()
+{
+    RawWsPeer silent(RawWsPeer::Mode::NeverUpgrade);
+    QVERIFY(silent.listen());
+    client->configure(QStringLiteral("127.0.0.1"), silent.port());
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return silent.connection_count() == 1; }));
+    step(NetworkClient::DIAL_TIMEOUT - 0.1);
+    QCOMPARE(client->state(), int(NetworkClient::CONNECTING));
+    QCOMPARE(lost.count(), 0);
+    step(0.2);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(client->state(), int(NetworkClient::CONNECTING));
+    // The redial comes after the usual pause.
+    step(NetworkClient::REDIAL_DELAY - 0.2);
+    QCOMPARE(silent.connection_count(), 1);
+    step(0.2);
+    QVERIFY(wait_for([&] { return silent.connection_count() == 2; }));
+}
+
+void TestNetworkClient::unanswered_authentication_closes_at_the_deadline()
+{
+    open_connection();
+    peer->auth_mode = GameServerPeer::AuthMode::Silent;
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
+    QVERIFY(wait_for([&] { return peer->frames_of(MessageType::PLAYER_AUTHENTICATE).size() == 1; }));
+    step(NetworkClient::AUTH_TIMEOUT - 0.1);
+    QCOMPARE(client->state(), int(NetworkClient::AUTHENTICATING));
+    step(0.2);
+    QCOMPARE(client->state(), int(NetworkClient::RECONNECTING));
+    QVERIFY(wait_for([&] { return peer->open_connection_count() == 0; }));
+    // Redialled and authenticated again; the server answers this time.
+    peer->auth_mode = GameServerPeer::AuthMode::Accept;
+    QVERIFY(TestLoop::step_until([&] { return client->is_authenticated(); }, 3.0));
+    QCOMPARE(peer->connection_count(), 2);
+    QCOMPARE(int(peer->frames_of(MessageType::PLAYER_AUTHENTICATE).size()), 2);
+}
+
+// A peer that stops reading: no pong comes back for the heartbeat's ping and no frame
+// arrives, so the link is closed and redialled at two heartbeat periods.
+void TestNetworkClient::dead_link_closes_after_two_heartbeats_of_silence()
+{
+    RawWsPeer deaf(RawWsPeer::Mode::AuthenticateThenDeaf);
+    QVERIFY(deaf.listen());
+    client->configure(QStringLiteral("127.0.0.1"), deaf.port());
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }));
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    step(2 * NetworkClient::HEARTBEAT_INTERVAL - 0.1);
+    QVERIFY(client->is_authenticated());
+    QVERIFY(client->send(MessageType::HEARTBEAT, QStringLiteral("p1"), {}));
+    step(0.2);
+    QCOMPARE(client->state(), int(NetworkClient::RECONNECTING));
+    QVERIFY(TestLoop::step_until([&] { return deaf.connection_count() == 2; }, 3.0));
+}
+
+void TestNetworkClient::live_link_answers_pings()
+{
+    open_connection();
+    authenticate();
+    // The server sends nothing for 30 s; its pongs keep the link.
+    step(30.5);
+    QVERIFY(client->is_authenticated());
+    QCOMPARE(peer->connection_count(), 1);
+    QCOMPARE(int(peer->frames_of(MessageType::HEARTBEAT).size()), 6);
+}
+
+void TestNetworkClient::incoming_size_cap_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a large state under the cap") << qint64(NetworkClient::MAX_INCOMING_BYTES - 4096) << true;
+    QTest::newRow("just over the cap") << qint64(NetworkClient::MAX_INCOMING_BYTES + 1) << false;
+    QTest::newRow("64 MB") << qint64(64) * 1024 * 1024 << false;
+}
+
+void TestNetworkClient::incoming_size_cap()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, kept);
+    open_connection();
+    authenticate();
+    int seen = 0;
+    client->subscribe(MessageType::HEARTBEAT, [&seen](QJsonObject &) { ++seen; });
+    const QString head = QStringLiteral("{\"Type\":%1,\"Data\":{\"pad\":\"").arg(int(MessageType::HEARTBEAT));
+    const QString tail = QStringLiteral("\"}}");
+    const QString text = head + QString(int(bytes - head.size() - tail.size()), QLatin1Char('x')) + tail;
+    QCOMPARE(qint64(text.toUtf8().size()), bytes);
+    peer->push_text(text);
+    if (kept) {
+        QVERIFY(wait_for([&] { return seen == 1; }, 10000));
+        QVERIFY(client->is_authenticated());
+        return;
+    }
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::RECONNECTING; }, 10000));
+    QCOMPARE(seen, 0);
+    QVERIFY(TestLoop::step_until([&] { return client->is_authenticated(); }, 3.0));
+    QCOMPARE(peer->connection_count(), 2);
+}
+
+// The owner authenticates inside state_changed: a later listener still hears the
+// changes in the order they happened.
+void TestNetworkClient::nested_state_changes_reach_every_listener_in_order()
+{
+    QVERIFY(peer->listen());
+    client->configure(QStringLiteral("127.0.0.1"), peer->port());
+    std::vector<Change> first;
+    std::vector<Change> second;
+    connect(client.get(), &NetworkClient::state_changed, this, [&](int from, int to) {
+        first.push_back(Change{from, to});
+        if (to == NetworkClient::CONNECTED)
+            client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
+    });
+    connect(client.get(), &NetworkClient::state_changed, this,
+            [&](int from, int to) { second.push_back(Change{from, to}); });
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    const std::vector<std::pair<int, int>> expected{{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+    for (const auto *seen : {&first, &second, &changes}) {
+        QCOMPARE(int(seen->size()), int(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE((*seen)[i].from, expected[i].first);
+            QCOMPARE((*seen)[i].to, expected[i].second);
+        }
+    }
+}
+
+void TestNetworkClient::authentication_data_in_the_servers_order()
+{
+    open_connection();
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("Ana \"A\""), QStringLiteral("tok"), true);
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    client->refresh_session(QStringLiteral("p1"), QStringLiteral("Ana \"A\""), QStringLiteral("tok2"));
+    QVERIFY(wait_for([&] { return peer->frames_of(MessageType::PLAYER_AUTHENTICATE).size() == 2; }));
+    const auto frames = peer->frames_of(MessageType::PLAYER_AUTHENTICATE);
+    const QString first = QStringLiteral("\"Data\":{\"TitlePlayerId\":\"p1\",\"DisplayName\":\"Ana \\\"A\\\"\","
+                                         "\"SessionToken\":\"tok\",\"IsGuest\":true,\"IsRefresh\":false}");
+    const QString second = QStringLiteral("\"Data\":{\"TitlePlayerId\":\"p1\",\"DisplayName\":\"Ana \\\"A\\\"\","
+                                          "\"SessionToken\":\"tok2\",\"IsGuest\":true,\"IsRefresh\":true}");
+    QVERIFY2(frames[0].text.contains(first), qPrintable(frames[0].text));
+    QVERIFY2(frames[1].text.contains(second), qPrintable(frames[1].text));
+    QCOMPARE(frames[0].env.type, int(MessageType::PLAYER_AUTHENTICATE));
+    QCOMPARE(frames[0].env.player_id, QStringLiteral("p1"));
+    QCOMPARE(frames[0].env.timestamp, Clock::now_ms());
+}
+
+void TestNetworkClient::refusal_text_is_scrubbed()
+{
+    open_connection();
+    peer->auth_mode = GameServerPeer::AuthMode::Refuse;
+    peer->refuse_code = QStringLiteral("INVALID_TOKEN");
+    const QString jwt = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJwMSJ9.c2lnbmF0dXJl");
+    peer->refuse_message = QStringLiteral("token Bearer %1 rejected").arg(jwt);
+    QSignalSpy failed(client.get(), &NetworkClient::authentication_failed);
+    LogCapture log;
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), jwt);
+    QVERIFY(wait_for([&] { return failed.count() == 1; }));
+    const auto lines = log.matching(QStringLiteral("NetworkClient: auth failed: INVALID_TOKEN"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(!lines[0].text.contains(QStringLiteral("eyJhbGci")), qPrintable(lines[0].text));
+    QVERIFY(lines[0].text.contains(QStringLiteral("rejected")));
+}
+
+// Frames that do not divide the interval: the overshoot of each heartbeat counts
+// toward the next, so 50.4 s hold ten heartbeats, not nine.
+void TestNetworkClient::heartbeat_keeps_the_overshoot()
+{
+    open_connection();
+    authenticate();
+    step(50.4, 0.7);
+    QVERIFY(wait_for([&] { return peer->frames_of(MessageType::HEARTBEAT).size() >= 10; }));
+    QCOMPARE(int(peer->frames_of(MessageType::HEARTBEAT).size()), 10);
+}
 QTEST_GUILESS_MAIN(TestNetworkClient)
 #include "test_network_client.moc"

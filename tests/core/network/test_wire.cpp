@@ -69,6 +69,12 @@ void TestWire::decode_data()
     QTest::newRow("data is a list") << "{\"Type\":5,\"Data\":[1]}" << true << 5 << "" << qint64(0) << 0;
     QTest::newRow("type as text") << "{\"Type\":\"20\",\"Data\":{\"a\":1}}" << true << 20 << "" << qint64(0) << 1;
     QTest::newRow("type as real") << "{\"Type\":20.0}" << true << 20 << "" << qint64(0) << 0;
+    // Narrowed to 32 bits these would read as a real type (4294967300 as 4).
+    QTest::newRow("type above 32 bits") << "{\"Type\":4294967300,\"Data\":{\"Success\":true}}" << false << 0 << "" << qint64(0) << 0;
+    QTest::newRow("type below 32 bits") << "{\"Type\":-4294967292}" << false << 0 << "" << qint64(0) << 0;
+    QTest::newRow("type text above 32 bits") << "{\"Type\":\"4294967300\"}" << false << 0 << "" << qint64(0) << 0;
+    QTest::newRow("type 1e30") << "{\"Type\":1e30}" << false << 0 << "" << qint64(0) << 0;
+    QTest::newRow("largest 32-bit type") << "{\"Type\":2147483647}" << true << 2147483647 << "" << qint64(0) << 0;
     QTest::newRow("full") << "{\"Type\":4,\"PlayerId\":\"abc\",\"Timestamp\":\"1767139200999\",\"Data\":{\"x\":1,\"y\":2}}"
                           << true << 4 << "abc" << qint64(1767139200999LL) << 2;
 }

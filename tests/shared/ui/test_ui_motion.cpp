@@ -1,3 +1,4 @@
+#include "core/frame_ticker.h"
 #include "core/local_prefs.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_motion.h"
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QCoro/QCoroTask>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
@@ -45,6 +47,7 @@ private slots:
     void tween_pause_holds_between_steps();
     void awaiting_a_tween_data();
     void awaiting_a_tween();
+    void tween_wakes_a_sleeping_ticker();
 
 private:
     static void step(double s) { TestLoop::step(s, 0.01); }
@@ -370,6 +373,28 @@ void TestUiMotion::awaiting_a_tween()
     QTRY_VERIFY(resumed);
     if (end != "owner")
         delete owner;
+}
+
+// On the real frame timer: a new tween wakes the sleeping ticker at once, keeps it
+// awake while it runs (counting only the time since it was made, not the time slept),
+// and lets it sleep again when it ends.
+void TestUiMotion::tween_wakes_a_sleeping_ticker()
+{
+    FrameTicker *ticker = FrameTicker::Instance();
+    ticker->start_timer(16);
+    QVERIFY(QTest::qWaitFor([&] { return !ticker->awake(); }, 2000));
+    QTest::qWait(300);
+    QObject target;
+    target.setProperty("v", 0.0);
+    Tween *tween = Tween::create(&target)->track(&target, "v", 1.0, 0.5);
+    QPointer<Tween> alive(tween);
+    QVERIFY(ticker->awake());
+    QVERIFY(QTest::qWaitFor([&] { return target.property("v").toDouble() > 0.0; }, 1000));
+    QVERIFY2(target.property("v").toDouble() < 0.5, qPrintable(target.property("v").toString()));
+    QVERIFY(QTest::qWaitFor([&] { return !alive; }, 3000));
+    QCOMPARE(target.property("v").toDouble(), 1.0);
+    QVERIFY(QTest::qWaitFor([&] { return !ticker->awake(); }, 1000));
+    ticker->stop_timer();
 }
 
 QTEST_MAIN(TestUiMotion)

@@ -89,6 +89,7 @@ void ConnectionStatus::enter(Status view, const QString &title, bool cycling, bo
         _cycle_index = 0;
         _cycle_timer = 0.0;
         set_texts(title, CYCLING_MESSAGES.first());
+        FrameTicker::Instance()->wake_in(MESSAGE_CYCLE_SECONDS);
     } else {
         set_texts(title, message);
     }
@@ -163,10 +164,11 @@ void ConnectionStatus::on_frame(double delta)
         return;
     _cycle_timer += delta;
     if (_cycle_timer >= MESSAGE_CYCLE_SECONDS) {
-        _cycle_timer = 0.0;
+        _cycle_timer = std::fmod(_cycle_timer, MESSAGE_CYCLE_SECONDS);
         _cycle_index = (_cycle_index + 1) % int(CYCLING_MESSAGES.size());
         set_texts(_title, CYCLING_MESSAGES.at(_cycle_index));
     }
+    FrameTicker::Instance()->wake_in(MESSAGE_CYCLE_SECONDS - _cycle_timer);
 }
 
 void ConnectionStatus::start_pulse()

@@ -91,6 +91,7 @@ void ToastStack::ensure_frame()
     if (_frame_id)
         return;
     _frame_id = FrameTicker::Instance()->add(this, [this](double) { on_frame(); });
+    FrameTicker::Instance()->wake();
 }
 
 void ToastStack::on_frame()
@@ -109,6 +110,7 @@ void ToastStack::on_frame()
         }
         return;
     }
+    FrameTicker::Instance()->wake();
     apply_lift();
 }
 

@@ -77,6 +77,7 @@ void FxGlow::itemChange(ItemChange change, const ItemChangeData &data)
         _tick = 0;
     } else if (data.window && _entry.entered() && !_tick) {
         _tick = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
+        FrameTicker::Instance()->wake();
     }
 }
 
@@ -87,11 +88,14 @@ void FxGlow::entered()
     apply_pulse();
     if (!_tick)
         _tick = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
+    FrameTicker::Instance()->wake();
 }
 
 void FxGlow::frame(double delta)
 {
     _phase += delta * _pulse_speed;
+    // The pulse is a running effect: it keeps the frames coming while shown.
+    FrameTicker::Instance()->wake();
     set_tint(_next_tint);
     apply_pulse();
 }

@@ -155,6 +155,7 @@ void ScreenFx::shake(double amp, double dur)
         _rest = _main_view->position();
         _shake_tick = FrameTicker::Instance()->add(this, [this](double dt) { shake_frame(dt); });
     }
+    FrameTicker::Instance()->wake();
 }
 
 void ScreenFx::shake_frame(double delta)
@@ -170,6 +171,7 @@ void ScreenFx::shake_frame(double delta)
     }
     const double a = _shake_amp * _shake_left / _shake_dur;
     place_main_view(QPointF(uniform(-a, a), uniform(-a, a)));
+    FrameTicker::Instance()->wake();
 }
 
 void ScreenFx::place_main_view(QPointF offset)
