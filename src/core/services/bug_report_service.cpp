@@ -6,6 +6,7 @@
 #include "core/build_config.h"
 #include "core/clock.h"
 #include "core/endpoints.h"
+#include "core/http_once.h"
 #include "core/network/network_client.h"
 #include "core/network/wire.h"
 #include "core/reply_done.h"
@@ -322,7 +323,8 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
         req.setRawHeader("Content-Type", "application/json");
         payload = json_text;
     }
-    QNetworkReply *reply = _nam->post(req, payload);
+    // One submission per call: Qt must not send a report twice after a dropped connection.
+    QNetworkReply *reply = HttpOnce::send(_nam, req, "POST", payload);
     if (!reply) {
         qWarning().noquote() << QStringLiteral("BugReportService: request() returned %1 for %2").arg(-1).arg(url_text);
         co_return out;

@@ -232,9 +232,11 @@ private slots:
         portal->server.script("POST", "/api/reports", {moved});
         QCOMPARE(submit(BugReportService::make_seed_menu()), false);
         QVERIFY(elsewhere.server.requests().empty());
-        // A connection closed before the answer (Qt tries a POST once more on a new one).
-        portal->server.script("POST", "/api/reports", {Answer::close(), Answer::close()});
+        // A connection closed before the answer: the report reaches the portal once.
+        portal->server.script("POST", "/api/reports", {Answer::close()});
+        const size_t before = portal->server.requests().size();
         QCOMPARE(submit(BugReportService::make_seed_menu()), false);
+        QCOMPARE(portal->server.requests().size(), before + 1);
         QVERIFY(log.matching("BugReportService: transport result").size() >= 1);
         // A portal that never answers gives up after 40 s.
         portal->server.script("POST", "/api/reports", {Answer::hold()});
