@@ -4,20 +4,13 @@
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
+#include "core/json_text.h"
 
 #include <QDebug>
 #include <cmath>
 
 namespace {
 
-QString text_of(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(qint64(v.toDouble()));
-    return {};
-}
 
 // JSON numbers truncated toward zero; anything else gives the fallback.
 qint64 whole(const QJsonValue &v, qint64 fallback = 0)
@@ -80,9 +73,9 @@ QJsonObject BackendLeaderboard::league_cups_from(const QJsonValue &raw)
 
 QJsonObject BackendLeaderboard::entry_from_row(const QJsonObject &row)
 {
-    return {{"PlayerId", text_of(row.value(QLatin1String("accountId")))},
-            {"DisplayName", display_or_player(text_of(row.value(QLatin1String("displayName"))))},
-            {"AvatarUrl", text_of(row.value(QLatin1String("avatarUrl")))},
+    return {{"PlayerId", JsonText::whole(row.value(QLatin1String("accountId")))},
+            {"DisplayName", display_or_player(JsonText::whole(row.value(QLatin1String("displayName"))))},
+            {"AvatarUrl", JsonText::whole(row.value(QLatin1String("avatarUrl")))},
             {"Rank", whole(row.value(QLatin1String("rank")))},
             {"Score", whole(row.value(QLatin1String("value")))},
             {"LeagueCups", league_cups_from(row)}};
