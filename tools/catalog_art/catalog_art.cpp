@@ -9,6 +9,7 @@
 // The avatar manifest beside the looks is a checked-in data file.
 //   torva_catalog_art <output folder> <list of files written>
 
+#include "art/png_art.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,24 +26,12 @@ namespace {
 QString g_root;
 QStringList g_written;
 
-using Draw = std::function<void(QPainter &, double s)>;
+using Draw = png_art::Draw;
 
-// s scales a 96-unit design square to the image.
 bool write(const QString &rel, int w, int h, const Draw &draw)
 {
-    const QString path = g_root + QLatin1Char('/') + rel;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        draw(p, qMin(w, h) / 96.0);
-    }
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "torva_catalog_art: cannot write %s\n", qPrintable(path));
+    if (!png_art::write(g_root + QLatin1Char('/') + rel, w, h, draw, "torva_catalog_art"))
         return false;
-    }
     g_written << rel;
     return true;
 }

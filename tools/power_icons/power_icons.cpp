@@ -4,8 +4,7 @@
 // power icons untinted.
 //   torva_power_icons <output folder>
 
-#include <QDir>
-#include <QFileInfo>
+#include "art/png_art.h"
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -40,12 +39,7 @@ void arrow_head(QPainter &p, QPointF tip, double angle_deg, double len)
 bool write(const QString &root, const QString &name, const QColor &accent, const Glyph &glyph)
 {
     const QString path = root + QStringLiteral("/assets/ui/b/icons/icon_power_%1.png").arg(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage img(SIZE, SIZE, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing, true);
+    return png_art::write(path, SIZE, SIZE, [&](QPainter &p, double) {
         QRadialGradient g(QPointF(48, 40), 90);
         g.setColorAt(0, accent.lighter(130));
         g.setColorAt(1, accent.darker(150));
@@ -55,12 +49,7 @@ bool write(const QString &root, const QString &name, const QColor &accent, const
         p.setBrush(Qt::NoBrush);
         p.setPen(pen(9));
         glyph(p);
-    }
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "torva_power_icons: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
+    }, "torva_power_icons");
 }
 
 } // namespace

@@ -76,9 +76,9 @@ vec4 shade(vec2 p, mat3 s)
     float diff = 0.5 + 0.5 * max(dot(sn, light), 0.0);
     float rough = mix(face_rough, inlay_rough, inlay);
     float metal = mix(face_metal, inlay_metal, inlay);
-    float spec = pow(max(dot(reflect(-light, sn), vec3(0, 0, 1)), 0.0), mix(12.0, 90.0, 1.0 - rough)) * coat * 0.45;
+    float specular = pow(max(dot(reflect(-light, sn), vec3(0, 0, 1)), 0.0), mix(12.0, 90.0, 1.0 - rough)) * coat * 0.45;
     vec3 col = base * diff * (1.0 - 0.35 * edge) * (1.0 - 0.25 * inlay * bump / 1.6);
-    col += vec3(spec) * mix(vec3(1.0), base, metal);
+    col += vec3(specular) * mix(vec3(1.0), base, metal);
     if (glint_t >= 0.0) {
         float band = abs((p.x + p.y) * 0.7 - (glint_t * 2.4 - 1.2));
         col += glint_col.rgb * glint_col.a * smoothstep(0.18, 0.0, band);

@@ -2,6 +2,7 @@
 // the scenes load, so drawn art can later replace them file by file.
 //   torva_ui_art <output folder>   (writes icons/*.png and tex/*.png)
 
+#include "art/png_art.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -25,22 +26,11 @@ const QColor SLATE(0x3F, 0x50, 0x62);
 const QColor SLATE_DARK(0x20, 0x2C, 0x38);
 const QColor GARNET_LIGHT(0xE0, 0x64, 0x6A);
 
-using Draw = std::function<void(QPainter &, double s)>;
+using Draw = png_art::Draw;
 
 bool write(const QString &path, int w, int h, const Draw &draw)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        draw(p, qMin(w, h) / 96.0);
-    }
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "torva_ui_art: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
+    return png_art::write(path, w, h, draw, "torva_ui_art");
 }
 
 QPen pen(const QColor &c, double w)
