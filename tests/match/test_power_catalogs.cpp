@@ -15,6 +15,25 @@ QColor rgb(float r, float g, float b) { return QColor::fromRgbF(r, g, b); }
 
 } // namespace
 
+// What both games' catalogs answer for one power number.
+template <typename Catalog>
+void check_row(int type, const QString &english, const QString &name, const QString &description, const QString &icon,
+               const QColor &accent, int kind)
+{
+    QCOMPARE(Catalog::strings_for(type), QStringList({name, description}));
+    QCOMPARE(Catalog::name_of(type), name);
+    QCOMPARE(Catalog::description_of(type), description);
+    QCOMPARE(Catalog::english_of(type), english);
+    QCOMPARE(Catalog::icon_path_of(type), icon);
+    QCOMPARE(Catalog::accent_for(type), accent);
+    QCOMPARE(int(Catalog::target_kind_of(type)), kind);
+    QCOMPARE(Catalog::is_passive(type), kind == 0);
+    QCOMPARE(Catalog::tint_for(type), WHITE);
+    // The packaged icon, loaded from the path the table names.
+    QCOMPARE(Catalog::icon_for(type).text(POWER_ICON_PATH_KEY), icon);
+    QCOMPARE(Catalog::icon_for(type).isNull(), icon.isEmpty());
+}
+
 class TestPowerCatalogs : public QObject
 {
     Q_OBJECT
@@ -84,18 +103,9 @@ private slots:
         QFETCH(QString, icon);
         QFETCH(QColor, accent);
         QFETCH(int, kind);
-        QCOMPARE(LudoPowerCatalog::strings_for(type), QStringList({name, description}));
-        QCOMPARE(LudoPowerCatalog::name_of(type), name);
-        QCOMPARE(LudoPowerCatalog::description_of(type), description);
-        QCOMPARE(LudoPowerCatalog::english_of(type), english);
-        QCOMPARE(LudoPowerCatalog::icon_path_of(type), icon);
-        QCOMPARE(LudoPowerCatalog::accent_for(type), accent);
-        QCOMPARE(int(LudoPowerCatalog::target_kind_of(type)), kind);
-        QCOMPARE(LudoPowerCatalog::is_passive(type), kind == 0);
-        QCOMPARE(LudoPowerCatalog::tint_for(type), WHITE);
-        // The packaged icon, loaded from the path the table names.
-        QCOMPARE(LudoPowerCatalog::icon_for(type).text(POWER_ICON_PATH_KEY), icon);
-        QCOMPARE(LudoPowerCatalog::icon_for(type).isNull(), icon.isEmpty());
+        check_row<LudoPowerCatalog>(type, english, name, description, icon, accent, kind);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void snl_rows_data()
@@ -143,19 +153,11 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, self);
         QFETCH(bool, offensive);
-        QCOMPARE(SnlPowerCatalog::strings_for(type), QStringList({name, description}));
-        QCOMPARE(SnlPowerCatalog::name_of(type), name);
-        QCOMPARE(SnlPowerCatalog::description_of(type), description);
-        QCOMPARE(SnlPowerCatalog::english_of(type), english);
-        QCOMPARE(SnlPowerCatalog::icon_path_of(type), icon);
-        QCOMPARE(SnlPowerCatalog::accent_for(type), accent);
-        QCOMPARE(int(SnlPowerCatalog::target_kind_of(type)), kind);
-        QCOMPARE(SnlPowerCatalog::is_passive(type), kind == 0);
-        QCOMPARE(SnlPowerCatalog::tint_for(type), WHITE);
+        check_row<SnlPowerCatalog>(type, english, name, description, icon, accent, kind);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(SnlPowerCatalog::IsSelfPower(type), self);
         QCOMPARE(SnlPowerCatalog::IsOffensivePower(type), offensive);
-        QCOMPARE(SnlPowerCatalog::icon_for(type).text(POWER_ICON_PATH_KEY), icon);
-        QCOMPARE(SnlPowerCatalog::icon_for(type).isNull(), icon.isEmpty());
     }
 
     void the_same_number_is_a_different_power_per_game()

@@ -10,9 +10,7 @@
 //   torva_catalog_art <output folder> <list of files written>
 
 #include "art/png_art.h"
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
