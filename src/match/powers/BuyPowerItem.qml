@@ -6,7 +6,7 @@ import Torva.Ui
 BuyPowerItemBase {
     id: root
     width: 84
-    height: 124
+    height: 144
     normal_style: Design.stylebox("b_btn_square")
     pressed_style: Design.stylebox("b_btn_square_pressed")
     disabled_style: Design.stylebox("b_btn_square")
@@ -26,7 +26,7 @@ BuyPowerItemBase {
     UiLabel {
         objectName: "PowerName"
         anchors.top: parent.top
-        anchors.topMargin: 66
+        anchors.topMargin: 64
         anchors.horizontalCenter: parent.horizontalCenter
         text: root.power_name
         font.pixelSize: Design.SIZE_HINT
@@ -35,7 +35,7 @@ BuyPowerItemBase {
 
     Row {
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
+        anchors.bottomMargin: 6
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 4
         Image {

@@ -27,7 +27,6 @@ BuyPowerPopupBase {
             anchors.horizontalCenter: parent.horizontalCenter
             columns: 4
             spacing: 10
-            layoutDirection: Qt.RightToLeft
         }
 
         StylishButton {

@@ -30,8 +30,10 @@ LocalPowerDockBase {
             height: root.slot_size
             visible: root.buy_visible
             disabled: !root.buy_enabled
+            normal_style: Design.stylebox("b_btn_square")
+            pressed_style: Design.stylebox("b_btn_square_pressed")
+            disabled_style: Design.stylebox("b_btn_square_disabled")
             iconTex: "qrc:/assets/ui/b/icons/icon_gem.png"
-            labelText: "+"
         }
     }
 }

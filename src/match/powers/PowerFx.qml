@@ -1,7 +1,6 @@
 import QtQuick
 import Torva.Match.Powers
 import QtQuick.Particles
-import Torva.Ui.Fx
 
 // The burst where a power took effect; it emits once per play().
 PowerFxBase {

@@ -32,7 +32,6 @@ PowerHelpPopupBase {
                 width: parent.width
                 columns: 2
                 spacing: 12
-                layoutDirection: Qt.RightToLeft
             }
         }
 

@@ -27,10 +27,10 @@ PowerPickupPickerBase {
             anchors.horizontalCenter: parent.horizontalCenter
             columns: 3
             spacing: 12
-            layoutDirection: Qt.RightToLeft
             Repeater {
                 model: root.pickups
                 delegate: UiButton {
+                    id: cell
                     required property var modelData
                     width: 96
                     height: 96
@@ -40,7 +40,7 @@ PowerPickupPickerBase {
                     Image {
                         anchors.fill: parent
                         anchors.margins: 14
-                        source: modelData.icon
+                        source: cell.modelData.icon
                         fillMode: Image.PreserveAspectFit
                     }
                     BoxPanel {

@@ -3,7 +3,7 @@ import Torva.Match.Powers
 import Torva.Ui
 
 // One power slot: the frame (ButtonFace), the usable glow and target ring behind the
-// icon, the icon and the "AUTO" badge on top. The glow, ring and badge load on first need.
+// icon, the icon and the "AUTO" badge on top. The glow, ring and badge show once first made.
 PowerSlotBase {
     id: root
     implicitWidth: 64
@@ -11,27 +11,21 @@ PowerSlotBase {
 
     ButtonFace {}
 
-    Loader {
-        active: root.usable_glow_made
+    BoxPanel {
+        objectName: "UsableGlow"
         anchors.fill: parent
-        sourceComponent: BoxPanel {
-            objectName: "UsableGlow"
-            box_style: root.usable_ring_style
-            visible: root.usable
-            opacity: root.usable_glow_alpha
-        }
+        box_style: root.usable_ring_style
+        visible: root.usable_glow_made && root.usable
+        opacity: root.usable_glow_alpha
     }
 
-    Loader {
-        active: root.target_ring_made
+    BoxPanel {
+        objectName: "TargetRing"
         anchors.fill: parent
         anchors.margins: -root.target_ring_width
-        sourceComponent: BoxPanel {
-            objectName: "TargetRing"
-            box_style: root.target_ring_style
-            visible: root.targetable
-            opacity: root.target_ring_alpha
-        }
+        box_style: root.target_ring_style
+        visible: root.target_ring_made && root.targetable
+        opacity: root.target_ring_alpha
     }
 
     PowerIcon {
@@ -44,25 +38,47 @@ PowerSlotBase {
         transformOrigin: Item.Center
     }
 
-    Loader {
-        active: root.badge_made
+    // The outline (4 px across): copies in the outline colour around the text, below it.
+    component OutlineCopy: Text {
+        required property Text source
+        required property real dx
+        required property real dy
+        z: -1
+        x: dx
+        y: dy
+        width: source.width
+        height: source.height
+        text: source.text
+        textFormat: Text.PlainText
+        horizontalAlignment: source.horizontalAlignment
+        verticalAlignment: source.verticalAlignment
+        font: source.font
+        color: "#141820"
+    }
+
+    Text {
+        id: badge
+        objectName: "PassiveBadge"
         z: 2
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.bottom
         height: 20
-        sourceComponent: Text {
-            objectName: "PassiveBadge"
-            text: "AUTO"
-            visible: root.passive
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignBottom
-            font.family: root.badge_font_family
-            font.pixelSize: 14
-            color: "#ffe8be"
-            style: Text.Outline
-            styleColor: "#141820"
-        }
+        visible: root.badge_made && root.passive
+        text: "AUTO"
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignBottom
+        font.family: root.badge_font_family
+        font.pixelSize: 14
+        color: "#ffe8be"
+        OutlineCopy { source: badge; dx: 2; dy: 0 }
+        OutlineCopy { source: badge; dx: -2; dy: 0 }
+        OutlineCopy { source: badge; dx: 0; dy: 2 }
+        OutlineCopy { source: badge; dx: 0; dy: -2 }
+        OutlineCopy { source: badge; dx: 1.5; dy: 1.5 }
+        OutlineCopy { source: badge; dx: -1.5; dy: 1.5 }
+        OutlineCopy { source: badge; dx: 1.5; dy: -1.5 }
+        OutlineCopy { source: badge; dx: -1.5; dy: -1.5 }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import Torva.Match.Powers
 import QtQuick.Particles
-import Torva.Ui.Fx
 
 // The trail behind a moving piece; its particles stay where they were emitted.
 TrailFxBase {

@@ -89,7 +89,7 @@ void TestPowerSlot::badge_made_on_first_need()
     QCOMPARE(badge->property("text").toString(), QStringLiteral("AUTO"));
     QCOMPARE(badge->property("font").value<QFont>().family(), QStringLiteral("Lilita One"));
     QVERIFY(badge->isVisible());
-    QVERIFY(badge->parentItem()->z() >= 2);
+    QVERIFY(badge->z() >= 2);
     slot->set_passive(false);
     QVERIFY(!badge->isVisible());
 }
