@@ -2,17 +2,22 @@ import QtQuick
 import Torva.Match.Powers
 import QtQuick.Particles
 
-// The trail behind a moving piece; its particles stay where they were emitted.
+// The trail behind a moving piece; given a particle space, its particles stay there where
+// they were emitted.
 TrailFxBase {
     id: root
 
     ParticleSystem {
         id: system
         objectName: "Particles"
+        parent: root.particle_space ?? root
+        anchors.fill: parent
     }
 
     ImageParticle {
         system: system
+        parent: root.particle_space ?? root
+        anchors.fill: parent
         source: root.texture
         color: Qt.rgba(root.modulate.r, root.modulate.g, root.modulate.b, 1)
         alpha: root.modulate.a

@@ -49,7 +49,9 @@ private:
 };
 
 // The trail behind a moving piece. StartTrail/StopTrail turn the emission on and off;
-// the look and the initial speed are taken when the trail enters the tree.
+// the look and the initial speed are taken when the trail enters the tree. With a
+// particle_space (a board that does not move with the piece) the particles live there and
+// stay where they were emitted; without one they follow the trail.
 class TrailFx : public FxEmitter
 {
     Q_OBJECT
@@ -57,6 +59,7 @@ class TrailFx : public FxEmitter
     Q_PROPERTY(double speed_min READ speed_min NOTIFY look_changed)
     Q_PROPERTY(double speed_max READ speed_max NOTIFY look_changed)
     Q_PROPERTY(bool emitting READ emitting NOTIFY emitting_changed)
+    Q_PROPERTY(QQuickItem *particle_space READ particle_space WRITE set_particle_space NOTIFY particle_space_changed)
 
 public:
     enum TrailVariant
@@ -71,12 +74,21 @@ public:
     double speed_min() const { return _speed_min; }
     double speed_max() const { return _speed_max; }
     bool emitting() const { return _emitting; }
+    QQuickItem *particle_space() const { return _particle_space; }
+    void set_particle_space(QQuickItem *item)
+    {
+        if (item == _particle_space)
+            return;
+        _particle_space = item;
+        emit particle_space_changed();
+    }
 
     Q_INVOKABLE void StartTrail();
     Q_INVOKABLE void StopTrail();
 
 signals:
     void emitting_changed();
+    void particle_space_changed();
 
 protected:
     Look look_of(int variant) const override;
@@ -87,4 +99,5 @@ private:
     double _speed_min = 20;
     double _speed_max = 60;
     bool _emitting = false;
+    QPointer<QQuickItem> _particle_space;
 };

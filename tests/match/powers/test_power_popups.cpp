@@ -306,6 +306,16 @@ void TestPowerPopups::trail_takes_its_variant_on_entry()
     QVERIFY(emitter && emitter->property("enabled").toBool());
     boost->StopTrail();
     QVERIFY(!emitter->property("enabled").toBool());
+
+    // In a board's space the particles stay behind the moving piece.
+    auto *system = boost->findChild<QQuickItem *>(QStringLiteral("Particles"));
+    QVERIFY(system);
+    QCOMPARE(system->parentItem(), boost);
+    boost->set_particle_space(rig.fx.host);
+    QCOMPARE(system->parentItem(), rig.fx.host);
+    QPointer<QQuickItem> kept(system);
+    delete boost;
+    QVERIFY(!kept);
 }
 
 void TestPowerPopups::picker_highlights_picks_and_closes()
