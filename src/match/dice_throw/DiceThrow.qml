@@ -191,8 +191,8 @@ DiceThrowBase {
     }
 
     onWarm_fx: {
-        for (const g of fxPool.groups)
-            g.warm()
+        for (let i = 0; i < fxPool.groups.length; ++i)
+            fxPool.groups[i].warm()
     }
 
     // One die's signature effects: the motif trail in flight, the burst at strong impacts,

@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -22,6 +23,8 @@ private slots:
     // The developer page throws on its button, in the theme its theme button picks.
     void dev_page_throws_on_a_button()
     {
+        // Its warm-up runs the scene's own handlers: none may fail.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Error|error")));
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceDevPage.qml")));
@@ -35,6 +38,7 @@ private slots:
         auto *p = page->findChild<DiceThrowBase *>(QStringLiteral("PhysicalDice"));
         QVERIFY(p);
         QVERIFY(!p->warm_queue().isEmpty());
+        p->warm({QStringLiteral("gold")});
         QObject *throw_button = nullptr, *theme_button = nullptr;
         for (QObject *o : page->findChildren<QObject *>()) {
             if (!o->inherits("UiButton"))
