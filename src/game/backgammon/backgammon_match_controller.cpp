@@ -93,7 +93,7 @@ void BackgammonMatchController::_on_match_ready()
         _connections << connect(_session, &MatchSession::state_changed, this,
                                 [this](const QJsonObject &state) { _on_state_changed(state); });
         if (_director && !_session_local_id().isEmpty())
-            _director->setProperty("local_player_id", _session_local_id());
+            _director->setProperty("local_id", _session_local_id());
         if (!_session->last_session_start.isEmpty())
             _on_session_started(_session->last_session_start);
         const QJsonObject current = _session->current();
@@ -110,7 +110,7 @@ void BackgammonMatchController::_setup_dice()
     BackgammonBoard *board = _inner->board();
     if (!board)
         return;
-    // The director is driven through its meta-object: it lives in this scene as a node.
+    // The director (a node of this scene) is driven through its invokable operations.
     const bool set_up = QMetaObject::invokeMethod(_director, "setup_from_scene", Q_ARG(QObject *, dice),
                                                   Q_ARG(QQuickItem *, board), Q_ARG(QQuickItem *, _dice_hud(board)));
     if (!set_up) {
@@ -197,7 +197,7 @@ void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
         call(_overlays, "hide_wait");
     if (_director) {
         if (!_session_local_id().isEmpty())
-            _director->setProperty("local_player_id", _session_local_id());
+            _director->setProperty("local_id", _session_local_id());
         QMetaObject::invokeMethod(_director, "on_state_variant", Q_ARG(QVariantMap, state.toVariantMap()));
     }
     if (turn != _last_turn && !_match_concluded) {
