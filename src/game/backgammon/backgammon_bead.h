@@ -43,4 +43,9 @@ private:
     bool _tray = false;
     QString _shown;
     QString _shadow;
+    bool _complete = false;
+    bool _applied = false;
+    bool _has_upright = false;
+    bool _has_slices = false;
+    bool _has_shadows = false;
 };
