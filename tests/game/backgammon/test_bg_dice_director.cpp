@@ -1,4 +1,4 @@
-#include "bg_dice_fixture.h"
+#include "support/bg_dice_geometry.h"
 
 #include "core/clock.h"
 #include "core/frame_ticker.h"

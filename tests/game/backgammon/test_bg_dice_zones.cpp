@@ -1,4 +1,4 @@
-#include "bg_dice_fixture.h"
+#include "support/bg_dice_geometry.h"
 
 #include "match/dice_throw/dice_throw.h"
 #include "support/log_capture.h"
