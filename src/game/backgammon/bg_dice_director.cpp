@@ -4,6 +4,7 @@
 #include "core/frame_ticker.h"
 #include "core/log.h"
 #include "core/network/wire.h"
+#include "game/backgammon/backgammon_dice.h"
 #include "match/dice_throw/dice_throw.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "singletons/audio/audio_manager.h"
@@ -534,18 +535,14 @@ void BgDiceDirector::after_hold()
 
 void BgDiceDirector::hud_hide_marks()
 {
-    if (_hud)
-        QMetaObject::invokeMethod(_hud, "hide_marks");
+    if (auto *hud = qobject_cast<BackgammonDice *>(_hud))
+        hud->hide_marks();
 }
 
 void BgDiceDirector::hud_show_marks(const QList<QRectF> &rest_rects, const QList<int> &uses_left)
 {
-    if (!_hud)
-        return;
-    QVariantList rects;
-    for (const QRectF &r : rest_rects)
-        rects << r;
-    QMetaObject::invokeMethod(_hud, "show_marks", Q_ARG(QVariantList, rects), Q_ARG(QVariantList, int_list(uses_left)));
+    if (auto *hud = qobject_cast<BackgammonDice *>(_hud))
+        hud->show_marks(rest_rects, uses_left);
 }
 
 // --- layout --------------------------------------------------------------------------
@@ -561,7 +558,3 @@ QVariantList BgDiceDirector::_layout()
     return out;
 }
 
-BgDiceDirector::Columns BgDiceDirector::_columns()
-{
-    return {};
-}

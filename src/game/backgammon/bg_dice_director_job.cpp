@@ -3,6 +3,8 @@
 #include "game/backgammon/bg_dice_director.h"
 
 #include "core/network/wire.h"
+#include "game/backgammon/backgammon_board.h"
+#include "game/backgammon/backgammon_column.h"
 #include "match/dice_throw/dice_throw.h"
 #include "shared/ui/ui_parts.h"
 
@@ -174,6 +176,29 @@ BgDiceDirector::Geo BgDiceDirector::_geo()
     QQuickItem *rail = UiParts::find_path(_board, QStringLiteral("Kit/Rail"));
     g.rail_x = rail ? global_rect(rail).left() : board.right();
     return g;
+}
+
+BgDiceDirector::Columns BgDiceDirector::_columns()
+{
+    Columns cols;
+    auto *board = qobject_cast<BackgammonBoard *>(_board);
+    if (!board)
+        return cols;
+    auto add = [&cols](const QString &key, BackgammonColumn *c) {
+        if (!c)
+            return;
+        Column col;
+        col.global_rect = c->global_rect();
+        col.stack_direction = c->stack_direction();
+        col.stack_rect_global = [p = QPointer<BackgammonColumn>(c)](int n) { return p ? p->stack_rect_global(n) : QRectF(); };
+        cols.insert(key, col);
+    };
+    const auto &points = board->columns();
+    for (int i = 0; i < points.size() && i < 24; ++i)
+        add(key_of(i), points[i]);
+    add(QStringLiteral("bar_w"), board->column_for(BackgammonBoard::BACKGAMMON_WAIT_ROW_WHITE));
+    add(QStringLiteral("bar_b"), board->column_for(BackgammonBoard::BACKGAMMON_WAIT_ROW_BLACK));
+    return cols;
 }
 
 BgDiceDirector::Zone BgDiceDirector::_zone(const Geo &g, const Columns &cols, double x0, double x1,

@@ -1,0 +1,123 @@
+import QtQuick
+import Torva.Ui
+import Torva.Game.Backgammon
+
+// The board's dice display: the Roll button or the turn's dice, Undo, the gem rethrow
+// offer and the use marks of a doubles roll.
+BackgammonDiceBase {
+    id: root
+    implicitWidth: 360
+    implicitHeight: 260
+    visible: root.shown
+
+    component Face: Rectangle {
+        id: face
+        property int value: 0
+        width: 64
+        height: 64
+        radius: 12
+        visible: value > 0
+        color: "#fbf4e4"
+        border.color: "#3a2a18"
+        border.width: 2
+        // Pip places on a 3 x 3 grid for each value.
+        readonly property var pips: [[], [4], [0, 8], [0, 4, 8], [0, 2, 6, 8], [0, 2, 4, 6, 8], [0, 2, 3, 5, 6, 8]]
+        Repeater {
+            model: face.pips[Math.max(0, Math.min(6, face.value))]
+            Rectangle {
+                required property int modelData
+                width: 12
+                height: 12
+                radius: 6
+                color: "#2a1a0c"
+                x: 8 + (modelData % 3) * 18
+                y: 8 + Math.floor(modelData / 3) * 18
+            }
+        }
+        Text {
+            objectName: "Value"
+            visible: false
+            text: String(face.value)
+            textFormat: Text.PlainText
+        }
+    }
+
+    Row {
+        objectName: "DiceSlots"
+        visible: root.faces_visible
+        spacing: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 20
+        Face { objectName: "Die0"; value: root.slot_values[0] }
+        Face { objectName: "Die1"; value: root.slot_values[1] }
+        Face { objectName: "Die2"; value: root.slot_values[2] }
+        Face { objectName: "Die3"; value: root.slot_values[3] }
+    }
+
+    BButton {
+        objectName: "RollButton"
+        visible: root.roll_visible
+        disabled: !root.roll_enabled
+        text: "بریز"
+        width: 160
+        x: (root.width - width) / 2
+        y: 20
+    }
+
+    Row {
+        spacing: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 110
+        BButton {
+            objectName: "UndoButton"
+            visible: root.undo_visible
+            text: "برگشت"
+            width: 150
+        }
+        BButton {
+            objectName: "GemRethrowButton"
+            visible: root.gem_visible
+            disabled: !root.gem_enabled
+            text: "ریختن دوباره"
+            width: 190
+            UiLabel {
+                objectName: "GemPrice"
+                text: root.gem_price_text
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.margins: 4
+                font.pixelSize: 16
+            }
+            UiLabel {
+                objectName: "GemUses"
+                text: root.gem_uses_text
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 4
+                font.pixelSize: 16
+            }
+        }
+    }
+
+    component MarkGroup: Row {
+        id: group
+        property int index: 0
+        readonly property var info: root.mark_groups[index]
+        visible: info.visible
+        x: info.x
+        y: info.y
+        spacing: 6
+        Repeater {
+            model: 2
+            Rectangle {
+                required property int index
+                width: 12
+                height: 12
+                radius: 6
+                color: index < group.info.lit ? "#8ff0ea" : "#e6202e3b"
+            }
+        }
+    }
+    MarkGroup { objectName: "Marks0"; index: 0 }
+    MarkGroup { objectName: "Marks1"; index: 1 }
+}
