@@ -5,6 +5,8 @@
 #include "core/log.h"
 #include "core/updates/asset_cache.h"
 #include "core/updates/patch_manager.h"
+#include "match/controller/match_controller_base.h"
+#include "game/backgammon/backgammon_match_controller.h"
 #include "match/match_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/navigation/back_navigation.h"
@@ -32,6 +34,7 @@ Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -40,7 +43,9 @@ namespace {
 
 // Debug builds only: "--gallery" opens the developer component gallery in place of the
 // first screen, "--gallery=dialogs" the dialogs and toasts page, "--gallery=fx" the
-// effects page. Nothing in the client navigates to them.
+// effects page, "--gallery=backgammon" the backgammon game view on its fixtures (F1 to F4),
+// "--gallery=backgammon-board", "-column" and "-dice" those parts alone. Nothing in the
+// client navigates to them.
 void open_gallery_if_asked(QQmlApplicationEngine &engine)
 {
 #ifdef TORVA_HAS_DEV_SCREENS
@@ -54,6 +59,14 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
         scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/DialogsDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=fx")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml");
+    else if (args.contains(QStringLiteral("--gallery=backgammon")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonGameController.qml");
+    else if (args.contains(QStringLiteral("--gallery=backgammon-board")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonBoard.qml");
+    else if (args.contains(QStringLiteral("--gallery=backgammon-column")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonColumn.qml");
+    else if (args.contains(QStringLiteral("--gallery=backgammon-dice")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonDice.qml");
     if (scene.isEmpty())
         return;
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -68,6 +81,9 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
         delete obj;
         return;
     }
+    // The backgammon parts show their development view when they are the running scene.
+    if (item->metaObject()->indexOfProperty("development_view") >= 0)
+        item->setProperty("development_view", true);
     item->setParentItem(host);
     item->setParent(host);
     gallery.completeCreate();
@@ -96,6 +112,8 @@ int main(int argc, char *argv[])
     GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
     AppUpdater::start(&app);
     match_scenes::install(); // the game manager opens match scenes through their table
+    BackgammonMatchController::install();
+    MatchControllerBase::install(); // match notices and living scenes go through the controller
 
     QQmlApplicationEngine engine;
     AssetUrlInterceptor::install(&engine);

@@ -1,5 +1,6 @@
 #include "game/backgammon/backgammon_column.h"
 
+#include "core/app_info.h"
 #include "core/frame_ticker.h"
 #include "core/log.h"
 #include "game/backgammon/backgammon_bead.h"
@@ -40,6 +41,11 @@ void BackgammonColumn::_ready()
     set_state(Normal);
     emit configured();
     layout_beads(false);
+    if (development_view) {
+        configure(5, BottomUp, AppInfo::is_debug_build());
+        set_beads(5, PieceColor::White, false);
+        set_state(Available);
+    }
 }
 
 BackgammonColumn::Geometry BackgammonColumn::geometry() const

@@ -41,6 +41,8 @@ class BackgammonColumn : public UiControl
     Q_PROPERTY(QRectF ring_rect READ ring_rect NOTIFY marker_changed)
     Q_PROPERTY(QColor ring_color READ ring_color NOTIFY look_changed)
     Q_PROPERTY(int bead_count READ bead_count NOTIFY beads_changed)
+    // Set when the column is itself the running scene (a development view).
+    Q_PROPERTY(bool development_view MEMBER development_view NOTIFY settings_changed)
 
 public:
     enum ColumnVisualState { Normal = 0, Available = 1, Selected = 2, Destination = 3, Disabled = 4 };
@@ -69,6 +71,7 @@ public:
     double bead_width_ratio = 0.82;
     double bead_max_size = 140.0;
     bool tray = false;
+    bool development_view = false;
 
     // Slot i of a stack of `count` checkers in a container of `size` (pure geometry).
     struct Geometry

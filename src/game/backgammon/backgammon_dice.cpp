@@ -24,6 +24,8 @@ void BackgammonDice::_ready()
         UiParts::connect_click(_undo, this, SIGNAL(undo_pressed()));
     if (_gem)
         UiParts::connect_click(_gem, this, SIGNAL(gem_rethrow_pressed()));
+    if (development_view)
+        show_dice({3, 5}, true);
 }
 
 void BackgammonDice::set_physical(bool on)

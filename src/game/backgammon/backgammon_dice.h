@@ -30,6 +30,8 @@ class BackgammonDice : public UiControl
     Q_PROPERTY(QVariantList slot_values READ slot_values NOTIFY faces_changed)
     // Per mark group: {visible, x, y, lit} (x, y: its top-left in the display).
     Q_PROPERTY(QVariantList mark_groups READ mark_groups NOTIFY marks_changed)
+    // Set when the display is itself the running scene (a development view).
+    Q_PROPERTY(bool development_view MEMBER development_view NOTIFY display_changed)
     Q_PROPERTY(QQuickItem *roll_button READ roll_button CONSTANT)
     Q_PROPERTY(QQuickItem *undo_button READ undo_button CONSTANT)
     Q_PROPERTY(QQuickItem *gem_rethrow_button READ gem_rethrow_button CONSTANT)
@@ -43,6 +45,7 @@ public:
     static inline const QString ROLL_SOUND = QStringLiteral("dice_roll");
 
     explicit BackgammonDice(QQuickItem *parent = nullptr);
+    bool development_view = false;
 
     bool physical() const { return _physical; }
     void set_physical(bool on);

@@ -150,7 +150,8 @@ void BackgammonGameController::_show_all_origins()
     for (const QString &key : _available_by_col.keys()) {
         bool ok = false;
         const int code = key.toInt(&ok);
-        if (ok && is_point(code) && QString::number(code) == key)
+        // A key with nothing (readable) under it offers nothing to pick.
+        if (ok && is_point(code) && QString::number(code) == key && !_available_by_col.value(key).toArray().isEmpty())
             origins.append(code);
     }
     _board->highlight_available(origins);

@@ -1,0 +1,305 @@
+#include "game/backgammon/backgammon_match_controller.h"
+
+#include "core/clock.h"
+#include "core/log.h"
+#include "core/services/backgammon_game_service.h"
+#include "core/services/match_session.h"
+#include "game/backgammon/backgammon_board.h"
+#include "game/backgammon/backgammon_game_controller.h"
+#include "game/backgammon/backgammon_records.h"
+#include "shared/ui/scene_registry.h"
+#include "singletons/audio/audio_manager.h"
+#include "singletons/game_manager.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+using namespace Backgammon;
+
+namespace {
+
+QString yes_no(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+void call(QObject *target, const char *method, QGenericArgument a = QGenericArgument(nullptr),
+          QGenericArgument b = QGenericArgument(nullptr), QGenericArgument c = QGenericArgument(nullptr),
+          QGenericArgument d = QGenericArgument(nullptr))
+{
+    if (target)
+        QMetaObject::invokeMethod(target, method, a, b, c, d);
+}
+
+} // namespace
+
+BackgammonMatchController::BackgammonMatchController(QQuickItem *parent) : MatchSceneBase(parent) {}
+
+void BackgammonMatchController::install()
+{
+    SceneRegistry::add(SCENE_PATH, SCENE_URL);
+}
+
+double BackgammonMatchController::_turn_seconds(const QJsonObject &state) { return turn_seconds(state); }
+
+double BackgammonMatchController::_compute_remaining_turn_seconds(const QJsonObject &state, double turn)
+{
+    return remaining_turn_seconds(state, turn, Clock::now_ms());
+}
+
+int BackgammonMatchController::_get_reserve_seconds(const QJsonObject &state, const QString &player_id)
+{
+    return reserve_seconds(state, player_id);
+}
+
+QObject *BackgammonMatchController::_resolve_game_view() { return _inner.data(); }
+
+QString BackgammonMatchController::_session_local_id() const
+{
+    return _session ? _session->local_player_id() : QString();
+}
+
+void BackgammonMatchController::_on_match_ready()
+{
+    _left_panel = UiParts::find_item(this, QStringLiteral("LeftPanel"));
+    _right_panel = UiParts::find_item(this, QStringLiteral("RightPanel"));
+    _inner = qobject_cast<BackgammonGameController *>(UiParts::find_item(this, QStringLiteral("Inner")));
+    _director = UiParts::find_item(this, QStringLiteral("DiceDirector"));
+
+    if (_inner) {
+        _view_connections << connect(_inner, &BackgammonGameController::menu_pressed, this, [this] { _on_menu_pressed(); });
+        _view_connections << connect(_inner, &BackgammonGameController::chat_pressed, this, [this] { _on_chat_pressed(); });
+        _view_connections << connect(_inner, &BackgammonGameController::rules_pressed, this, [this] { _open_rules(); },
+                                     Qt::SingleShotConnection);
+    }
+    _setup_dice();
+
+    GameManager *gm = GameManager::Instance();
+    BackgammonGameService *service = gm ? gm->Backgammon : nullptr;
+    if (service)
+        _connections << connect(service, &GameServiceBase::game_concluded, this,
+                                [this](const QJsonObject &msg) { _on_game_concluded(msg); });
+    MatchSession *session = gm ? gm->Match : nullptr;
+    const bool in_game = service && service->is_in_game();
+    Log::info(QStringLiteral("BackgammonMatchController._on_match_ready isInGame=%1 hasCurrent=%2 hasLastStart=%3 overlaysFound=%4")
+                  .arg(yes_no(in_game), yes_no(session && !session->current().isEmpty()),
+                       yes_no(session && !session->last_session_start.isEmpty()), yes_no(_overlays)));
+    if (in_game && _overlays)
+        call(_overlays, "show_wait");
+
+    MatchSceneBase::_on_match_ready();
+
+    if (_session) {
+        _connections << connect(_session, &MatchSession::session_started, this,
+                                [this](const QJsonObject &msg) { _on_session_started(msg); });
+        _connections << connect(_session, &MatchSession::state_changed, this,
+                                [this](const QJsonObject &state) { _on_state_changed(state); });
+        if (_director && !_session_local_id().isEmpty())
+            _director->setProperty("local_player_id", _session_local_id());
+        if (!_session->last_session_start.isEmpty())
+            _on_session_started(_session->last_session_start);
+        const QJsonObject current = _session->current();
+        if (!current.isEmpty())
+            _on_state_changed(current);
+    }
+}
+
+void BackgammonMatchController::_setup_dice()
+{
+    DiceThrowBase *dice = physical_dice();
+    if (!dice || !_director || !_inner)
+        return;
+    BackgammonBoard *board = _inner->board();
+    if (!board)
+        return;
+    // The director is driven through its meta-object: it lives in this scene as a node.
+    const bool set_up = QMetaObject::invokeMethod(_director, "setup_from_scene", Q_ARG(QObject *, dice),
+                                                  Q_ARG(QQuickItem *, board), Q_ARG(QQuickItem *, _dice_hud(board)));
+    if (!set_up) {
+        Log::warn(QStringLiteral("BackgammonMatchController: the dice director offers no set-up; classic dice shown"));
+        return;
+    }
+    _inner->set_physical_dice(true);
+    _view_connections << connect(_inner, &BackgammonGameController::roll_requested, _director,
+                                 [d = _director] { QMetaObject::invokeMethod(d, "roll_pressed"); });
+    UiParts::connect_signal(_director, "roll_timed_out()", this, [this] { _refresh_gem_ui(); });
+    connect(_director, SIGNAL(rolling(bool)), _inner, SLOT(set_dice_flying(bool)));
+    UiParts::connect_signal(_director, "landed(QVariantMap)", this, [this] { _on_dice_landed({}); });
+    if (_director->metaObject()->indexOfSignal("holding_old_roll(bool)") >= 0)
+        connect(_director, SIGNAL(holding_old_roll(bool)), _inner, SLOT(set_roll_held(bool)));
+}
+
+QQuickItem *BackgammonMatchController::_dice_hud(QQuickItem *board)
+{
+    auto *b = qobject_cast<BackgammonBoard *>(board);
+    return b ? b->dice() : nullptr;
+}
+
+void BackgammonMatchController::_on_dice_landed(const QVariantMap &)
+{
+    if (_inner)
+        _inner->set_dice_flying(false);
+}
+
+QRectF BackgammonMatchController::_dice_landing_rect(const QList<int> &values)
+{
+    BackgammonBoard *board = _inner ? _inner->board() : nullptr;
+    QQuickItem *half = board ? UiParts::find_item(board, QStringLiteral("RightSide")) : nullptr;
+    if (!half)
+        return MatchSceneBase::_dice_landing_rect(values);
+    const QRectF r(half->mapToScene(QPointF(0, 0)), half->size());
+    return QRectF(r.left(), r.center().y() - 100, r.width(), 200);
+}
+
+void BackgammonMatchController::_on_session_started(const QJsonObject &msg)
+{
+    const QString local = _session_local_id();
+    const bool local_first = !local.isEmpty() && msg.value(QStringLiteral("Player1Id")).toString() == local;
+    const QString me = local_first ? QStringLiteral("Player1") : QStringLiteral("Player2");
+    const QString other = local_first ? QStringLiteral("Player2") : QStringLiteral("Player1");
+    auto field = [&msg](const QString &seat, const char *key) { return msg.value(seat + QLatin1String(key)); };
+    _right_player_id = field(me, "Id").toString();
+    _left_player_id = field(other, "Id").toString();
+    call(_right_panel, "set_player", Q_ARG(QString, _right_player_id), Q_ARG(QString, field(me, "Name").toString()),
+         Q_ARG(QString, field(me, "AvatarConfig").toString()), Q_ARG(int, whole(field(me, "Level"))));
+    call(_left_panel, "set_player", Q_ARG(QString, _left_player_id), Q_ARG(QString, field(other, "Name").toString()),
+         Q_ARG(QString, field(other, "AvatarConfig").toString()), Q_ARG(int, whole(field(other, "Level"))));
+    call(_right_panel, "set_color", Q_ARG(int, local_first ? PANEL_WHITE : PANEL_BLACK));
+    call(_left_panel, "set_color", Q_ARG(int, local_first ? PANEL_BLACK : PANEL_WHITE));
+    call(_left_panel, "stop_turn");
+    call(_right_panel, "stop_turn");
+    _last_turn.clear();
+    _setup_emote_taps();
+    const QJsonObject initial = msg.value(QStringLiteral("InitialGameState")).toObject();
+    const QString turn = current_turn(initial);
+    Log::info(QStringLiteral("BackgammonMatchController._on_session_started gameId=%1 localId=%2 p1=%3 p2=%4 hasInitialState=%5 hasTurn=%6")
+                  .arg(msg.value(QStringLiteral("GameId")).toString(), local, msg.value(QStringLiteral("Player1Id")).toString(),
+                       msg.value(QStringLiteral("Player2Id")).toString(),
+                       yes_no(msg.value(QStringLiteral("InitialGameState")).isObject()), yes_no(!turn.isEmpty())));
+    if (!turn.isEmpty())
+        call(_overlays, "hide_wait");
+    if (AudioManager *audio = AudioManager::Instance())
+        audio->play_selected_music();
+}
+
+void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
+{
+    const QString turn = current_turn(state);
+    QQuickItem *active = nullptr;
+    for (QQuickItem *panel : {_left_panel.data(), _right_panel.data()}) {
+        if (!panel)
+            continue;
+        const QString id = panel == _left_panel ? _left_player_id : _right_player_id;
+        const bool on = !_match_concluded && !turn.isEmpty() && id == turn;
+        call(panel, "set_active", Q_ARG(bool, on));
+        if (on)
+            active = panel;
+    }
+    if (!turn.isEmpty())
+        call(_overlays, "hide_wait");
+    if (_director) {
+        if (!_session_local_id().isEmpty())
+            _director->setProperty("local_player_id", _session_local_id());
+        QMetaObject::invokeMethod(_director, "on_state_variant", Q_ARG(QVariantMap, state.toVariantMap()));
+    }
+    if (turn != _last_turn && !_match_concluded) {
+        _last_turn = turn;
+        const double t = _turn_seconds(state);
+        const double r = _compute_remaining_turn_seconds(state, t);
+        if (active) {
+            const int s = _get_reserve_seconds(state, turn);
+            call(active, "set_time_bank", Q_ARG(double, r), Q_ARG(double, t));
+            call(active, "start_turn", Q_ARG(double, r), Q_ARG(double, double(s)));
+        }
+    }
+}
+
+void BackgammonMatchController::_on_game_concluded(const QJsonObject &msg)
+{
+    if (_director)
+        QMetaObject::invokeMethod(_director, "stop");
+    if (_inner)
+        _inner->set_concluded();
+    _handle_game_concluded(msg);
+}
+
+void BackgammonMatchController::_open_rules()
+{
+    if (!SceneRegistry::exists(RULES_POPUP_PATH))
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return;
+    QQmlComponent c(engine, SceneRegistry::url(RULES_POPUP_PATH));
+    QObject *popup = c.create(qmlContext(this));
+    if (!popup)
+        return;
+    if (auto *item = qobject_cast<QQuickItem *>(popup))
+        item->setParentItem(_overlays ? _overlays.data() : this);
+    popup->setParent(this);
+    QMetaObject::invokeMethod(popup, "open", Q_ARG(QObject *, this), Q_ARG(QString, QStringLiteral("backgammon")));
+}
+
+void BackgammonMatchController::_on_match_exit()
+{
+    for (const auto &c : std::as_const(_view_connections))
+        disconnect(c);
+    _view_connections.clear();
+    if (_director)
+        QMetaObject::invokeMethod(_director, "stop");
+    for (const auto &c : std::as_const(_connections))
+        disconnect(c);
+    _connections.clear();
+    MatchSceneBase::_on_match_exit();
+}
+
+void BackgammonMatchController::_send_resign()
+{
+    GameManager *gm = GameManager::Instance();
+    if (gm && gm->Backgammon)
+        gm->Backgammon->send_resignation();
+}
+
+QQuickItem *BackgammonMatchController::_resolve_local_panel() { return _right_panel; }
+
+QQuickItem *BackgammonMatchController::_resolve_panel_by_sender_name(const QString &) { return _left_panel; }
+
+QRectF BackgammonMatchController::board_top_row() { return _inner ? _inner->board_top_row() : QRectF(); }
+
+void BackgammonMatchController::_schedule_auto_pilot()
+{
+    if (!_auto_pilot_enabled || _match_concluded || !_auto_pilot_timer)
+        return;
+    if (_auto_pilot_timer->property("running").toBool())
+        return;
+    _auto_pilot_timer->setProperty("interval", int(AUTO_PILOT_STEP_SEC * 1000));
+    QMetaObject::invokeMethod(_auto_pilot_timer, "start");
+}
+
+void BackgammonMatchController::_on_auto_pilot_enabled() { _schedule_auto_pilot(); }
+
+void BackgammonMatchController::_on_auto_pilot_tick()
+{
+    if (!_auto_pilot_enabled || _match_concluded)
+        return;
+    if (_inner)
+        _inner->auto_pilot_step();
+    _schedule_auto_pilot();
+}
+
+QList<QQuickItem *> BackgammonMatchController::_emote_panels() { return {_left_panel.data(), _right_panel.data()}; }
+
+QString BackgammonMatchController::_match_game_id() const
+{
+    GameManager *gm = GameManager::Instance();
+    return gm && gm->Backgammon ? gm->Backgammon->current_game_id : QString();
+}
+
+GameServiceBase *BackgammonMatchController::_gem_service()
+{
+    GameManager *gm = GameManager::Instance();
+    return gm ? gm->Backgammon : nullptr;
+}
+
+void BackgammonMatchController::_refresh_gem_ui()
+{
+    if (_inner)
+        _inner->refresh_gem_rethrow();
+}
