@@ -65,6 +65,9 @@ void MatchServer::on_frame(int type)
     if (_peer.frames().empty())
         return;
     const GameServerPeer::Frame f = _peer.frames().back();
+    if ((type == MessageType::BACKGAMMON_GAME_MOVE || type == MessageType::GET_GAME_STATE
+         || type == MessageType::RETHROW_DICE) && backgammon_table && backgammon_table(f))
+        return;
     switch (type) {
     case MessageType::START_MATCHMAKING:
     case MessageType::CANCEL_MATCHMAKING:

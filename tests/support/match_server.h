@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <functional>
 
 // A scripted match server over a GameServerPeer: matchmaking, lobbies, session starts,
 // moves, turns, resignation with its conclusion and snapshot, state requests, gem
@@ -73,6 +74,10 @@ public:
     QString emote_refusal;
     qint64 emote_coins = 950;
     qint64 emote_gems = 30;
+
+    // A backgammon table that plays the moves, state requests and rethrows of its game
+    // itself (BackgammonTable::answer); the server answers those only when it declines.
+    std::function<bool(const GameServerPeer::Frame &)> backgammon_table;
 
     int games_started() const { return _serial; }
     QString last_game_id() const { return _last_game; }
