@@ -92,7 +92,7 @@ void BackgammonMatchController::_on_match_ready()
         _connections << connect(_session, &MatchSession::state_changed, this,
                                 [this](const QJsonObject &state) { _on_state_changed(state); });
         if (_director && !_session_local_id().isEmpty())
-            _director->setProperty("local_player_id", _session_local_id());
+            _director->setProperty("local_id", _session_local_id());
         if (!_session->last_session_start.isEmpty())
             _on_session_started(_session->last_session_start);
         const QJsonObject current = _session->current();
@@ -196,7 +196,7 @@ void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
         call(_overlays, "hide_wait");
     if (_director) {
         if (!_session_local_id().isEmpty())
-            _director->setProperty("local_player_id", _session_local_id());
+            _director->setProperty("local_id", _session_local_id());
         QMetaObject::invokeMethod(_director, "on_state_variant", Q_ARG(QVariantMap, state.toVariantMap()));
     }
     if (turn != _last_turn && !_match_concluded) {

@@ -167,6 +167,11 @@ void BgDiceDirector::setup(DiceThrowBase *dice, QQuickItem *board, QQuickItem *h
         _ticker_id = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
 }
 
+void BgDiceDirector::setup_from_scene(QObject *dice, QQuickItem *board, QQuickItem *hud)
+{
+    setup(qobject_cast<DiceThrowBase *>(dice), board, hud, {});
+}
+
 void BgDiceDirector::stop()
 {
     _stopped = true;

@@ -134,7 +134,9 @@ public:
     // Hook 1. The theme source gives the dice theme key.
     virtual void setup(DiceThrowBase *dice, QQuickItem *board, QQuickItem *hud,
                        std::function<QString()> theme_key = {});
-    void stop();
+    // The match scene's set-up: the thrown dice, the board view and its dice display.
+    Q_INVOKABLE void setup_from_scene(QObject *dice, QQuickItem *board, QQuickItem *hud);
+    Q_INVOKABLE void stop();
     bool is_active() const;
     Q_INVOKABLE void roll_pressed();
     void on_state(const QJsonObject &state);
