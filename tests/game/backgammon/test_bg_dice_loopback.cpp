@@ -217,6 +217,14 @@ void TestBgDiceLoopback::dice_follow_the_server()
         QCOMPARE(lit(s.dice()), (QList<int>{1, 2}));
     }
 
+    // A gem rethrow: the same turn, the rethrows counter up by one, new dice thrown anew.
+    const int before = planned.size();
+    rig.backgammon->send_rethrow_dice();
+    QVERIFY(until([&] { return planned.size() == before + 1; }));
+    QCOMPARE(planned.last()[0].toMap()["values"].toList(), (QVariantList{1, 2}));
+    QCOMPARE(rethrows_used(board_state(view->state()), PieceColor::White), 1);
+    QVERIFY(clear_of_stacks(planned.last()[0].toMap()));
+
     MatchToast::sink = nullptr;
     rig.match->detach();
 }
