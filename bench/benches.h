@@ -17,3 +17,4 @@ void bench_game_manager();
 void bench_updates();
 void bench_idle();
 void bench_startup();
+void bench_backgammon();

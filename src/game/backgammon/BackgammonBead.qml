@@ -8,16 +8,17 @@ BackgammonBeadBase {
     height: 64
 
     component Look: Image {
+        required property BackgammonBeadBase bead
         anchors.fill: parent
         fillMode: Image.Stretch
         smooth: true
         mipmap: true
-        visible: root.shown_image === objectName || root.shadow_image === objectName
+        visible: bead.shown_image === objectName || bead.shadow_image === objectName
     }
-    Look { objectName: "Shadow"; source: "qrc:/assets/game/backgammon/bead_shadow.png"; anchors.topMargin: parent.height * 0.08; anchors.bottomMargin: -parent.height * 0.08 }
-    Look { objectName: "TrayShadow"; source: "qrc:/assets/game/backgammon/slice_shadow.png"; anchors.topMargin: parent.height * 0.1; anchors.bottomMargin: -parent.height * 0.1 }
-    Look { objectName: "WhiteBead"; source: "qrc:/assets/game/backgammon/bead_white.png" }
-    Look { objectName: "BlackBead"; source: "qrc:/assets/game/backgammon/bead_black.png" }
-    Look { objectName: "WhiteSlice"; source: "qrc:/assets/game/backgammon/slice_white.png" }
-    Look { objectName: "BlackSlice"; source: "qrc:/assets/game/backgammon/slice_black.png" }
+    Look { bead: root; objectName: "Shadow"; source: "qrc:/assets/game/backgammon/bead_shadow.png"; anchors.topMargin: parent.height * 0.08; anchors.bottomMargin: -parent.height * 0.08 }
+    Look { bead: root; objectName: "TrayShadow"; source: "qrc:/assets/game/backgammon/slice_shadow.png"; anchors.topMargin: parent.height * 0.1; anchors.bottomMargin: -parent.height * 0.1 }
+    Look { bead: root; objectName: "WhiteBead"; source: "qrc:/assets/game/backgammon/bead_white.png" }
+    Look { bead: root; objectName: "BlackBead"; source: "qrc:/assets/game/backgammon/bead_black.png" }
+    Look { bead: root; objectName: "WhiteSlice"; source: "qrc:/assets/game/backgammon/slice_white.png" }
+    Look { bead: root; objectName: "BlackSlice"; source: "qrc:/assets/game/backgammon/slice_black.png" }
 }

@@ -12,14 +12,15 @@ BackgammonBoardBase {
     LayoutMirroring.childrenInherit: true
 
     component Half: Item {
+        required property BackgammonBoardBase board
         property real anchor_left: 0
         property real anchor_right: 1
         property real anchor_top: 0.0608
         property real anchor_bottom: 0.9186
-        x: root.width * anchor_left
-        y: root.height * anchor_top
-        width: root.width * (anchor_right - anchor_left)
-        height: root.height * (anchor_bottom - anchor_top)
+        x: board.width * anchor_left
+        y: board.height * anchor_top
+        width: board.width * (anchor_right - anchor_left)
+        height: board.height * (anchor_bottom - anchor_top)
         Row {
             objectName: "Up"
             width: parent.width
@@ -43,12 +44,14 @@ BackgammonBoardBase {
     Half {
         id: leftSide
         objectName: "LeftSide"
+        board: root
         anchor_left: 0.1544
         anchor_right: 0.4884
     }
     Half {
         id: rightSide
         objectName: "RightSide"
+        board: root
         anchor_left: 0.5535
         anchor_right: 0.8895
     }
@@ -136,8 +139,7 @@ BackgammonBoardBase {
         anchors.topMargin: 52
         width: 368
         height: 368
-        sourceComponent: DebugBoardAdjuster {
-            Component.onCompleted: bind(leftSide, rightSide)
-        }
+        sourceComponent: DebugBoardAdjuster {}
+        onLoaded: (item as DebugBoardAdjusterBase).bind(leftSide, rightSide)
     }
 }

@@ -101,23 +101,17 @@ BackgammonDiceBase {
 
     component MarkGroup: Row {
         id: group
-        property int index: 0
-        readonly property var info: root.mark_groups[index]
+        required property BackgammonDiceBase dice
+        required property int group_index
+        readonly property var info: dice.mark_groups[group_index]
+        readonly property int lit: info.lit
         visible: info.visible
         x: info.x
         y: info.y
         spacing: 6
-        Repeater {
-            model: 2
-            Rectangle {
-                required property int index
-                width: 12
-                height: 12
-                radius: 6
-                color: index < group.info.lit ? "#8ff0ea" : "#e6202e3b"
-            }
-        }
+        Rectangle { width: 12; height: 12; radius: 6; color: group.lit > 0 ? "#8ff0ea" : "#e6202e3b" }
+        Rectangle { width: 12; height: 12; radius: 6; color: group.lit > 1 ? "#8ff0ea" : "#e6202e3b" }
     }
-    MarkGroup { objectName: "Marks0"; index: 0 }
-    MarkGroup { objectName: "Marks1"; index: 1 }
+    MarkGroup { objectName: "Marks0"; dice: root; group_index: 0 }
+    MarkGroup { objectName: "Marks1"; dice: root; group_index: 1 }
 }

@@ -8,6 +8,33 @@ DebugBoardAdjusterBase {
     width: 368
     height: 368
 
+    component AnchorRow: Row {
+        id: row
+        required property int index
+        required property var modelData
+        signal edited(int index, real value)
+        spacing: 6
+        Text { width: 60; text: row.modelData.label; color: "white"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
+        Slider {
+            width: 170
+            height: 28
+            from: row.modelData.from
+            to: row.modelData.to
+            stepSize: 0.0001
+            value: row.modelData.value
+            onMoved: row.edited(row.index, value)
+        }
+        TextField {
+            width: 80
+            height: 28
+            padding: 2
+            font.pixelSize: 12
+            text: row.modelData.value.toFixed(4)
+            validator: DoubleValidator { bottom: 0; top: 1; decimals: 4 }
+            onEditingFinished: row.edited(row.index, parseFloat(text))
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: "#d0141a22"
@@ -31,39 +58,24 @@ DebugBoardAdjusterBase {
             Text { text: "Range"; color: "white"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
             TextField {
                 width: 80
+                height: 28
+                padding: 2
+                font.pixelSize: 12
                 text: root.range.toFixed(3)
                 validator: DoubleValidator { bottom: 0.001; top: 1.0; decimals: 3 }
                 onEditingFinished: root.range = parseFloat(text)
             }
-            Button { text: "Recenter"; onClicked: root.recenter() }
+            Button { text: "Recenter"; height: 28; font.pixelSize: 12; onClicked: root.recenter() }
         }
         Repeater {
             model: root.rows
-            Row {
-                required property int index
-                required property var modelData
-                spacing: 6
-                Text { width: 60; text: modelData.label; color: "white"; font.pixelSize: 13; anchors.verticalCenter: parent.verticalCenter }
-                Slider {
-                    width: 170
-                    from: modelData.from
-                    to: modelData.to
-                    stepSize: 0.0001
-                    value: modelData.value
-                    onMoved: root.set_value(index, value)
-                }
-                TextField {
-                    width: 80
-                    text: modelData.value.toFixed(4)
-                    validator: DoubleValidator { bottom: 0; top: 1; decimals: 4 }
-                    onEditingFinished: root.set_value(index, parseFloat(text))
-                }
-            }
+            delegate: AnchorRow {}
+            onItemAdded: (index, item) => item["edited"].connect(root.set_value)
         }
         Row {
             spacing: 6
-            Button { text: "Print Values"; onClicked: root.print_values() }
-            Button { text: "Reset Defaults"; onClicked: root.reset_defaults() }
+            Button { text: "Print Values"; height: 28; font.pixelSize: 12; onClicked: root.print_values() }
+            Button { text: "Reset Defaults"; height: 28; font.pixelSize: 12; onClicked: root.reset_defaults() }
         }
     }
 }

@@ -51,6 +51,8 @@ int BackgammonMatchController::_get_reserve_seconds(const QJsonObject &state, co
 
 QObject *BackgammonMatchController::_resolve_game_view() { return _inner.data(); }
 
+BackgammonGameController *BackgammonMatchController::inner() const { return _inner.data(); }
+
 QString BackgammonMatchController::_session_local_id() const
 {
     return _session ? _session->local_player_id() : QString();
@@ -66,8 +68,7 @@ void BackgammonMatchController::_on_match_ready()
     if (_inner) {
         _view_connections << connect(_inner, &BackgammonGameController::menu_pressed, this, [this] { _on_menu_pressed(); });
         _view_connections << connect(_inner, &BackgammonGameController::chat_pressed, this, [this] { _on_chat_pressed(); });
-        _view_connections << connect(_inner, &BackgammonGameController::rules_pressed, this, [this] { _open_rules(); },
-                                     Qt::SingleShotConnection);
+        _view_connections << connect(_inner, &BackgammonGameController::rules_pressed, this, [this] { _open_rules(); });
     }
     _setup_dice();
 
@@ -109,7 +110,7 @@ void BackgammonMatchController::_setup_dice()
     BackgammonBoard *board = _inner->board();
     if (!board)
         return;
-    // The director is driven through its meta-object: it lives in this scene as a node.
+    // The director (a node of this scene) is driven through its invokable operations.
     const bool set_up = QMetaObject::invokeMethod(_director, "setup_from_scene", Q_ARG(QObject *, dice),
                                                   Q_ARG(QQuickItem *, board), Q_ARG(QQuickItem *, _dice_hud(board)));
     if (!set_up) {

@@ -60,14 +60,15 @@ public:
     double _dice_rest_hold_sec() override { return -1.0; }
     QObject *_resolve_game_view() override;
 
-protected:
     // Overridden by the living controller, in this order.
     virtual QQuickItem *_dice_hud(QQuickItem *board);
     virtual void _on_dice_landed(const QVariantMap &info);
     virtual void _on_state_changed(const QJsonObject &state);
     virtual void _on_game_concluded(const QJsonObject &msg);
-
     void _on_session_started(const QJsonObject &msg);
+    BackgammonGameController *inner() const;
+
+protected:
     void _setup_dice();
     void _schedule_auto_pilot();
     void _open_rules();
