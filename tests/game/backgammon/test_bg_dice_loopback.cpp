@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/services/match_session.h"
 #include "core/services/match_toast.h"
+#include "game/backgammon/backgammon_match_controller.h"
 #include "game/backgammon/bg_dice_director.h"
 #include "match/dice_throw/dice_throw.h"
 #include "support/backgammon_table.h"
@@ -78,7 +79,22 @@ class TestBgDiceLoopback : public QObject
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
     void dice_follow_the_server();
+    void match_scene_sets_up_its_director();
 };
+
+// The classic match scene holds the thrown dice and the director, and its controller
+// binds them to its board once the scene is ready.
+void TestBgDiceLoopback::match_scene_sets_up_its_director()
+{
+    Scene s(BackgammonMatchController::SCENE_URL, QSizeF(720, 1280));
+    QVERIFY(s.root);
+    s.root->setY(0);
+    s.settle();
+    auto *dir = qobject_cast<BgDiceDirector *>(UiParts::find_item(s.root, QStringLiteral("DiceDirector")));
+    QVERIFY(dir);
+    QVERIFY(UiParts::find_item(s.root, QStringLiteral("PhysicalDice")));
+    QVERIFY(dir->is_active());
+}
 
 void TestBgDiceLoopback::dice_follow_the_server()
 {
