@@ -29,15 +29,16 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bench_network();
-    bench_logging();
-    bench_avatar();
-    bench_services();
-    bench_dice_throw();
-    bench_backgammon();
-    bench_game_manager();
-    bench_updates();
-    bench_idle();
-    bench_startup();
+    // Names on the command line run only those benches ("torva_bench bg_dice").
+    const QStringList only = app.arguments().mid(1);
+    const std::pair<const char *, void (*)()> all[] = {
+        {"network", bench_network},   {"logging", bench_logging},       {"avatar", bench_avatar},
+        {"services", bench_services}, {"dice_throw", bench_dice_throw}, {"bg_dice", bench_bg_dice},
+        {"backgammon", bench_backgammon},
+        {"game_manager", bench_game_manager}, {"updates", bench_updates}, {"idle", bench_idle},
+        {"startup", bench_startup}};
+    for (const auto &[name, fn] : all)
+        if (only.isEmpty() || only.contains(QLatin1String(name)))
+            fn();
     return 0;
 }

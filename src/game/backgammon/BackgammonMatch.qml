@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Game.Backgammon
+import Torva.Match.DiceThrow
 
 // The classic backgammon match: the game view between the two seats (the local player's
 // below), with the auto-pilot's step timer.
@@ -17,6 +18,14 @@ BackgammonMatchControllerBase {
         width: parent.width
         height: 620
         anchors.centerIn: parent
+    }
+    // The two thrown dice over the board, thrown by the director clear of the checkers.
+    DiceThrow {
+        objectName: "PhysicalDice"
+        anchors.fill: parent
+    }
+    BgDiceDirector {
+        objectName: "DiceDirector"
     }
     Timer {
         objectName: "AutoPilotTimer"
