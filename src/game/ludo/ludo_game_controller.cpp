@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace LudoGameState;
 using Kind = LudoPowerCatalog::PowerTargetKind;
 
@@ -102,6 +104,95 @@ QString LudoGameController::_fa_digits(qint64 n)
             c = QChar(0x06F0 + (c.unicode() - '0'));
     }
     return s;
+}
+
+// --- dice staging and stacking --------------------------------------------------------
+
+QList<LudoGameController::DiceCall> LudoGameController::_physical_dice_calls(const QJsonValue &previous_bs,
+                                                                             const QJsonObject &bs, int my_color,
+                                                                             bool local_reveal)
+{
+    const int roller = current_turn_color(bs);
+    const int count = double_dice_active(bs) ? 2 : 1;
+    const QList<int> roll = _fresh_roll(previous_bs, QJsonValue(bs));
+    if (!roll.isEmpty()) {
+        QVariantList values;
+        for (int v : roll)
+            values << v;
+        return {{QStringLiteral("ludo_land_roll"), {roller, values, local_reveal}}};
+    }
+    if (needs_roll(bs, true)) {
+        QList<DiceCall> calls{{QStringLiteral("ludo_release_dice"), {}}};
+        if (roller != my_color && previous_bs.isObject())
+            calls.append({QStringLiteral("ludo_expect_roll"), {roller, count}});
+        else
+            calls.append({QStringLiteral("ludo_set_dice_count"), {count}});
+        return calls;
+    }
+    if (!previous_bs.isObject() || !turn_dice_consumed(bs))
+        return {};
+    const QList<int> before = pending_dice_values(previous_bs.toObject());
+    const QList<int> now = pending_dice_values(bs);
+    if (now.isEmpty())
+        return {{QStringLiteral("ludo_release_dice"), {}}};
+    if (before.size() == 2 && now.size() == 1)
+        return {{QStringLiteral("ludo_mark_die_spent"), {now.first() == before.first() ? 1 : 0}}};
+    return {};
+}
+
+LudoGameController::FlatDice LudoGameController::_flat_dice_display(const QJsonObject &bs)
+{
+    FlatDice out;
+    out.frame_color = current_turn_color(bs);
+    const QList<int> pending = pending_dice_values(bs);
+    const int face = current_dice_value(bs);
+    if (!pending.isEmpty()) {
+        out.call = QStringLiteral("show_values");
+        for (int v : pending)
+            out.values << v;
+    } else if (face > 0) {
+        out.call = QStringLiteral("show_face");
+        // Values enter the dice clamped to 1..6.
+        out.values << qBound(1, face, 6);
+    } else {
+        out.call = QStringLiteral("show_values");
+    }
+    return out;
+}
+
+QList<LudoGameController::StackSlot> LudoGameController::_stack_slots(const QList<QPair<TokenRef, QPointF>> &targets)
+{
+    QList<QPoint> keys;
+    QList<QList<int>> groups;
+    for (int i = 0; i < targets.size(); ++i) {
+        const QPoint k = targets.at(i).second.toPoint();
+        const int g = int(keys.indexOf(k));
+        if (g < 0) {
+            keys.append(k);
+            groups.append(QList<int>{i});
+        } else {
+            groups[g].append(i);
+        }
+    }
+    QList<StackSlot> out(targets.size());
+    for (const QList<int> &g : std::as_const(groups)) {
+        for (int j = 0; j < g.size(); ++j)
+            out[g.at(j)] = {targets.at(g.at(j)).first, j, int(g.size())};
+    }
+    return out;
+}
+
+QList<int> LudoGameController::_foot_order(const QList<QPointF> &feet)
+{
+    QList<int> order;
+    for (int i = 0; i < feet.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (feet.at(a).y() != feet.at(b).y())
+            return feet.at(a).y() < feet.at(b).y();
+        return feet.at(a).x() < feet.at(b).x();
+    });
+    return order;
 }
 
 // --- small readers --------------------------------------------------------------------

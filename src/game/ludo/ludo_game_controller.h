@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QPair>
+#include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -43,6 +45,29 @@ public:
         bool operator==(const TokenRef &o) const { return color == o.color && index == o.index; }
     };
 
+    // One call on the match controller's dice staging, by its name, with its arguments.
+    struct DiceCall
+    {
+        QString name;
+        QVariantList args;
+        bool operator==(const DiceCall &o) const { return name == o.name && args == o.args; }
+    };
+    // What the flat dice show for a board state: "values" (show_values) or "face"
+    // (show_face), with the frame colour of the colour to move.
+    struct FlatDice
+    {
+        QString call;
+        QVariantList values;
+        int frame_color = 0;
+    };
+    // A token's stack slot among the tokens that share its target.
+    struct StackSlot
+    {
+        TokenRef token;
+        int slot = 0;
+        int count = 1;
+    };
+
     explicit LudoGameController(QQuickItem *parent = nullptr);
     ~LudoGameController() override;
 
@@ -57,6 +82,16 @@ public:
 
     // The steal rule: whether the attacker, using one Thief, may take the victim's slot.
     static bool thief_can_steal(const QList<int> &attacker_inventory, const QJsonValue &victim_record, int slot);
+    // The staging calls of the thrown dice for a new board state (none when nothing changes).
+    static QList<DiceCall> _physical_dice_calls(const QJsonValue &previous_bs, const QJsonObject &bs, int my_color,
+                                                bool local_reveal);
+    static FlatDice _flat_dice_display(const QJsonObject &bs);
+    // Tokens grouped by their target rounded to whole units, in visiting order (colours
+    // Yellow, Blue, Red, Green, tokens by index, as given).
+    static QList<StackSlot> _stack_slots(const QList<QPair<TokenRef, QPointF>> &targets);
+    // Drawing order (indexes into feet): foot y ascending, then x ascending, so a token
+    // lower on the screen is drawn over one above it.
+    static QList<int> _foot_order(const QList<QPointF> &feet);
     // The decimal text of n with Persian digits.
     static QString _fa_digits(qint64 n);
 
