@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "core/log.h"
-#include "game/ludo/ludo_calls.h"
+#include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/audio/audio_manager.h"
@@ -233,14 +233,14 @@ void PowersFx::flare_arena()
     QQuickItem *parent = parentItem();
     if (!parent)
         return;
-    if (LudoCalls::has(parent, "_flare_arena")) {
-        LudoCalls::call(parent, "_flare_arena", {true});
+    if (SceneHooks::has(parent, "_flare_arena")) {
+        SceneHooks::call(parent, "_flare_arena", {true});
         return;
     }
     for (const char *name : {"MatchBackground", "Background"}) {
         if (QQuickItem *bg = UiParts::find_item(parent, QString::fromLatin1(name))) {
-            if (LudoCalls::has(bg, "roll")) {
-                LudoCalls::call(bg, "roll", {true});
+            if (SceneHooks::has(bg, "roll")) {
+                SceneHooks::call(bg, "roll", {true});
                 return;
             }
         }
@@ -273,8 +273,8 @@ QPointF PowersFx::launch_point(QQuickItem *card, QPointF toward) const
 QPointF PowersFx::pawn_point(QQuickItem *token, QPointF fraction) const
 {
     QRectF r;
-    if (token && LudoCalls::has(token, "pawn_global_rect"))
-        r = LudoCalls::call(token, "pawn_global_rect").toRectF();
+    if (token && SceneHooks::has(token, "pawn_global_rect"))
+        r = SceneHooks::call(token, "pawn_global_rect").value_or(QVariant()).toRectF();
     if (r.isEmpty())
         return QPointF(width() / 2, height() / 2);
     return mapFromScene(QPointF(r.x() + fraction.x() * r.width(), r.y() + fraction.y() * r.height()));
@@ -282,8 +282,8 @@ QPointF PowersFx::pawn_point(QQuickItem *token, QPointF fraction) const
 
 QPointF PowersFx::emblem_position(QQuickItem *card) const
 {
-    if (card && LudoCalls::has(card, "shield_point")) {
-        const QPointF global = LudoCalls::call(card, "shield_point").toPointF();
+    if (card && SceneHooks::has(card, "shield_point")) {
+        const QPointF global = SceneHooks::call(card, "shield_point").value_or(QVariant()).toPointF();
         return mapFromScene(global);
     }
     const QRectF r = card_rect(card);
@@ -486,7 +486,7 @@ void PowersFx::clear_frost(int key)
         }
     for (const auto &t : f->tokens)
         if (t)
-            LudoCalls::call(t, "set_frost", {0.0});
+            SceneHooks::call(t, "set_frost", {0.0});
     update_frame_hook();
 }
 
@@ -507,7 +507,7 @@ void PowersFx::freeze_set_held(int key, QQuickItem *card, const QList<QQuickItem
         make_frost(key, card, tokens, true);
         for (QQuickItem *t : tokens)
             if (t)
-                LudoCalls::call(t, "set_frost", {1.0});
+                SceneHooks::call(t, "set_frost", {1.0});
     } else if (on && f) {
         f->card = card;
     } else if (!on && f && !f->consuming) {
@@ -541,7 +541,7 @@ QCoro::Task<> PowersFx::run_freeze(int key, Frost f, QPointer<QQuickItem> from_c
             p->setProperty("emitting", true);
     for (int i = 0; i < f->tokens.size(); ++i) {
         if (f->tokens[i])
-            LudoCalls::call(f->tokens[i], "set_frost", {0.0});
+            SceneHooks::call(f->tokens[i], "set_frost", {0.0});
         crust_token(f, f->tokens[i], 0.3 + 0.14 * i);
     }
 }
@@ -561,7 +561,7 @@ QCoro::Task<> PowersFx::crust_token(Frost f, QPointer<QQuickItem> token, double 
         if (!self || !token || !_frost.values().contains(f) || f->consuming)
             co_return;
         const double a = double(s) / steps;
-        LudoCalls::call(token, "set_frost", {a});
+        SceneHooks::call(token, "set_frost", {a});
         token->setProperty("crust_tint", QVariant::fromValue(rgba(1.8, 1.9, 2.0, 1)));
     }
     for (int s = 1; s <= 6; ++s) {

@@ -1,7 +1,7 @@
 #include "game/ludo/ludo_seat_manager.h"
 
 #include "core/clock.h"
-#include "game/ludo/ludo_calls.h"
+#include "shared/ui/scene_hooks.h"
 #include "core/services/game_context.h"
 
 #include <QJsonValue>
@@ -137,19 +137,19 @@ void LudoSeatManager::_assign_seats(const QHash<int, SeatRecord> &records)
         if (!card)
             continue;
         const SeatRecord r = records.value(color);
-        LudoCalls::call(card, "set_color", {card_color_of(color)});
-        LudoCalls::call(card, "set_active", {false});
+        SceneHooks::call(card, "set_color", {card_color_of(color)});
+        SceneHooks::call(card, "set_active", {false});
         if (!r.PlayerId.isEmpty()) {
-            LudoCalls::call(card, "set_player", {r.PlayerId, r.DisplayName, r.AvatarConfig, r.Level});
-            LudoCalls::call(card, "set_empty_seat", {false});
-            LudoCalls::call(card, "set_dimmed", {false});
+            SceneHooks::call(card, "set_player", {r.PlayerId, r.DisplayName, r.AvatarConfig, r.Level});
+            SceneHooks::call(card, "set_empty_seat", {false});
+            SceneHooks::call(card, "set_dimmed", {false});
             card->setVisible(true);
             _seat_by_color.insert(color, card);
             avatars.insert(color, r.AvatarConfig);
         } else {
-            LudoCalls::call(card, "set_player", {QString(), EMPTY_SEAT_NAME, QString(), 0});
-            LudoCalls::call(card, "set_empty_seat", {true});
-            card->setVisible(LudoCalls::call(card, "shows_empty_seat").toBool());
+            SceneHooks::call(card, "set_player", {QString(), EMPTY_SEAT_NAME, QString(), 0});
+            SceneHooks::call(card, "set_empty_seat", {true});
+            card->setVisible(SceneHooks::call(card, "shows_empty_seat").value_or(QVariant()).toBool());
         }
     }
 }
@@ -163,7 +163,7 @@ void LudoTurnTimerBinding::apply_from_state(const QJsonObject &state)
     const int turn = tc.isDouble() ? int(tc.toDouble()) : LudoSeatManager::None;
     const QHash<int, QQuickItem *> seats = _seats->seat_by_color();
     for (auto it = seats.begin(); it != seats.end(); ++it)
-        LudoCalls::call(it.value(), "set_active", {it.key() == turn});
+        SceneHooks::call(it.value(), "set_active", {it.key() == turn});
     if (turn == _last_turn_color)
         return;
     _last_turn_color = turn;
@@ -187,10 +187,10 @@ void LudoTurnTimerBinding::apply_from_state(const QJsonObject &state)
     }
     for (auto it = seats.begin(); it != seats.end(); ++it) {
         if (it.key() == turn) {
-            LudoCalls::call(it.value(), "set_time_bank", {remaining, total});
-            LudoCalls::call(it.value(), "start_turn", {remaining, reserve});
+            SceneHooks::call(it.value(), "set_time_bank", {remaining, total});
+            SceneHooks::call(it.value(), "start_turn", {remaining, reserve});
         } else {
-            LudoCalls::call(it.value(), "stop_turn");
+            SceneHooks::call(it.value(), "stop_turn");
         }
     }
 }
