@@ -102,9 +102,11 @@ void LudoDiceController::update_from_state(const QJsonObject &state)
                       && GemActionsConfig::my_gems() >= GemActionsConfig::rethrow_price;
     _gem_button->setVisible(show);
     UiParts::set_button_enabled(_gem_button, true);
-    _gem_button->setProperty("text", QStringLiteral("%1 (%2)")
-                                         .arg(GemActionsConfig::fa(GemActionsConfig::rethrow_price),
-                                              GemActionsConfig::fa(std::max(0, left))));
+    const QString label = QStringLiteral("%1 (%2)").arg(GemActionsConfig::fa(GemActionsConfig::rethrow_price),
+                                                         GemActionsConfig::fa(std::max(0, left)));
+    // The kit's button names its text labelText; a plain one, text.
+    const bool kit = _gem_button->metaObject()->indexOfProperty("labelText") >= 0;
+    _gem_button->setProperty(kit ? "labelText" : "text", label);
 }
 
 void LudoDiceController::on_roll_pressed()
