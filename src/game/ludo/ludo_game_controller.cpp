@@ -10,6 +10,9 @@
 #include "game/ludo/ludo_dice.h"
 #include "game/ludo/ludo_focus_controller.h"
 #include "game/ludo/ludo_match_controller.h"
+#include "game/ludo/ludo_power_vfx.h"
+#include "game/ludo/ludo_powers_fx.h"
+#include "game/ludo/aura_fx.h"
 #include "game/ludo/ludo_token.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/ui_parts.h"
@@ -20,6 +23,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
@@ -321,6 +327,21 @@ QList<LudoToken *> LudoGameController::_token_nodes(const QList<TokenRef> &refs)
     QList<LudoToken *> out;
     for (const TokenRef &r : refs) {
         if (LudoToken *t = _token_node(r.color, r.index))
+            out.append(t);
+    }
+    return out;
+}
+
+PowersFx *LudoGameController::_powers_fx() const
+{
+    return _match ? qobject_cast<PowersFx *>(_match->powers_fx()) : nullptr;
+}
+
+QList<QQuickItem *> LudoGameController::_token_items(int color) const
+{
+    QList<QQuickItem *> out;
+    for (int i = 0; i < TOKENS_PER_PLAYER; ++i) {
+        if (LudoToken *t = _token_node(color, i))
             out.append(t);
     }
     return out;
@@ -898,28 +919,67 @@ void LudoGameController::_on_dock_signal(int slot)
 
 void LudoGameController::_update_frozen_auras()
 {
-    QQuickItem *fx = _match ? _match->powers_fx() : nullptr;
-    if (!fx)
-        return;
+    PowersFx *fx = _powers_fx();
     const QJsonObject bs = _board_state(_state);
     for (int color : ALL_COLORS) {
         QQuickItem *panel = _panel_for(color);
         if (!panel)
             continue;
-        QVariantList toks;
-        for (int i = 0; i < TOKENS_PER_PLAYER; ++i) {
-            if (LudoToken *t = _token_node(color, i))
-                toks << QVariant::fromValue(static_cast<QQuickItem *>(t));
+        const bool frozen = is_frozen(player(bs, color));
+        if (fx) {
+            fx->freeze_set_held(color, panel, _token_items(color), frozen);
+            continue;
         }
-        SceneHooks::call(fx, "freeze_set_held",
-                         {color, QVariant::fromValue(panel), toks, is_frozen(player(bs, color))});
+        // Without the effects node: one frozen aura per frozen colour, at its panel's centre.
+        if (frozen && !_active_auras.value(color)) {
+            AuraFx *aura = nullptr;
+            if (QQmlEngine *engine = qmlEngine(this)) {
+                QQmlComponent c(engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Ludo/AuraFx.qml")));
+                aura = qobject_cast<AuraFx *>(c.beginCreate(qmlContext(this)));
+                if (aura) {
+                    aura->setParentItem(panel);
+                    aura->setParent(panel);
+                    aura->set_variant(AuraFx::Frozen);
+                    c.completeCreate();
+                }
+            }
+            if (!aura) {
+                aura = new AuraFx(panel);
+                aura->set_variant(AuraFx::Frozen);
+            }
+            aura->setPosition(QPointF(panel->width() / 2, panel->height() / 2));
+            aura->StartAura();
+            _active_auras.insert(color, aura);
+        } else if (!frozen && _active_auras.value(color)) {
+            QQuickItem *aura = _active_auras.take(color);
+            if (auto *a = qobject_cast<AuraFx *>(aura))
+                a->StopAura();
+            aura->deleteLater();
+        }
     }
 }
 
 void LudoGameController::_play_thief_fly_from_event(const QJsonObject &ev)
 {
-    Q_UNUSED(ev)
-    // The fly between two power slots comes with the seat panels' slots.
+    const int stolen = event_stolen_power(ev);
+    if (!_match || stolen == int(LudoPowerType::None))
+        return;
+    QQuickItem *victim = _panel_for(event_victim(ev));
+    QQuickItem *attacker = _panel_for(event_attacker(ev));
+    if (!victim || !attacker)
+        return;
+    const int end_slot = qBound(0, int(_inventory_for_color(_board_state(_state), event_attacker(ev)).size()) - 1, SLOT_COUNT - 1);
+    const auto slot_node = [](QQuickItem *panel, int slot) -> QQuickItem * {
+        const auto r = SceneHooks::call(panel, "get_power_slot", {slot});
+        return r ? r->value<QQuickItem *>() : nullptr;
+    };
+    QQuickItem *from = slot_node(victim, event_victim_slot_index(ev));
+    QQuickItem *to = slot_node(attacker, end_slot);
+    if (!from || !to)
+        return;
+    const QPointF start = from->mapToScene(QPointF(from->width() / 2, from->height() / 2));
+    const QPointF end = to->mapToScene(QPointF(to->width() / 2, to->height() / 2));
+    LudoPowerVfx::play_thief_fly(_match, LudoPowerCatalog::icon_path_of(stolen), start, end);
 }
 
 void LudoGameController::_mark_source_slot(int slot, bool on)
@@ -1418,7 +1478,7 @@ void LudoGameController::_begin_targeting(int slot, int power)
             _clear_power_activation();
         } else {
             if (QQuickItem *button = _match ? _match->dice_button() : nullptr)
-                SceneHooks::call(button, "play_double_dice_bump");
+                LudoPowerVfx::play_double_dice_bump(button);
             _send_activation(_activation(power));
         }
         return;
@@ -1548,6 +1608,8 @@ void LudoGameController::_on_target_picked(int color, int index, int my_color)
             return;
         if (p == LudoPowerType::SpeedBoost)
             _pending_speed_boost_token_index = index;
+        else if (LudoToken *t = _token_node(color, index))
+            LudoPowerVfx::play_tornado_spin(t);
         QJsonObject a = _activation(_pending_power);
         a.insert(QStringLiteral("TargetTokenIndex"), index);
         _send_activation(a);
@@ -1707,11 +1769,19 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
             if (attacker == None) {
                 if (me != None && victim == me)
                     _toast(QStringLiteral("نوبت شما رد شد!"), MatchToast::WARNING);
+                if (PowersFx *fx = _powers_fx())
+                    fx->freeze_consume(victim);
             } else {
                 if (i_am_victim)
                     _toast(QStringLiteral("نوبت شما یخ زد!"), MatchToast::WARNING);
                 if (i_attack)
                     _toast(QStringLiteral("حریف یخ زد!"), MatchToast::SUCCESS);
+                if (QQuickItem *panel = _panel_for(victim)) {
+                    if (PowersFx *fx = _powers_fx())
+                        fx->freeze_apply(victim, panel, _token_items(victim), _panel_for(attacker));
+                    else
+                        LudoPowerVfx::play_freeze_vfx(panel);
+                }
             }
             break;
         case LudoPowerType::Reverse:
@@ -1719,12 +1789,16 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
                 _toast(QStringLiteral("حریف ۶ خانه عقب رفت"), MatchToast::SUCCESS);
             if (i_am_victim)
                 _toast(QStringLiteral("توکن شما ۶ خانه عقب رفت"), MatchToast::WARNING);
+            if (QQuickItem *panel = _panel_for(victim))
+                LudoPowerVfx::play_reverse_vfx(panel);
             break;
         case LudoPowerType::Swap:
             if (i_attack)
                 _toast(QStringLiteral("جای توکن\u200Cها عوض شد"), MatchToast::SUCCESS);
             if (i_am_victim)
                 _toast(QStringLiteral("حریف توکن شما را جابه\u200Cجا کرد"), MatchToast::WARNING);
+            if (_panel_for(attacker) && _panel_for(victim))
+                LudoPowerVfx::play_swap_vfx(_panel_for(attacker), _panel_for(victim));
             break;
         case LudoPowerType::Tornado:
             if (i_attack)
@@ -1733,6 +1807,8 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
         case LudoPowerType::SpeedBoost:
             if (i_attack)
                 _toast(QStringLiteral("توکن شما جلو رفت"), MatchToast::SUCCESS);
+            if (QQuickItem *panel = _panel_for(attacker))
+                LudoPowerVfx::play_speed_boost_vfx(panel);
             break;
         case LudoPowerType::DoubleDice:
             if (is_color(attacker) && attacker != me)
@@ -1747,6 +1823,17 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
             _toast(QStringLiteral("سپر حریف حمله را خنثی کرد"), MatchToast::WARNING);
         if (i_am_victim)
             _toast(QStringLiteral("سپر شما حمله را خنثی کرد"), MatchToast::SUCCESS);
+        if (QQuickItem *panel = _panel_for(victim)) {
+            const QString kind = p == LudoPowerType::Freeze    ? QStringLiteral("freeze")
+                                 : p == LudoPowerType::Reverse ? QStringLiteral("reverse")
+                                 : p == LudoPowerType::Swap    ? QStringLiteral("swap")
+                                 : p == LudoPowerType::Thief   ? QStringLiteral("thief")
+                                                               : QString();
+            if (PowersFx *fx = _powers_fx())
+                fx->shield_block(victim, panel, kind, _panel_for(attacker));
+            else if (i_am_victim)
+                LudoPowerVfx::play_shield_pulse(panel);
+        }
         break;
     case NothingToSteal:
         if (i_attack)

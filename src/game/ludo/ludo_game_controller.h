@@ -18,6 +18,7 @@ class LudoFocusController;
 class LudoGameService;
 class LudoMatchController;
 class LudoToken;
+class PowersFx;
 
 // The game view of the classic ludo match (node "Inner"): turns every server state into
 // what the local player sees and may do, and sends back only the server's own moves,
@@ -183,6 +184,8 @@ protected:
     QQuickItem *_panel_for(int color) const;
     void _highlight_tokens(const QList<TokenRef> &refs);
     void _mark_source_slot(int slot, bool on);
+    PowersFx *_powers_fx() const;
+    QList<QQuickItem *> _token_items(int color) const;
     void _begin_targeting(int slot, int power);
     void _on_state_updated(const QJsonObject &msg);
     void _on_turn_changed(const QJsonObject &msg);
