@@ -20,13 +20,9 @@ void LudoFocusController::tint(QQuickItem *item, const QColor &c)
 {
     if (!item)
         return;
+    // Only a part that carries a tint can be tinted; fading others would wash them out.
     if (item->metaObject()->indexOfProperty("tint") >= 0)
         item->setProperty("tint", c);
-    else if (item->metaObject()->indexOfProperty("modulate") >= 0 && item->property("modulate").canConvert<QColor>())
-        item->setProperty("modulate", c);
-    else
-        // Items without a tint of their own fade towards the dim.
-        item->setOpacity(c == QColor(Qt::white) ? 1.0 : 0.55);
 }
 
 void LudoFocusController::enter_focus(const QList<LudoToken *> &bright_tokens, const QList<int> &bright_panels,

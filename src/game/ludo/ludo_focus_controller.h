@@ -30,8 +30,7 @@ public:
     virtual void exit_focus();
 
 protected:
-    // The tint of a picture, layer, button or the dice: through its "tint" property when
-    // it has one, else its colour multiplier.
+    // The tint of a picture, layer, button or the dice, through its "tint" property.
     static void tint(QQuickItem *item, const QColor &c);
 
     QPointer<LudoBoard> _board;

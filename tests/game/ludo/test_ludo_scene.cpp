@@ -2,6 +2,8 @@
 #include "core/services/match_toast.h"
 #include "game/ludo/ludo_board.h"
 #include "game/ludo/ludo_cell.h"
+#include "game/ludo/ludo_dice.h"
+#include "game/ludo/ludo_focus_controller.h"
 #include "game/ludo/ludo_game_controller.h"
 #include "game/ludo/ludo_token.h"
 #include "support/ludo_records.h"
@@ -88,6 +90,7 @@ private slots:
     void stacked_tokens_lower_foot_on_top();
     void real_taps_send_the_offered_move();
     void selection_lights_and_focus();
+    void focus_dims_and_lets_taps_through();
 
 private:
     void push(int type, const QJsonObject &data)
@@ -198,6 +201,47 @@ void TestLudoScene::selection_lights_and_focus()
     push(MessageType::LUDO_STATE_UPDATE, LudoRecords::update(LudoRecords::state(next)));
     QVERIFY(!b->get_cell_by_track_index(36)->highlighted());
     QCOMPARE(ctrl->selected_token().index, -1);
+}
+
+void TestLudoScene::focus_dims_and_lets_taps_through()
+{
+    LudoBoard *b = ctrl->board();
+    LudoFocusController focus(b, nullptr, ctrl->dice_visual());
+    // Leaving while off touches nothing.
+    b->get_token(Red, 0)->set_dimmed(true);
+    focus.exit_focus();
+    QVERIFY(b->get_token(Red, 0)->dimmed());
+    b->get_token(Red, 0)->set_dimmed(false);
+
+    // Three empty lists: every cell and token dimmed and not taking taps.
+    focus.enter_focus();
+    QVERIFY(focus.is_active());
+    for (LudoCell *c : b->all_cells()) {
+        QVERIFY(c->dimmed());
+        QCOMPARE(c->acceptedMouseButtons(), Qt::NoButton);
+    }
+    for (LudoToken *t : b->all_tokens())
+        QVERIFY(t->dimmed() && t->acceptedMouseButtons() == Qt::NoButton);
+    shot("focus_all_dimmed");
+
+    // Again with other lists: exactly the second set is bright.
+    LudoToken *yellow2 = b->get_token(Yellow, 2);
+    LudoCell *c36 = b->get_cell_by_track_index(36);
+    focus.enter_focus({b->get_token(Yellow, 0)}, {}, {b->get_cell_by_track_index(5)});
+    focus.enter_focus({yellow2}, {}, {c36});
+    for (LudoToken *t : b->all_tokens())
+        QCOMPARE(t->dimmed(), t != yellow2);
+    for (LudoCell *c : b->all_cells())
+        QCOMPARE(c->dimmed(), c != c36);
+    QCOMPARE(c36->acceptedMouseButtons(), Qt::LeftButton);
+    QVERIFY(b->get_cell_by_track_index(5)->dimmed());
+
+    focus.exit_focus();
+    QVERIFY(!focus.is_active());
+    for (LudoCell *c : b->all_cells())
+        QVERIFY(!c->dimmed() && c->acceptedMouseButtons() == Qt::LeftButton);
+    for (LudoToken *t : b->all_tokens())
+        QVERIFY(!t->dimmed() && t->acceptedMouseButtons() == Qt::LeftButton);
 }
 
 QTEST_MAIN(TestLudoScene)
