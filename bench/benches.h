@@ -12,6 +12,7 @@ void bench_logging();
 void bench_avatar();
 void bench_services();
 void bench_dice_throw();
+void bench_ludo();
 void bench_game_manager();
 void bench_updates();
 void bench_idle();
