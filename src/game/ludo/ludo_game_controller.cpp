@@ -1001,6 +1001,16 @@ void LudoGameController::_diff_inventory_feedback(const QJsonObject &state)
             && size > _prev_inventory_count.value(color) && !(theft && event_attacker(ev) == color)) {
             if (color == me && me != None)
                 _toast(QStringLiteral("پاور جمع شد"), MatchToast::SUCCESS);
+            const QList<int> inv = _inventory_for_color(bs, color);
+            const int gained = inv.isEmpty() ? 0 : inv.last();
+            QQuickItem *panel = _panel_for(color);
+            if (panel && gained && !LudoPowerCatalog::icon_for(gained).isNull()) {
+                QVariantList roulette;
+                for (const QImage &icon : LudoPowerCatalog::all_icons())
+                    roulette << icon;
+                SceneHooks::call(panel, "play_power_gain_async",
+                                 {size - 1, roulette, LudoPowerCatalog::icon_for(gained), LudoPowerCatalog::tint_for(gained)});
+            }
         }
         _prev_inventory_count.insert(color, size);
     }
