@@ -13,6 +13,7 @@ void bench_avatar();
 void bench_services();
 void bench_dice_throw();
 void bench_bg_dice();
+void bench_ludo();
 void bench_game_manager();
 void bench_updates();
 void bench_idle();
