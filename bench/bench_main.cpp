@@ -38,5 +38,6 @@ int main(int argc, char *argv[])
     bench_updates();
     bench_idle();
     bench_startup();
+    bench_ludo();
     return 0;
 }

@@ -66,7 +66,7 @@ QQuickItem *LudoMatchController::local_power_dock()
     QQuickItem *card = local_panel();
     if (!card)
         return nullptr;
-    if (auto r = SceneHooks::call(card, "power_dock"); r && r->value<QQuickItem *>())
+    if (auto r = SceneHooks::call(card, "get_power_dock"); r && r->value<QQuickItem *>())
         return r->value<QQuickItem *>();
     return UiParts::find_item(card, QStringLiteral("PowerDock"));
 }

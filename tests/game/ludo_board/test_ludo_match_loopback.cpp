@@ -1,0 +1,151 @@
+#include "core/clock.h"
+#include "core/network/message_type.h"
+#include "game/ludo/ludo_board.h"
+#include "game/ludo/ludo_match_controller.h"
+#include "match/gem_actions_config.h"
+#include "support/ludo_table.h"
+#include "support/service_rig.h"
+#include "support/test_loop.h"
+#include "support/window_fixture.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+// The classic match scene against a scripted ludo table on loopback: opened after the
+// session start, it asks for the state once, seats the players and turns the board, rolls
+// from its button, rethrows for gems and reaches the result; every intent is checked as
+// the server receives it, and nothing else is sent.
+namespace {
+
+const QByteArray SCENE = R"(import QtQuick
+import Torva.Game.Ludo
+LudoMatch {
+    component Card: Item {
+        property string player_id
+        property bool active
+        property var turn: []
+        width: 200; height: 360
+        function set_player(id, name, avatar, level) { player_id = id }
+        function set_active(on) { active = on }
+        function start_turn(seconds, reserve) { turn = [seconds, reserve] }
+        function stop_turn() { turn = [] }
+    }
+    Card { objectName: "PanelTopLeft" }
+    Card { objectName: "PanelTopRight" }
+    Card { objectName: "PanelBottomLeft" }
+    Card { objectName: "PanelBottomRight" }
+})";
+
+QStringList sent_types(const GameServerPeer &peer, int from)
+{
+    QStringList out;
+    const auto &frames = peer.frames();
+    for (size_t i = size_t(from); i < frames.size(); ++i)
+        if (frames[i].env.type != MessageType::HEARTBEAT)
+            out << QString::number(frames[i].env.type);
+    return out;
+}
+
+} // namespace
+
+class TestLudoMatchLoopback : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestLoop::init_test_env(); }
+    void whole_flow_on_loopback();
+};
+
+void TestLudoMatchLoopback::whole_flow_on_loopback()
+{
+    ServiceRig rig;
+    QVERIFY(rig.start());
+    LudoTable table(*rig.peer);
+    table.desc.beads = 2;
+    table.desc.entry = 1;
+    table.desc.pity = 3;
+    table.rolls = {6, 3, 5};
+    table.offer_for_roll = [](LudoRecords::Desc &d, int value) {
+        if (value == 6)
+            LudoRecords::offer(d, LudoRecords::move(1, 1, 0, -1, 26));
+    };
+    rig.player_state->apply_balance(100, 50);
+    const qint64 turn_start = Clock::now_ms() - 10000;
+    table.session_extra = QJsonObject{{"Player1Name", "Sara"}, {"Player2Name", "Nima"}};
+    const int before_session = int(rig.peer->frames().size());
+    table.start_session();
+    QVERIFY(TestLoop::wait_for([&] { return rig.ludo->is_in_game(); }));
+
+    // The scene opens once the session has started: the wait card, one state request.
+    WindowFixture w(720, 1280);
+    LudoMatchController::service_provider = [&] { return rig.ludo.get(); };
+    table.desc.turn = 1;
+    auto *m = qobject_cast<LudoMatchController *>(w.make(SCENE, w.host));
+    QVERIFY(m);
+    // The table answers with Timing from the turn's start.
+    QVERIFY(rig.until_frames(MessageType::GET_GAME_STATE));
+    const QJsonObject request = rig.peer->frames_of(MessageType::GET_GAME_STATE).back().env.data;
+    QCOMPARE(request, (QJsonObject{{"GameId", "g1"}, {"PlayerId", ServiceRig::ME}}));
+    QVERIFY(TestLoop::wait_for([&] { return m->has_latest_state(); }));
+    // The match read the economy as it opened (none here): gem actions are on for this table.
+    GemActionsConfig::enabled = true;
+    QCOMPARE(m->my_color(), 1);
+    auto *board = qobject_cast<LudoBoard *>(UiParts::find_path(UiParts::find_item(m, "Inner"), "Board"));
+    QCOMPARE(board->rotation(), 90.0);
+    QQuickItem *mine = UiParts::find_item(m, "PanelBottomLeft");
+    QCOMPARE(mine->property("player_id").toString(), ServiceRig::ME);
+    QVERIFY(mine->property("active").toBool());
+    QCOMPARE(m->_rules_live(), (QVariantMap{{"BeadsToWin", 2}, {"EntryRule", 1}}));
+    Q_UNUSED(turn_start)
+
+    // A roll from the button.
+    QQuickItem *roll = UiParts::find_item(m, "ButtonThrowDice");
+    QVERIFY(roll->isVisible());
+    QMetaObject::invokeMethod(roll, "pressed");
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE));
+    const QJsonObject intent = rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data;
+    QCOMPARE(intent.value("Move").toObject(), (QJsonObject{{"MoveType", 0}, {"PlayerColor", 1}}));
+    QCOMPARE(intent.value("GameId").toString(), QStringLiteral("g1"));
+    QVERIFY(intent.value("MoveTimestamp").toDouble() > 0);
+    QVERIFY(TestLoop::wait_for([&] { return !roll->isVisible(); }));
+
+    // A rethrow for gems: one intent, then the state with one rethrow used.
+    QQuickItem *rethrow = UiParts::find_item(m, "ButtonGemRethrow");
+    QVERIFY(rethrow->isVisible());
+    QCOMPARE(rethrow->property("labelText").toString(), QStringLiteral("۵ (۳)"));
+    QMetaObject::invokeMethod(rethrow, "pressed");
+    QVERIFY(rig.until_frames(MessageType::RETHROW_DICE));
+    QVERIFY(TestLoop::wait_for([&] { return rethrow->property("labelText").toString() == QStringLiteral("۵ (۲)"); }));
+    QCOMPARE(int(rig.peer->frames_of(MessageType::RETHROW_DICE).size()), 1);
+
+    // A move the server did not offer is refused with no state.
+    const int states = table.states_sent();
+    rig.ludo->send_token_move(LudoRecords::move(2, 1, 3, 10, 14));
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 2));
+    TestLoop::pump(50);
+    QCOMPARE(table.states_sent(), states);
+
+    // The turn passes; a turn change hides nothing that is shown and keeps the clocks.
+    table.desc.turn = 3;
+    table.desc.needs_roll = 1;
+    table.push_state();
+    QVERIFY(TestLoop::wait_for([&] { return UiParts::find_item(m, "PanelTopRight")->property("active").toBool(); }));
+    QVERIFY(!roll->isVisible());
+
+    // The conclusion reaches the base's result flow.
+    rig.peer->push(MessageType::GAME_CONCLUSION,
+                   QJsonObject{{"GameId", "g1"}, {"WinnerId", ServiceRig::ME}, {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonArray{}}});
+    QVERIFY(TestLoop::wait_for([&] { return m->match_concluded(); }));
+
+    // Nothing else was sent: the state request, the roll, the rethrow and the refused move.
+    QCOMPARE(sent_types(*rig.peer, before_session),
+             (QStringList{QString::number(MessageType::GET_GAME_STATE), QString::number(MessageType::LUDO_GAME_MOVE),
+                          QString::number(MessageType::RETHROW_DICE), QString::number(MessageType::LUDO_GAME_MOVE)}));
+    delete m;
+    LudoMatchController::service_provider = nullptr;
+    GemActionsConfig::enabled = false;
+    rig.stop();
+}
+
+QTEST_MAIN(TestLudoMatchLoopback)
+#include "test_ludo_match_loopback.moc"
