@@ -39,10 +39,10 @@ Rectangle {
     width: 720; height: 1280; color: "#1d1330"
     LudoBoard { objectName: "Board"; x: 20; y: 300; width: 680; height: 680 }
     LudoDice { objectName: "Dice"; x: 300; y: 1060 }
-    Rectangle { objectName: "CardA"; x: 20; y: 20; width: 200; height: 260; radius: 16; color: "#3a6fd6"
+    Rectangle { id: card_a; objectName: "CardA"; x: 20; y: 20; width: 200; height: 260; radius: 16; color: "#3a6fd6"
         property vector4d modulate: Qt.vector4d(1, 1, 1, 1)
         layer.enabled: true
-        layer.effect: TintEffect { modulate: parent.modulate } }
+        layer.effect: TintEffect { modulate: card_a.modulate } }
     Rectangle { objectName: "CardB"; x: 500; y: 20; width: 200; height: 260; radius: 16; color: "#e5392f" }
     LudoPowersFx { }
 })";
