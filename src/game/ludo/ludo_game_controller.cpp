@@ -4,6 +4,18 @@
 #include "core/log.h"
 #include "core/services/ludo_game_service.h"
 #include "core/services/match_toast.h"
+#include "game/ludo/ludo_board.h"
+#include "game/ludo/ludo_cell.h"
+#include "game/ludo/ludo_cell_config.h"
+#include "game/ludo/ludo_dice.h"
+#include "game/ludo/ludo_focus_controller.h"
+#include "game/ludo/ludo_match_controller.h"
+#include "game/ludo/ludo_power_vfx.h"
+#include "game/ludo/ludo_powers_fx.h"
+#include "game/ludo/aura_fx.h"
+#include "game/ludo/ludo_token.h"
+#include "shared/ui/scene_hooks.h"
+#include "shared/ui/ui_parts.h"
 #include "match/ludo_power_catalog.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -11,6 +23,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QCoro/QCoroTask>
 
 #include <algorithm>
 
@@ -37,7 +53,19 @@ LudoGameController::~LudoGameController()
         Clock::cancel(_shield_hint_timer);
     if (_win_dialog)
         DialogManager::remove_dialog(_win_dialog);
+    if (_focus)
+        _focus->exit_focus();
     _disconnect_service();
+}
+
+LudoBoard *LudoGameController::board() const
+{
+    return _board;
+}
+
+LudoDice *LudoGameController::dice_visual() const
+{
+    return _dice_visual;
 }
 
 void LudoGameController::set_BoardPath(const QString &p)
@@ -63,7 +91,61 @@ void LudoGameController::componentComplete()
         if (GameManager *gm = GameManager::Instance())
             set_service(gm->Ludo);
     }
-    _match = _find_match_controller();
+    _board = qobject_cast<LudoBoard *>(UiParts::find_path(this, _board_path));
+    _dice_visual = qobject_cast<LudoDice *>(UiParts::find_path(this, _dice_visual_path));
+    if (!_board)
+        Log::warn(QStringLiteral("LudoGameController: no board at {path}"), {{QStringLiteral("path"), _board_path}});
+    _connect_board();
+}
+
+void LudoGameController::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemParentHasChanged || change == ItemSceneChange) {
+        _match = _find_match_controller();
+        if (_board && _match && !_focus)
+            _focus = std::make_unique<LudoFocusController>(_board, _match, _dice_visual);
+    }
+}
+
+void LudoGameController::geometryChange(const QRectF &now, const QRectF &old)
+{
+    QQuickItem::geometryChange(now, old);
+    if (now.size() != old.size() && _board && _has_state)
+        _snap_tokens();
+}
+
+void LudoGameController::_connect_board()
+{
+    for (const auto &c : std::as_const(_board_connections))
+        disconnect(c);
+    _board_connections.clear();
+    if (!_board)
+        return;
+    _board->build_indexes();
+    for (LudoToken *t : _board->all_tokens())
+        _board_connections << connect(t, &LudoToken::clicked, this, &LudoGameController::_on_token_clicked);
+    for (LudoCell *c : _board->all_cells())
+        _board_connections << connect(c, &LudoCell::clicked, this, &LudoGameController::_on_cell_clicked);
+}
+
+void LudoGameController::_on_token_clicked(LudoToken *token)
+{
+    if (token)
+        _on_token_tapped(token->token_color(), token->token_index());
+}
+
+void LudoGameController::_on_cell_clicked(LudoCell *cell)
+{
+    if (!cell || !_board)
+        return;
+    if (cell->type() == LudoCellType::Center) {
+        // A centre stands for home only when it is the local colour's own.
+        const int me = _my_color();
+        _on_cell_tapped(CENTER_INDEX, cell == _board->get_center_for_color(me) ? me : -1);
+        return;
+    }
+    _on_cell_tapped(cell->track_index());
 }
 
 void LudoGameController::set_service(LudoGameService *service)
@@ -199,12 +281,16 @@ QList<int> LudoGameController::_foot_order(const QList<QPointF> &feet)
 
 bool LudoGameController::_has_board() const
 {
-    // The board node at BoardPath; until the scene gives one, nothing is rendered.
-    return findChild<QQuickItem *>(_board_path) != nullptr;
+    return _board != nullptr;
 }
 
-QObject *LudoGameController::_find_match_controller() const
+LudoMatchController *LudoGameController::_find_match_controller() const
 {
+    for (QQuickItem *p = parentItem(); p; p = p->parentItem()) {
+        // Exactly the classic match controller, not a subclass of it.
+        if (p->metaObject() == &LudoMatchController::staticMetaObject)
+            return static_cast<LudoMatchController *>(p);
+    }
     return nullptr;
 }
 
@@ -212,17 +298,59 @@ int LudoGameController::_my_color() const
 {
     if (!_match)
         return None;
-    int color = None;
-    QMetaObject::invokeMethod(_match.data(), "my_color", Qt::DirectConnection, Q_RETURN_ARG(int, color));
+    const int color = _match->my_color();
     return is_color(color) ? color : None;
+}
+
+QQuickItem *LudoGameController::_panel_for(int color) const
+{
+    return _match && is_color(color) ? _match->panel_for(color) : nullptr;
 }
 
 bool LudoGameController::_is_seated(int color) const
 {
     if (!is_color(color))
         return false;
+    if (_match)
+        return _panel_for(color) != nullptr;
     const QJsonObject bs = _board_state(_state);
     return has_player(bs, color) && !player_id(player(bs, color)).isEmpty();
+}
+
+LudoToken *LudoGameController::_token_node(int color, int index) const
+{
+    return _board ? _board->get_token(color, index) : nullptr;
+}
+
+QList<LudoToken *> LudoGameController::_token_nodes(const QList<TokenRef> &refs) const
+{
+    QList<LudoToken *> out;
+    for (const TokenRef &r : refs) {
+        if (LudoToken *t = _token_node(r.color, r.index))
+            out.append(t);
+    }
+    return out;
+}
+
+PowersFx *LudoGameController::_powers_fx() const
+{
+    return _match ? qobject_cast<PowersFx *>(_match->powers_fx()) : nullptr;
+}
+
+QList<QQuickItem *> LudoGameController::_token_items(int color) const
+{
+    QList<QQuickItem *> out;
+    for (int i = 0; i < TOKENS_PER_PLAYER; ++i) {
+        if (LudoToken *t = _token_node(color, i))
+            out.append(t);
+    }
+    return out;
+}
+
+void LudoGameController::_highlight_tokens(const QList<TokenRef> &refs)
+{
+    for (LudoToken *t : _token_nodes(refs))
+        t->set_highlighted(true);
 }
 
 QJsonObject LudoGameController::_state_for(int color) const
@@ -313,22 +441,22 @@ void LudoGameController::_finish_restore()
         return;
     if (_selected_token.index < 0 && _pending_power == None) {
         _show_goal(_my_color());
+        _render_local_dock(_state);
         _refresh_selectable_tokens();
         _update_win_alert();
     }
-    const QList<int> resting = _resting_roll(QJsonValue(_board_state(_state)));
     QVariantList values;
-    for (int v : resting)
+    for (int v : _resting_roll(QJsonValue(_board_state(_state))))
         values << v;
-    QMetaObject::invokeMethod(_match.data(), "ludo_show_roll_at_rest", Qt::DirectConnection,
-                              Q_ARG(QVariant, QVariant(values)));
+    _match->ludo_show_roll_at_rest(values);
 }
 
 // --- the state pipeline ---------------------------------------------------------------
 
 void LudoGameController::_apply(const QJsonObject &state)
 {
-    // 1. Subscriptions come with the seat panels and the dock of the match scene.
+    // 1.
+    _try_subscribe_panels();
     // 2.
     if (!_has_board())
         return;
@@ -355,9 +483,16 @@ void LudoGameController::_apply(const QJsonObject &state)
     // 4.
     const bool local_reveal = _match && me != None && turn == me && had_prev && needs_roll(prev_bs, true)
                               && !needs_roll(bs, true);
-    Q_UNUSED(local_reveal)
-    // 5, 6: the dice and the prompt follow with the match controller.
-    if (_match) {
+    // 5.
+    _update_dice_display(bs, local_reveal);
+    // 6.
+    if (local_reveal) {
+        if (!_uses_physical_dice()) {
+            const QList<int> values = _roll_values(bs);
+            if (!values.isEmpty())
+                _match->resolve_dice_throw(values);
+        }
+    } else if (_match) {
         QPointer<LudoGameController> self(this);
         const quint64 gen = _generation;
         Clock::call_later(0.0, this, [self, gen] {
@@ -368,6 +503,9 @@ void LudoGameController::_apply(const QJsonObject &state)
 
     // 7 to 9.
     _draw_board(state, bs);
+    for (int color : ALL_COLORS)
+        _render_panel_inventory(color, _inventory_for_color(bs, color));
+    _render_local_dock(state);
     _diff_inventory_feedback(state);
 
     // 10. Whether a later state repeats an event is the server's: handle each event once.
@@ -381,8 +519,18 @@ void LudoGameController::_apply(const QJsonObject &state)
     }
 
     // 11.
-    if (!prev_double && double_dice_active(bs) && turn == me && me != None)
-        _toast(QStringLiteral("تاس دوبل فعال شد"), MatchToast::INFO);
+    if (!prev_double && double_dice_active(bs)) {
+        if (turn == me && me != None)
+            _toast(QStringLiteral("تاس دوبل فعال شد"), MatchToast::INFO);
+        QQuickItem *fx = _match ? _match->powers_fx() : nullptr;
+        QQuickItem *panel = _panel_for(turn);
+        if (fx && panel) {
+            QPointF landing = _double_dice_landing();
+            if (turn == me && _match)
+                landing = _match->dice_prompt_anchor();
+            SceneHooks::call(fx, "double_dice_begin", {QVariant::fromValue(panel), landing});
+        }
+    }
 
     // 12.
     if (had_prev && me != None && current_turn_color(prev_bs) == me && consecutive_sixes(prev_bs) == 2
@@ -404,6 +552,8 @@ void LudoGameController::_apply(const QJsonObject &state)
     _clear_selection();
     _clear_power_activation();
 
+    // 15.
+    _update_frozen_auras();
     // 16.
     _show_goal(me);
 
@@ -435,26 +585,407 @@ void LudoGameController::_apply(const QJsonObject &state)
     _was_my_turn = my_turn;
 }
 
+namespace {
+
+// Token moves run on their own; the pipeline goes on without waiting for them.
+QCoro::Task<> capture_then_home(QPointer<LudoToken> token, QPointF home)
+{
+    co_await token->play_capture_spin_fade_async();
+    if (!token)
+        co_return;
+    token->snap_to(home);
+    token->reset_visuals();
+}
+
+QCoro::Task<> move_with_speed_boost_trail(QPointer<LudoToken> token, QPointF target)
+{
+    // The trail effect of the power bursts lives with the match powers; the move is the token's.
+    co_await token->move_to_async_ludo(target);
+}
+
+void start(QCoro::Task<> &&task)
+{
+    QCoro::connect(std::move(task), qApp, [] {});
+}
+
+} // namespace
+
+bool LudoGameController::_resolve_token_target(int color, const QJsonObject &token, QPointF *target) const
+{
+    if (!_board)
+        return false;
+    const int t = track_index(token);
+    LudoCell *cell = nullptr;
+    if (t == START_AREA_INDEX)
+        cell = _board->get_start_slot(color, token_index(token));
+    else if (t == CENTER_INDEX)
+        cell = _board->get_center_for_color(color);
+    else
+        cell = _board->get_cell_by_track_index(t);
+    if (!cell)
+        return false;
+    *target = _board->get_cell_center_local(cell) - QPointF(LudoToken::SIZE / 2, LudoToken::SIZE / 2);
+    return true;
+}
+
 void LudoGameController::_draw_board(const QJsonObject &state, const QJsonObject &bs)
 {
     Q_UNUSED(state)
+    const int me = _my_color();
     for (int color : ALL_COLORS) {
         const QList<QJsonObject> toks = tokens(player(bs, color));
         for (int i = 0; i < toks.size(); ++i) {
-            if (!toks.at(i).isEmpty())
-                _prev_tokens.insert(token_key(color, i), toks.at(i));
+            const QJsonObject rec = toks.at(i);
+            LudoToken *token = _token_node(color, i);
+            QPointF target;
+            if (rec.isEmpty() || !token || !_resolve_token_target(color, rec, &target))
+                continue;
+            const QString key = token_key(color, i);
+            const bool had = _prev_tokens.contains(key);
+            const QJsonObject prev = _prev_tokens.value(key);
+            _prev_tokens.insert(key, rec);
+            token->setVisible(true);
+            token->set_highlighted(false);
+            token->set_selectable(false);
+            const bool captured = had && track_index(prev) >= 0 && track_index(rec) == START_AREA_INDEX;
+            if (!_initial_render_done || !had) {
+                token->snap_to(target);
+                token->reset_visuals();
+            } else if (captured) {
+                start(capture_then_home(token, target));
+            } else if (token->position() != target) {
+                if (color == me && i == _pending_speed_boost_token_index) {
+                    _pending_speed_boost_token_index = -1;
+                    start(move_with_speed_boost_trail(token, target));
+                } else {
+                    start(token->move_to_async_ludo(target));
+                }
+            }
+            token->set_finished(track_index(rec) == CENTER_INDEX);
         }
     }
     _initial_render_done = true;
+    _restack_tokens();
+    if (_board) {
+        QVariantList cells;
+        for (const QJsonValue &c : bs.value(QLatin1String("PowerCells")).toArray()) {
+            if (c.isObject())
+                cells << c.toObject().toVariantMap();
+        }
+        _board->render_power_cells(cells);
+    }
+}
+
+void LudoGameController::_restack_tokens()
+{
+    if (!_board || !_has_state)
+        return;
+    const QJsonObject bs = _board_state(_state);
+    QList<QPair<TokenRef, QPointF>> targets;
+    QList<LudoToken *> nodes;
+    for (int color : ALL_COLORS) {
+        const QList<QJsonObject> toks = tokens(player(bs, color));
+        for (int i = 0; i < toks.size(); ++i) {
+            LudoToken *token = _token_node(color, i);
+            QPointF target;
+            if (toks.at(i).isEmpty() || !token || !_resolve_token_target(color, toks.at(i), &target))
+                continue;
+            targets.append({{color, i}, target});
+            nodes.append(token);
+        }
+    }
+    const QList<StackSlot> stack = _stack_slots(targets);
+    QList<QPointF> feet;
+    for (int k = 0; k < nodes.size(); ++k) {
+        nodes[k]->set_stack(stack.at(k).slot, stack.at(k).count);
+        const QPointF group = targets.at(k).second.toPoint();
+        feet.append(_board->mapToScene(group + QPointF(LudoToken::SIZE / 2, LudoToken::SIZE / 2))
+                    + nodes[k]->stack_offset());
+    }
+    // The foot order sets the drawing order: lower on the screen is drawn on top.
+    const QList<int> order = _foot_order(feet);
+    for (int z = 0; z < order.size(); ++z)
+        nodes[order.at(z)]->setZ(z);
+}
+
+void LudoGameController::_snap_tokens()
+{
+    if (!_board || !_has_state)
+        return;
+    const QJsonObject bs = _board_state(_state);
+    for (int color : ALL_COLORS) {
+        const QList<QJsonObject> toks = tokens(player(bs, color));
+        for (int i = 0; i < toks.size(); ++i) {
+            LudoToken *token = _token_node(color, i);
+            QPointF target;
+            if (!toks.at(i).isEmpty() && token && _resolve_token_target(color, toks.at(i), &target))
+                token->snap_to(target);
+        }
+    }
+    QVariantList cells;
+    for (const QJsonValue &c : bs.value(QLatin1String("PowerCells")).toArray()) {
+        if (c.isObject())
+            cells << c.toObject().toVariantMap();
+    }
+    _board->render_power_cells(cells);
+    _restack_tokens();
+}
+
+bool LudoGameController::_uses_physical_dice() const
+{
+    return _match && _match->physical_dice() != nullptr;
+}
+
+void LudoGameController::_update_dice_display(const QJsonObject &bs, bool local_reveal)
+{
+    const bool physical = _uses_physical_dice();
+    if (_dice_visual) {
+        _dice_visual->setVisible(!physical);
+        if (!physical) {
+            const FlatDice d = _flat_dice_display(bs);
+            if (d.call == QLatin1String("show_face"))
+                _dice_visual->show_face(d.values.value(0).toInt(), local_reveal);
+            else
+                _dice_visual->show_values(d.values, local_reveal);
+            _dice_visual->set_frame_color(d.frame_color);
+        }
+    }
+    if (physical)
+        _drive_physical_dice(bs, local_reveal);
+}
+
+void LudoGameController::_drive_physical_dice(const QJsonObject &bs, bool local_reveal)
+{
+    if (!_match)
+        return;
+    const QJsonValue prev = _has_prev_bs ? QJsonValue(_prev_bs) : QJsonValue();
+    for (const DiceCall &c : _physical_dice_calls(prev, bs, _my_color(), local_reveal)) {
+        if (c.name == QLatin1String("ludo_land_roll"))
+            _match->ludo_land_roll(c.args.at(0).toInt(), c.args.at(1), c.args.at(2).toBool());
+        else if (c.name == QLatin1String("ludo_release_dice"))
+            _match->ludo_release_dice();
+        else if (c.name == QLatin1String("ludo_expect_roll"))
+            _match->ludo_expect_roll(c.args.at(0).toInt(), c.args.at(1).toInt());
+        else if (c.name == QLatin1String("ludo_set_dice_count"))
+            _match->ludo_set_dice_count(c.args.at(0).toInt());
+        else if (c.name == QLatin1String("ludo_mark_die_spent"))
+            _match->ludo_mark_die_spent(c.args.at(0).toInt());
+    }
+}
+
+QPointF LudoGameController::_double_dice_landing() const
+{
+    if (!_board)
+        return {};
+    return _board->mapToScene(QPointF(_board->width() / 2, _board->height() / 2));
 }
 
 void LudoGameController::_show_goal(int color)
 {
-    Q_UNUSED(color)
+    if (_board)
+        _board->set_goal_marker(color);
 }
 
 void LudoGameController::_update_win_alert()
 {
+    QQuickItem *bar = _match ? _match->win_alert_bar() : nullptr;
+    if (!bar)
+        return;
+    const QJsonObject bs = _board_state(_state);
+    bar->setVisible(_is_my_turn() && !needs_roll(bs, true) && !_winning_moves().isEmpty());
+}
+
+void LudoGameController::_render_panel_inventory(int color, const QList<int> &inventory)
+{
+    QVariantList icons;
+    QVariantList tints;
+    for (int s = 0; s < SLOT_COUNT; ++s) {
+        const int p = s < inventory.size() ? inventory.at(s) : 0;
+        icons << (p ? QVariant(LudoPowerCatalog::icon_for(p)) : QVariant());
+        tints << (p ? LudoPowerCatalog::tint_for(p) : QColor(Qt::white));
+    }
+    if (QQuickItem *panel = _panel_for(color))
+        SceneHooks::call(panel, "render_inventory", {icons, tints});
+}
+
+QVariantList LudoGameController::_local_power_row_data(const QJsonObject &state) const
+{
+    QVariantList rows;
+    const int me = _my_color();
+    const QList<int> inv = (!state.isEmpty() && me != None) ? _inventory_for_color(_board_state(state), me) : QList<int>();
+    const bool my_turn = me != None && current_turn_color(_board_state(state)) == me;
+    for (int s = 0; s < SLOT_COUNT; ++s) {
+        const int p = s < inv.size() ? inv.at(s) : 0;
+        QVariantMap row{{QStringLiteral("icon"), QVariant()},
+                        {QStringLiteral("tint"), QColor(Qt::white)},
+                        {QStringLiteral("passive"), false},
+                        {QStringLiteral("usable"), false},
+                        {QStringLiteral("power"), p}};
+        if (p) {
+            row.insert(QStringLiteral("icon"), LudoPowerCatalog::icon_for(p));
+            row.insert(QStringLiteral("tint"), LudoPowerCatalog::tint_for(p));
+            row.insert(QStringLiteral("passive"), LudoPowerCatalog::is_passive(p));
+            row.insert(QStringLiteral("usable"), my_turn && _power_usable_now(p, me));
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+void LudoGameController::_render_local_dock(const QJsonObject &state)
+{
+    QQuickItem *dock = _match ? _match->local_power_dock() : nullptr;
+    const int me = _my_color();
+    if (!dock || me == None)
+        return;
+    const QVariantList rows = _local_power_row_data(state);
+    QVariantList icons;
+    QVariantList tints;
+    for (const QVariant &r : rows) {
+        icons << r.toMap().value(QStringLiteral("icon"));
+        tints << r.toMap().value(QStringLiteral("tint"));
+    }
+    SceneHooks::call(dock, "render", {icons, tints});
+    for (int s = 0; s < SLOT_COUNT; ++s)
+        SceneHooks::call(dock, "set_slot_passive", {s, rows.at(s).toMap().value(QStringLiteral("passive"))});
+    const bool my_turn = current_turn_color(_board_state(state)) == me;
+    SceneHooks::call(dock, "set_active", {my_turn});
+    for (int s = 0; s < SLOT_COUNT; ++s)
+        SceneHooks::call(dock, "set_slot_usable", {s, rows.at(s).toMap().value(QStringLiteral("usable"))});
+    if (QQuickItem *panel = _panel_for(me))
+        SceneHooks::call(panel, "set_inventory_interactive", {my_turn});
+}
+
+void LudoGameController::_try_subscribe_panels()
+{
+    if (!_match)
+        return;
+    if (!_panels_subscribed) {
+        for (int color : ALL_COLORS) {
+            QQuickItem *panel = _panel_for(color);
+            if (!panel || _subscribed_panels.contains(panel))
+                continue;
+            _subscribed_panels.append(panel);
+            _panels_subscribed = true;
+            if (panel->metaObject()->indexOfSignal("power_slot_clicked(int)") >= 0)
+                connect(panel, SIGNAL(power_slot_clicked(int)), this, SLOT(_on_panel_slot_signal(int)));
+            if (panel->metaObject()->indexOfSignal("panel_clicked()") >= 0)
+                connect(panel, SIGNAL(panel_clicked()), this, SLOT(_on_panel_signal()));
+        }
+    }
+    QQuickItem *bar = _match->power_hint_bar();
+    if (bar && _subscribed_hint_bar != bar && bar->metaObject()->indexOfSignal("cancel_pressed()") >= 0) {
+        _subscribed_hint_bar = bar;
+        connect(bar, SIGNAL(cancel_pressed()), this, SLOT(_on_hint_signal()));
+    }
+    QQuickItem *dock = _match->local_power_dock();
+    if (dock && !_dock_subscribed && dock->metaObject()->indexOfSignal("slot_clicked(int)") >= 0) {
+        _dock_subscribed = true;
+        _subscribed_dock = dock;
+        connect(dock, SIGNAL(slot_clicked(int)), this, SLOT(_on_dock_signal(int)));
+    }
+}
+
+int LudoGameController::_color_of_panel(QObject *panel) const
+{
+    for (int color : ALL_COLORS) {
+        if (panel && _panel_for(color) == panel)
+            return color;
+    }
+    return None;
+}
+
+void LudoGameController::_on_panel_slot_signal(int slot)
+{
+    const int color = _color_of_panel(sender());
+    Log::info(QStringLiteral("[Power] SOURCE=Panel color=%1").arg(color));
+    _on_panel_power_slot_clicked(color, slot);
+}
+
+void LudoGameController::_on_panel_signal()
+{
+    _on_opponent_panel_clicked(_color_of_panel(sender()));
+}
+
+void LudoGameController::_on_hint_signal()
+{
+    _on_hint_cancel_pressed();
+}
+
+void LudoGameController::_on_dock_signal(int slot)
+{
+    _on_dock_slot_clicked(slot);
+}
+
+void LudoGameController::_update_frozen_auras()
+{
+    PowersFx *fx = _powers_fx();
+    const QJsonObject bs = _board_state(_state);
+    for (int color : ALL_COLORS) {
+        QQuickItem *panel = _panel_for(color);
+        if (!panel)
+            continue;
+        const bool frozen = is_frozen(player(bs, color));
+        if (fx) {
+            fx->freeze_set_held(color, panel, _token_items(color), frozen);
+            continue;
+        }
+        // Without the effects node: one frozen aura per frozen colour, at its panel's centre.
+        if (frozen && !_active_auras.value(color)) {
+            AuraFx *aura = nullptr;
+            if (QQmlEngine *engine = qmlEngine(this)) {
+                QQmlComponent c(engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Ludo/AuraFx.qml")));
+                aura = qobject_cast<AuraFx *>(c.beginCreate(qmlContext(this)));
+                if (aura) {
+                    aura->setParentItem(panel);
+                    aura->setParent(panel);
+                    aura->set_variant(AuraFx::Frozen);
+                    c.completeCreate();
+                }
+            }
+            if (!aura) {
+                aura = new AuraFx(panel);
+                aura->set_variant(AuraFx::Frozen);
+            }
+            aura->setPosition(QPointF(panel->width() / 2, panel->height() / 2));
+            aura->StartAura();
+            _active_auras.insert(color, aura);
+        } else if (!frozen && _active_auras.value(color)) {
+            QQuickItem *aura = _active_auras.take(color);
+            if (auto *a = qobject_cast<AuraFx *>(aura))
+                a->StopAura();
+            aura->deleteLater();
+        }
+    }
+}
+
+void LudoGameController::_play_thief_fly_from_event(const QJsonObject &ev)
+{
+    const int stolen = event_stolen_power(ev);
+    if (!_match || stolen == int(LudoPowerType::None))
+        return;
+    QQuickItem *victim = _panel_for(event_victim(ev));
+    QQuickItem *attacker = _panel_for(event_attacker(ev));
+    if (!victim || !attacker)
+        return;
+    const int end_slot = qBound(0, int(_inventory_for_color(_board_state(_state), event_attacker(ev)).size()) - 1, SLOT_COUNT - 1);
+    const auto slot_node = [](QQuickItem *panel, int slot) -> QQuickItem * {
+        const auto r = SceneHooks::call(panel, "get_power_slot", {slot});
+        return r ? r->value<QQuickItem *>() : nullptr;
+    };
+    QQuickItem *from = slot_node(victim, event_victim_slot_index(ev));
+    QQuickItem *to = slot_node(attacker, end_slot);
+    if (!from || !to)
+        return;
+    const QPointF start = from->mapToScene(QPointF(from->width() / 2, from->height() / 2));
+    const QPointF end = to->mapToScene(QPointF(to->width() / 2, to->height() / 2));
+    LudoPowerVfx::play_thief_fly(_match, LudoPowerCatalog::icon_path_of(stolen), start, end);
+}
+
+void LudoGameController::_mark_source_slot(int slot, bool on)
+{
+    if (QQuickItem *panel = _panel_for(_my_color()))
+        SceneHooks::call(panel, "set_slot_selected", {slot, on});
 }
 
 void LudoGameController::_diff_inventory_feedback(const QJsonObject &state)
@@ -478,6 +1009,28 @@ void LudoGameController::_diff_inventory_feedback(const QJsonObject &state)
 
 void LudoGameController::_update_dice_prompt()
 {
+    if (!_match || !_has_state)
+        return;
+    const int me = _my_color();
+    if (me != None && _is_my_turn() && needs_roll(_board_state(_state), true)) {
+        QPointer<LudoGameController> self(this);
+        const QVariant on_throw = Callable::of(
+            [self, me] {
+                if (self && self->_service && self->_my_color() == me)
+                    self->_service->send_dice_roll(me);
+            },
+            this);
+        const QVariant on_power = Callable::of_args(
+            [self](const QVariantList &args) {
+                if (self)
+                    self->_on_prompt_power_slot_clicked(args.value(0).toInt());
+                return QVariant();
+            },
+            this);
+        _match->show_dice_prompt(on_throw, _local_power_row_data(_state), on_power);
+    } else {
+        _match->dismiss_dice_prompt();
+    }
 }
 
 // --- announcements --------------------------------------------------------------------
@@ -515,7 +1068,37 @@ void LudoGameController::_announce_entry_rule()
 
 void LudoGameController::_refresh_selectable_tokens()
 {
-    // Rings and focus are drawn on the board's tokens; the choice itself is the records'.
+    const int me = _my_color();
+    if (!_board || !_has_state || !_focus || me == None || !_is_my_turn() || needs_roll(_board_state(_state), true)
+        || _pending_power != None)
+        return;
+    QList<LudoToken *> bright;
+    bool any_winning = false;
+    for (int i = 0; i < TOKENS_PER_PLAYER; ++i) {
+        const QList<QJsonObject> moves = _moves_for_token(i);
+        LudoToken *token = _token_node(me, i);
+        if (moves.isEmpty() || !token)
+            continue;
+        bool enters = false;
+        bool winning = false;
+        for (const QJsonObject &m : moves) {
+            if (move_type(m) == StartToken)
+                enters = true;
+            else if (move_type(m) == EnterHome && tokens_in_home(_state_for(me)) + 1 >= beads_to_win(_state))
+                winning = true;
+        }
+        token->set_selectable(true, enters, winning);
+        any_winning = any_winning || winning;
+        bright.append(token);
+    }
+    if (bright.isEmpty())
+        return;
+    QList<LudoCell *> cells;
+    if (any_winning) {
+        if (LudoCell *c = _board->get_center_for_color(me))
+            cells.append(c);
+    }
+    _focus->enter_focus(bright, {me}, cells);
 }
 
 QList<QJsonObject> LudoGameController::_winning_moves() const
@@ -568,6 +1151,29 @@ void LudoGameController::_on_token_tapped(int color, int index)
     _clear_selection();
     _selected_token = {color, index};
     _selected_moves = moves;
+    if (LudoToken *t = _token_node(color, index))
+        t->set_highlighted(true);
+    if (!_board)
+        return;
+    QVariantList tracks;
+    QList<LudoCell *> cells;
+    for (const QJsonObject &m : moves) {
+        const int to = to_track_index(m);
+        tracks << to;
+        LudoCell *c = to == CENTER_INDEX ? _board->get_center_for_color(me) : _board->get_cell_by_track_index(to);
+        if (c && !cells.contains(c))
+            cells.append(c);
+    }
+    _board->highlight_tracks(tracks, me);
+    if (_focus) {
+        QList<LudoToken *> movable;
+        for (int i = 0; i < TOKENS_PER_PLAYER; ++i) {
+            LudoToken *t = _token_node(me, i);
+            if (t && !_moves_for_token(i).isEmpty())
+                movable.append(t);
+        }
+        _focus->enter_focus(movable, {me}, cells);
+    }
 }
 
 void LudoGameController::_on_cell_tapped(int track, int center_color)
@@ -648,8 +1254,12 @@ void LudoGameController::_send_token_move(const QJsonObject &move)
 
 void LudoGameController::_clear_selection()
 {
+    if (LudoToken *t = _token_node(_selected_token.color, _selected_token.index))
+        t->set_highlighted(false);
     _selected_token = TokenRef();
     _selected_moves.clear();
+    if (_board)
+        _board->clear_highlights();
 }
 
 // --- powers ---------------------------------------------------------------------------
@@ -833,19 +1443,42 @@ void LudoGameController::_begin_power_activation_from_panel(int slot, int power,
     }
     _clear_selection();
     _clear_power_activation();
+    if (_board) {
+        for (LudoToken *t : _board->all_tokens())
+            t->set_selectable(false);
+    }
     if (power == int(LudoPowerType::Shield)) {
         _show_passive_shield_hint();
         return;
     }
     _pending_power_source = {{QStringLiteral("color"), color}, {QStringLiteral("slot_index"), slot}};
     _pending_power = power;
+    QQuickItem *bar = _match ? _match->power_hint_bar() : nullptr;
+    if (bar) {
+        SceneHooks::call(bar, "show_power", {power, LudoPowerCatalog::icon_for(power)});
+        bar->setVisible(true);
+    }
+    _begin_targeting(slot, power);
+    // While the power is still pending the dock marks its slot too.
+    if (_pending_power != None) {
+        if (QQuickItem *dock = _match ? _match->local_power_dock() : nullptr)
+            SceneHooks::call(dock, "set_slot_selected", {slot, true});
+    }
+}
+
+void LudoGameController::_begin_targeting(int slot, int power)
+{
+    const int me = _my_color();
     const QJsonObject bs = _board_state(_state);
+    QQuickItem *bar = _match ? _match->power_hint_bar() : nullptr;
     switch (LudoPowerCatalog::target_kind_of(power)) {
     case Kind::SelfInstant:
         if (!needs_roll(bs, true)) {
             _toast(QStringLiteral("این پاور فقط پیش از تاس انداختن قابل استفاده است"), MatchToast::INFO);
             _clear_power_activation();
         } else {
+            if (QQuickItem *button = _match ? _match->dice_button() : nullptr)
+                LudoPowerVfx::play_double_dice_bump(button);
             _send_activation(_activation(power));
         }
         return;
@@ -853,12 +1486,22 @@ void LudoGameController::_begin_power_activation_from_panel(int slot, int power,
         if (_own_on_track_token_list(me).isEmpty()) {
             _toast(QStringLiteral("توکنی روی مسیر نداری"), MatchToast::INFO);
             _clear_power_activation();
+        } else {
+            _mark_source_slot(slot, true);
+            _highlight_tokens(_own_on_track_token_list(me));
+            if (_focus)
+                _focus->enter_focus(_token_nodes(_own_on_track_token_list(me)), {});
         }
         return;
     case Kind::OpponentToken:
         if (_opponent_on_track_token_list(me).isEmpty()) {
             _toast(QStringLiteral("توکن حریفی روی مسیر نیست"), MatchToast::INFO);
             _clear_power_activation();
+        } else {
+            _mark_source_slot(slot, true);
+            _highlight_tokens(_opponent_on_track_token_list(me));
+            if (_focus)
+                _focus->enter_focus(_token_nodes(_opponent_on_track_token_list(me)), {});
         }
         return;
     case Kind::OwnThenOpponentToken:
@@ -871,6 +1514,11 @@ void LudoGameController::_begin_power_activation_from_panel(int slot, int power,
                        : QStringLiteral("توکن\u200Cهای حریف روی خانه\u200Cی امن\u200Cاند"),
                    MatchToast::INFO);
             _clear_power_activation();
+        } else {
+            _mark_source_slot(slot, true);
+            _highlight_tokens(_own_on_track_token_list(me));
+            if (_focus)
+                _focus->enter_focus(_token_nodes(_own_on_track_token_list(me)), {});
         }
         return;
     case Kind::OpponentPowerSlot:
@@ -879,12 +1527,38 @@ void LudoGameController::_begin_power_activation_from_panel(int slot, int power,
                                                 : QStringLiteral("حریفی برای دزدی نیست"),
                    MatchToast::INFO);
             _clear_power_activation();
+        } else {
+            _mark_source_slot(slot, true);
+            if (bar)
+                SceneHooks::call(bar, "set_secondary_line", {LudoPowerCatalog::ThiefTargetHint});
+            const QList<int> mine = _inventory_for_color(bs, me);
+            for (int c : _seated_opponent_colors()) {
+                QQuickItem *panel = _panel_for(c);
+                if (!panel)
+                    continue;
+                SceneHooks::call(panel, "set_inventory_interactive", {true});
+                const QList<int> inv = _inventory_for_color(bs, c);
+                for (int s = 0; s < inv.size(); ++s)
+                    SceneHooks::call(panel, "set_slot_targetable", {s, thief_can_steal(mine, bs.value(player_key(c)), s)});
+            }
+            if (_focus)
+                _focus->enter_focus({}, _thief_target_colors());
         }
         return;
     case Kind::OpponentPanel:
         if (_seated_opponent_colors().isEmpty()) {
             _toast(QStringLiteral("حریفی نیست"), MatchToast::INFO);
             _clear_power_activation();
+        } else {
+            _mark_source_slot(slot, true);
+            if (bar)
+                SceneHooks::call(bar, "set_secondary_line", {LudoPowerCatalog::FreezeTargetHint});
+            for (int c : _seated_opponent_colors()) {
+                if (QQuickItem *panel = _panel_for(c))
+                    SceneHooks::call(panel, "set_targetable", {true});
+            }
+            if (_focus)
+                _focus->enter_focus({}, _seated_opponent_colors());
         }
         return;
     default:
@@ -897,6 +1571,17 @@ void LudoGameController::_show_passive_shield_hint()
 {
     if (!_has_board())
         return;
+    QQuickItem *bar = _match ? _match->power_hint_bar() : nullptr;
+    if (_match && !bar)
+        return;
+    if (bar) {
+        SceneHooks::call(bar, "show_power",
+                         {int(LudoPowerType::Shield), LudoPowerCatalog::icon_for(int(LudoPowerType::Shield))});
+        bar->setVisible(true);
+    }
+    const QList<int> inv = _inventory_for_color(_board_state(_state), _my_color());
+    const int slot = int(inv.indexOf(int(LudoPowerType::Shield)));
+    _mark_source_slot(slot, true);
     if (_shield_hint_timer)
         Clock::cancel(_shield_hint_timer);
     QPointer<LudoGameController> self(this);
@@ -904,6 +1589,12 @@ void LudoGameController::_show_passive_shield_hint()
         if (!self)
             return;
         self->_shield_hint_timer = 0;
+        if (self->_pending_power != None)
+            return;
+        if (QQuickItem *b = self->_match ? self->_match->power_hint_bar() : nullptr)
+            b->setVisible(false);
+        if (QQuickItem *panel = self->_panel_for(self->_my_color()))
+            SceneHooks::call(panel, "clear_slot_selection");
     });
 }
 
@@ -917,6 +1608,8 @@ void LudoGameController::_on_target_picked(int color, int index, int my_color)
             return;
         if (p == LudoPowerType::SpeedBoost)
             _pending_speed_boost_token_index = index;
+        else if (LudoToken *t = _token_node(color, index))
+            LudoPowerVfx::play_tornado_spin(t);
         QJsonObject a = _activation(_pending_power);
         a.insert(QStringLiteral("TargetTokenIndex"), index);
         _send_activation(a);
@@ -947,8 +1640,22 @@ void LudoGameController::_on_target_picked(int color, int index, int my_color)
 
 void LudoGameController::_show_swap_second_pick(int color, int token_index)
 {
-    Q_UNUSED(color)
-    Q_UNUSED(token_index)
+    if (QQuickItem *bar = _match ? _match->power_hint_bar() : nullptr)
+        SceneHooks::call(bar, "set_secondary_line", {LudoPowerCatalog::SwapPhase2Hint});
+    if (_board) {
+        for (LudoToken *t : _board->all_tokens())
+            t->set_highlighted(false);
+    }
+    LudoToken *own = _token_node(color, token_index);
+    if (own)
+        own->set_highlighted(true);
+    _highlight_tokens(_swap_target_list(color));
+    if (_focus) {
+        QList<LudoToken *> bright = _token_nodes(_opponent_on_track_token_list(color));
+        if (own)
+            bright.append(own);
+        _focus->enter_focus(bright, {});
+    }
 }
 
 void LudoGameController::_on_opponent_panel_clicked(int color)
@@ -1000,11 +1707,36 @@ void LudoGameController::_send_activation(const QJsonObject &activation)
 
 void LudoGameController::_clear_power_activation()
 {
-    if (_pending_power == None && _pending_power_source.isEmpty())
+    if (_focus)
+        _focus->exit_focus();
+    QQuickItem *bar = _match ? _match->power_hint_bar() : nullptr;
+    if (_pending_power == None && _pending_power_source.isEmpty()) {
+        if (bar)
+            bar->setVisible(false);
         return;
+    }
     _pending_power = None;
     _pending_swap_own_token_index = -1;
     _pending_power_source.clear();
+    if (_board) {
+        _board->clear_highlights();
+        for (LudoToken *t : _board->all_tokens())
+            t->set_highlighted(false);
+    }
+    for (int color : ALL_COLORS) {
+        if (QQuickItem *panel = _panel_for(color)) {
+            SceneHooks::call(panel, "clear_slot_selection");
+            SceneHooks::call(panel, "clear_slot_targetable");
+            SceneHooks::call(panel, "set_targetable", {false});
+            if (color != _my_color())
+                SceneHooks::call(panel, "set_inventory_interactive", {false});
+        }
+    }
+    if (QQuickItem *dock = _match ? _match->local_power_dock() : nullptr)
+        SceneHooks::call(dock, "clear_all_selected");
+    if (bar)
+        bar->setVisible(false);
+    _update_dice_prompt();
 }
 
 void LudoGameController::_handle_power_event(const QJsonObject &ev)
@@ -1016,24 +1748,40 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
     const bool i_attack = me != None && attacker == me;
     const bool i_am_victim = me != None && victim == me && attacker != me;
     const LudoPowerType p = LudoPowerType(power);
-    switch (event_outcome(ev)) {
+    const int outcome = event_outcome(ev);
+    if (_match && ((outcome == Applied && is_color(attacker)) || outcome == BlockedByShield)) {
+        const int shown = outcome == BlockedByShield ? int(LudoPowerType::Shield) : power;
+        _match->play_power_cast_flourish(LudoPowerCatalog::name_of(shown), LudoPowerCatalog::icon_for(shown),
+                                         LudoPowerCatalog::accent_for(shown));
+    }
+    switch (outcome) {
     case Applied:
         switch (p) {
         case LudoPowerType::Thief:
             if (i_am_victim)
                 _toast(QStringLiteral("یکی از پاورهای شما دزدیده شد"), MatchToast::WARNING);
-            if (i_attack)
+            if (i_attack) {
                 _toast(QStringLiteral("پاور حریف دزدیده شد"), MatchToast::SUCCESS);
+                _play_thief_fly_from_event(ev);
+            }
             break;
         case LudoPowerType::Freeze:
             if (attacker == None) {
                 if (me != None && victim == me)
                     _toast(QStringLiteral("نوبت شما رد شد!"), MatchToast::WARNING);
+                if (PowersFx *fx = _powers_fx())
+                    fx->freeze_consume(victim);
             } else {
                 if (i_am_victim)
                     _toast(QStringLiteral("نوبت شما یخ زد!"), MatchToast::WARNING);
                 if (i_attack)
                     _toast(QStringLiteral("حریف یخ زد!"), MatchToast::SUCCESS);
+                if (QQuickItem *panel = _panel_for(victim)) {
+                    if (PowersFx *fx = _powers_fx())
+                        fx->freeze_apply(victim, panel, _token_items(victim), _panel_for(attacker));
+                    else
+                        LudoPowerVfx::play_freeze_vfx(panel);
+                }
             }
             break;
         case LudoPowerType::Reverse:
@@ -1041,12 +1789,16 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
                 _toast(QStringLiteral("حریف ۶ خانه عقب رفت"), MatchToast::SUCCESS);
             if (i_am_victim)
                 _toast(QStringLiteral("توکن شما ۶ خانه عقب رفت"), MatchToast::WARNING);
+            if (QQuickItem *panel = _panel_for(victim))
+                LudoPowerVfx::play_reverse_vfx(panel);
             break;
         case LudoPowerType::Swap:
             if (i_attack)
                 _toast(QStringLiteral("جای توکن\u200Cها عوض شد"), MatchToast::SUCCESS);
             if (i_am_victim)
                 _toast(QStringLiteral("حریف توکن شما را جابه\u200Cجا کرد"), MatchToast::WARNING);
+            if (_panel_for(attacker) && _panel_for(victim))
+                LudoPowerVfx::play_swap_vfx(_panel_for(attacker), _panel_for(victim));
             break;
         case LudoPowerType::Tornado:
             if (i_attack)
@@ -1055,6 +1807,8 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
         case LudoPowerType::SpeedBoost:
             if (i_attack)
                 _toast(QStringLiteral("توکن شما جلو رفت"), MatchToast::SUCCESS);
+            if (QQuickItem *panel = _panel_for(attacker))
+                LudoPowerVfx::play_speed_boost_vfx(panel);
             break;
         case LudoPowerType::DoubleDice:
             if (is_color(attacker) && attacker != me)
@@ -1069,6 +1823,17 @@ void LudoGameController::_handle_power_event(const QJsonObject &ev)
             _toast(QStringLiteral("سپر حریف حمله را خنثی کرد"), MatchToast::WARNING);
         if (i_am_victim)
             _toast(QStringLiteral("سپر شما حمله را خنثی کرد"), MatchToast::SUCCESS);
+        if (QQuickItem *panel = _panel_for(victim)) {
+            const QString kind = p == LudoPowerType::Freeze    ? QStringLiteral("freeze")
+                                 : p == LudoPowerType::Reverse ? QStringLiteral("reverse")
+                                 : p == LudoPowerType::Swap    ? QStringLiteral("swap")
+                                 : p == LudoPowerType::Thief   ? QStringLiteral("thief")
+                                                               : QString();
+            if (PowersFx *fx = _powers_fx())
+                fx->shield_block(victim, panel, kind, _panel_for(attacker));
+            else if (i_am_victim)
+                LudoPowerVfx::play_shield_pulse(panel);
+        }
         break;
     case NothingToSteal:
         if (i_attack)

@@ -9,8 +9,16 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
+class LudoBoard;
+class LudoCell;
+class LudoDice;
+class LudoFocusController;
 class LudoGameService;
+class LudoMatchController;
+class LudoToken;
+class PowersFx;
 
 // The game view of the classic ludo match (node "Inner"): turns every server state into
 // what the local player sees and may do, and sends back only the server's own moves,
@@ -115,12 +123,24 @@ public:
     void _on_dock_slot_clicked(int slot);
     void _on_prompt_power_slot_clicked(int slot);
     void _on_hint_cancel_pressed();
+    // The board's own taps.
+    void _on_token_clicked(LudoToken *token);
+    void _on_cell_clicked(LudoCell *cell);
+
+    LudoBoard *board() const;
+    LudoDice *dice_visual() const;
+    LudoFocusController *focus() const { return _focus.get(); }
+    // The three rows of the dice prompt's power row: PowerRowEntry records
+    // {icon, tint, passive, usable} with the slot's LudoPowerType under "power".
+    QVariantList _local_power_row_data(const QJsonObject &state) const;
 
 signals:
     void pathsChanged();
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &now, const QRectF &old) override;
 
     // --- overridable members (file order) ---
     virtual bool _has_board() const;
@@ -131,7 +151,7 @@ protected:
     virtual void _show_goal(int color);
     virtual void _update_win_alert();
     virtual void _diff_inventory_feedback(const QJsonObject &state);
-    virtual QObject *_find_match_controller() const;
+    virtual LudoMatchController *_find_match_controller() const;
     virtual void _update_dice_prompt();
     virtual void _ask_before_losing_win(const QJsonObject &move);
     virtual void _send_token_move(const QJsonObject &move);
@@ -145,7 +165,28 @@ protected:
     // The local colour: the match controller's, None without one.
     virtual int _my_color() const;
 
+    virtual QPointF _double_dice_landing() const;
+
     // --- members a subclass calls ---
+    void _try_subscribe_panels();
+    void _render_panel_inventory(int color, const QList<int> &inventory);
+    void _render_local_dock(const QJsonObject &state);
+    void _update_frozen_auras();
+    void _play_thief_fly_from_event(const QJsonObject &ev);
+    void _drive_physical_dice(const QJsonObject &bs, bool local_reveal);
+    void _update_dice_display(const QJsonObject &bs, bool local_reveal);
+    bool _uses_physical_dice() const;
+    bool _resolve_token_target(int color, const QJsonObject &token, QPointF *target) const;
+    void _restack_tokens();
+    void _snap_tokens();
+    LudoToken *_token_node(int color, int index) const;
+    QList<LudoToken *> _token_nodes(const QList<TokenRef> &refs) const;
+    QQuickItem *_panel_for(int color) const;
+    void _highlight_tokens(const QList<TokenRef> &refs);
+    void _mark_source_slot(int slot, bool on);
+    PowersFx *_powers_fx() const;
+    QList<QQuickItem *> _token_items(int color) const;
+    void _begin_targeting(int slot, int power);
     void _on_state_updated(const QJsonObject &msg);
     void _on_turn_changed(const QJsonObject &msg);
     void _finish_restore();
@@ -179,7 +220,11 @@ protected:
     QJsonObject _activation(int power) const;
 
     LudoGameService *_service = nullptr;
-    QPointer<QObject> _match;
+    QPointer<LudoMatchController> _match;
+    QPointer<LudoBoard> _board;
+    QPointer<LudoDice> _dice_visual;
+    std::unique_ptr<LudoFocusController> _focus;
+    QHash<int, QPointer<QQuickItem>> _active_auras;
     QJsonObject _state;
     bool _has_state = false;
     QJsonObject _prev_bs;
@@ -204,13 +249,25 @@ protected:
     // The last power event handled, so a state that repeats it does not replay it.
     QJsonObject _last_handled_event;
 
+private slots:
+    void _on_panel_slot_signal(int slot);
+    void _on_panel_signal();
+    void _on_hint_signal();
+    void _on_dock_signal(int slot);
+
 private:
+    int _color_of_panel(QObject *panel) const;
     void _connect_service();
     void _disconnect_service();
 
     QString _board_path = QStringLiteral("Board");
     QString _dice_visual_path = QStringLiteral("DiceVisual");
+    void _connect_board();
     QList<QMetaObject::Connection> _service_connections;
+    QList<QMetaObject::Connection> _board_connections;
+    QList<QPointer<QObject>> _subscribed_panels;
+    QPointer<QObject> _subscribed_hint_bar;
+    QPointer<QObject> _subscribed_dock;
     // The state generation a question or deferred step was made in.
     quint64 _generation = 0;
     QPointer<QQuickItem> _win_dialog;

@@ -1,0 +1,248 @@
+#include "core/network/message_type.h"
+#include "core/services/match_toast.h"
+#include "game/ludo/ludo_board.h"
+#include "game/ludo/ludo_cell.h"
+#include "game/ludo/ludo_dice.h"
+#include "game/ludo/ludo_focus_controller.h"
+#include "game/ludo/ludo_game_controller.h"
+#include "game/ludo/ludo_token.h"
+#include "support/ludo_records.h"
+#include "support/service_rig.h"
+#include "support/window_fixture.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
+
+using namespace LudoGameState;
+using LudoRecords::Desc;
+using LudoRecords::move;
+
+namespace {
+
+// The classic controller on the real board, with the local colour the match controller
+// would seat (Yellow).
+class SceneCtrl : public LudoGameController
+{
+public:
+    static inline int me = Yellow;
+
+protected:
+    int _my_color() const override { return me; }
+};
+
+const QByteArray SCENE = R"(import QtQuick
+import Torva.Game.Ludo
+import Test.Ludo
+TestLudoController {
+    objectName: "Inner"
+    width: 700; height: 700
+    LudoBoard { objectName: "Board"; anchors.fill: parent }
+    LudoDice { objectName: "DiceVisual"; anchors.centerIn: parent }
+})";
+
+// Yellow after a 6 with a Blue token on 36 and two Red tokens on one cell.
+Desc scene_state()
+{
+    Desc d = LudoRecords::four_seats();
+    d.turn = Yellow;
+    d.needs_roll = 0;
+    d.dice = 6;
+    d.seats[Yellow].tracks = {-1, 5, 30, -1};
+    d.seats[Blue].tracks = {36, -1, -1, 72};
+    d.seats[Red].tracks = {10, 10, 10, -1};
+    LudoRecords::offer(d, move(StartToken, Yellow, 0, -1, 26));
+    LudoRecords::offer(d, move(MoveOnTrack, Yellow, 2, 30, 36, {{"MoveId", "m7"}}));
+    return d;
+}
+
+} // namespace
+
+class TestLudoScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        TestLoop::init_test_env();
+        qmlRegisterType<SceneCtrl>("Test.Ludo", 1, 0, "TestLudoController");
+    }
+    void init()
+    {
+        ui = std::make_unique<WindowFixture>();
+        QVERIFY(rig.start());
+        ctrl = qobject_cast<LudoGameController *>(ui->make(SCENE, ui->host));
+        QVERIFY(ctrl && ctrl->board());
+        ctrl->set_service(rig.ludo.get());
+        MatchToast::sink = [this](const QString &m, int) { toasts << m; };
+        toasts.clear();
+    }
+    void cleanup()
+    {
+        MatchToast::sink = nullptr;
+        delete ctrl.data();
+        rig.stop();
+        ui.reset();
+    }
+
+    void first_state_placed_then_moves_and_captures();
+    void stacked_tokens_lower_foot_on_top();
+    void real_taps_send_the_offered_move();
+    void selection_lights_and_focus();
+    void focus_dims_and_lets_taps_through();
+
+private:
+    void push(int type, const QJsonObject &data)
+    {
+        const QJsonObject before = ctrl->state();
+        rig.peer->push(type, data);
+        QVERIFY(TestLoop::wait_for([&] { return ctrl->state() != before; }));
+    }
+    QPointF target_of(int color, int index, int track) const
+    {
+        LudoBoard *b = ctrl->board();
+        LudoCell *c = track == -1 ? b->get_start_slot(color, index)
+                                  : (track == 72 ? b->get_center_for_color(color) : b->get_cell_by_track_index(track));
+        return b->get_cell_center_local(c) - QPointF(32, 32);
+    }
+    void shot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            ui->window->grabWindow().save(dir + "/ludo_scene_" + name + ".png");
+    }
+
+    std::unique_ptr<WindowFixture> ui;
+    ServiceRig rig;
+    QPointer<LudoGameController> ctrl;
+    QStringList toasts;
+};
+
+void TestLudoScene::first_state_placed_then_moves_and_captures()
+{
+    Desc d = scene_state();
+    d.seats[Green].tracks = {99, -1, -1, -1};
+    push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(d)));
+    LudoBoard *b = ctrl->board();
+    // Placed at once, without animation.
+    QCOMPARE(b->get_token(Yellow, 1)->position(), target_of(Yellow, 1, 5));
+    QCOMPARE(b->get_token(Blue, 0)->position(), target_of(Blue, 0, 36));
+    QVERIFY(b->get_token(Blue, 3)->finished());
+    QVERIFY(!b->get_token(Blue, 0)->finished());
+    // A track with no cell leaves the token where it stood.
+    const QPointF green_before = b->get_token(Green, 0)->position();
+    QCOMPARE(green_before, target_of(Green, 0, -1));
+    shot("first_state");
+
+    // Yellow 1 is captured (5 -> -1), Yellow 2 moves on.
+    d.seats[Yellow].tracks = {-1, -1, 36, -1};
+    d.turn = Blue;
+    d.moves = {};
+    push(MessageType::LUDO_STATE_UPDATE, LudoRecords::update(LudoRecords::state(d)));
+    TestLoop::step(0.2);
+    shot("capture_midway");
+    TestLoop::step(2.0);
+    QCOMPARE(b->get_token(Yellow, 1)->position(), target_of(Yellow, 1, -1));
+    QCOMPARE(b->get_token(Yellow, 1)->opacity(), 1.0);
+    QCOMPARE(b->get_token(Yellow, 2)->position(), target_of(Yellow, 2, 36));
+    QCOMPARE(b->get_token(Green, 0)->position(), green_before);
+}
+
+void TestLudoScene::stacked_tokens_lower_foot_on_top()
+{
+    push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(scene_state())));
+    LudoBoard *b = ctrl->board();
+    QList<LudoToken *> red{b->get_token(Red, 0), b->get_token(Red, 1), b->get_token(Red, 2)};
+    for (int j = 0; j < 3; ++j) {
+        QCOMPARE(red[j]->stack_slot(), j);
+        QCOMPARE(red[j]->stack_count(), 3);
+    }
+    // The token whose foot is lower on the screen is drawn over the others.
+    QList<LudoToken *> by_foot = red;
+    std::sort(by_foot.begin(), by_foot.end(), [&](LudoToken *x, LudoToken *y) {
+        const QPointF fx = b->mapToScene(target_of(Red, 0, 10) + QPointF(32, 32)) + x->stack_offset();
+        const QPointF fy = b->mapToScene(target_of(Red, 0, 10) + QPointF(32, 32)) + y->stack_offset();
+        return fx.y() != fy.y() ? fx.y() < fy.y() : fx.x() < fy.x();
+    });
+    QVERIFY(by_foot[0]->z() < by_foot[1]->z());
+    QVERIFY(by_foot[1]->z() < by_foot[2]->z());
+    QCOMPARE(b->get_token(Yellow, 0)->stack_count(), 1);
+    shot("three_on_a_cell");
+}
+
+void TestLudoScene::real_taps_send_the_offered_move()
+{
+    push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(scene_state())));
+    LudoBoard *b = ctrl->board();
+    emit b->get_token(Yellow, 2)->clicked(b->get_token(Yellow, 2));
+    emit b->get_cell_by_track_index(40)->clicked(b->get_cell_by_track_index(40)); // unlit
+    TestLoop::pump(20);
+    QVERIFY(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).empty());
+    LudoCell *dest = b->get_cell_by_track_index(36);
+    emit dest->clicked(dest);
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE));
+    const QJsonObject sent = rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).front().env.data.value("Move").toObject();
+    QCOMPARE(sent, move(MoveOnTrack, Yellow, 2, 30, 36, {{"MoveId", "m7"}}));
+}
+
+void TestLudoScene::selection_lights_and_focus()
+{
+    push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(scene_state())));
+    LudoBoard *b = ctrl->board();
+    LudoToken *t = b->get_token(Yellow, 2);
+    emit t->clicked(t);
+    QVERIFY(b->get_cell_by_track_index(36)->highlighted());
+    QVERIFY(!b->get_cell_by_track_index(40)->highlighted());
+    shot("selection");
+    // A new state clears the selection and the lights.
+    Desc next = scene_state();
+    next.sixes = 1;
+    push(MessageType::LUDO_STATE_UPDATE, LudoRecords::update(LudoRecords::state(next)));
+    QVERIFY(!b->get_cell_by_track_index(36)->highlighted());
+    QCOMPARE(ctrl->selected_token().index, -1);
+}
+
+void TestLudoScene::focus_dims_and_lets_taps_through()
+{
+    LudoBoard *b = ctrl->board();
+    LudoFocusController focus(b, nullptr, ctrl->dice_visual());
+    // Leaving while off touches nothing.
+    b->get_token(Red, 0)->set_dimmed(true);
+    focus.exit_focus();
+    QVERIFY(b->get_token(Red, 0)->dimmed());
+    b->get_token(Red, 0)->set_dimmed(false);
+
+    // Three empty lists: every cell and token dimmed and not taking taps.
+    focus.enter_focus();
+    QVERIFY(focus.is_active());
+    for (LudoCell *c : b->all_cells()) {
+        QVERIFY(c->dimmed());
+        QCOMPARE(c->acceptedMouseButtons(), Qt::NoButton);
+    }
+    for (LudoToken *t : b->all_tokens())
+        QVERIFY(t->dimmed() && t->acceptedMouseButtons() == Qt::NoButton);
+    shot("focus_all_dimmed");
+
+    // Again with other lists: exactly the second set is bright.
+    LudoToken *yellow2 = b->get_token(Yellow, 2);
+    LudoCell *c36 = b->get_cell_by_track_index(36);
+    focus.enter_focus({b->get_token(Yellow, 0)}, {}, {b->get_cell_by_track_index(5)});
+    focus.enter_focus({yellow2}, {}, {c36});
+    for (LudoToken *t : b->all_tokens())
+        QCOMPARE(t->dimmed(), t != yellow2);
+    for (LudoCell *c : b->all_cells())
+        QCOMPARE(c->dimmed(), c != c36);
+    QCOMPARE(c36->acceptedMouseButtons(), Qt::LeftButton);
+    QVERIFY(b->get_cell_by_track_index(5)->dimmed());
+
+    focus.exit_focus();
+    QVERIFY(!focus.is_active());
+    for (LudoCell *c : b->all_cells())
+        QVERIFY(!c->dimmed() && c->acceptedMouseButtons() == Qt::LeftButton);
+    for (LudoToken *t : b->all_tokens())
+        QVERIFY(!t->dimmed() && t->acceptedMouseButtons() == Qt::LeftButton);
+}
+
+QTEST_MAIN(TestLudoScene)
+#include "test_ludo_scene.moc"
