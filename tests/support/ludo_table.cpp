@@ -63,6 +63,7 @@ void LudoTable::on_frame(int type)
         desc.seats[desc.turn].gem_rethrows += 1;
         if (!rolls.isEmpty()) {
             desc.dice = rolls.takeFirst();
+            desc.pending = {desc.dice};
             desc.moves = QJsonObject();
             if (offer_for_roll)
                 offer_for_roll(desc, desc.dice);

@@ -1,8 +1,10 @@
 #include "core/clock.h"
 #include "core/network/message_type.h"
 #include "game/ludo/ludo_board.h"
+#include "game/ludo/ludo_game_controller.h"
 #include "game/ludo/ludo_match_controller.h"
 #include "match/gem_actions_config.h"
+#include "support/log_capture.h"
 #include "support/ludo_table.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
@@ -17,9 +19,12 @@
 // the server receives it, and nothing else is sent.
 namespace {
 
+// The cards are declared beside the scene, not inside it, so the scene stays the plain
+// match type its game controller looks for.
 const QByteArray SCENE = R"(import QtQuick
 import Torva.Game.Ludo
-LudoMatch {
+Item {
+    width: 720; height: 1280
     component Card: Item {
         property string player_id
         property bool active
@@ -29,12 +34,25 @@ LudoMatch {
         function set_active(on) { active = on }
         function start_turn(seconds, reserve) { turn = [seconds, reserve] }
         function stop_turn() { turn = [] }
+        function set_dimmed(on) { }
     }
-    Card { objectName: "PanelTopLeft" }
-    Card { objectName: "PanelTopRight" }
-    Card { objectName: "PanelBottomLeft" }
-    Card { objectName: "PanelBottomRight" }
+    LudoMatch {
+        Card { objectName: "PanelTopLeft" }
+        Card { objectName: "PanelTopRight"; x: 520 }
+        Card { objectName: "PanelBottomLeft"; y: 920 }
+        Card { objectName: "PanelBottomRight"; x: 520; y: 920 }
+    }
 })";
+
+LudoMatchController *open_scene(WindowFixture &w, std::unique_ptr<QQuickItem> &holder)
+{
+    holder.reset(w.make(SCENE, w.host));
+    auto *m = holder ? holder->findChild<LudoMatchController *>() : nullptr;
+    // The game controller takes the same service (the game manager's, in the app).
+    if (auto *game = holder ? holder->findChild<LudoGameController *>() : nullptr)
+        game->set_service(LudoMatchController::service_provider());
+    return m;
+}
 
 QStringList sent_types(const GameServerPeer &peer, int from)
 {
@@ -54,6 +72,7 @@ class TestLudoMatchLoopback : public QObject
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
     void whole_flow_on_loopback();
+    void opened_mid_turn_lays_the_dice();
 };
 
 void TestLudoMatchLoopback::whole_flow_on_loopback()
@@ -64,7 +83,7 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     table.desc.beads = 2;
     table.desc.entry = 1;
     table.desc.pity = 3;
-    table.rolls = {6, 3, 5};
+    table.rolls = {3, 6, 5};
     table.offer_for_roll = [](LudoRecords::Desc &d, int value) {
         if (value == 6)
             LudoRecords::offer(d, LudoRecords::move(1, 1, 0, -1, 26));
@@ -80,7 +99,8 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     WindowFixture w(720, 1280);
     LudoMatchController::service_provider = [&] { return rig.ludo.get(); };
     table.desc.turn = 1;
-    auto *m = qobject_cast<LudoMatchController *>(w.make(SCENE, w.host));
+    std::unique_ptr<QQuickItem> holder;
+    auto *m = open_scene(w, holder);
     QVERIFY(m);
     // The table answers with Timing from the turn's start.
     QVERIFY(rig.until_frames(MessageType::GET_GAME_STATE));
@@ -108,6 +128,8 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QCOMPARE(intent.value("GameId").toString(), QStringLiteral("g1"));
     QVERIFY(intent.value("MoveTimestamp").toDouble() > 0);
     QVERIFY(TestLoop::wait_for([&] { return !roll->isVisible(); }));
+    // The revealed roll is thrown from the local card.
+    QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == QList<int>{3}; }, 3.0, 1.0 / 60));
 
     // A rethrow for gems: one intent, then the state with one rethrow used.
     QQuickItem *rethrow = UiParts::find_item(m, "ButtonGemRethrow");
@@ -117,33 +139,80 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(rig.until_frames(MessageType::RETHROW_DICE));
     QVERIFY(TestLoop::wait_for([&] { return rethrow->property("labelText").toString() == QStringLiteral("۵ (۲)"); }));
     QCOMPARE(int(rig.peer->frames_of(MessageType::RETHROW_DICE).size()), 1);
+    QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == QList<int>{6}; }, 4.0, 1.0 / 60));
+
+    // The six offers the first pawn's start: a tap on it lights its destination, a tap
+    // there sends that move unchanged.
+    LudoToken *pawn = board->get_token(1, 0);
+    w.settle();
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, pawn->mapToScene(QPointF(32, 32)).toPoint());
+    QVERIFY(pawn->ring_visible());
+    LudoCell *dest = board->get_cell_by_track_index(26);
+    QVERIFY(dest->highlighted());
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, dest->mapToScene(QPointF(dest->width() / 2, dest->height() / 2)).toPoint());
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 2));
+    QCOMPARE(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data.value("Move").toObject(),
+             LudoRecords::move(1, 1, 0, -1, 26));
+    const QPointF cell26 = board->get_cell_center_local(board->get_cell_by_track_index(26));
+    QVERIFY(TestLoop::step_until([&] { return QLineF(pawn->position() + QPointF(32, 32), cell26).length() < 1; }, 4.0, 1.0 / 60));
 
     // A move the server did not offer is refused with no state.
     const int states = table.states_sent();
     rig.ludo->send_token_move(LudoRecords::move(2, 1, 3, 10, 14));
-    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 2));
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 3));
     TestLoop::pump(50);
     QCOMPARE(table.states_sent(), states);
 
-    // The turn passes; a turn change hides nothing that is shown and keeps the clocks.
+    // A bot's turn: its rattle starts once the resting dice have rested 0.9 s.
     table.desc.turn = 3;
     table.desc.needs_roll = 1;
+    table.desc.dice = 0;
+    table.desc.pending.clear();
     table.push_state();
     QVERIFY(TestLoop::wait_for([&] { return UiParts::find_item(m, "PanelTopRight")->property("active").toBool(); }));
     QVERIFY(!roll->isVisible());
+    QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->is_anticipating(); }, 3.0, 1.0 / 60));
 
     // The conclusion reaches the base's result flow.
     rig.peer->push(MessageType::GAME_CONCLUSION,
                    QJsonObject{{"GameId", "g1"}, {"WinnerId", ServiceRig::ME}, {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonArray{}}});
     QVERIFY(TestLoop::wait_for([&] { return m->match_concluded(); }));
 
-    // Nothing else was sent: the state request, the roll, the rethrow and the refused move.
+    // Nothing else was sent: the state request, the roll, the rethrow, the pawn's move and the refused move.
     QCOMPARE(sent_types(*rig.peer, before_session),
              (QStringList{QString::number(MessageType::GET_GAME_STATE), QString::number(MessageType::LUDO_GAME_MOVE),
-                          QString::number(MessageType::RETHROW_DICE), QString::number(MessageType::LUDO_GAME_MOVE)}));
-    delete m;
+                          QString::number(MessageType::RETHROW_DICE), QString::number(MessageType::LUDO_GAME_MOVE),
+                          QString::number(MessageType::LUDO_GAME_MOVE)}));
+    holder.reset();
     LudoMatchController::service_provider = nullptr;
     GemActionsConfig::enabled = false;
+    rig.stop();
+}
+
+void TestLudoMatchLoopback::opened_mid_turn_lays_the_dice()
+{
+    ServiceRig rig;
+    QVERIFY(rig.start());
+    LudoTable table(*rig.peer);
+    table.desc.turn = 1;
+    table.desc.needs_roll = 0;
+    table.desc.dice = 4;
+    table.desc.pending = {4};
+    table.start_session();
+    QVERIFY(TestLoop::wait_for([&] { return rig.ludo->is_in_game(); }));
+    WindowFixture w(720, 1280);
+    LudoMatchController::service_provider = [&] { return rig.ludo.get(); };
+    LogCapture log;
+    std::unique_ptr<QQuickItem> holder;
+    auto *m = open_scene(w, holder);
+    QVERIFY(TestLoop::wait_for([&] { return m->has_latest_state(); }));
+    TestLoop::step(0.5, 1.0 / 60);
+    QCOMPARE(m->physical_dice()->values(), QList<int>{4});
+    QVERIFY(!m->physical_dice()->is_busy());
+    for (const auto &l : log.lines())
+        QVERIFY2(!l.text.contains("[ludo-dice] roll"), qPrintable(l.text));
+    holder.reset();
+    LudoMatchController::service_provider = nullptr;
     rig.stop();
 }
 
