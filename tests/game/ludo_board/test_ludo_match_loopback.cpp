@@ -3,7 +3,9 @@
 #include "game/ludo/ludo_board.h"
 #include "game/ludo/ludo_game_controller.h"
 #include "game/ludo/ludo_match_controller.h"
+#include "game/ludo/ludo_powers_fx.h"
 #include "match/gem_actions_config.h"
+#include "match/ludo_power_catalog.h"
 #include "support/log_capture.h"
 #include "support/ludo_table.h"
 #include "support/service_rig.h"
@@ -52,6 +54,14 @@ LudoMatchController *open_scene(WindowFixture &w, std::unique_ptr<QQuickItem> &h
     if (auto *game = holder ? holder->findChild<LudoGameController *>() : nullptr)
         game->set_service(LudoMatchController::service_provider());
     return m;
+}
+
+// TORVA_SCREENSHOT_DIR=<dir> keeps the match mid-game and at its result (software drawing).
+void keep(WindowFixture &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        w.window->grabWindow().save(dir + QStringLiteral("/ludo_") + name + QStringLiteral(".png"));
 }
 
 QStringList sent_types(const GameServerPeer &peer, int from)
@@ -173,10 +183,49 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(!roll->isVisible());
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->is_anticipating(); }, 3.0, 1.0 / 60));
 
+    // Powers. Freeze on Red: the ice comes over Red's card; its skipped turn shatters it.
+    auto *fx = qobject_cast<PowersFx *>(m->powers_fx());
+    QVERIFY(fx);
+    table.desc.turn = 1;
+    table.desc.needs_roll = 1;
+    table.desc.seats[3].frozen = true;
+    table.desc.event = LudoRecords::power_event(1, 3, int(LudoPowerType::Freeze));
+    table.push_state();
+    QVERIFY(TestLoop::wait_for([&] { return fx->is_frozen(3); }));
+    TestLoop::step(2.5, 1.0 / 60);
+    table.desc.seats[3].frozen = false;
+    table.desc.event = LudoRecords::power_event(0, 3, int(LudoPowerType::Freeze));
+    table.push_state();
+    QVERIFY(TestLoop::wait_for([&] { return fx->is_consuming(3); }));
+    QVERIFY(TestLoop::step_until([&] { return !fx->is_frozen(3); }, 4.0, 1.0 / 60));
+    // A bot's Reverse stopped by the local shield: the dome on the local card.
+    table.desc.seats[1].shield = true;
+    table.desc.event = LudoRecords::power_event(3, 1, int(LudoPowerType::Reverse), 1);
+    table.push_state();
+    QVERIFY(TestLoop::wait_for([&] { return fx->is_blocking(1); }));
+    TestLoop::step(2.5, 1.0 / 60);
+    QVERIFY(fx->is_shield_armed(1));
+    // Double dice: [3, 5], then [5] left dims the first die.
+    table.desc.seats[1].shield = false;
+    table.desc.double_dice = true;
+    table.desc.needs_roll = 0;
+    table.desc.dice = 3;
+    table.desc.pending = {3, 5};
+    table.push_state();
+    QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == (QList<int>{3, 5}) && !m->physical_dice()->is_busy(); }, 5.0, 1.0 / 60));
+    table.desc.pending = {5};
+    table.desc.consumed = true;
+    table.push_state();
+    QVERIFY(TestLoop::step_until([&] { return std::abs(m->physical_dice()->get_die_dim(0) - 0.62) < 0.01; }, 2.0, 1.0 / 60));
+    QCOMPARE(m->physical_dice()->get_die_dim(1), 0.0);
+    keep(w, QStringLiteral("match_mid_game"));
+
     // The conclusion reaches the base's result flow.
     rig.peer->push(MessageType::GAME_CONCLUSION,
                    QJsonObject{{"GameId", "g1"}, {"WinnerId", ServiceRig::ME}, {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonArray{}}});
     QVERIFY(TestLoop::wait_for([&] { return m->match_concluded(); }));
+    TestLoop::step(1.0, 1.0 / 60);
+    keep(w, QStringLiteral("match_result"));
 
     // Nothing else was sent: the state request, the roll, the rethrow, the pawn's move and the refused move.
     QCOMPARE(sent_types(*rig.peer, before_session),
