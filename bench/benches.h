@@ -19,3 +19,4 @@ void bench_updates();
 void bench_idle();
 void bench_startup();
 void bench_backgammon();
+void bench_ludo_match();

@@ -25,7 +25,8 @@ Item {
         smooth: true
         mipmap: true
         transform: Scale { origin.x: img.width / 2; origin.y: img.height / 2; xScale: root.scale_x; yScale: root.scale_y }
+        property vector4d modulate: Qt.vector4d(root.mr, root.mg, root.mb, 1)
         layer.enabled: root.mr !== 1 || root.mg !== 1 || root.mb !== 1
-        layer.effect: TintEffect { modulate: Qt.vector4d(root.mr, root.mg, root.mb, 1) }
+        layer.effect: TintEffect { }
     }
 }

@@ -10,9 +10,6 @@ LudoBoardBase {
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
-    readonly property real cell_px: width * grid_fraction
-    readonly property real grid_origin: (width - 15 * cell_px) / 2
-
     Image {
         objectName: "Background"
         anchors.fill: parent
@@ -25,12 +22,9 @@ LudoBoardBase {
 
     Repeater {
         model: root.cell_configs
+        // The board places each cell on its grid.
         LudoCell {
             required property var modelData
-            x: root.grid_origin + modelData.grid_x * root.cell_px
-            y: root.grid_origin + modelData.grid_y * root.cell_px
-            width: root.cell_px
-            height: root.cell_px
             Component.onCompleted: apply_config(modelData)
         }
     }

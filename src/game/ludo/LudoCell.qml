@@ -8,7 +8,7 @@ LudoCellBase {
     width: 64
     height: 64
     layer.enabled: root.tinted
-    layer.effect: TintEffect { modulate: root.modulate }
+    layer.effect: TintEffect { }
 
     Rectangle {
         objectName: "Fill"
@@ -52,8 +52,9 @@ LudoCellBase {
         transformOrigin: Item.Center
         smooth: true
         mipmap: true
+        property vector4d modulate: Qt.vector4d(root.icon_tint.r, root.icon_tint.g, root.icon_tint.b, 1)
         layer.enabled: root.icon_tint != Qt.rgba(1, 1, 1, 1)
-        layer.effect: TintEffect { modulate: Qt.vector4d(root.icon_tint.r, root.icon_tint.g, root.icon_tint.b, 1) }
+        layer.effect: TintEffect { }
     }
     Text {
         objectName: "Label"

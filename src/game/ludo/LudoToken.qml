@@ -27,8 +27,9 @@ LudoTokenBase {
         rotation: root.upright_rotation
         scale: root.upright_scale
         transformOrigin: Item.TopLeft
+        property vector4d modulate: root.modulate
         layer.enabled: root.dimmed
-        layer.effect: TintEffect { modulate: root.modulate }
+        layer.effect: TintEffect { }
 
         Rectangle {
             objectName: "SelectionRing"
@@ -46,9 +47,11 @@ LudoTokenBase {
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true
+            property real frost: root.frost_amount
             layer.enabled: root.frost_material && root.frost_amount > 0
             layer.effect: ShaderEffect {
-                property real amount: root.frost_amount
+                property var source
+                property real amount: source && source.sourceItem ? source.sourceItem.frost : 0
                 fragmentShader: "qrc:/qt/qml/Torva/Game/Ludo/shaders/pawn_frost.frag.qsb"
             }
         }
@@ -59,8 +62,9 @@ LudoTokenBase {
             opacity: root.crust_alpha
             source: "qrc:/scenes/game/ludo/kit/ice_crust.png"
             fillMode: Image.PreserveAspectFit
+            property vector4d modulate: root.crust_tint
             layer.enabled: root.crust_tint != Qt.vector4d(1, 1, 1, 1)
-            layer.effect: TintEffect { modulate: root.crust_tint }
+            layer.effect: TintEffect { }
         }
         Image {
             objectName: "FinishedBadge"

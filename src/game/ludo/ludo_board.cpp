@@ -62,6 +62,7 @@ void LudoBoard::geometryChange(const QRectF &now, const QRectF &old)
     UiControl::geometryChange(now, old);
     if (now.size() == old.size())
         return;
+    layout_grid();
     if (_local_color != None)
         setTransformOrigin(QQuickItem::Center);
     apply_pawn_scale();
@@ -131,6 +132,25 @@ void LudoBoard::build_indexes()
             if (auto *t = qobject_cast<LudoToken *>(child))
                 _tokens.insert({t->token_color(), t->token_index()}, t);
     _dirty = false;
+    layout_grid();
+}
+
+void LudoBoard::layout_grid()
+{
+    const double c = width() * CELL_FRACTION;
+    const double o = (width() - 15 * c) / 2;
+    for (LudoCell *cell : all_cells()) {
+        if (cell->grid_x() < 0)
+            continue;
+        cell->setPosition(QPointF(o + cell->grid_x() * c, o + cell->grid_y() * c));
+        cell->setSize(QSizeF(c, c));
+    }
+}
+
+void LudoBoard::updatePolish()
+{
+    UiControl::updatePolish();
+    layout_grid();
 }
 
 void LudoBoard::ensure_indexes()

@@ -81,6 +81,8 @@ public:
     // Rebuilds the cell and token indexes (cells first); done on entry and after the
     // children change.
     void build_indexes();
+    // Places every cell that came from a configuration on the 15 x 15 grid.
+    void layout_grid();
 
 signals:
     void design_changed();
@@ -91,6 +93,7 @@ protected:
     void geometryChange(const QRectF &now, const QRectF &old) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void updatePolish() override;
 
 private:
     void ensure_indexes();

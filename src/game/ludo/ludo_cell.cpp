@@ -96,7 +96,12 @@ void LudoCell::apply_config(const LudoCellConfig &config)
     _owner = config.owner;
     _track_index = config.track_index;
     _cell_index = config.cell_index;
+    _grid_x = config.grid_x;
+    _grid_y = config.grid_y;
     emit config_changed();
+    // The board lays its grid out when its children change.
+    if (parentItem())
+        parentItem()->polish();
 }
 
 QVector4D LudoCell::modulate() const

@@ -86,6 +86,10 @@ public:
     QQuickItem *idle_fx_item() const { return _idle_item; }
     bool idle_tween_running() const;
 
+    // The cell's place on the board's grid (-1 when it was not placed from a configuration).
+    int grid_x() const { return _grid_x; }
+    int grid_y() const { return _grid_y; }
+
     Q_INVOKABLE void apply_config(const QVariantMap &config);
     void apply_config(const LudoCellConfig &config);
     // An empty path hides the decal.
@@ -114,6 +118,8 @@ private:
     int _owner = 0;
     int _track_index = -1;
     int _cell_index = 0;
+    int _grid_x = -1;
+    int _grid_y = -1;
     int _design = 1;
     bool _show_debug_label = false;
     bool _highlighted = false;

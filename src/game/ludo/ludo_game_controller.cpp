@@ -287,8 +287,13 @@ bool LudoGameController::_has_board() const
 LudoMatchController *LudoGameController::_find_match_controller() const
 {
     for (QQuickItem *p = parentItem(); p; p = p->parentItem()) {
-        // Exactly the classic match controller, not a subclass of it.
-        if (p->metaObject() == &LudoMatchController::staticMetaObject)
+        // Exactly the classic match controller, not a subclass of it. A scene file rooted
+        // at it has a meta-object of its own (the file's type) over the C++ one: look
+        // through those to the C++ class.
+        const QMetaObject *mo = p->metaObject();
+        while (mo && QByteArray(mo->className()).contains("_QMLTYPE_"))
+            mo = mo->superClass();
+        if (mo == &LudoMatchController::staticMetaObject)
             return static_cast<LudoMatchController *>(p);
     }
     return nullptr;

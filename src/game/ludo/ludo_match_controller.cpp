@@ -66,7 +66,7 @@ QQuickItem *LudoMatchController::local_power_dock()
     QQuickItem *card = local_panel();
     if (!card)
         return nullptr;
-    if (auto r = SceneHooks::call(card, "power_dock"); r && r->value<QQuickItem *>())
+    if (auto r = SceneHooks::call(card, "get_power_dock"); r && r->value<QQuickItem *>())
         return r->value<QQuickItem *>();
     return UiParts::find_item(card, QStringLiteral("PowerDock"));
 }
@@ -352,7 +352,7 @@ double LudoMatchController::_dice_rest_remaining()
     DiceThrowBase *dice = physical_dice();
     if (!dice || !dice_shown(dice))
         return 0;
-    if (dice->is_busy())
+    if (dice->is_busy() && !dice->is_anticipating())
         return BUSY_REST_SEC;
     if (_dice_settled_at < 0)
         return 0;
@@ -364,7 +364,7 @@ void LudoMatchController::ludo_expect_roll(int color, int count)
     ludo_set_dice_count(count);
     DiceThrowBase *dice = physical_dice();
     QQuickItem *card = panel_for(color);
-    if (!dice || !card || !LudoSeatManager::is_ai_player_id(panel_player_id(card)))
+    if (!dice || !card || !LudoSeatManager::is_ai_player_id(_seats->get_player_id_for(color)))
         return;
     if (dice->is_anticipating()) {
         _start_rattle(QVariant::fromValue(card), _ludo_dice_count);

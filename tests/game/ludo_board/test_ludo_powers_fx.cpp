@@ -76,6 +76,7 @@ private slots:
     void block_without_attacker_starts_above_the_dome();
     void plaque_shield_point();
     void double_dice_flies_to_land();
+    void odd_seats_and_freed_cards();
     void aura_keeps_its_entry_look();
     void fallback_tints_return();
     void thief_fly();
@@ -268,6 +269,27 @@ void TestLudoPowersFx::double_dice_flies_to_land()
     frames(0.5);
     TestLoop::pump(1);
     QVERIFY(!UiParts::find_item(fx, QStringLiteral("DoubleDiceFly")));
+}
+
+void TestLudoPowersFx::odd_seats_and_freed_cards()
+{
+    // A seat key outside the colours is just another key; a card freed under a record is
+    // drawn as a design-size card in the middle, and nothing is left once it clears.
+    auto *card = w->make("import QtQuick\nItem { x: 40; y: 40; width: 200; height: 360 }", stage);
+    fx->shield_set_armed(7, card, true);
+    fx->freeze_set_held(7, card, {}, true);
+    frames(0.2);
+    delete card;
+    frames(0.2);
+    QCOMPARE(fx->emblem_of(7)->position(), fx->emblem_position(nullptr));
+    fx->shield_block(7, nullptr, "thief");
+    frames(2.5);
+    fx->shield_set_armed(7, nullptr, false);
+    fx->freeze_set_held(7, nullptr, {}, false);
+    frames(0.5);
+    TestLoop::pump(1);
+    QVERIFY(!fx->is_active());
+    QCOMPARE(fx->under_layer()->childItems().size(), 0);
 }
 
 void TestLudoPowersFx::aura_keeps_its_entry_look()

@@ -1,0 +1,167 @@
+#include "core/frame_ticker.h"
+#include "game/ludo/ludo_board.h"
+#include "game/ludo/ludo_dice.h"
+#include "game/ludo/ludo_match_controller.h"
+#include "game/ludo/ludo_power_vfx.h"
+#include "game/ludo/ludo_powers_fx.h"
+#include "match/ludo_power_catalog.h"
+#include "support/test_loop.h"
+#include "support/window_fixture.h"
+
+#include <QTest>
+
+// TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_ludo_look keeps the pictures to look at.
+namespace {
+
+void keep(const QImage &shot, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QLatin1Char('/') + QStringLiteral("ludo_") + name + QStringLiteral(".png"));
+}
+
+int colourful(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4) {
+            const QColor c = img.pixelColor(x, y);
+            n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+        }
+    return n;
+}
+
+void frames(double seconds) { TestLoop::step(seconds, 1.0 / 60); }
+
+const QByteArray STAGE = R"(import QtQuick
+import Torva.Game.Ludo
+Rectangle {
+    width: 720; height: 1280; color: "#1d1330"
+    LudoBoard { objectName: "Board"; x: 20; y: 300; width: 680; height: 680 }
+    LudoDice { objectName: "Dice"; x: 300; y: 1060 }
+    Rectangle { id: card_a; objectName: "CardA"; x: 20; y: 20; width: 200; height: 260; radius: 16; color: "#3a6fd6"
+        property vector4d modulate: Qt.vector4d(1, 1, 1, 1)
+        layer.enabled: true
+        layer.effect: TintEffect { modulate: card_a.modulate } }
+    Rectangle { objectName: "CardB"; x: 500; y: 20; width: 200; height: 260; radius: 16; color: "#e5392f" }
+    LudoPowersFx { }
+})";
+
+} // namespace
+
+class GpuTestLudoLook : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<WindowFixture> w;
+    QQuickItem *stage = nullptr;
+    LudoBoard *board = nullptr;
+    PowersFx *fx = nullptr;
+    QQuickItem *item(const char *n) { return UiParts::find_item(stage, QString::fromLatin1(n)); }
+    QImage shot()
+    {
+        w->window->update();
+        QTest::qWait(30);
+        return w->window->grabWindow();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestLoop::init_test_env();
+        w = std::make_unique<WindowFixture>(720, 1280);
+        stage = w->make(STAGE, w->host);
+        QVERIFY(stage);
+        board = qobject_cast<LudoBoard *>(item("Board"));
+        fx = qobject_cast<PowersFx *>(UiParts::find_item(stage, QStringLiteral("PowersFx")));
+        TestLoop::pump(1);
+    }
+
+    void board_from_each_colour()
+    {
+        // Pickups, the trophy, two pawns sharing a cell, a glowing pawn and a frozen one.
+        board->render_power_cells({QVariantMap{{"TrackIndex", 5}}, QVariantMap{{"TrackIndex", 30}}});
+        auto place = [&](int colour, int index, int track) {
+            LudoToken *t = board->get_token(colour, index);
+            t->snap_to(board->get_cell_center_local(board->get_cell_by_track_index(track)) - QPointF(32, 32));
+            return t;
+        };
+        place(1, 0, 10)->set_stack(0, 2);
+        place(2, 0, 10)->set_stack(1, 2);
+        place(3, 1, 20)->set_selectable(true, false, true);
+        place(4, 2, 44)->set_frost(1.0);
+        place(1, 3, 54)->set_finished(false);
+        board->highlight_tracks({22, 23});
+        for (int colour : {1, 2, 3, 4}) {
+            board->set_goal_marker(colour);
+            board->set_local_color(colour);
+            frames(0.5);
+            const QImage img = shot();
+            QVERIFY(colourful(img) > 2000);
+            keep(img, QStringLiteral("board_colour_%1").arg(colour));
+        }
+    }
+
+    void flat_dice()
+    {
+        auto *dice = qobject_cast<LudoDice *>(item("Dice"));
+        dice->set_frame_color(1);
+        dice->show_values(QVariantList{3, 6});
+        frames(0.3);
+        keep(shot().copy(280, 1040, 180, 180), QStringLiteral("flat_dice"));
+    }
+
+    void frost_shatter_shield_and_double_dice()
+    {
+        QList<QQuickItem *> tokens;
+        for (int i = 0; i < 4; ++i)
+            tokens << board->get_token(3, i);
+        fx->freeze_apply(3, item("CardB"), tokens, item("CardA"));
+        frames(1.3);
+        keep(shot(), QStringLiteral("frost_midway"));
+        frames(1.5);
+        keep(shot(), QStringLiteral("frost_whole"));
+        fx->freeze_consume(3);
+        frames(0.95);
+        keep(shot(), QStringLiteral("shatter"));
+        frames(1.5);
+        fx->shield_set_armed(1, item("CardA"), true);
+        frames(0.6);
+        keep(shot(), QStringLiteral("shield_emblem"));
+        fx->shield_block(1, item("CardA"), QStringLiteral("reverse"), item("CardB"));
+        frames(0.75);
+        keep(shot(), QStringLiteral("shield_dome"));
+        frames(2.0);
+        fx->double_dice_begin(item("CardB"), QPointF(360, 640));
+        frames(0.8);
+        keep(shot(), QStringLiteral("double_dice_flight"));
+        frames(1.0);
+    }
+
+    void fallback_tints()
+    {
+        LudoPowerVfx::play_freeze_vfx(item("CardA"));
+        frames(0.2);
+        keep(shot().copy(0, 0, 720, 300), QStringLiteral("fallback_freeze_tint"));
+        frames(0.5);
+        LudoPowerVfx::play_speed_boost_vfx(item("CardA"));
+        frames(0.15);
+        keep(shot().copy(0, 0, 720, 300), QStringLiteral("fallback_speed_tint"));
+        frames(0.4);
+    }
+
+    void match_at_start()
+    {
+        auto *m = qobject_cast<LudoMatchController *>(
+            w->make("import QtQuick\nimport Torva.Game.Ludo\nLudoMatch {}", w->host));
+        QVERIFY(m);
+        stage->setVisible(false);
+        frames(0.3);
+        const QImage img = shot();
+        QVERIFY(colourful(img) > 2000);
+        keep(img, QStringLiteral("match_start"));
+        delete m;
+    }
+};
+
+QTEST_MAIN(GpuTestLudoLook)
+#include "gpu_test_ludo_look.moc"
