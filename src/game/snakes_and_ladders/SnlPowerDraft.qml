@@ -5,7 +5,6 @@ import Torva.Ui
 // The power draft over the match: one card per offered power.
 SnlPowerDraftBase {
     id: root
-    anchors.fill: parent
     z: 200
 
     Rectangle {
@@ -28,7 +27,6 @@ SnlPowerDraftBase {
         objectName: "Cards"
         anchors.centerIn: parent
         spacing: 24
-        layoutDirection: Qt.RightToLeft
 
         Repeater {
             model: 3
@@ -36,7 +34,7 @@ SnlPowerDraftBase {
                 id: card
                 objectName: "Card" + index
                 signal clicked()
-                width: 200; height: 300
+                width: 200; height: 430
                 Rectangle {
                     anchors.fill: parent
                     radius: 22
@@ -68,7 +66,9 @@ SnlPowerDraftBase {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         textFormat: Text.PlainText
-                        font.pixelSize: 18
+                        maximumLineCount: 6
+                        elide: Text.ElideRight
+                        font.pixelSize: 15
                         color: "#C9CCE0"
                     }
                 }

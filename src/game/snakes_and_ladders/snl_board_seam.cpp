@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSet>
@@ -17,7 +18,8 @@ public slots:
     void none() { _fn(QVariant()); }
     void whole(int v) { _fn(v); }
     void real(double v) { _fn(v); }
-    void variant(const QVariant &v) { _fn(v); }
+    // A value from a QML signal arrives wrapped in a JS value.
+    void variant(const QVariant &v) { _fn(v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v); }
     void list(const QVariantList &v) { _fn(v); }
     void text(const QString &v) { _fn(v); }
 private:

@@ -12,6 +12,7 @@
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
 
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QQuickWindow>
@@ -265,7 +266,7 @@ QObject *SnlGameController::_physical_dice()
         return nullptr;
     QVariant r;
     if (_owner_call("physical_dice", {}, &r))
-        _dice_node = r.value<QObject *>();
+        _dice_node = r.metaType() == QMetaType::fromType<QJSValue>() ? r.value<QJSValue>().toQObject() : r.value<QObject *>();
     _dice_looked_up = _dice_node != nullptr || owner_node() != nullptr;
     return _dice_node;
 }

@@ -5,6 +5,12 @@
 #include "shared/ui/ui_parts.h"
 
 #include <QImage>
+#include <QQuickWindow>
+
+static bool is_card(QQuickItem *child)
+{
+    return child->metaObject()->indexOfSignal("clicked()") >= 0;
+}
 
 SnlPowerDraft::SnlPowerDraft(QQuickItem *parent) : UiControl(parent)
 {
@@ -31,10 +37,6 @@ void SnlPowerDraft::_ready()
         setVisible(false);
 }
 
-static bool is_card(QQuickItem *child)
-{
-    return child->metaObject()->indexOfSignal("clicked()") >= 0;
-}
 
 void SnlPowerDraft::fill_cards()
 {
@@ -62,8 +64,20 @@ void SnlPowerDraft::fill_cards()
     }
 }
 
+void SnlPowerDraft::fit_to_window()
+{
+    // A screen overlay: it covers the whole window whatever part of it its parent holds.
+    if (!window() || !parentItem())
+        return;
+    const QQuickItem *content = window()->contentItem();
+    const QRectF r = content->mapRectToItem(parentItem(), QRectF(0, 0, content->width(), content->height()));
+    setPosition(r.topLeft());
+    setSize(r.size());
+}
+
 void SnlPowerDraft::ShowChoices(const QVariantList &choices)
 {
+    fit_to_window();
     _choices = choices;
     emit choices_changed();
     fill_cards();
@@ -77,7 +91,10 @@ void SnlPowerDraft::HideModal()
 
 void SnlPowerDraft::press_card(int index)
 {
-    if (index < 0 || index >= _choices.size())
+    // Only a choice that has a card can be picked.
+    QQuickItem *cards = part_item(QStringLiteral("Cards"));
+    const int card_count = cards ? int(cards->childItems().size()) : 0;
+    if (index < 0 || index >= _choices.size() || index >= card_count || !is_card(cards->childItems().at(index)))
         return;
     setVisible(false);
     emit chosen(_choices[index].toInt());

@@ -32,6 +32,7 @@ protected:
 
 private:
     void fill_cards();
+    void fit_to_window();
     QVariantList _choices;
     bool _wired = false;
 };

@@ -6,6 +6,7 @@
 #include "core/network/network_client.h"
 #include "core/services/match_toast.h"
 #include "core/services/snl_game_service.h"
+#include "game/snakes_and_ladders/snl_focus_controller.h"
 #include "game/snakes_and_ladders/snl_game_controller.h"
 #include "game/snakes_and_ladders/snl_power_draft.h"
 #include "shared/ui/callable.h"
@@ -21,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -47,6 +49,14 @@ public:
 };
 
 static const QString ME = QStringLiteral("acc-1");
+
+// TORVA_SCREENSHOT_DIR=<dir> ctest -R snl_game_controller keeps the pictures to look at.
+static void keep(const QImage &shot, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 static const QString BOT = QStringLiteral("AI_bot");
 
 static const char *TOKEN_QML = R"(import QtQuick
@@ -68,6 +78,12 @@ Item {
     function set_solo(s) {}
     function set_dimmed(d) { dimmed = d }
     function place_at(c) { board_center = c }
+    Rectangle {
+        anchors.fill: parent; radius: width / 2
+        color: t.player_index == 0 ? "gold" : "deepskyblue"
+        border.width: t.highlighted ? 6 : 0; border.color: t.tap_cue ? "cyan" : "orange"
+        opacity: t.dimmed ? 0.45 : 1
+    }
     MouseArea { anchors.fill: parent; enabled: t.targetable && t.takes_presses; onPressed: t.clicked(t) }
 }
 )";
@@ -83,9 +99,20 @@ Item {
     function dismiss_dice_prompt() { calls.push("dismiss") }
     function resolve_dice_throw(values) { calls.push("resolve:" + values) }
     function cover_match_toasts(on) { calls.push("cover:" + on) }
+    property var dice_calls: []
+    Item { objectName: "DiceVisual"; property bool clickable: false; property int face: 0; signal clicked()
+           function set_clickable(c, a) { clickable = c } function show_face(f, q) { face = f }
+           function show_idle() { face = 0 } function set_frame_color(c) {} }
+    Item { id: dice; objectName: "PhysicalDice"; signal settled(var values) }
+    function physical_dice() { return dice }
+    function dice_throw(values, from) { dice_calls.push("throw:" + values + ":" + (from ? from.objectName : "none")) }
+    function dice_begin_anticipation(from, count) { dice_calls.push("rattle:" + (from ? from.objectName : "none") + ":" + count) }
+    function dice_cancel_anticipation() { dice_calls.push("cancel") }
+    Rectangle { y: 200; width: 720; height: 720; color: "#2f5d3a" }
     SnlGameController { objectName: "Game"; owner_node: match; y: 200; width: 720; height: 720 }
-    Item { objectName: "PanelTopLeft"; property string playerId: "AI_bot"; x: 0; y: 0; width: 200; height: 150
-           function set_dimmed(d) {} }
+    Rectangle { objectName: "PanelTopLeft"; property string playerId: "AI_bot"; x: 0; y: 0; width: 200; height: 150
+           color: dimmed ? "#4a4a52" : "#d8b13a"
+           property bool dimmed: false; function set_dimmed(d) { dimmed = d } }
 }
 )";
 
@@ -106,6 +133,25 @@ class TestSnlGameController : public QObject
     int frames(int type) const { return int(peer->frames_of(type).size()); }
     QJsonObject last_data(int type) const { return peer->frames_of(type).back().env.data; }
     QStringList calls() const { return scene->property("calls").toStringList(); }
+    QStringList dice_calls() const { return scene->property("dice_calls").toStringList(); }
+    void apply(const QJsonObject &bs)
+    {
+        table->set_board_state(bs);
+        game->apply_state(table->state);
+    }
+    // Steps time in hundredths until pred holds; the seconds it took, or -1.
+    double step_until(std::function<bool()> pred, double max_seconds = 10.0)
+    {
+        double t = 0;
+        while (!pred()) {
+            if (t > max_seconds)
+                return -1;
+            Clock::advance(0.01);
+            FrameTicker::Instance()->tick(0.01);
+            t += 0.01;
+        }
+        return t;
+    }
     void step(double seconds)
     {
         const int n = int(seconds * 60) + 1;
@@ -243,6 +289,7 @@ private slots:
         QQuickItem *token = game->commit_token();
         QVERIFY(token);
         QCOMPARE(token->property("tap_cue").toBool(), true);
+        keep(w->window->grabWindow(), "snl_commit_cue");
         // The token's own handler is off: the board-level catcher takes the press.
         token->setProperty("takes_presses", false);
         w->click(token);
@@ -283,6 +330,7 @@ private slots:
         QVERIFY(modal->isVisible());
         QCOMPARE(modal->choices(), (QVariantList{1, 5, 6}));
         QVERIFY(calls().contains("cover:true"));
+        keep(w->window->grabWindow(), "snl_draft");
         modal->press_card(1);
         QVERIFY(TestLoop::wait_for([&] { return frames(MessageType::SNL_POWER_DRAFT_CHOOSE) == 1; }));
         const QJsonObject d = last_data(MessageType::SNL_POWER_DRAFT_CHOOSE);
@@ -429,6 +477,257 @@ private slots:
         QVERIFY(until_state([](const QJsonObject &s) { return SnlState::current_turn_index(s) == 1; }));
         QTest::qWait(50);
         QCOMPARE(toasts, QStringList{QStringLiteral("پاور تضمینی تا ۲ نوبت دیگر")});
+    }
+
+    void turn_phases_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<bool>("needs_roll");
+        QTest::addColumn<bool>("awaiting_commit");
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<bool>("latch");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("die");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("waiting") << false << true << false << false << false << "dismiss" << false << false;
+        QTest::newRow("roll due") << true << true << false << false << false << "show" << true << false;
+        QTest::newRow("roll in flight") << true << true << false << false << true << "show" << false << false;
+        QTest::newRow("draft") << true << true << false << true << false << "dismiss" << false << false;
+        QTest::newRow("commit due") << true << false << true << false << false << "resolve:3" << false << true;
+        QTest::newRow("moving") << true << false << false << false << false << "dismiss" << false << false;
+    }
+    void turn_phases()
+    {
+        QFETCH(bool, local);
+        QFETCH(bool, needs_roll);
+        QFETCH(bool, awaiting_commit);
+        QFETCH(bool, draft);
+        QFETCH(bool, latch);
+        QFETCH(QString, prompt);
+        QFETCH(bool, die);
+        QFETCH(bool, armed);
+        if (latch) {
+            table->hold_next_roll = true;
+            game->_send_roll_once();
+        }
+        QJsonObject bs = table->board_state();
+        bs.insert("CurrentTurnIndex", local ? 1 : 0);
+        bs.insert("NeedsRoll", needs_roll);
+        bs.insert("AwaitingCommit", awaiting_commit);
+        bs.insert("PendingDiceValues", awaiting_commit ? QJsonArray{3} : QJsonArray());
+        if (draft) {
+            bs.insert("PendingDraftPlayerId", ME);
+            bs.insert("PendingDraftChoices", QJsonArray{1, 5, 6});
+        }
+        scene->setProperty("calls", QVariantList());
+        apply(bs);
+        QCOMPARE(calls().value(0), prompt);
+        QCOMPARE(UiParts::find_item(scene, "DiceVisual")->property("clickable").toBool(), die);
+        QCOMPARE(game->commit_token() != nullptr, armed);
+        QCOMPARE(game->roll_in_flight(), latch);
+        QCOMPARE(scene->findChild<SnlPowerDraft *>() && scene->findChild<SnlPowerDraft *>()->isVisible(), draft);
+    }
+
+    void a_tap_on_the_die_sends_the_roll()
+    {
+        QQuickItem *die = UiParts::find_item(scene, "DiceVisual");
+        QVERIFY(die->property("clickable").toBool());
+        QMetaObject::invokeMethod(die, "clicked");
+        QVERIFY(!die->property("clickable").toBool());
+        QVERIFY(TestLoop::wait_for([&] { return frames(MessageType::SNL_GAME_MOVE) == 1; }));
+    }
+
+    void a_frozen_seat_shows_the_frost_until_cleared()
+    {
+        QJsonObject bot = table->player(0);
+        bot.insert("IsFrozen", true);
+        table->set_player(0, bot);
+        apply(table->board_state());
+        QQuickItem *frost = UiParts::find_item(seats.panels.value(1), "FrozenOverlay");
+        QVERIFY(frost);
+        QVERIFY(frost->isVisible());
+        QVERIFY(!frost->isEnabled()); // taps pass through
+        keep(w->window->grabWindow(), "snl_frozen_seat");
+        bot.insert("IsFrozen", false);
+        table->set_player(0, bot);
+        apply(table->board_state());
+        QVERIFY(!frost->isVisible());
+    }
+
+    void one_anticipation_per_opponent_roll()
+    {
+        QJsonObject bs = table->board_state();
+        bs.insert("CurrentTurnIndex", 0);
+        apply(bs);
+        apply(bs);
+        QCOMPARE(dice_calls(), QStringList{"rattle:PanelTopLeft:1"});
+        bs.insert("DoubleDiceActive", true);
+        apply(bs);
+        QCOMPARE(dice_calls(), (QStringList{"rattle:PanelTopLeft:1", "rattle:PanelTopLeft:2"}));
+        // A draft closes the window.
+        bs.insert("PendingDraftPlayerId", BOT);
+        bs.insert("PendingDraftChoices", QJsonArray{1, 5});
+        apply(bs);
+        QCOMPARE(dice_calls().last(), QStringLiteral("cancel"));
+        bs.remove("PendingDraftPlayerId");
+        bs.insert("PendingDraftChoices", QJsonArray());
+        bs.insert("IsGameOver", true);
+        apply(bs);
+        QCOMPARE(dice_calls().count("cancel"), 1);
+    }
+
+    void a_result_during_the_rest_is_thrown_after_it_once()
+    {
+        // The local roll is revealed and rests; the bot's result comes meanwhile.
+        QJsonObject bs = table->board_state();
+        bs.insert("NeedsRoll", false);
+        bs.insert("AwaitingCommit", true);
+        bs.insert("PendingDiceValues", QJsonArray{3});
+        apply(bs);
+        QVERIFY(calls().contains("resolve:3"));
+        QVERIFY(game->dice_busy());
+        bs.insert("CurrentTurnIndex", 0);
+        bs.insert("NeedsRoll", true);
+        bs.insert("AwaitingCommit", false);
+        bs.insert("PendingDiceValues", QJsonArray());
+        apply(bs);
+        bs.insert("NeedsRoll", false);
+        bs.insert("PendingDiceValues", QJsonArray{5});
+        apply(bs);
+        apply(bs);
+        QVERIFY(!dice_calls().contains("throw:5:PanelTopLeft"));
+        QMetaObject::invokeMethod(UiParts::find_item(scene, "PhysicalDice"), "settled", Q_ARG(QVariant, QVariantList{3}));
+        const double waited = step_until([&] { return dice_calls().contains("throw:5:PanelTopLeft"); }, 1.0);
+        QVERIFY(waited > 0.33 && waited < 0.4);
+        apply(bs);
+        step(4.0);
+        QCOMPARE(dice_calls().count("throw:5:PanelTopLeft"), 1);
+    }
+
+    void a_restore_after_the_local_roll_reveals_and_animates_nothing()
+    {
+        delete scene;
+        scene = w->make(SCENE_QML, w->host);
+        game = UiParts::find_unique_as<SnlGameController>(scene, "Game");
+        game->bind_seat_manager(&seats);
+        QJsonObject bs = table->board_state();
+        bs.insert("NeedsRoll", false);
+        bs.insert("AwaitingCommit", true);
+        bs.insert("PendingDiceValues", QJsonArray{6});
+        bs.insert("LastMove", QJsonObject{{"PlayerId", BOT}, {"FromPosition", 3}, {"LandedPosition", 8}, {"FinalPosition", 8}});
+        QJsonArray players = bs.value("Players").toArray();
+        QJsonObject b = players[0].toObject();
+        b.insert("Position", 8);
+        players[0] = b;
+        bs.insert("Players", players);
+        apply(bs);
+        QVERIFY(calls().contains("resolve:6"));
+        QVERIFY(game->commit_token());
+        // No move is walked on a first state: the bot's token glides to its place.
+        QVERIFY(!dice_calls().contains("throw:6:none"));
+    }
+
+    void moves_walk_glide_and_wait_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("12 cells walk") << 5 << 17 << 12 * 0.19 + 11 * 0.08;
+        QTest::newRow("1 cell") << 5 << 6 << 0.19;
+        QTest::newRow("13 cells glide") << 5 << 18 << 0.2;
+        QTest::newRow("from 0 glides") << 0 << 6 << 0.2;
+    }
+    void moves_walk_glide_and_wait()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(double, seconds);
+        static int moves = 0;
+        SnlTokenMoves::move_to_center = [](QQuickItem *t, QPointF c, double d, PieceBase::Transition, PieceBase::Easing,
+                                           QString, bool) -> QCoro::Task<> {
+            ++moves;
+            QPointer<QQuickItem> token(t);
+            co_await Clock::sleep(d < 0 ? 0.2 : d);
+            if (token)
+                token->setProperty("board_center", c);
+        };
+        QJsonObject bs = table->board_state();
+        QJsonArray players = bs.value("Players").toArray();
+        QJsonObject b = players[0].toObject();
+        b.insert("Position", from);
+        players[0] = b;
+        bs.insert("Players", players);
+        apply(bs);
+        step_until([&] { return game->pending_move_count() == 0; });
+        b.insert("Position", to);
+        players[0] = b;
+        bs.insert("Players", players);
+        bs.insert("LastMove", QJsonObject{{"PlayerId", BOT}, {"FromPosition", from}, {"LandedPosition", to},
+                                          {"FinalPosition", to}});
+        apply(bs);
+        // The other token does not travel: only the mover counts once it is done.
+        const double took = step_until([&] { return game->pending_move_count() == 0; });
+        QVERIFY2(std::abs(took - seconds) < 0.03, qPrintable(QString::number(took)));
+        // The same move repeated is not walked again: one glide (the local token stands off the board).
+        moves = 0;
+        apply(bs);
+        step_until([&] { return game->pending_move_count() == 0; });
+        SnlTokenMoves::move_to_center = nullptr;
+        QCOMPARE(moves, 1);
+    }
+
+    void focus_dims_all_but_the_lit()
+    {
+        QQuickItem *layers = UiParts::find_item(game, "BoardLayers");
+        QQuickItem *panel = seats.panels.value(1);
+        QQuickItem *die = w->make("import QtQuick\nItem { property var clickable: null; function set_clickable(c, a) { clickable = c } }", scene);
+        QQuickItem *chrome = w->make("import QtQuick\nItem { property color self_modulate: \"white\" }", scene);
+        SnlFocusController focus(game, layers, &seats, chrome, die);
+        // Leaving while inactive touches nothing, not even the die.
+        focus.exit_focus();
+        QVERIFY(!die->property("clickable").isValid() || die->property("clickable").isNull());
+        const QList<QQuickItem *> tokens = game->all_tokens();
+        focus.enter_focus({}, {});
+        QVERIFY(focus.IsActive());
+        QCOMPARE(layers->property("modulate").value<QColor>(), SnlFocusController::Dim);
+        QCOMPARE(chrome->property("self_modulate").value<QColor>(), SnlFocusController::Dim);
+        QVERIFY(tokens[0]->property("dimmed").toBool() && tokens[1]->property("dimmed").toBool());
+        QVERIFY(panel->property("dimmed").toBool());
+        QCOMPARE(die->property("clickable").toBool(), false);
+        keep(w->window->grabWindow(), "snl_focus_dim");
+        // Entering again applies the new lists.
+        focus.enter_focus({tokens[0]}, {1});
+        QVERIFY(!tokens[0]->property("dimmed").toBool());
+        QVERIFY(tokens[1]->property("dimmed").toBool());
+        QVERIFY(!panel->property("dimmed").toBool());
+        focus.exit_focus();
+        QCOMPARE(layers->property("modulate").value<QColor>(), QColor(Qt::white));
+        QVERIFY(!tokens[1]->property("dimmed").toBool());
+    }
+
+    void draft_cards_show_at_most_the_choices()
+    {
+        SnlPowerDraft *modal = game->ensure_draft_modal();
+        QVERIFY(modal);
+        QCOMPARE(game->ensure_draft_modal(), modal);
+        QQuickItem *cards = UiParts::find_item(modal, "Cards");
+        QVERIFY(cards);
+        QSignalSpy chosen(modal, &SnlPowerDraft::chosen);
+        modal->ShowChoices({1, 5, 6, 2});
+        int shown = 0;
+        for (QQuickItem *c : cards->childItems())
+            shown += c->isVisible() && c->objectName().startsWith("Card") ? 1 : 0;
+        QCOMPARE(shown, 3);
+        modal->press_card(3);
+        QCOMPARE(chosen.count(), 0);
+        modal->ShowChoices({4, 3});
+        QVERIFY(!UiParts::find_item(modal, "Card2")->isVisible());
+        QCOMPARE(UiParts::find_path(UiParts::find_item(modal, "Card0"), "V/Name")->property("text").toString(),
+                 SnlPowerCatalog::name_of(4));
+        modal->press_card(1);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 3);
+        QVERIFY(!modal->isVisible());
     }
 
     void bad_states_send_and_draw_nothing_they_do_not_hold()
