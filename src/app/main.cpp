@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/updates/asset_cache.h"
 #include "core/updates/patch_manager.h"
+#include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/navigation/back_navigation.h"
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
     AppUpdater::start(&app);
     match_scenes::install(); // the game manager opens match scenes through their table
+    MatchControllerBase::install(); // match notices and living scenes go through the controller
 
     QQmlApplicationEngine engine;
     AssetUrlInterceptor::install(&engine);

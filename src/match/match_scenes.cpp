@@ -2,10 +2,13 @@
 
 #include "core/dev_flags.h"
 #include "core/local_prefs.h"
+#include "core/updates/patch_manager.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/game_manager.h"
 
+#include <QDir>
 #include <QJsonValue>
+#include <QUrl>
 
 namespace match_scenes {
 
@@ -22,6 +25,12 @@ const QStringList &GAME_ORDER()
 bool bool_or_on(const QJsonValue &v)
 {
     return v.isBool() ? v.toBool() : true;
+}
+
+const QMetaObject *&controller_class()
+{
+    static const QMetaObject *cls = nullptr;
+    return cls;
 }
 
 QString game_id_of(const QString &game_type)
@@ -78,7 +87,7 @@ QString choose(const QString &game_type, const QJsonObject &economy, const QStri
         return {};
     const bool wanted = forced.isEmpty() ? switched_on(id, economy) && !prefers_classic : forced == u"living";
     const QString candidate = living.value(id);
-    if (wanted && !candidate.isEmpty() && SceneRegistry::exists(candidate) && app_is_new_enough())
+    if (wanted && !candidate.isEmpty() && is_packaged(candidate) && app_is_new_enough())
         return candidate;
     return CLASSIC().value(id);
 }
@@ -131,9 +140,29 @@ QString forced_boards(const QStringList &arguments, bool debug)
     return {};
 }
 
+bool app_is_new_enough(const QMetaObject *cls)
+{
+    return cls && cls->indexOfMethod("_begin_conclusion()") >= 0;
+}
+
 bool app_is_new_enough()
 {
-    return false;
+    return app_is_new_enough(controller_class());
+}
+
+void set_controller_class(const QMetaObject *cls)
+{
+    controller_class() = cls;
+}
+
+bool is_packaged(const QString &scene_path)
+{
+    const QUrl url = SceneRegistry::url(scene_path);
+    if (url.scheme() != QLatin1String("qrc") || !SceneRegistry::url_exists(url))
+        return false;
+    const QString path = QDir::cleanPath(url.path());
+    const QString pack = PatchManager::MOUNT_ROOT;
+    return path != pack && !path.startsWith(pack + u'/');
 }
 
 void install()

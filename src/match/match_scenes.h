@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QMap>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +34,15 @@ bool player_prefers_classic();
 void set_player_prefers_classic(bool value);
 bool switched_on(const QString &game_id, const QJsonObject &economy);
 QString forced_boards(const QStringList &arguments, bool debug);
-// Whether the match controller this build carries can end a match (offers
-// _begin_conclusion); until the match framework's controller exists, no living board opens.
+// Whether a match controller class can end a match (offers _begin_conclusion).
+bool app_is_new_enough(const QMetaObject *controller_class);
+// The same for the controller class this build installed; false until one is.
 bool app_is_new_enough();
+// The match controller base installs itself here (it sits above this layer).
+void set_controller_class(const QMetaObject *controller_class);
+// A scene packaged with the app: a qrc scene outside any mounted patch pack. Living
+// scenes are only ever chosen among these (code never comes from a download).
+bool is_packaged(const QString &scene_path);
 
 // Lets the game manager (below this layer) choose scenes through this table.
 void install();

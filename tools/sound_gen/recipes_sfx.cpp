@@ -543,6 +543,19 @@ Mix timeout_lose(int v, Rng &)
     return mix;
 }
 
+// A match lost: a slow minor fall on soft bells over a low hum.
+Mix match_lose(int, Rng &)
+{
+    Mix mix;
+    const int notes[] = {67, 63, 60, 55};
+    for (int i = 0; i < 4; ++i)
+        mix.add(bell(midi(notes[i]), 1.0, i == 3 ? 0.9 : 0.4, 1.1), i * 0.26, 0.55, 0.15 - 0.1 * i);
+    mix.add(osc(1.5, [](double) { return 55.0; }, Wave::Sine, [](double t) { return 0.35 * adsr(t, 0.1, 0.2, 0.6, 0.5, 1.0); }), 0.0, 0.5);
+    mix.reverb(0.55, 0.4, 0.22, 0.6);
+    mix.trim();
+    return mix;
+}
+
 Mix illegal_move(int, Rng &)
 {
     Mix mix;
@@ -664,6 +677,7 @@ void add_sfx(std::map<std::string, Recipe> &out)
     out["time_warning"] = {time_warning};
     out["time_up"] = {time_up, -7.0};
     out["timeout_lose"] = {timeout_lose, -5.0};
+    out["match_lose"] = {match_lose, -5.0};
     out["illegal_move"] = {illegal_move, -7.0};
     out["ui_tone"] = {ui_tone, -6.0};
     out["power_roulette_spin"] = {power_roulette_spin};

@@ -1,0 +1,363 @@
+#pragma once
+
+#include "match/dice_throw/dice_throw.h"
+#include "match/dice_throw/throw_geometry.h"
+#include "shared/ui/ui_control.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+class ChatNetService;
+
+// What a game's conclusion means for the local player, worked out once: the values the
+// result panel shows (in its order) and whether the rewards were already applied to
+// the player state by a snapshot that came after the conclusion's mark.
+struct MatchConclusion
+{
+    bool did_win = false;
+    bool is_draw = false;
+    QString winner_id;
+    QString subtitle;
+    qint64 xp = 0;
+    qint64 coins = 0;
+    qint64 gems = 0;
+    qint64 cups_change = 0;
+    qint64 seat_cups = -1;
+    qint64 old_cups = 0;
+    qint64 new_cups = 0;
+    bool leveled_up = false;
+    qint64 new_level = 0;
+    qint64 level = 0; // the level before the match (mark, else the player state)
+    bool tier_changed = false;
+    QString previous_label;
+    QString next_label;
+    bool already_applied = false;
+
+    // The result panel's show_result arguments, in order.
+    QVariantList show_args() const;
+};
+class DiceThrowBase;
+class EmoteNetService;
+class GameServiceBase;
+class IPowerCatalog;
+class PlayerState;
+class Tween;
+
+// The root of every match scene, classic and living, of all three games. It owns what
+// the matches share: the overlays (menu, toasts, chat, emotes, result panel), the dice
+// prompt and the thrown dice, gem actions, resignation, the conclusion, problem reports
+// and the debug auto-pilot. It knows no game rules: each game's controller derives from
+// it and fills the hooks below, which the base calls in a fixed order.
+//
+// Scene contract (every part optional; found by unique name unless a path is given):
+//   Overlays (else the child "Overlays"), ButtonMenu, ButtonChat, ButtonPowerHelp,
+//   AutoPilotToggle, AutoPilotRow, AutoPilotTimer, PhysicalDice, child path
+//   GameContainer, the arena background (MatchBackground, then Background, then the
+//   child MatchBackground; the first offering apply_arena), Game, Inner/Board,
+//   DiceThrow within the overlays, PowerIconBtn within the pause menu.
+// A controller that hosts a living board exposes it as the property `board`.
+//
+// Subclasses never replace the start (_ready) and exit sequences, only the hooks. What
+// `_gem_service()` gives must be valid when `_on_match_ready()` returns.
+class MatchControllerBase : public UiControl
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool match_concluded READ match_concluded NOTIFY match_concluded_changed)
+    Q_PROPERTY(bool auto_pilot_on READ is_auto_pilot_on NOTIFY auto_pilot_changed)
+
+public:
+    // League tiers and sub-levels (the league service's numbering).
+    static constexpr int _TIER_NONE = 0;
+    static constexpr int _SUB_LOW = 1;
+    static constexpr int _SUB_MEDIUM = 2;
+    static constexpr int _SUB_HIGH = 3;
+    // A resign confirmation tapped sooner than this after it opened is a double tap.
+    static constexpr int RESIGN_DOUBLE_TAP_MS = 400;
+    static inline const QString POWER_PICKUP_PICKER_SCENE = QStringLiteral("scenes/shared/power_pickup_picker");
+    static inline const QString BUY_POWER_POPUP_SCENE = QStringLiteral("scenes/match/components/buy_power_popup");
+    static inline const QString RULES_POPUP_SCENE = QStringLiteral("rules_popup");
+
+    // Screen capture for reports.
+    static constexpr int CAPTURE_MAX_WIDTH = 1280;
+    static constexpr double CAPTURE_JPG_QUALITY = 0.7;
+    // Dice.
+    static constexpr double DICE_REST_HOLD_SEC = 1.6;
+    static constexpr double DICE_REST_FADE_SEC = 0.3;
+    static constexpr double LANDING_W = 440.0;
+    static constexpr double LANDING_H = 320.0;
+    static constexpr double LANDING_W_FRACTION = 0.36;
+    static constexpr double LANDING_H_FRACTION = 0.3;
+    // The bare prompt's screen shake when no thrown dice exist.
+    static constexpr double NO_DICE_SHAKE_STRENGTH = 16.0;
+    static constexpr double NO_DICE_SHAKE_SEC = 0.45;
+    // Power flourish.
+    static constexpr double PULSE_SCALE = 1.06;
+    static constexpr double PULSE_UP_SEC = 0.13;
+    static constexpr double PULSE_DOWN_SEC = 0.2;
+    static constexpr double FLOURISH_SHAKE_STRENGTH = 8.0;
+    static constexpr double FLOURISH_SHAKE_SEC = 0.25;
+    // Default tint of a gem-action banner.
+    static inline const QColor GEM_BANNER_TINT = QColor::fromRgbF(0.55f, 0.85f, 1.0f);
+    // The packaged sample played on a loss.
+    static inline const QString MATCH_LOSE_SFX = QStringLiteral("assets/audio/sfx/match_lose.ogg");
+
+    explicit MatchControllerBase(QQuickItem *parent = nullptr);
+    ~MatchControllerBase() override;
+
+    // The one way game code raises a notice during a match: the current scene's
+    // Overlays toast column when it has one, else the application's toast stack.
+    static void match_toast(const QString &message, int type = 0);
+    // Routes the match notices of the services (MatchToast) through match_toast.
+    static void install();
+
+    Q_INVOKABLE void set_auto_pilot(bool on);
+    Q_INVOKABLE bool is_auto_pilot_on() const { return _auto_pilot_enabled; }
+    Q_INVOKABLE bool uses_physical_dice();
+    Q_INVOKABLE void refresh_league_frames();
+    bool match_concluded() const { return _match_concluded; }
+
+    // Dice (the game controllers drive their dice only through these).
+    // on_throw: a callable; powers: PowerRowEntry records; on_power(slot index): a callable.
+    Q_INVOKABLE void show_dice_prompt(const QVariant &on_throw, const QVariantList &powers = {},
+                                      const QVariant &on_power = {});
+    Q_INVOKABLE void dismiss_dice_prompt();
+    Q_INVOKABLE QPointF dice_prompt_anchor();
+    Q_INVOKABLE void cover_match_toasts(bool on);
+    Q_INVOKABLE DiceThrowBase *physical_dice();
+    Q_INVOKABLE void dice_cancel_anticipation();
+    // from: a seat panel, a side name or nothing; landing: empty means the hook's.
+    ThrowPlan dice_throw(const QList<int> &values, const QVariant &from = {}, const QRectF &landing = {});
+    Q_INVOKABLE QVariantMap dice_throw_variant(const QList<int> &values, const QVariant &from = {},
+                                               const QRectF &landing = {});
+
+    // Conclusion. _begin_conclusion keeps its name: the scene table probes for it.
+    Q_INVOKABLE void _begin_conclusion();
+    Q_INVOKABLE void _handle_game_concluded(const QJsonObject &msg);
+    // The outcome of a conclusion message against the current player state and league
+    // record; changes nothing.
+    MatchConclusion _work_out_conclusion(const QJsonObject &msg) const;
+    Q_INVOKABLE bool _did_local_win(const QJsonObject &msg) const;
+    Q_INVOKABLE void _stop_seat_clocks();
+    // The subtitle of the result for a reason; exact match.
+    static QString _localize_reason(const QString &reason, bool did_win);
+    // "Unranked", or the tier name with "-Low"/"-Medium"/"-High".
+    static QString league_label(const QJsonObject &resolution);
+
+    // Menu button (and the overlays' back chain). Keeps its name: the overlays find
+    // their controller as the nearest ancestor offering it. Emits menu_press_done when
+    // the capture and the toggle are over; a press during the capture is ignored.
+    Q_INVOKABLE void _on_menu_pressed();
+    QCoro::Task<> menu_pressed_async();
+    Q_INVOKABLE void _on_chat_pressed();
+    Q_INVOKABLE void _on_power_help_pressed();
+    // From the pause menu or the result panel.
+    Q_INVOKABLE void _on_report_requested();
+    QCoro::Task<> report_async();
+    // From the pause menu: opens the resign confirmation.
+    Q_INVOKABLE void _on_resign_requested();
+
+    // Social and gems (called by game controllers).
+    Q_INVOKABLE void _update_gem_buy_button(int inventory_count, int buys_used);
+    Q_INVOKABLE QString _dice_theme_key() const;
+    Q_INVOKABLE QQuickItem *_dice_modal() const;
+
+    // The hooks, in the order the base lists them. Defaults as noted.
+    // 1-2: the scene is ready / leaving (default nothing).
+    virtual void _on_match_ready() {}
+    virtual void _on_match_exit() {}
+    // 3: the player confirmed resignation (default logs an error, sends nothing).
+    virtual void _send_resign();
+    // 4: "backgammon", "ludo", "snakeLadder" (default "").
+    virtual QString _match_game_type() const { return {}; }
+    // 5-6: seat panels (default none).
+    virtual QQuickItem *_resolve_local_panel() { return nullptr; }
+    virtual QQuickItem *_resolve_panel_by_sender_name(const QString &sender_name);
+    // 7: the rules popup's power catalog (default none; not called by the base).
+    virtual const IPowerCatalog *_power_help_catalog() const { return nullptr; }
+    // 8: the board's top row in screen coordinates, kept clear by the overlays.
+    Q_INVOKABLE virtual QRectF board_top_row() { return {}; }
+    // 9-11: auto-pilot switched on / off / timer ran out (default nothing).
+    virtual void _on_auto_pilot_enabled() {}
+    virtual void _on_auto_pilot_disabled() {}
+    virtual void _on_auto_pilot_tick() {}
+    // 12: the seat panels (default empty).
+    virtual QList<QQuickItem *> _emote_panels() { return {}; }
+    // 13: the game service's current game id (default "").
+    virtual QString _match_game_id() const { return {}; }
+    // 14: the game service for gem actions (default none).
+    virtual GameServiceBase *_gem_service() { return nullptr; }
+    // 15: GemPowerDisplay {name, icon (QImage), tint (QColor)} (default empty).
+    virtual QVariantMap _gem_power_display(int power_type);
+    // 16: GemBuyEntry records on sale (default empty).
+    virtual QVariantList _gem_buy_entries() { return {}; }
+    // 17: after a failed gem action (default nothing).
+    virtual void _refresh_gem_ui() {}
+    // 18: RulesLive record for the rules popup (default empty).
+    virtual QVariantMap _rules_live() { return {}; }
+    // 19: pulse target and default dice landing area (default the child GameContainer).
+    virtual QQuickItem *_power_pulse_target();
+    // 20: pulse, shock wave, shake, flash, banner.
+    virtual void play_power_cast_flourish(const QString &power_name, const QImage &icon, const QColor &tint);
+    Q_INVOKABLE void play_power_cast_flourish_variant(const QString &power_name, const QVariant &icon,
+                                                      const QColor &tint);
+    // 21: asks Game and Inner/Board to refresh their pickup icons.
+    virtual void _refresh_power_pickup_icons();
+    // 22: the local roll arrived from the server.
+    virtual void resolve_dice_throw(const QList<int> &values);
+    Q_INVOKABLE void resolve_dice_throw_variant(const QVariantList &values);
+    // 23: rattle before the values are known; from: panel, side name or nothing.
+    virtual void dice_begin_anticipation(const QVariant &from = {}, int count = 1);
+    // 24: throws on the dice player (default its throw).
+    virtual ThrowPlan _launch_dice(DiceThrowBase *dice, const QList<int> &values, const QRectF &landing,
+                                   const QVariant &side);
+    // 25: global landing rectangle for a rattle or throw without an explicit one.
+    virtual QRectF _dice_landing_rect(const QList<int> &values);
+    // 26: dice of the local throw tap (default 1).
+    virtual int _local_dice_count() { return 1; }
+    // 27: seconds the settled dice rest before fading (negative: never fade).
+    virtual double _dice_rest_hold_sec() { return DICE_REST_HOLD_SEC; }
+    // 28: the dice player settled: signal, flare, rest.
+    virtual void _on_physical_dice_settled(const QList<int> &values);
+    // 29: the arena background's roll(big).
+    Q_INVOKABLE virtual void _flare_arena(bool big);
+    // 30: emote taps on opponents' seats; called by subclasses once the seats are filled.
+    Q_INVOKABLE virtual void _setup_emote_taps();
+    // 31: the game service refused a gem action.
+    virtual void _on_gem_action_failed(const QString &code, const QString &message);
+    // 32: the report seed (default BugReportService::make_seed_match(game type, "")).
+    virtual QVariantMap _report_context_seed(const QString &game_type);
+    // 33: opens the report (default the dialog manager's show_report).
+    virtual void _show_report_via_dialog_manager(const QVariantMap &seed);
+
+    // Texts of the base (one place).
+    static inline const QString EMOTE_WAIT = QStringLiteral("کمی صبر کن!");
+    static inline const QString EMOTE_NOT_SENT = QStringLiteral("ارسال نشد");
+    static inline const QString EMOTE_NO_FUNDS = QStringLiteral("سکه کافی نیست!");
+    static inline const QString BANNER_RETHROW = QStringLiteral("«%1» تاس را دوباره انداخت (%2💎)");
+    static inline const QString BANNER_BUY = QStringLiteral("«%1» قدرت %2 را خرید (%3💎)");
+    static inline const QString POWER_NAME_FALLBACK = QStringLiteral("قدرت");
+    static inline const QString GEM_FAIL_GEMS = QStringLiteral("الماس کافی نیست!");
+    static inline const QString GEM_FAIL_LIMIT = QStringLiteral("سهمیه این مسابقه تمام شد");
+    static inline const QString GEM_FAIL_INVENTORY = QStringLiteral("جای قدرت نداری");
+    static inline const QString GEM_FAIL_OTHER = QStringLiteral("انجام نشد");
+    static inline const QString RESIGN_TITLE = QStringLiteral("اعلام باخت");
+    static inline const QString RESIGN_TEXT = QStringLiteral("با اعلام باخت، این بازی را می‌بازی. مطمئنی؟");
+    static inline const QString RESIGN_CONFIRM = QStringLiteral("اعلام باخت");
+    static inline const QString RESIGN_CANCEL = QStringLiteral("ادامه بازی");
+    static QString gem_failure_text(const QString &code);
+
+signals:
+    // The thrown dice came to rest showing these values.
+    void dice_settled(const QList<int> &values);
+    // A thrown die hit the table (forwarded from the dice player).
+    void dice_impacted(const QPointF &at, double strength);
+    void match_concluded_changed();
+    void auto_pilot_changed();
+    // The menu press (capture, then toggle) is over.
+    void menu_press_done();
+    // The first conclusion was handled (shown and applied).
+    void conclusion_shown();
+    // A report seed was handed on (its ScreenshotJpeg set or empty).
+    void report_opened(const QVariantMap &seed);
+
+protected:
+    void _ready() override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+    // Fields, in the base's order.
+    QPointer<QQuickItem> _overlays;
+    QPointer<ChatNetService> _chat;
+    QPointer<QQuickItem> _button_menu;
+    QPointer<QQuickItem> _button_chat;
+    QPointer<QQuickItem> _button_power_help;
+    QPointer<QObject> _auto_pilot_toggle;
+    QPointer<QQuickItem> _auto_pilot_row;
+    QPointer<QObject> _auto_pilot_timer;
+    bool _auto_pilot_enabled = false;
+    bool _match_concluded = false;
+    qint64 _result_level = 0;
+    QByteArray _board_snapshot; // null: none held
+    QPointer<QQuickItem> _resign_dialog;
+    qint64 _resign_asked_ms = 0;
+    QPointer<Tween> _pulse_tween;
+    double _emote_cooldown_until = 0.0;
+    QPointer<DiceThrowBase> _physical_dice;
+    int _dice_fade_token = 0;
+    bool _dice_local_rattle = false;
+
+    // Helpers for subclasses.
+    QQuickItem *_menu() const;
+    QQuickItem *_win_loss() const;
+    QQuickItem *_chat_dock() const;
+    QString _local_id() const;
+    // A seat panel's PlayerId / PlayerName ("" when it has none).
+    static QString panel_player_id(const QObject *panel);
+    static QString panel_player_name(const QObject *panel);
+
+private slots:
+    void _on_auto_pilot_toggled_slot(bool on);
+    void _on_emote_chosen_slot(const QString &emote_id, const QString &target);
+    void _on_power_chosen_slot(int power_type);
+
+private:
+    void start_sequence();
+    void exit_sequence();
+    void connect_services();
+    void disconnect_services();
+    void on_auto_pilot_toggled(bool on);
+    bool read_toggle() const;
+    void write_toggle_no_signal(bool on);
+    void on_auto_pilot_timeout();
+    void on_resign_confirmed();
+    void free_resign_dialog();
+    void on_chat_sent(const QJsonObject &payload);
+    void on_chat_received(const QJsonObject &msg);
+    QString chat_avatar_for(const QString &sender_name, bool mine);
+    void on_emote_tap(QQuickItem *panel);
+    void on_emote_chosen(const QString &emote_id, const QString &target);
+    void on_emote_received(const QJsonObject &msg);
+    void on_emote_ack(const QJsonObject &msg);
+    QString chat_emote_target();
+    bool emote_cooling() const;
+    void on_gem_action(const QJsonObject &msg);
+    void on_gem_failed(const QString &code, const QString &message);
+    QQuickItem *gem_dock();
+    void on_buy_clicked();
+    void on_power_chosen(int power_type);
+    void open_power_pickup_picker();
+    void save_power_pickup();
+    void on_dice_settled_signal(const QVariantList &values);
+    void on_prompt_timed_out();
+    void watch_level(bool on);
+    void on_player_state_changed();
+    QQuickItem *arena_background();
+    QQuickItem *spawn_scene(const QString &scene, QQuickItem *parent);
+
+    bool _started = false;
+    bool _exited = false;
+    bool _conclusion_handled = false;
+    bool _menu_busy = false;
+    QList<QMetaObject::Connection> _service_connections;
+    QList<QMetaObject::Connection> _scene_connections;
+    QMetaObject::Connection _level_watch;
+    QPointer<PlayerState> _watched_state;
+    QPointer<EmoteNetService> _emotes;
+    QPointer<GameServiceBase> _gem;
+    QPointer<QQuickItem> _gem_dock;
+    QList<QPointer<QQuickItem>> _emote_tap_panels;
+    bool _dice_signals_connected = false;
+};
