@@ -6,6 +6,7 @@
 #include "core/services/snl_game_service.h"
 #include "game/snakes_and_ladders/snl_focus_controller.h"
 #include "game/snakes_and_ladders/snl_power_draft.h"
+#include "match/controller/match_controller_base.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/persian_digits.h"
@@ -134,12 +135,14 @@ void SnlGameController::_ready()
     _numbers = part_item(QStringLiteral("Numbers"));
     _tokens = required_item(QStringLiteral("Tokens"));
     if (!_owner) {
-        // The match scene that holds this controller: the nearest enclosing scene root.
-        for (QQuickItem *p = parentItem(); p; p = p->parentItem())
-            if (UiParts::is_scene_root(p)) {
+        // The match scene that holds this controller: the nearest match controller,
+        // else the nearest enclosing scene root.
+        for (QQuickItem *p = parentItem(); p && !_found_owner; p = p->parentItem())
+            if (qobject_cast<MatchControllerBase *>(p))
                 _found_owner = p;
-                break;
-            }
+        for (QQuickItem *p = parentItem(); p && !_found_owner; p = p->parentItem())
+            if (UiParts::is_scene_root(p))
+                _found_owner = p;
     }
     if (QQuickItem *die = _owner_part(QStringLiteral("DiceVisual")))
         _die_conn = SnlCall::connect(die, "clicked", this, [this](const QVariant &) { _on_flat_die_clicked(); });
@@ -238,11 +241,47 @@ SnlGameService *SnlGameController::_service() const
 
 bool SnlGameController::_owner_has(const char *name) const
 {
+    if (_match())
+        return true;
     return SnlCall::has(owner_node(), name);
+}
+
+MatchControllerBase *SnlGameController::_match() const
+{
+    return qobject_cast<MatchControllerBase *>(owner_node());
+}
+
+static QList<int> int_list(const QVariant &v)
+{
+    QList<int> out;
+    for (const QVariant &e : v.toList())
+        out << e.toInt();
+    return out;
 }
 
 bool SnlGameController::_owner_call(const char *name, const QVariantList &args, QVariant *result)
 {
+    // The match controller's own operations, called as themselves.
+    if (MatchControllerBase *m = _match()) {
+        const QByteArray n(name);
+        if (n == "resolve_dice_throw") {
+            m->resolve_dice_throw(int_list(args.value(0)));
+            return true;
+        }
+        if (n == "dice_throw") {
+            m->dice_throw(int_list(args.value(0)), args.value(1));
+            return true;
+        }
+        if (n == "dice_begin_anticipation") {
+            m->dice_begin_anticipation(args.value(0), args.value(1, 1).toInt());
+            return true;
+        }
+        if (n == "physical_dice") {
+            if (result)
+                *result = QVariant::fromValue<QObject *>(m->physical_dice());
+            return true;
+        }
+    }
     QQuickItem *owner = owner_node();
     if (!owner || !SnlCall::has(owner, name))
         return false;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class MatchControllerBase;
 class SnlFocusController;
 class SnlGameService;
 class SnlPowerDraft;
@@ -164,6 +165,7 @@ protected:
     SnlGameService *_service() const;
 
     // Owner calls: each only when the owner has the method.
+    MatchControllerBase *_match() const;
     bool _owner_has(const char *name) const;
     bool _owner_call(const char *name, const QVariantList &args = {}, QVariant *result = nullptr);
     QQuickItem *_owner_part(const QString &name) const;

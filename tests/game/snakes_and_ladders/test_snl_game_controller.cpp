@@ -112,7 +112,13 @@ Item {
     SnlGameController { objectName: "Game"; owner_node: match; y: 200; width: 720; height: 720 }
     Rectangle { objectName: "PanelTopLeft"; property string playerId: "AI_bot"; x: 0; y: 0; width: 200; height: 150
            color: dimmed ? "#4a4a52" : "#d8b13a"
-           property bool dimmed: false; function set_dimmed(d) { dimmed = d } }
+           property bool dimmed: false; function set_dimmed(d) { dimmed = d }
+           signal power_slot_clicked(int slot_index)
+           property bool interactive: false; property var targetable_slots: []
+           function set_inventory_interactive(on) { interactive = on }
+           function set_slot_targetable(i, on) { var t = targetable_slots.slice(); t[i] = on; targetable_slots = t }
+           function clear_slot_targetable() { targetable_slots = [] }
+           function clear_slot_selection() {} function set_targetable(on) {} }
 }
 )";
 
@@ -409,6 +415,50 @@ private slots:
         QCOMPARE(game->pending_power(), 0);
     }
 
+    void thief_marks_stealable_slots_and_sends_the_pick_data()
+    {
+        QTest::addColumn<QByteArray>("mine");
+        QTest::addColumn<QString>("refusal"); // empty: the choice begins
+        QTest::newRow("steals") << QByteArray(R"([{"PowerType": 6}])") << QString();
+        QTest::newRow("bag full") << QByteArray(R"([{"PowerType": 6}, {"PowerType": 1}, {"PowerType": 3}])") << SnlPowerCatalog::ThiefBagFullToast;
+        QTest::newRow("nothing new") << QByteArray(R"([{"PowerType": 6}, {"PowerType": 2}])") << SnlPowerCatalog::ThiefNothingNewToast;
+    }
+    void thief_marks_stealable_slots_and_sends_the_pick()
+    {
+        QFETCH(QByteArray, mine);
+        QFETCH(QString, refusal);
+        QJsonObject me = table->player(1);
+        me.insert("PowerInventory", QJsonDocument::fromJson(mine).array());
+        table->set_player(1, me);
+        QJsonObject bot = table->player(0);
+        bot.insert("PowerInventory", QJsonArray{QJsonObject{{"PowerType", 2}}});
+        table->set_player(0, bot);
+        apply(table->board_state());
+        toasts.clear();
+        QQuickItem *panel = seats.panels.value(1);
+        game->_on_local_slot_clicked(0);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(toasts, QStringList{refusal});
+            QCOMPARE(game->pending_power(), 0);
+            QVERIFY(!panel->property("interactive").toBool());
+            return;
+        }
+        QCOMPARE(game->pending_power(), 6);
+        QVERIFY(panel->property("interactive").toBool());
+        QCOMPARE(panel->property("targetable_slots").toList().value(0).toBool(), true);
+        keep(w->window->grabWindow(), "snl_thief_targeting");
+        // A slot beyond the victim's bag is ignored; the stealable one is sent.
+        QMetaObject::invokeMethod(panel, "power_slot_clicked", Q_ARG(int, 2));
+        QCOMPARE(game->pending_power(), 6);
+        QMetaObject::invokeMethod(panel, "power_slot_clicked", Q_ARG(int, 0));
+        QVERIFY(TestLoop::wait_for([&] { return frames(MessageType::SNL_POWER_ACTIVATE) == 1; }));
+        QCOMPARE(last_data(MessageType::SNL_POWER_ACTIVATE).value("Activation").toObject(),
+                 (QJsonObject{{"PowerType", 6}, {"TargetPlayerId", BOT}, {"TargetPowerType", 2},
+                              {"TargetVictimSlotIndex", 0}, {"ActivatingPlayerId", ME}}));
+        QCOMPARE(game->pending_power(), 0);
+        QVERIFY(!panel->property("interactive").toBool());
+    }
+
     void outcomes_toast_once_data()
     {
         QTest::addColumn<int>("outcome");
@@ -609,6 +659,7 @@ private slots:
         delete scene;
         scene = w->make(SCENE_QML, w->host);
         game = UiParts::find_unique_as<SnlGameController>(scene, "Game");
+        seats.panels = {{1, UiParts::find_item(scene, "PanelTopLeft")}};
         game->bind_seat_manager(&seats);
         QJsonObject bs = table->board_state();
         bs.insert("NeedsRoll", false);
