@@ -682,16 +682,24 @@ private slots:
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
+        QTest::addColumn<int>("final");
+        QTest::addColumn<int>("kind"); // 0 plain, 1 snake, 2 ladder
         QTest::addColumn<double>("seconds");
-        QTest::newRow("12 cells walk") << 5 << 17 << 12 * 0.19 + 11 * 0.08;
-        QTest::newRow("1 cell") << 5 << 6 << 0.19;
-        QTest::newRow("13 cells glide") << 5 << 18 << 0.2;
-        QTest::newRow("from 0 glides") << 0 << 6 << 0.2;
+        QTest::newRow("12 cells walk") << 5 << 17 << 17 << 0 << 12 * 0.19 + 11 * 0.08;
+        QTest::newRow("1 cell") << 5 << 6 << 6 << 0 << 0.19;
+        QTest::newRow("13 cells glide") << 5 << 18 << 18 << 0 << 0.2;
+        QTest::newRow("from 0 glides") << 0 << 6 << 6 << 0 << 0.2;
+        // Without the snake on the board the bitten token goes straight down in 0.5 s.
+        QTest::newRow("bite, no snake") << 40 << 47 << 26 << 1 << 7 * 0.19 + 6 * 0.08 + 0.5;
+        // Walk to the foot, crouch 0.12, hold, shoot, land 0.08 + 0.12.
+        QTest::newRow("launch") << 3 << 8 << 30 << 2 << 5 * 0.19 + 4 * 0.08 + 0.12 + 0.28 + 0.4 + 0.2;
     }
     void moves_walk_glide_and_wait()
     {
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(int, final);
+        QFETCH(int, kind);
         QFETCH(double, seconds);
         static int moves = 0;
         SnlTokenMoves::move_to_center = [](QQuickItem *t, QPointF c, double d, PieceBase::Transition, PieceBase::Easing,
@@ -710,11 +718,11 @@ private slots:
         bs.insert("Players", players);
         apply(bs);
         step_until([&] { return game->pending_move_count() == 0; });
-        b.insert("Position", to);
+        b.insert("Position", final);
         players[0] = b;
         bs.insert("Players", players);
         bs.insert("LastMove", QJsonObject{{"PlayerId", BOT}, {"FromPosition", from}, {"LandedPosition", to},
-                                          {"FinalPosition", to}});
+                                          {"FinalPosition", final}, {"HitSnake", kind == 1}, {"HitLadder", kind == 2}});
         apply(bs);
         // The other token does not travel: only the mover counts once it is done.
         const double took = step_until([&] { return game->pending_move_count() == 0; });
@@ -779,6 +787,36 @@ private slots:
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.first().first().toInt(), 3);
         QVERIFY(!modal->isVisible());
+    }
+
+    void the_result_waits_five_seconds_at_most()
+    {
+        LogCapture log;
+        // A move that never arrives.
+        SnlTokenMoves::move_to_center = [](QQuickItem *, QPointF, double, PieceBase::Transition, PieceBase::Easing,
+                                           QString, bool) -> QCoro::Task<> { co_await Clock::sleep(100.0); };
+        QJsonObject bs = table->board_state();
+        QJsonArray players = bs.value("Players").toArray();
+        QJsonObject b = players[0].toObject();
+        b.insert("Position", 9);
+        players[0] = b;
+        bs.insert("Players", players);
+        apply(bs);
+        QVERIFY(game->pending_move_count() > 0);
+        bool done = false;
+        auto wait = [](SnlGameController *g, bool *flag) -> QCoro::Task<> {
+            co_await g->wait_for_pending_move_async();
+            *flag = true;
+        };
+        wait(game, &done);
+        const double took = step_until([&] { return done; }, 8.0);
+        SnlTokenMoves::move_to_center = nullptr;
+        QVERIFY2(took > 4.9 && took < 5.1, qPrintable(QString::number(took)));
+        QCOMPARE(game->pending_move_count(), 0);
+        bool warned = false;
+        for (const auto &l : log.lines())
+            warned = warned || l.text.contains("[SNL] pending move animations did not settle in 5s (count=1)");
+        QVERIFY(warned);
     }
 
     void bad_states_send_and_draw_nothing_they_do_not_hold()
