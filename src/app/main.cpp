@@ -33,6 +33,8 @@ Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Match_PowersPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -41,7 +43,8 @@ namespace {
 
 // Debug builds only: "--gallery" opens the developer component gallery in place of the
 // first screen, "--gallery=dialogs" the dialogs and toasts page, "--gallery=fx" the
-// effects page. Nothing in the client navigates to them.
+// effects page, "--gallery=powers" the match powers page, "--gallery=dice" the thrown
+// dice page. Nothing in the client navigates to them.
 void open_gallery_if_asked(QQmlApplicationEngine &engine)
 {
 #ifdef TORVA_HAS_DEV_SCREENS
@@ -55,6 +58,10 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
         scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/DialogsDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=fx")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml");
+    else if (args.contains(QStringLiteral("--gallery=powers")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Match/Powers/PowersDevPage.qml");
+    else if (args.contains(QStringLiteral("--gallery=dice")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceDevPage.qml");
     if (scene.isEmpty())
         return;
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());

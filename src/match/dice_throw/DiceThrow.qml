@@ -6,13 +6,14 @@ import Torva.Match.DiceThrow
 DiceThrowBase {
     id: root
 
-    Image {
-        id: atlas
-        source: root.faces_url
+    // Each die's faces atlas follows its own material (the warm-up gives die 0 every theme).
+    component Atlas: Image {
         visible: false
         mipmap: true
         smooth: true
     }
+    Atlas { id: atlas0; source: root.die0.faces_url }
+    Atlas { id: atlas1; source: root.die1.faces_url }
 
     component ShadowPart: ShaderEffect {
         required property DiceDieView view
@@ -46,16 +47,16 @@ DiceThrowBase {
         z: view.order
         property var faces: faceAtlas
         property vector2d faces_size: Qt.vector2d(Math.max(faceAtlas.sourceSize.width, 1), Math.max(faceAtlas.sourceSize.height, 1))
-        property real cell: dice.theme.cell ?? 128
-        property real gutter: dice.theme.gutter ?? 6
-        property real face_rough: dice.theme.material?.face_rough ?? 0.3
-        property real face_metal: dice.theme.material?.face_metal ?? 0
-        property real coat: dice.theme.material?.coat ?? 0.5
-        property real inlay_rough: dice.theme.material?.inlay_rough ?? 0.3
-        property real inlay_metal: dice.theme.material?.inlay_metal ?? 0
-        property real bump: dice.theme.material?.bump ?? 1
+        property real cell: view.theme.cell ?? 128
+        property real gutter: view.theme.gutter ?? 6
+        property real face_rough: view.theme.material?.face_rough ?? 0.3
+        property real face_metal: view.theme.material?.face_metal ?? 0
+        property real coat: view.theme.material?.coat ?? 0.5
+        property real inlay_rough: view.theme.material?.inlay_rough ?? 0.3
+        property real inlay_metal: view.theme.material?.inlay_metal ?? 0
+        property real bump: view.theme.material?.bump ?? 1
         property vector4d glint_col: {
-            const g = dice.theme.fx?.glint ?? [1, 1, 1, 0]
+            const g = view.theme.fx?.glint ?? [1, 1, 1, 0]
             return Qt.vector4d(g[0], g[1], g[2], g[3])
         }
         property matrix4x4 label_rot: view.label_rot
@@ -78,6 +79,12 @@ DiceThrowBase {
         width: 1
         height: 1
         z: 8
+        // Off screen, once: the warm-up readies the particle pipeline.
+        function warm() {
+            x = -500
+            y = -500
+            dust.burst(1)
+        }
         function play(fx) {
             x = fx.at.x
             y = fx.at.y
@@ -183,6 +190,125 @@ DiceThrowBase {
         ImpactGroup { id: fx3; dice: root }
     }
 
+    onWarm_fx: {
+        for (const g of fxPool.groups)
+            g.warm()
+    }
+
+    // One die's signature effects: the motif trail in flight, the burst at strong impacts,
+    // and at rest the halo, the glow and the motes.
+    component SigGroup: Item {
+        id: sig
+        required property DiceSigView view
+        property DiceThrowBase dice
+        anchors.fill: parent
+        visible: view.shown || view.halo_shown
+        opacity: view.alpha
+        // The emitters' own sizes and speeds at 72 px; scaled by k.
+        readonly property real k: view.k
+        ParticleSystem { id: sigSystem }
+        ImageParticle {
+            system: sigSystem
+            source: sig.view.motif
+            color: sig.view.color
+            entryEffect: ImageParticle.Fade
+            rotationVariation: 180
+            rotationVelocityVariation: 90
+        }
+        Emitter {
+            objectName: "Trail"
+            system: sigSystem
+            x: sig.view.trail_pos.x - width / 2
+            y: sig.view.trail_pos.y - height / 2
+            width: 10 * sig.k
+            height: width
+            enabled: sig.view.trail_emitting
+            emitRate: 36
+            lifeSpan: 520
+            lifeSpanVariation: 140
+            size: 22 * sig.k
+            sizeVariation: 8 * sig.k
+            endSize: 6 * sig.k
+            velocity: AngleDirection { angleVariation: 180; magnitude: 24 * sig.k; magnitudeVariation: 12 * sig.k }
+        }
+        Emitter {
+            id: burst
+            objectName: "Burst"
+            system: sigSystem
+            width: 14 * sig.k
+            height: width
+            enabled: false
+            lifeSpan: 620
+            lifeSpanVariation: 160
+            size: 26 * sig.k
+            sizeVariation: 10 * sig.k
+            endSize: 8 * sig.k
+            velocity: AngleDirection { angleVariation: 180; magnitude: 120 * sig.k; magnitudeVariation: 50 * sig.k }
+        }
+        Emitter {
+            id: motes
+            objectName: "Motes"
+            system: sigSystem
+            width: 40 * sig.k
+            height: width
+            enabled: false
+            lifeSpan: 1100
+            lifeSpanVariation: 300
+            size: 16 * sig.k
+            sizeVariation: 6 * sig.k
+            endSize: 4 * sig.k
+            velocity: AngleDirection { angle: -90; angleVariation: 50; magnitude: 36 * sig.k; magnitudeVariation: 16 * sig.k }
+        }
+        Connections {
+            target: sig.view
+            function onBurst(at, amount) {
+                burst.x = at.x - burst.width / 2
+                burst.y = at.y - burst.height / 2
+                burst.burst(amount)
+            }
+            function onMotes(at) {
+                motes.x = at.x - motes.width / 2
+                motes.y = at.y - motes.height / 2
+                motes.burst(14)
+            }
+            function onStopped() { sigSystem.reset() }
+        }
+        Image { id: haloPic; source: sig.dice.halo_texture; visible: false }
+        Image { id: glowPic; source: sig.dice.glow_texture; visible: false }
+        ShaderEffect {
+            objectName: "Halo"
+            width: 128
+            height: 128
+            x: sig.view.rest_pos.x - 64
+            y: sig.view.rest_pos.y - 64
+            visible: sig.view.halo_shown
+            property var source: haloPic
+            property vector4d tint: Qt.vector4d(sig.view.color.r, sig.view.color.g, sig.view.color.b, sig.view.halo_alpha)
+            transform: Scale { origin.x: 64; origin.y: 64; xScale: sig.view.halo_scale; yScale: sig.view.halo_scale * 0.78 }
+            fragmentShader: "qrc:/qt/qml/Torva/Match/DiceThrow/shaders/sig_tint.frag.qsb"
+        }
+        ShaderEffect {
+            objectName: "Glow"
+            width: 64
+            height: 64
+            x: sig.view.rest_pos.x - 32
+            y: sig.view.rest_pos.y - 32
+            visible: sig.view.halo_shown
+            property var source: glowPic
+            property vector4d tint: Qt.vector4d(sig.view.color.r, sig.view.color.g, sig.view.color.b, sig.view.glow_alpha)
+            transform: Scale { origin.x: 32; origin.y: 32; xScale: sig.view.glow_scale; yScale: sig.view.glow_scale * 0.78 }
+            fragmentShader: "qrc:/qt/qml/Torva/Match/DiceThrow/shaders/sig_tint.frag.qsb"
+        }
+    }
+
+    Item {
+        objectName: "Sig"
+        anchors.fill: parent
+        z: 7
+        SigGroup { view: root.sig0; dice: root }
+        SigGroup { view: root.sig1; dice: root }
+    }
+
     onImpact_fx: (fx) => {
         const g = fxPool.groups[fxPool.next]
         fxPool.next = (fxPool.next + 1) % fxPool.groups.length
@@ -191,6 +317,6 @@ DiceThrowBase {
 
     ShadowPart { objectName: "Shadow0"; view: root.die0; dice: root }
     ShadowPart { objectName: "Shadow1"; view: root.die1; dice: root }
-    DiePart { objectName: "Die0"; view: root.die0; dice: root; faceAtlas: atlas }
-    DiePart { objectName: "Die1"; view: root.die1; dice: root; faceAtlas: atlas }
+    DiePart { objectName: "Die0"; view: root.die0; dice: root; faceAtlas: atlas0 }
+    DiePart { objectName: "Die1"; view: root.die1; dice: root; faceAtlas: atlas1 }
 }

@@ -72,11 +72,29 @@ int DiceDieView::top_value() const
     return 0;
 }
 
+QVariant DiceDieView::theme() const
+{
+    return DiceThemes::find(_material_key).to_variant();
+}
+
+void DiceDieView::apply_theme(const QString &key)
+{
+    if (DiceThemes::find(key).is_empty() || key == _material_key)
+        return;
+    _material_key = key;
+    dice_assets::faces_atlas(key);
+    emit material_changed();
+}
+
 DiceThrowBase::DiceThrowBase(QQuickItem *parent)
     : QQuickItem(parent)
 {
     _views[0] = new DiceDieView(this);
     _views[1] = new DiceDieView(this);
+    _sigs[0] = new DiceSigView(this);
+    _sigs[1] = new DiceSigView(this);
+    for (DiceDieView *v : _views)
+        v->apply_theme(_theme);
     // Made straight into a window: the base's scene change came before this class existed.
     if (window())
         enter_tree();
@@ -252,6 +270,7 @@ void DiceThrowBase::begin_anticipation(const QVariant &from_side, int count, con
         return;
     set_theme(theme_key);
     reset_dims();
+    sig_stop();
     _reduced = reduced_now();
 
     Rattle r;
@@ -424,7 +443,9 @@ void DiceThrowBase::start(const LocalThrowPlan &plan, bool take_over, bool reduc
     _glint = -1;
     _alpha = 1;
     _reduced = reduced;
+    _warm_hide_in = -1;
     show_dice(int(_dice.size()));
+    sig_begin(int(_dice.size()));
     if (reduced) {
         for (Die &d : _dice) {
             d.t = d.dur;
@@ -478,6 +499,7 @@ void DiceThrowBase::fade_out(double sec)
 void DiceThrowBase::clear()
 {
     reset_dims();
+    sig_stop();
     _dice.clear();
     _plan = {};
     _rattle.reset();
@@ -503,6 +525,8 @@ void DiceThrowBase::set_theme(const QString &key)
         _theme = next;
         emit theme_changed();
     }
+    for (DiceDieView *v : _views)
+        v->apply_theme(_theme);
 }
 
 void DiceThrowBase::reset_dims()
@@ -583,6 +607,58 @@ void DiceThrowBase::warm(const QStringList &theme_keys)
     for (const QString &k : keys)
         if (!DiceThemes::find(k).is_empty() && !_warm_queue.contains(k))
             _warm_queue << k;
+    for (const QString &k : _warm_queue) {
+        dice_assets::faces_atlas(k);
+        const DiceThemeRow row = DiceThemes::find(k);
+        if (row.fx.sig)
+            dice_assets::motif(row.fx.sig->motif);
+    }
+    emit warm_fx();
+    if (!_warm_queue.isEmpty())
+        FrameTicker::Instance()->wake();
+}
+
+void DiceThrowBase::warm_step()
+{
+    const QString key = _warm_queue.takeFirst();
+    // Die 0 drawn once with the key's theme, all but invisible, so its shader and
+    // textures are ready before the first throw; the current theme stays.
+    _views[0]->apply_theme(key);
+    const DiceMat3 identity{};
+    draw_die(0, QPointF(4, 4), 0.5, identity, identity, 0.004, 2);
+    _views[0]->_pos = QPointF(4, 4);
+    emit _views[0]->changed();
+    DiceDieView *v = _views[0];
+    if (!v->_shown) {
+        v->_shown = true;
+        emit v->changed();
+    }
+    if (_warm_queue.isEmpty())
+        _warm_hide_in = 0.1;
+    FrameTicker::Instance()->wake();
+}
+
+void DiceThrowBase::sig_stop()
+{
+    for (DiceSigView *g : _sigs)
+        g->stop();
+}
+
+void DiceThrowBase::sig_begin(int n)
+{
+    sig_stop();
+    const DiceThemeRow row = DiceThemes::find(_theme);
+    if (_reduced || row.is_empty() || !row.fx.sig || !dice_assets::motif(row.fx.sig->motif))
+        return;
+    const QUrl motif = dice_assets::motif_url(row.fx.sig->motif);
+    for (int i = 0; i < n && i < 2; ++i)
+        _sigs[std::size_t(i)]->begin(*row.fx.sig, motif, _geo.die_px / 72.0);
+}
+
+void DiceThrowBase::sig_settle()
+{
+    for (DiceSigView *g : _sigs)
+        g->settle(_geo.die_px);
 }
 
 void DiceThrowBase::show_dice(int count)
@@ -686,7 +762,10 @@ void DiceThrowBase::draw_flight(bool with_impacts)
         const DiceMat3 s = DiceThrowGeometry::screen_orientation(_plan, p.frame());
         const DiceMat3 s2 = DiceThrowGeometry::screen_orientation(_plan, prev.frame());
         const double alpha = _alpha * (d.fade_in ? std::clamp(d.t / FADE_IN_SEC, 0.0, 1.0) : 1.0);
-        draw_die(int(i), _geo.table_pos(_plan, p.x, p.y), p.z, s, s2, alpha, moving ? blur_samples(s, s2) : 1);
+        const QPointF table = _geo.table_pos(_plan, p.x, p.y);
+        draw_die(int(i), table, p.z, s, s2, alpha, moving ? blur_samples(s, s2) : 1);
+        if (i < _sigs.size())
+            _sigs[i]->follow(table, _views[i]->_pos, _alpha, moving && alpha > 0.5 && _phase == FLIGHT);
         if (!with_impacts)
             continue;
         while (d.next_impact < d.rec->impacts.size() && d.rec->impacts[d.next_impact].t <= d.t) {
@@ -698,6 +777,8 @@ void DiceThrowBase::draw_flight(bool with_impacts)
                 continue;
             const QPointF at = _geo.table_pos(_plan, m.x, m.y);
             emit impact_fx(dice_draw::impact(DiceThemes::find(_theme), at, strength, first, _geo.die_px).to_variant());
+            if (i < _sigs.size() && (first || strength >= 0.9))
+                _sigs[i]->play_burst(at, strength);
             emit impacted(g.map(at), strength);
         }
     }
@@ -731,6 +812,7 @@ void DiceThrowBase::flight_step(double dt)
         const DiceThemeRow row = DiceThemes::find(_theme);
         if (!row.is_empty() && row.fx.glint.a > 0 && !_reduced)
             _glint = 0;
+        sig_settle();
         emit settled(values_variant());
     }
 }
@@ -748,10 +830,21 @@ void DiceThrowBase::step(double dt)
         emit _views[std::size_t(i)]->changed();
     }
     if (_phase == IDLE) {
-        if (!_warm_queue.isEmpty())
-            _warm_queue.removeFirst();
+        if (!_warm_queue.isEmpty()) {
+            warm_step();
+        } else if (_warm_hide_in >= 0) {
+            _warm_hide_in -= dt;
+            if (_warm_hide_in <= 0) {
+                _warm_hide_in = -1;
+                show_dice(0);
+                _views[0]->apply_theme(_theme);
+            } else {
+                FrameTicker::Instance()->wake();
+            }
+        }
         return;
     }
+    _warm_hide_in = -1;
     _geo.center = view_center_local();
     _phase_time += dt;
     if (_rattle)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "match/dice_throw/dice_signature.h"
+#include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/throw_geometry.h"
 #include "match/dice_throw/throw_motion.h"
 
@@ -39,6 +41,10 @@ class DiceDieView : public QObject
     Q_PROPERTY(double face_lod READ face_lod NOTIFY changed)
     Q_PROPERTY(double exposure READ exposure NOTIFY changed)
     Q_PROPERTY(int top_value READ top_value NOTIFY changed)
+    // The theme this die's material was given (the warm-up gives die 0 each theme in turn).
+    Q_PROPERTY(QString material_key READ material_key NOTIFY material_changed)
+    Q_PROPERTY(QVariant theme READ theme NOTIFY material_changed)
+    Q_PROPERTY(QUrl faces_url READ faces_url NOTIFY material_changed)
 
 public:
     using QObject::QObject;
@@ -64,9 +70,15 @@ public:
     // The label rotation and the last drawn screen orientation, unrounded (tests, planner).
     DiceMat3 label() const { return _label; }
     DiceMat3 screen() const { return _screen; }
+    QString material_key() const { return _material_key; }
+    QVariant theme() const;
+    QUrl faces_url() const { return dice_assets::faces_url(_material_key); }
+    // Nothing for a key without a row.
+    void apply_theme(const QString &key);
 
 signals:
     void changed();
+    void material_changed();
 
 private:
     friend class DiceThrowBase;
@@ -80,6 +92,7 @@ private:
     double _pix = 0, _shadow_pix = 0, _face_lod = 0;
     double _exposure = 1.0;
     DiceMat3 _label, _screen;
+    QString _material_key;
 };
 
 // The thrown-dice player: rattles dice before the values are known, then plays a recorded
@@ -99,6 +112,7 @@ class DiceThrowBase : public QQuickItem
     Q_PROPERTY(QVariant theme READ theme_value NOTIFY theme_changed)
     Q_PROPERTY(QUrl faces_url READ faces_url NOTIFY theme_changed)
     Q_PROPERTY(double span READ span CONSTANT)
+    Q_PROPERTY(QStringList theme_keys READ theme_keys CONSTANT)
     // Pictures of the impact effects.
     Q_PROPERTY(QUrl dust_texture READ dust_texture CONSTANT)
     Q_PROPERTY(QUrl spark_texture READ spark_texture CONSTANT)
@@ -108,6 +122,10 @@ class DiceThrowBase : public QQuickItem
     Q_PROPERTY(double glint READ glint NOTIFY drawn)
     Q_PROPERTY(DiceDieView *die0 READ die0 CONSTANT)
     Q_PROPERTY(DiceDieView *die1 READ die1 CONSTANT)
+    Q_PROPERTY(DiceSigView *sig0 READ sig0 CONSTANT)
+    Q_PROPERTY(DiceSigView *sig1 READ sig1 CONSTANT)
+    Q_PROPERTY(QUrl halo_texture READ halo_texture CONSTANT)
+    Q_PROPERTY(QUrl glow_texture READ glow_texture CONSTANT)
 
 public:
     enum Phase { IDLE, RATTLE, LAUNCH, FLIGHT, REST, FADING };
@@ -133,6 +151,7 @@ public:
     QVariant theme_value() const { return theme_row(); }
     QUrl faces_url() const;
     double span() const { return _geo.lib().span; }
+    static QStringList theme_keys() { return DiceThemes::keys(); }
     static QUrl dust_texture();
     static QUrl spark_texture();
     static QUrl ring_texture();
@@ -142,6 +161,12 @@ public:
     double glint() const { return _glint; }
     DiceDieView *die0() const { return _views[0]; }
     DiceDieView *die1() const { return _views[1]; }
+    DiceSigView *sig0() const { return _sigs[0]; }
+    DiceSigView *sig1() const { return _sigs[1]; }
+    static QUrl halo_texture() { return dice_assets::halo_url(); }
+    static QUrl glow_texture() { return dice_assets::glow_url(); }
+    // Seconds left before the warm-up hides die 0 again (negative when none is pending).
+    double warm_hide_in() const { return _warm_hide_in; }
 
     // A side: a QQuickItem (its centre), a QPointF (global), a text naming a screen side,
     // or nothing. The landing is global; an empty one means the default landing.
@@ -193,6 +218,8 @@ signals:
     void drawn();
     // The impact effects the scene plays at a local point (see DiceImpactFx).
     void impact_fx(const QVariantMap &fx);
+    // The warm-up: the scene runs every impact group's dust once, off screen.
+    void warm_fx();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -247,6 +274,10 @@ private:
     int blur_samples(const DiceMat3 &a, const DiceMat3 &b) const;
     void show_dice(int count);
     void flight_step(double dt);
+    void warm_step();
+    void sig_stop();
+    void sig_begin(int n);
+    void sig_settle();
 
     DiceThrowGeometry _geo;
     bool _sdf_blur = true;
@@ -270,5 +301,7 @@ private:
     QStringList _warm_queue;
     std::array<DimTween, 2> _dims;
     std::array<DiceDieView *, 2> _views{};
+    std::array<DiceSigView *, 2> _sigs{};
+    double _warm_hide_in = -1;
     quint64 _ticker_id = 0;
 };

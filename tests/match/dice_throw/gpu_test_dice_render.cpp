@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -159,6 +160,43 @@ private slots:
         p->throw_values({6, 6}, QStringLiteral("gold"));
         run(0.1);
         keep(frame(), QStringLiteral("dice_reduced_fading_in"));
+        p->clear();
+    }
+
+    // Gold's signature: at rest a gold halo spreads around each die and fades.
+    void gold_halo_at_rest()
+    {
+        p->setProperty("reduce_motion_override", 0);
+        p->clear();
+        QSignalSpy settled(p, &DiceThrowBase::settled);
+        p->throw_values({2, 5}, QStringLiteral("gold"));
+        for (double t = 0; t < 8 && settled.isEmpty(); t += 1.0 / 60)
+            FrameTicker::Instance()->tick(1.0 / 60);
+        QCOMPARE(settled.count(), 1);
+        run(0.15);
+        QVERIFY(p->sig0()->halo_shown());
+        const QImage shot = frame();
+        keep(shot, QStringLiteral("dice_gold_halo"));
+        QList<QQuickItem *> halos;
+        for (QQuickItem *item : p->findChildren<QQuickItem *>(QStringLiteral("Halo")))
+            halos << item;
+        QCOMPARE(halos.size(), 2);
+        for (QQuickItem *halo : halos)
+            QVERIFY2(halo->property("status").toInt() != 2, qPrintable(halo->property("log").toString()));
+        // Around die 0, beyond its own square, the halo lights the table in gold.
+        const QRect die = die_rect(0);
+        const QRect around = die.adjusted(-die.width(), -die.height() / 2, die.width(), die.height() / 2);
+        int gold = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                if (die.contains(x, y) || !shot.rect().contains(x, y))
+                    continue;
+                const QColor c = shot.pixelColor(x, y);
+                gold += c.red() > BACKGROUND.red() + 40 && c.red() > c.blue() + 40;
+            }
+        QVERIFY2(gold > 50, qPrintable(QString::number(gold)));
+        run(1.0);
+        QVERIFY(!p->sig0()->halo_shown());
         p->clear();
     }
 };

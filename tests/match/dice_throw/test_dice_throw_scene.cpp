@@ -12,12 +12,47 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 
 class TestDiceThrowScene : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // The developer page throws on its button, in the theme its theme button picks.
+    void dev_page_throws_on_a_button()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceDevPage.qml")));
+        std::unique_ptr<QObject> obj(c.create());
+        QVERIFY2(obj, qPrintable(c.errorString()));
+        auto *page = qobject_cast<QQuickItem *>(obj.get());
+        QQuickWindow win;
+        win.resize(720, 1280);
+        page->setParentItem(win.contentItem());
+        page->setSize(QSizeF(720, 1280));
+        auto *p = page->findChild<DiceThrowBase *>(QStringLiteral("PhysicalDice"));
+        QVERIFY(p);
+        QVERIFY(!p->warm_queue().isEmpty());
+        QObject *throw_button = nullptr, *theme_button = nullptr;
+        for (QObject *o : page->findChildren<QObject *>()) {
+            if (!o->inherits("UiButton"))
+                continue;
+            if (o->property("text").toString() == QLatin1String("Throw"))
+                throw_button = o;
+            if (o->property("text").toString() == QLatin1String("classic"))
+                theme_button = o;
+        }
+        QVERIFY(throw_button && theme_button);
+        QVERIFY(QMetaObject::invokeMethod(theme_button, "pressed"));
+        QCOMPARE(p->theme_key(), p->theme_keys().at(1));
+        QSignalSpy thrown(p, &DiceThrowBase::thrown);
+        QVERIFY(QMetaObject::invokeMethod(throw_button, "pressed"));
+        QCOMPARE(thrown.count(), 1);
+        QCOMPARE(p->values().size(), 2);
+    }
+
     // The scene's parts follow the player's state: placed, ordered and shown by it.
     void parts_follow_the_player()
     {
