@@ -20,3 +20,4 @@ void bench_idle();
 void bench_startup();
 void bench_backgammon();
 void bench_ludo_match();
+void bench_snakes();
