@@ -44,7 +44,7 @@ QJsonObject board_state_of(const QJsonObject &state)
 }
 bool dice_shown(DiceThrowBase *dice)
 {
-    return dice && ((dice->die0() && dice->die0()->shown()) || (dice->die1() && dice->die1()->shown()));
+    return dice && !dice->is_warming() && ((dice->die0() && dice->die0()->shown()) || (dice->die1() && dice->die1()->shown()));
 }
 } // namespace
 

@@ -443,6 +443,8 @@ void DiceThrowBase::start(const LocalThrowPlan &plan, bool take_over, bool reduc
     _glint = -1;
     _alpha = 1;
     _reduced = reduced;
+    // A throw ends the warm-up: a theme still queued would redraw die 0 once it rests.
+    _warm_queue.clear();
     _warm_hide_in = -1;
     show_dice(int(_dice.size()));
     sig_begin(int(_dice.size()));

@@ -167,6 +167,8 @@ public:
     static QUrl glow_texture() { return dice_assets::glow_url(); }
     // Seconds left before the warm-up hides die 0 again (negative when none is pending).
     double warm_hide_in() const { return _warm_hide_in; }
+    // Die 0 is up only to warm a theme, not to show a roll.
+    bool is_warming() const { return !_warm_queue.isEmpty() || _warm_hide_in >= 0; }
 
     // A side: a QQuickItem (its centre), a QPointF (global), a text naming a screen side,
     // or nothing. The landing is global; an empty one means the default landing.
