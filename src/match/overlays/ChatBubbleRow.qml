@@ -38,7 +38,7 @@ Item {
             Row {
                 objectName: "Header"
                 spacing: 12
-                UiLabel { objectName: "Username"; text: row.username; textFormat: Text.PlainText; font.pixelSize: Design.SIZE_HINT; font.bold: true; color: Design.B_SLATE_DARK }
+                UiLabel { objectName: "Username"; text: row.username; textFormat: Text.PlainText; font.pixelSize: Design.SIZE_HINT; font.bold: true; color: row.is_me ? Design.B_SLATE_DARK : Design.TEXT_PRIMARY }
                 UiLabel { objectName: "Time"; text: row.time; font.pixelSize: Design.SIZE_HINT; color: Design.TEXT_HINT }
             }
             UiLabel {
@@ -49,7 +49,7 @@ Item {
                 wrapMode: Text.Wrap
                 visible: row.emote.toString() === ""
                 font.pixelSize: Design.SIZE_LABEL
-                color: Design.B_SLATE_DARK
+                color: row.is_me ? Design.B_SLATE_DARK : Design.TEXT_PRIMARY
             }
             Image {
                 objectName: "Emote"
