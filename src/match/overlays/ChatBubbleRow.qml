@@ -5,12 +5,13 @@ import Torva.Catalog
 // One bubble of the chat log: the local player's on one side, an opponent's on the other.
 Item {
     id: row
-    property bool is_me: false
-    property string username
-    property string time
-    property string message
-    property url emote
-    property string avatar
+    // The log's roles.
+    required property bool is_me
+    required property string username
+    required property string time
+    required property string message
+    required property url emote
+    required property string avatar
     height: Math.max(avatar_view.height, bubble.height)
 
     AvatarDisplay {
@@ -47,7 +48,7 @@ Item {
                 text: row.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                visible: row.emote.toString() === ""
+                visible: String(row.emote) === ""
                 font.pixelSize: Design.SIZE_LABEL
                 color: row.is_me ? Design.B_SLATE_DARK : Design.TEXT_PRIMARY
             }
@@ -55,7 +56,7 @@ Item {
                 objectName: "Emote"
                 source: row.emote
                 width: 96; height: 96
-                visible: row.emote.toString() !== ""
+                visible: String(row.emote) !== ""
                 fillMode: Image.PreserveAspectFit
             }
         }
