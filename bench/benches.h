@@ -21,3 +21,4 @@ void bench_startup();
 void bench_backgammon();
 void bench_ludo_match();
 void bench_snakes();
+void bench_overlays();

@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Match.Powers
 import Torva.Match.Overlays
 
 // The local player's turn prompt. Behaviour: DiceThrowModal.
@@ -64,6 +65,7 @@ DiceThrowModalBase {
                 BPlayButton {
                     objectName: "ThrowButton"
                     text: "پرتاب تاس"
+                    width: parent.width
                     anchors.horizontalCenter: parent.horizontalCenter
                     scale: root.button_scale
                     transformOrigin: Item.Center
@@ -77,6 +79,9 @@ DiceThrowModalBase {
                     objectName: "Slots"
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: Design.SPACE_MD
+                    PowerSlot { width: 96; height: 96; visible: false }
+                    PowerSlot { width: 96; height: 96; visible: false }
+                    PowerSlot { width: 96; height: 96; visible: false }
                 }
             }
         }

@@ -2,6 +2,7 @@ import QtQuick
 import Torva.Ui
 import Torva.Ui.Fx
 import Torva.Catalog
+import Torva.Match.Powers
 import Torva.Match.Overlays
 
 // A seat card. Behaviour: PlayerPanel.
@@ -38,12 +39,14 @@ PlayerPanelBase {
             style_name: root.chrome_style
             tint: root.modulate_color
         }
-        BoxPanel {
+        Rectangle {
             objectName: "ChromeActive"
             anchors.fill: parent
-            style_name: "b_card_selected"
+            radius: 22
+            color: "transparent"
+            border.width: 5
+            border.color: Design.GOLD_RIM
             visible: root.lit_shown
-            modulate: 0.9
         }
         Column {
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
@@ -55,6 +58,12 @@ PlayerPanelBase {
                     anchors.centerIn: parent
                     width: 140; height: 140
                     visible: root.avatar_shown
+                }
+                LeagueFrame {
+                    objectName: "LeagueFrame"
+                    anchors.centerIn: parent
+                    shape: "card"
+                    width: 140; height: 140
                 }
                 BoxPanel {
                     objectName: "BotBadge"
@@ -130,6 +139,11 @@ PlayerPanelBase {
                 style_name: "b_row"
                 width: parent.width; height: 64
                 visible: root.wells_shown
+                PowerInventory {
+                    objectName: "PowerInventory"
+                    anchors.centerIn: parent
+                    visible: root.wells_shown
+                }
             }
         }
         Rectangle {
@@ -210,7 +224,7 @@ PlayerPanelBase {
                 maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: Design.SIZE_LABEL
-                color: Design.B_SLATE_DARK
+                color: Design.TEXT_PRIMARY
             }
         }
         ChatBubbleTail {

@@ -1,6 +1,8 @@
 #include "match/overlays/match_overlays.h"
 
 #include "core/asset_resolver.h"
+#include "match/powers/power_help_popup.h"
+#include "match/powers/power_icon.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/tween.h"
@@ -81,6 +83,10 @@ void MatchOverlays::register_scenes()
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/in_game_audio_panel"), QUrl(base + QStringLiteral("InGameAudioPanel.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/dice_throw_modal"), QUrl(base + QStringLiteral("DiceThrowModal.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/player_panel"), QUrl(base + QStringLiteral("PlayerPanel.qml")));
+        SceneRegistry::add(QStringLiteral("scenes/match/overlays/ludo_power_hint_bar"), QUrl(base + QStringLiteral("LudoPowerHintBar.qml")));
+        SceneRegistry::add(QStringLiteral("scenes/match/arena/match_background"), QUrl(base + QStringLiteral("MatchBackground.qml")));
+        SceneRegistry::add(QStringLiteral("scenes/match/overlays/rules_popup"), QUrl(base + QStringLiteral("RulesPopup.qml")));
+        SceneRegistry::add(QStringLiteral("scenes/match/overlays/win_loss_panel"), QUrl(base + QStringLiteral("WinLossPanel.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/chat_dock"), QUrl(base + QStringLiteral("ChatDock.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/emote_picker"), QUrl(base + QStringLiteral("EmotePicker.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/emote_picker_item"), QUrl(base + QStringLiteral("EmotePickerItem.qml")));
@@ -521,7 +527,7 @@ void MatchOverlays::show_power_banner(const QString &name, const QVariant &icon,
     QColor t = tint.isValid() ? tint : QColor(Qt::white);
     _banner_font_color = QColor::fromRgbF(t.redF() + (1.0 - t.redF()) * 0.45, t.greenF() + (1.0 - t.greenF()) * 0.45,
                                           t.blueF() + (1.0 - t.blueF()) * 0.45, t.alphaF());
-    _banner_icon = icon_url(icon);
+    _banner_icon = PowerHelpPopup::b_power_icon(power_image_of(icon));
     if (_banner_tween)
         _banner_tween->kill();
     _banner_shown = true;
