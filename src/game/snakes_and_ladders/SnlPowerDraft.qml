@@ -32,6 +32,7 @@ SnlPowerDraftBase {
             model: 3
             delegate: Item {
                 id: card
+                required property int index
                 objectName: "Card" + index
                 signal clicked()
                 width: 200; height: 430
