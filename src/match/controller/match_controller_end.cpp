@@ -159,7 +159,7 @@ MatchConclusion MatchControllerBase::_work_out_conclusion(const QJsonObject &msg
     c.coins = Wire::as_int(rewards, QStringLiteral("CoinsEarned"));
     c.gems = Wire::as_int(rewards, QStringLiteral("GemsEarned"));
     c.cups_change = Wire::as_int(rewards, QStringLiteral("CupsChange"));
-    c.leveled_up = Wire::as_bool(rewards, QStringLiteral("LeveledUp"));
+    c.leveled_up = rewards.value(QLatin1String("LeveledUp")).toBool(false);
     c.new_level = Wire::as_int(rewards, QStringLiteral("NewLevel"));
 
     const QString game = _match_game_type();
