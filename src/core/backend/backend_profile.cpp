@@ -1,5 +1,7 @@
 #include "core/backend/backend_profile.h"
 
+#include <QTimer>
+
 #include "core/json_key_order.h"
 
 #include "core/backend/backend_http.h"
@@ -258,15 +260,52 @@ QCoro::Task<QJsonObject> BackendProfile::update_settings(QJsonObject settings)
 
 QCoro::Task<QJsonObject> BackendProfile::set_setting(QString key, QJsonValue value)
 {
+    QJsonObject changes;
+    changes.insert(key, value);
+    co_return co_await set_settings(changes);
+}
+
+bool BackendProfile::SettingsTurn::await_ready() noexcept
+{
+    if (profile->_settings_busy)
+        return false;
+    profile->_settings_busy = true;
+    return true;
+}
+
+void BackendProfile::release_settings_turn()
+{
+    if (_settings_waiters.empty()) {
+        _settings_busy = false;
+        return;
+    }
+    // The turn passes straight to the next waiter (still busy), resumed from the event
+    // loop so a long queue does not nest.
+    const std::coroutine_handle<> next = _settings_waiters.front();
+    _settings_waiters.pop_front();
+    QTimer::singleShot(0, this, [next] { next.resume(); });
+}
+
+QCoro::Task<QJsonObject> BackendProfile::set_settings(QJsonObject changes)
+{
     QPointer<BackendProfile> self(this);
+    co_await SettingsTurn{this};
+    if (!self)
+        co_return QJsonObject{{"ok", false}, {"error", "gone"}};
     const QJsonObject read = co_await get_settings();
     if (!self)
         co_return QJsonObject{{"ok", false}, {"error", "gone"}};
-    if (!read.value(QLatin1String("ok")).toBool())
+    if (!read.value(QLatin1String("ok")).toBool()) {
+        release_settings_turn();
         co_return QJsonObject{{"ok", false}, {"error", read.value(QLatin1String("error"))}};
+    }
     QJsonObject blob = read.value(QLatin1String("Settings")).toObject();
-    blob.insert(key, value);
-    co_return co_await update_settings(blob);
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        blob.insert(it.key(), it.value());
+    const QJsonObject written = co_await update_settings(blob);
+    if (self)
+        release_settings_turn();
+    co_return written;
 }
 
 QCoro::Task<QJsonObject> BackendProfile::add_username_password(QString username, QString email, QString password)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <qcoro/qcorotask.h>
+#include <coroutine>
+#include <deque>
 
 class BackendHttp;
 class BackendSession;
@@ -36,6 +38,9 @@ public:
     QCoro::Task<QJsonObject> update_settings(QJsonObject settings);
     // Reads the blob, sets one key and writes it whole; nothing is written after a failed read.
     QCoro::Task<QJsonObject> set_setting(QString key, QJsonValue value);
+    // The same for several keys in one write. Read-modify-writes run one at a time, each
+    // reading after the previous one wrote, so overlapping saves keep each other's keys.
+    QCoro::Task<QJsonObject> set_settings(QJsonObject changes);
     // The guest upgrade to e-mail and password (username is not sent).
     QCoro::Task<QJsonObject> add_username_password(QString username, QString email, QString password);
     QCoro::Task<QJsonObject> request_email_code(QString email = {});
@@ -55,4 +60,16 @@ private:
 
     QPointer<BackendHttp> _http;
     QPointer<BackendSession> _session;
+
+    // The turn of the settings' read-modify-writes.
+    struct SettingsTurn
+    {
+        BackendProfile *profile;
+        bool await_ready() noexcept;
+        void await_suspend(std::coroutine_handle<> h) { profile->_settings_waiters.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    void release_settings_turn();
+    bool _settings_busy = false;
+    std::deque<std::coroutine_handle<>> _settings_waiters;
 };

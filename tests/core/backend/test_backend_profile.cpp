@@ -277,6 +277,27 @@ private slots:
         QCOMPARE(log.count("BackendProfile: get_settings failed: invalid_token"), 1);
     }
 
+    void overlapping_saves_keep_each_others_keys()
+    {
+        backend.routes->player(account->account_id).settings_text = R"({"SelectedBeadSkin":"ruby"})";
+        // Both start before either has read: each must read after the other wrote.
+        QCoro::Task<QJsonObject> first = profile->set_setting("SelectedPowerPickup", "gem");
+        QCoro::Task<QJsonObject> second = profile->set_settings(QJsonObject{{"SfxVolume", 0.4}, {"MusicVolume", 0.7}});
+        QVERIFY(run(std::move(second)).value("ok").toBool());
+        QVERIFY(run(std::move(first)).value("ok").toBool());
+        QCOMPARE(peer->count("PUT", "/me/data/UserSettings"), 2);
+        QCOMPARE(run(profile->get_settings()).value("Settings").toObject(),
+                 (QJsonObject{{"SelectedBeadSkin", "ruby"}, {"SelectedPowerPickup", "gem"}, {"SfxVolume", 0.4}, {"MusicVolume", 0.7}}));
+
+        // A failed read passes the turn on: the next save still runs.
+        peer->script("GET", "/me/data", {Answer::error(401, "invalid_token")});
+        QCoro::Task<QJsonObject> failing = profile->set_setting("Vibration", false);
+        QCoro::Task<QJsonObject> after = profile->set_setting("Vibration", true);
+        QVERIFY(!run(std::move(failing)).value("ok").toBool());
+        QVERIFY(run(std::move(after)).value("ok").toBool());
+        QCOMPARE(run(profile->get_settings()).value("Settings").toObject().value("Vibration").toBool(), true);
+    }
+
     void guest_upgrade()
     {
         session->clear();

@@ -1,0 +1,77 @@
+import QtQuick
+import Torva.Ui
+import Torva.Match.Overlays
+
+// The overlay layer of a match scene. Behaviour: MatchOverlays.
+MatchOverlaysBase {
+    id: root
+    objectName: "Overlays"
+    anchors.fill: parent
+    focus: true
+
+    Rectangle {
+        objectName: "PowerFlash"
+        anchors.fill: parent
+        color: root.flash_color
+        visible: root.flash_alpha > 0
+    }
+
+    Column {
+        objectName: "MatchToasts"
+        x: 60; y: 140
+        width: 600
+        spacing: 8
+
+        BoxPanel {
+            objectName: "PowerBanner"
+            style_name: "b_info_pill"
+            width: 600; height: 88
+            visible: root.banner_shown
+            opacity: root.banner_opacity
+            Row {
+                anchors.centerIn: parent
+                spacing: Design.SPACE_SM
+                Image {
+                    objectName: "PowerBannerIcon"
+                    source: root.banner_icon
+                    visible: root.banner_icon.toString() !== ""
+                    width: 56; height: 56
+                    anchors.verticalCenter: parent.verticalCenter
+                    fillMode: Image.PreserveAspectFit
+                }
+                UiLabel {
+                    objectName: "PowerBannerName"
+                    text: root.banner_text
+                    textFormat: Text.PlainText
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.pixelSize: Design.SIZE_SECTION
+                    font.bold: true
+                    color: root.banner_font_color
+                }
+            }
+        }
+    }
+
+    DiceThrowModal {}
+    Item { objectName: "Chat"; anchors.fill: parent; visible: false }
+    Item {
+        objectName: "EmotePicker"
+        property string target_player_id: ""
+        signal emote_chosen(string emote_id)
+        anchors.fill: parent
+        visible: false
+    }
+    WaitPanel { objectName: "Wait"; anchors.centerIn: parent }
+    RewardPopup { objectName: "Reward"; anchors.centerIn: parent }
+    Item { objectName: "WinLoss"; anchors.fill: parent; visible: false }
+    MatchMenu { objectName: "Menu" }
+    InGameAudioPanel { objectName: "AudioPanel" }
+
+    Image {
+        objectName: "EmoteSprite"
+        source: root.emote_icon
+        width: 160; height: 160
+        visible: false
+        fillMode: Image.PreserveAspectFit
+    }
+}

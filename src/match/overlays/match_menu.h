@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shared/ui/ui_control.h"
+
+// The pause menu of a match (scene "scenes/match/overlays/match_menu"). It is open exactly
+// while its Scrim is shown; the subtitle names the game of the match on screen.
+class MatchMenu : public UiControl
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MatchMenuBase)
+    Q_PROPERTY(bool open READ is_open NOTIFY open_changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitle_changed)
+public:
+    explicit MatchMenu(QQuickItem *parent = nullptr);
+
+    Q_INVOKABLE bool is_open() const { return _open; }
+    Q_INVOKABLE void open();
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void toggle();
+    Q_INVOKABLE void refresh_subtitle();
+    QString subtitle() const { return _subtitle; }
+
+    // The subtitle for a game type ("" names backgammon).
+    static QString subtitle_for(const QString &game_type);
+
+signals:
+    void resign_requested();
+    void settings_requested();
+    void report_requested();
+    void power_icon_requested();
+    void open_changed();
+    void subtitle_changed();
+
+protected:
+    void _ready() override;
+
+private slots:
+    void on_close();
+    void on_resign();
+    void on_settings();
+    void on_power_icon();
+    void on_report();
+
+private:
+    void set_open(bool on);
+    bool _open = false;
+    QString _subtitle;
+};

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "shared/ui/ui_control.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QUrl>
+#include <QVariant>
+#include <QCoro/QCoroTask>
+
+class Tween;
+
+// The overlay layer of a match scene ("Overlays"): the shared panels (result, reward, chat,
+// pause menu, waiting card, audio panel, emote picker, dice prompt) and the short effects
+// of a match: the toast column kept clear of the board's top row and the dice prompt, the
+// power banner, the screen flash and the emote flight. The back key runs a chain that
+// closes the topmost open thing first and opens the pause menu last.
+//
+// The living boards subclass it: the virtual operations are theirs to replace, the
+// protected fields theirs to read.
+class MatchOverlays : public UiControl
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MatchOverlaysBase)
+    // The screen flash: the scene draws PowerFlash in flash_color.
+    Q_PROPERTY(QColor flash_color READ flash_color NOTIFY flash_changed)
+    Q_PROPERTY(double flash_alpha READ flash_alpha WRITE set_flash_alpha NOTIFY flash_changed)
+    // The power banner.
+    Q_PROPERTY(QString banner_text READ banner_text NOTIFY banner_changed)
+    Q_PROPERTY(QColor banner_font_color READ banner_font_color NOTIFY banner_changed)
+    Q_PROPERTY(QUrl banner_icon READ banner_icon NOTIFY banner_changed)
+    Q_PROPERTY(bool banner_shown READ banner_shown NOTIFY banner_changed)
+    Q_PROPERTY(double banner_opacity READ banner_opacity WRITE set_banner_opacity NOTIFY banner_changed)
+    // The flying emote.
+    Q_PROPERTY(QUrl emote_icon READ emote_icon NOTIFY emote_changed)
+    Q_PROPERTY(bool emote_shown READ emote_shown NOTIFY emote_changed)
+    Q_PROPERTY(bool menu_opening READ menu_opening NOTIFY menu_opening_changed)
+
+public:
+    static constexpr int MAX_TOASTS = 3;
+    static constexpr double TOP_ROW_GAP = 12.0;
+    static constexpr double PROMPT_GAP = 12.0;
+    // The most frames the back chain waits for the controller to open the menu.
+    static constexpr int MENU_OPEN_FRAMES = 30;
+    static inline const QString TOAST_SCENE = QStringLiteral("scenes/match/overlays/match_toast");
+    // The property that holds a control's home position once it was first moved.
+    static constexpr const char *HOME_PROPERTY = "_overlay_home";
+
+    explicit MatchOverlays(QQuickItem *parent = nullptr);
+
+    // The packaged scenes of this module under their scene paths.
+    static void register_scenes();
+
+    Q_INVOKABLE void handle_back();
+    Q_INVOKABLE virtual QQuickItem *toast(const QString &message, int type = 0);
+    Q_INVOKABLE QList<QQuickItem *> toasts() const;
+    Q_INVOKABLE QRectF board_top_row() const;
+    Q_INVOKABLE void set_top_banner(QQuickItem *banner);
+    QCoro::Task<> keep_off_board_top_row(QQuickItem *control, bool centre_on_board = false);
+    Q_INVOKABLE void cover_toasts(bool on);
+    Q_INVOKABLE QObject *_match_controller() const;
+    Q_INVOKABLE void show_dice_prompt(const QVariant &on_throw, const QVariant &powers = QVariantList(),
+                                      const QVariant &on_power = QVariant());
+    Q_INVOKABLE void resolve_dice_throw(const QVariantList &values);
+    Q_INVOKABLE QPointF dice_prompt_anchor() const;
+    Q_INVOKABLE void dismiss_dice_prompt();
+    Q_INVOKABLE void flash_screen(const QColor &tint);
+    Q_INVOKABLE virtual void show_power_banner(const QString &name, const QVariant &icon, const QColor &tint);
+    Q_INVOKABLE void show_emote_picker(const QString &target_player_id);
+    Q_INVOKABLE void play_emote(const QVariant &icon, const QRectF &target);
+    Q_INVOKABLE void show_win_loss(bool did_win, const QString &subtitle, int xp = 0, int coins = 0, int gems = 0);
+    Q_INVOKABLE void show_win_loss_full(bool did_win, const QString &subtitle, int xp, int coins, int gems,
+                                        int cups_delta, int new_cups, bool leveled_up, int new_level,
+                                        bool tier_changed, const QString &previous_tier_label,
+                                        const QString &new_tier_label, bool is_draw = false);
+    Q_INVOKABLE void show_reward(const QVariantMap &reward);
+    Q_INVOKABLE void show_wait();
+    Q_INVOKABLE void show_wait_with(const QString &title, const QString &body);
+    Q_INVOKABLE void hide_wait();
+    Q_INVOKABLE void show_audio();
+    Q_INVOKABLE void hide_audio();
+
+    // The infinite point: the prompt has no anchor.
+    static QPointF no_anchor();
+    // Moves `control` down (and, centring, sideways) so it clears `rect` (scene
+    // coordinates) by TOP_ROW_GAP; nothing when either has no size or they do not overlap.
+    static void drop_below(QQuickItem *control, const QRectF &rect, bool centre);
+
+    QColor flash_color() const;
+    double flash_alpha() const { return _flash_alpha; }
+    void set_flash_alpha(double a);
+    QString banner_text() const { return _banner_text; }
+    QColor banner_font_color() const { return _banner_font_color; }
+    QUrl banner_icon() const { return _banner_icon; }
+    bool banner_shown() const { return _banner_shown; }
+    double banner_opacity() const { return _banner_opacity; }
+    void set_banner_opacity(double o);
+    QUrl emote_icon() const { return _emote_icon; }
+    bool emote_shown() const { return _emote_shown; }
+    bool menu_opening() const { return _menu_opening; }
+
+signals:
+    void emote_chosen(const QString &emote_id, const QString &target_player_id);
+    void flash_changed();
+    void banner_changed();
+    void emote_changed();
+    void menu_opening_changed();
+
+protected:
+    void _ready() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    virtual QCoro::Task<> _open_pause_menu();
+    virtual void _on_top_banner_toggled();
+    virtual QCoro::Task<> _place_column();
+
+    // Clears `control` of the board's top row (and the column of a visible top banner).
+    void clear_control(QQuickItem *control, bool centre);
+    void restore_home(QQuickItem *control);
+    void keep_column_off_prompt();
+    bool column_has_toasts() const { return !toasts().isEmpty(); }
+    void set_menu_opening(bool on);
+
+    QPointer<QQuickItem> WinLoss;
+    QPointer<QQuickItem> Reward;
+    QPointer<QQuickItem> Chat;
+    QPointer<QQuickItem> Menu;
+    QPointer<QQuickItem> Wait;
+    QPointer<QQuickItem> AudioPanel;
+    QPointer<QQuickItem> _power_flash;
+    QPointer<QQuickItem> _power_banner;
+    QPointer<QQuickItem> _power_banner_icon;
+    QPointer<QQuickItem> _power_banner_name;
+    QPointer<QQuickItem> _emote_picker;
+    QPointer<QQuickItem> _emote_sprite;
+    QPointer<QQuickItem> _dice_throw;
+    QPointer<QQuickItem> _toasts;
+    QPointer<QQuickItem> _top_banner;
+    QPointer<Tween> _flash_tween;
+    QPointer<Tween> _banner_tween;
+    QPointer<Tween> _emote_tween;
+    bool _menu_opening = false;
+
+private slots:
+    void on_picker_chosen(const QString &emote_id);
+    void on_dock_emote(const QString &emote_id);
+    void on_prompt_tapped();
+
+private:
+    QSet<QQuickItem *> _scene_children;
+    QColor _flash_tint;
+    double _flash_alpha = 0.0;
+    QString _banner_text;
+    QColor _banner_font_color;
+    QUrl _banner_icon;
+    bool _banner_shown = false;
+    double _banner_opacity = 0.0;
+    QUrl _emote_icon;
+    bool _emote_shown = false;
+    bool _top_banner_connected = false;
+};
