@@ -175,6 +175,138 @@ QImage ring()
     return img;
 }
 
+
+// The power particles: white shapes that the effects tint.
+
+// A spiral of `arms` soft arms.
+QImage twirl(int arms, double turns)
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(48, 48);
+    for (int a = 0; a < arms; ++a) {
+        for (int i = 0; i < 60; ++i) {
+            const double t = i / 59.0;
+            const double ang = 2 * M_PI * (a / double(arms) + turns * t);
+            const double r = 4 + 38 * t;
+            soft_disc(p, QPointF(c.x() + r * std::cos(ang), c.y() + r * std::sin(ang)), 7 * (1 - 0.6 * t),
+                      QColor(255, 255, 255, int(200 * (1 - t) + 40)));
+        }
+    }
+    return img;
+}
+
+// A four-pointed sparkle with a small ring.
+QImage magic()
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(48, 48);
+    soft_disc(p, c, 40, QColor(255, 255, 255, 90));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawPath(star_path(c, 40, 6, 4));
+    p.setPen(QPen(QColor(255, 255, 255, 160), 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 20, 20);
+    return img;
+}
+
+// A soft ring.
+QImage circle()
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(48, 48), 44);
+    g.setColorAt(0.0, QColor(255, 255, 255, 0));
+    g.setColorAt(0.62, QColor(255, 255, 255, 20));
+    g.setColorAt(0.8, QColor(255, 255, 255, 240));
+    g.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(48, 48), 44, 44);
+    return img;
+}
+
+// An irregular burnt blot.
+QImage scorch()
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 26; ++i) {
+        const double ang = rng.generateDouble() * 2 * M_PI;
+        const double r = rng.generateDouble() * 26;
+        soft_disc(p, QPointF(48 + r * std::cos(ang), 48 + r * std::sin(ang)), 10 + rng.generateDouble() * 12,
+                  QColor(255, 255, 255, 70 + rng.bounded(80)));
+    }
+    return img;
+}
+
+// A bright core with rays.
+QImage light()
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(48, 48);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(c);
+        p.rotate(i * 45.0);
+        QLinearGradient g(QPointF(0, 0), QPointF(0, -44));
+        g.setColorAt(0, QColor(255, 255, 255, 200));
+        g.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setBrush(g);
+        p.drawPolygon(QPolygonF({QPointF(-3, 0), QPointF(0, i % 2 ? -30 : -44), QPointF(3, 0)}));
+        p.restore();
+    }
+    soft_disc(p, c, 22, QColor(255, 255, 255, 255));
+    return img;
+}
+
+// A flame: a teardrop, brighter at its base.
+QImage fire()
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath flame;
+    flame.moveTo(48, 8);
+    flame.cubicTo(62, 30, 78, 50, 70, 70);
+    flame.cubicTo(64, 86, 32, 86, 26, 70);
+    flame.cubicTo(18, 50, 34, 30, 48, 8);
+    QRadialGradient g(QPointF(48, 66), 44);
+    g.setColorAt(0, QColor(255, 255, 255, 255));
+    g.setColorAt(0.6, QColor(255, 255, 255, 150));
+    g.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(flame);
+    return img;
+}
+
+// A streak for trails; `width` its thickness.
+QImage trace(double width)
+{
+    QImage img = canvas(96, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(QPointF(4, 16), QPointF(92, 16));
+    g.setColorAt(0, QColor(255, 255, 255, 0));
+    g.setColorAt(0.7, QColor(255, 255, 255, 200));
+    g.setColorAt(1, QColor(255, 255, 255, 255));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(4, 16 - width / 2, 88, width), width / 2, width / 2);
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -194,6 +326,15 @@ int main(int argc, char **argv)
         {"assets/ui/particles/particle_pack/star_01.png", sparkle_star()},
         {"assets/ui/particles/particle_pack/spark_01.png", spark()},
         {"assets/ui/particles/particle_pack/slash_01.png", slash()},
+        {"assets/ui/particles/particle_pack/twirl_01.png", twirl(3, 0.8)},
+        {"assets/ui/particles/particle_pack/twirl_02.png", twirl(2, 1.3)},
+        {"assets/ui/particles/particle_pack/magic_02.png", magic()},
+        {"assets/ui/particles/particle_pack/circle_03.png", circle()},
+        {"assets/ui/particles/particle_pack/scorch_01.png", scorch()},
+        {"assets/ui/particles/particle_pack/light_02.png", light()},
+        {"assets/ui/particles/particle_pack/fire_01.png", fire()},
+        {"assets/ui/particles/particle_pack/trace_01.png", trace(6)},
+        {"assets/ui/particles/particle_pack/trace_07.png", trace(14)},
         {"assets/ui/fx/glow_soft.png", glow()},
         {"assets/ui/fx/ripple_ring.png", ring()},
     };
