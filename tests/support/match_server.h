@@ -73,6 +73,9 @@ public:
     QString emote_refusal;
     qint64 emote_coins = 950;
     qint64 emote_gems = 30;
+    // RESIGN_FROM_GAME is answered with the game's conclusion and a snapshot; off, the
+    // test pushes its own conclusion.
+    bool conclude_on_resign = true;
 
     int games_started() const { return _serial; }
     QString last_game_id() const { return _last_game; }

@@ -307,6 +307,7 @@ protected:
     // A seat panel's PlayerId / PlayerName ("" when it has none).
     static QString panel_player_id(const QObject *panel);
     static QString panel_player_name(const QObject *panel);
+    static bool panel_is_empty_seat(const QObject *panel);
 
 private slots:
     void _on_auto_pilot_toggled_slot(bool on);

@@ -224,7 +224,7 @@ void MatchControllerBase::_handle_game_concluded(const QJsonObject &msg)
     QObject *board = property("board").value<QObject *>();
     if (!c.is_draw && !c.winner_id.isEmpty()) {
         for (QQuickItem *panel : _emote_panels()) {
-            if (!panel || !panel->window() || panel->property("_empty_seat").toBool())
+            if (!panel || !panel->window() || panel_is_empty_seat(panel))
                 continue;
             if (panel_player_id(panel) == c.winner_id) {
                 SceneHooks::call(panel, "set_dimmed", {false});

@@ -33,6 +33,9 @@ public:
     {
         ++ready_calls;
         MatchSceneBase::_on_match_ready();
+        // As a game's controller: the conclusion once its own animations are done (none here).
+        if (BackgammonGameService *s = service())
+            connect(s, &GameServiceBase::game_concluded, this, [this](const QJsonObject &msg) { _handle_game_concluded(msg); });
     }
     void _on_match_exit() override
     {
