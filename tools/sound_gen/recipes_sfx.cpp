@@ -576,6 +576,28 @@ Mix ui_tone(int v, Rng &)
     return mix;
 }
 
+// A short rising two-note blip: a message leaves.
+Mix chat_sent(int, Rng &)
+{
+    Mix mix;
+    mix.add(fm(0.09, 740, 1.5, [](double t) { return 0.4 * std::exp(-t * 30); }, [](double t) { return perc(t, 0.002, 0.05); }), 0.0, 0.7);
+    mix.add(fm(0.12, 988, 1.5, [](double t) { return 0.4 * std::exp(-t * 30); }, [](double t) { return perc(t, 0.002, 0.07); }), 0.07, 0.7);
+    mix.reverb(0.25, 0.4, 0.1, 0.15);
+    mix.trim();
+    return mix;
+}
+
+// A soft falling two-note chime: a message arrives.
+Mix chat_received(int, Rng &)
+{
+    Mix mix;
+    mix.add(fm(0.16, 1175, 2.0, [](double t) { return 0.5 * std::exp(-t * 18); }, [](double t) { return perc(t, 0.003, 0.1); }), 0.0, 0.6);
+    mix.add(fm(0.22, 880, 2.0, [](double t) { return 0.5 * std::exp(-t * 18); }, [](double t) { return perc(t, 0.003, 0.14); }), 0.09, 0.6);
+    mix.reverb(0.3, 0.5, 0.15, 0.2);
+    mix.trim();
+    return mix;
+}
+
 Mix power_roulette_spin(int, Rng &rng)
 {
     Mix mix;
@@ -680,6 +702,8 @@ void add_sfx(std::map<std::string, Recipe> &out)
     out["match_lose"] = {match_lose, -5.0};
     out["illegal_move"] = {illegal_move, -7.0};
     out["ui_tone"] = {ui_tone, -6.0};
+    out["chat_sent"] = {chat_sent, -6.0};
+    out["chat_received"] = {chat_received, -6.0};
     out["power_roulette_spin"] = {power_roulette_spin};
     out["power_roulette_tick"] = {power_roulette_tick};
     out["power_get"] = {power_get};

@@ -53,14 +53,8 @@ MatchOverlaysBase {
     }
 
     DiceThrowModal {}
-    Item { objectName: "Chat"; anchors.fill: parent; visible: false }
-    Item {
-        objectName: "EmotePicker"
-        property string target_player_id: ""
-        signal emote_chosen(string emote_id)
-        anchors.fill: parent
-        visible: false
-    }
+    ChatDock {}
+    EmotePicker {}
     WaitPanel { objectName: "Wait"; anchors.centerIn: parent }
     RewardPopup { objectName: "Reward"; anchors.centerIn: parent }
     Item { objectName: "WinLoss"; anchors.fill: parent; visible: false }
