@@ -174,7 +174,7 @@ private slots:
         SceneHooks::call(part("SeatOpponent"), "emote_catcher_pressed");
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->property("target_player_id").toString(), QStringLiteral("AI_bot"));
-        QMetaObject::invokeMethod(picker, "emote_chosen", Q_ARG(QString, QStringLiteral("laugh")));
+        QMetaObject::invokeMethod(picker, "choose", Q_ARG(QString, QStringLiteral("laugh")));
         QVERIFY(TestLoop::wait_for([&] { return f.server->frames_of(MessageType::SEND_EMOTE).size() == 1; }));
         const QJsonObject sent = f.server->frames_of(MessageType::SEND_EMOTE)[0].env.data;
         QCOMPARE(sent.value("GameId").toString(), game_id);
@@ -187,8 +187,9 @@ private slots:
         QCOMPARE(Wire::as_int(gm()->PlayerState->balance, "Coins"), qint64(950));
         QCOMPARE(Wire::as_int(gm()->PlayerState->balance, "Gems"), qint64(30));
 
-        // The acknowledgement's cooldown (5 s) blocks the next tap.
-        picker->setVisible(false);
+        // The acknowledgement's cooldown (the economy's 4 s) blocks the next tap, and the
+        // chat dock's emotes too.
+        QVERIFY(!picker->isVisible());
         SceneHooks::call(part("SeatOpponent"), "emote_catcher_pressed");
         QVERIFY(!picker->isVisible());
         QVERIFY(toast_texts().contains(MatchControllerBase::EMOTE_WAIT));
@@ -206,14 +207,24 @@ private slots:
         TestLoop::step(0.3);
         SceneHooks::call(part("SeatOpponent"), "emote_catcher_pressed");
         QVERIFY(picker->isVisible());
-        picker->setVisible(false);
+        QMetaObject::invokeMethod(picker, "close");
+
+        // An emote from the chat dock goes to the chat target: the one opponent, a bot.
+        QQuickItem *dock = UiParts::find_item(overlays(), QStringLiteral("Chat"));
+        QVERIFY(dock);
+        QMetaObject::invokeMethod(dock, "choose_emote", Q_ARG(QString, QStringLiteral("clap")));
+        QVERIFY(TestLoop::wait_for([&] { return f.server->frames_of(MessageType::SEND_EMOTE).size() == 2; }));
+        QCOMPARE(f.server->frames_of(MessageType::SEND_EMOTE)[1].env.data.value("TargetPlayerId").toString(),
+                 QStringLiteral("AI_bot"));
+        TestLoop::step(4.1);
 
         // 40 coins against a 50-coin emote: refused here, nothing sent.
         gm()->PlayerState->apply_balance(40, 30);
         QCOMPARE(EmoteCatalog::info("laugh").coin_price, 50);
-        QMetaObject::invokeMethod(picker, "emote_chosen", Q_ARG(QString, QStringLiteral("laugh")));
+        QMetaObject::invokeMethod(overlays(), "emote_chosen", Q_ARG(QString, QStringLiteral("laugh")),
+                                  Q_ARG(QString, QStringLiteral("AI_bot")));
         TestLoop::pump(20);
-        QCOMPARE(int(f.server->frames_of(MessageType::SEND_EMOTE).size()), 1);
+        QCOMPARE(int(f.server->frames_of(MessageType::SEND_EMOTE).size()), 2);
         QVERIFY(toast_texts().contains(MatchControllerBase::EMOTE_NO_FUNDS));
 
         // An emote the catalog does not know: no flight, one log line.
