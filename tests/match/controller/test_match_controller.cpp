@@ -1,6 +1,7 @@
 #include "../../singletons/gm_fixture.h"
 #include "two_seat_match.h"
 
+#include "core/backend/backend_profile.h"
 #include "core/backend/league_service.h"
 #include "core/dev_flags.h"
 #include "core/services/match_league.h"
@@ -8,9 +9,13 @@
 #include "core/services/match_toast.h"
 #include "core/services/player_state.h"
 #include "core/updates/patch_manager.h"
+#include "match/gem_actions_config.h"
+#include "shared/catalog/power_pickup_catalog.h"
+#include "support/task_runner.h"
 #include "match/match_scenes.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/toast_stack.h"
+#include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_marks.h"
 #include "support/log_capture.h"
 #include "support/window_fixture.h"
@@ -25,6 +30,10 @@ Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Match_ControllerPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Match_PowersPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Match_OverlaysPlugin)
 
 namespace {
 
@@ -38,7 +47,7 @@ QJsonObject json(const QByteArray &text)
 // A match scene: the given parts inside a TwoSeatMatch, put on screen.
 TwoSeatMatch *scene(WindowFixture &ui, const char *parts)
 {
-    const QString body = QStringLiteral("import Torva.Match.DiceThrow\nTwoSeatMatch { objectName: \"Match\"; width: 720; height: 1280\n%1\n}")
+    const QString body = QStringLiteral("import Torva.Match.DiceThrow\nimport Torva.Match.Powers\nimport Torva.Match.Overlays\nTwoSeatMatch { objectName: \"Match\"; width: 720; height: 1280\n%1\n}")
                              .arg(QString::fromUtf8(parts));
     return qobject_cast<TwoSeatMatch *>(ui.create(body, true, QStringLiteral("import TorvaTest")));
 }
@@ -441,6 +450,178 @@ private slots:
         const int token = match->fade_token();
         match->resolve_dice_throw({6, 2});
         QCOMPARE(match->fade_token(), token);
+    }
+
+    // The buy button shows only with gem actions on, powers on sale, a free slot, buys
+    // left and something the gems pay for.
+    void gem_buy_button_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("bought");
+        QTest::addColumn<int>("gems");
+        QTest::addColumn<bool>("on_sale");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("shown") << true << 2 << 1 << 10 << true << true;
+        QTest::newRow("three held") << true << 3 << 0 << 50 << true << false;
+        QTest::newRow("limit used") << true << 0 << 2 << 50 << true << false;
+        QTest::newRow("nothing affordable") << true << 0 << 0 << 9 << true << false;
+        QTest::newRow("nothing on sale") << true << 0 << 0 << 50 << false << false;
+        QTest::newRow("gem actions off") << false << 0 << 0 << 50 << true << false;
+    }
+    void gem_buy_button()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(int, held);
+        QFETCH(int, bought);
+        QFETCH(int, gems);
+        QFETCH(bool, on_sale);
+        QFETCH(bool, visible);
+        WindowFixture ui;
+        TwoSeatMatch *match = scene(ui, R"(
+            PlayerPanel { objectName: "SeatLocal"; LocalPowerDock { objectName: "LocalPowerDock" } }
+        )");
+        QVERIFY(match);
+        QQuickItem *dock = qobject_cast<QQuickItem *>(SceneHooks::call(UiParts::find_item(match, "SeatLocal"), "get_power_dock")
+                                                          ->value<QObject *>());
+        QVERIFY(dock);
+        GemActionsConfig::enabled = enabled;
+        GemActionsConfig::buy_limit = 2;
+        gm()->PlayerState->apply_balance(0, gems);
+        if (on_sale)
+            match->buy_entries = {GemBuyEntry::make(3, "Shield", "سپر", QImage(), Qt::blue, 10)};
+        match->_update_gem_buy_button(held, bought);
+        QCOMPARE(dock->property("buy_visible").toBool(), visible);
+        QVERIFY(dock->property("buy_enabled").toBool());
+        GemActionsConfig::enabled = false;
+    }
+
+    // The purchase: the popup offers the entries, a choice sends BUY_POWER and disables the
+    // button until the answer; a refusal is worded, re-enables it and refreshes the game.
+    void power_purchase_and_refusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("gems") << "INSUFFICIENT_GEMS" << "الماس کافی نیست!";
+        QTest::newRow("limit") << "LIMIT_REACHED" << "سهمیه این مسابقه تمام شد";
+        QTest::newRow("inventory") << "INVENTORY_FULL" << "جای قدرت نداری";
+        QTest::newRow("phase") << "INVALID_PHASE" << "انجام نشد";
+        QTest::newRow("unknown code") << "SOMETHING_NEW" << "انجام نشد";
+    }
+    void power_purchase_and_refusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        WindowFixture ui;
+        DialogManager *dm = DialogManager::start(ui.window);
+        TwoSeatMatch *match = scene(ui, R"(
+            PlayerPanel { objectName: "SeatLocal"; LocalPowerDock { objectName: "LocalPowerDock" } }
+        )");
+        QVERIFY(match);
+        auto *dock = qobject_cast<QQuickItem *>(
+            SceneHooks::call(UiParts::find_item(match, "SeatLocal"), "get_power_dock")->value<QObject *>());
+        GemActionsConfig::enabled = true;
+        gm()->PlayerState->apply_balance(0, 50);
+        match->buy_entries = {GemBuyEntry::make(3, "Shield", "سپر", QImage(), Qt::blue, 10)};
+        match->_update_gem_buy_button(0, 0);
+        QVERIFY(dock->property("buy_visible").toBool());
+        QMetaObject::invokeMethod(dock, "buy_clicked");
+        TestLoop::pump(1);
+        QObject *popup = nullptr;
+        for (QQuickItem *c : match->childItems())
+            if (c->metaObject()->indexOfSignal("power_chosen(int)") >= 0)
+                popup = c;
+        QVERIFY(popup);
+        QMetaObject::invokeMethod(popup, "power_chosen", Q_ARG(int, 3));
+        QVERIFY(!dock->property("buy_enabled").toBool());
+
+        const int refreshes = match->gem_ui_refreshes;
+        emit gm()->Backgammon->gem_action_failed(code, QStringLiteral("refused"));
+        TestLoop::pump(1);
+        QVERIFY(dock->property("buy_enabled").toBool());
+        QCOMPARE(match->gem_ui_refreshes, refreshes + 1);
+        QCOMPARE(dm->toast_stack()->toasts().size(), 1);
+        QCOMPARE(MatchControllerBase::gem_failure_text(code), text);
+        GemActionsConfig::enabled = false;
+        DialogManager::stop();
+    }
+
+    // The pause menu's power-icon button shows only with ButtonPowerHelp; its picker
+    // refreshes the board's pickups on each pick and saves the choice on close, through
+    // the one-at-a-time settings writes, so an overlapping save keeps its key.
+    void power_pickup_picker_saves_beside_other_writes()
+    {
+        f.sign_in();
+        f.routes->player(f.account->account_id).settings_text = R"({"SelectedBeadSkin":"ruby"})";
+        WindowFixture ui;
+        TwoSeatMatch *match = scene(ui, R"(
+            Item { objectName: "Game"; property int refreshed: 0; function refresh_power_pickup_icons() { refreshed++ } }
+            BButton { objectName: "ButtonPowerHelp"; text: "?" }
+            MatchOverlays {}
+        )");
+        QVERIFY(match);
+        QQuickItem *overlays = UiParts::find_item(match, "Overlays");
+        QQuickItem *menu = UiParts::find_item(overlays, "Menu");
+        QVERIFY(menu);
+        QMetaObject::invokeMethod(menu, "open");
+        QVERIFY(UiParts::find_item(menu, "PowerIconBtn")->isVisible());
+        QMetaObject::invokeMethod(menu, "close");
+        QMetaObject::invokeMethod(menu, "power_icon_requested");
+        TestLoop::pump(1);
+        QQuickItem *picker = nullptr;
+        for (QQuickItem *c : overlays->childItems())
+            if (c->metaObject()->indexOfSignal("picked(QString)") >= 0)
+                picker = c;
+        QVERIFY(picker);
+        QMetaObject::invokeMethod(picker, "pick", Q_ARG(int, 2));
+        QCOMPARE(UiParts::find_item(match, "Game")->property("refreshed").toInt(), 1);
+        const QString chosen = PowerPickupCatalog::selected_key();
+        QCOMPARE(chosen, PowerPickupCatalog::key_at(2));
+
+        QCoro::Task<QJsonObject> other = gm()->Profile->set_setting("SfxVolume", 0.4);
+        QMetaObject::invokeMethod(picker, "close");
+        QVERIFY(TaskRunner::run(std::move(other)).value_or(QJsonObject()).value("ok").toBool());
+        QVERIFY(TestLoop::wait_for([&] { return f.backend->count("PUT", "/me/data/UserSettings") == 2; }));
+        const QJsonObject saved = QJsonDocument::fromJson(f.routes->player(f.account->account_id).settings_text).object();
+        QCOMPARE(saved, (QJsonObject{{"SelectedBeadSkin", "ruby"}, {"SfxVolume", 0.4}, {"SelectedPowerPickup", chosen}}));
+        PowerPickupCatalog::reset_for_test();
+    }
+
+    void power_icon_hidden_without_power_help()
+    {
+        WindowFixture ui;
+        TwoSeatMatch *match = scene(ui, "MatchOverlays {}");
+        QVERIFY(match);
+        QQuickItem *menu = UiParts::find_item(UiParts::find_item(match, "Overlays"), "Menu");
+        QMetaObject::invokeMethod(menu, "open");
+        QVERIFY(UiParts::find_item(menu, "ResignBtn")->isVisible());
+        QVERIFY(!UiParts::find_item(menu, "PowerIconBtn")->isVisible());
+    }
+
+    // The flourish pulses the target about its centre and shows the power's banner.
+    void power_cast_flourish()
+    {
+        WindowFixture ui;
+        TwoSeatMatch *match = scene(ui, R"(
+            Item { objectName: "GameContainer"; x: 60; y: 300; width: 600; height: 600 }
+            MatchOverlays {}
+        )");
+        QVERIFY(match);
+        QQuickItem *target = UiParts::find_item(match, "GameContainer");
+        QQuickItem *overlays = UiParts::find_item(match, "Overlays");
+        match->play_power_cast_flourish(QStringLiteral("سپر"), QImage(), QColor(Qt::blue));
+        TestLoop::step(0.13);
+        QVERIFY(qAbs(target->scale() - MatchControllerBase::PULSE_SCALE) < 0.01);
+        QCOMPARE(target->transformOrigin(), QQuickItem::Center);
+        QCOMPARE(overlays->property("banner_text").toString(), QStringLiteral("سپر"));
+        // A second cast while the first pulses starts again from rest.
+        match->play_power_cast_flourish(QString(), QImage(), QColor(Qt::red));
+        TestLoop::step(0.4);
+        QCOMPARE(target->scale(), 1.0);
+        // The landing area of the dice follows the pulse target.
+        const QRectF land = match->_dice_landing_rect({});
+        QCOMPARE(land.center(), QPointF(360, 600));
+        QCOMPARE(land.size(), QSizeF(0.36 * 600, 0.3 * 600));
     }
 
     // The backgammon session is attached to the scene's game view while it lives.

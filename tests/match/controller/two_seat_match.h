@@ -25,6 +25,7 @@ public:
     int gem_ui_refreshes = 0;
     QString game_type = QStringLiteral("backgammon");
     QVariantMap power_display;
+    QVariantList buy_entries;
 
     static void register_type() { qmlRegisterType<TwoSeatMatch>("TorvaTest", 1, 0, "TwoSeatMatch"); }
 
@@ -51,6 +52,7 @@ public:
     QString _match_game_id() const override { return service() ? service()->current_game_id : QString(); }
     GameServiceBase *_gem_service() override { return service(); }
     QVariantMap _gem_power_display(int) override { return power_display; }
+    QVariantList _gem_buy_entries() override { return buy_entries; }
     void _refresh_gem_ui() override { ++gem_ui_refreshes; }
     QObject *_resolve_game_view() override { return UiParts::find_unique(this, QStringLiteral("Game")); }
     QList<QQuickItem *> _emote_panels() override
