@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Match.Powers
 import Torva.Match.Overlays
 
 // The local player's turn prompt. Behaviour: DiceThrowModal.
@@ -77,6 +78,9 @@ DiceThrowModalBase {
                     objectName: "Slots"
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: Design.SPACE_MD
+                    PowerSlot { width: 96; height: 96; visible: false }
+                    PowerSlot { width: 96; height: 96; visible: false }
+                    PowerSlot { width: 96; height: 96; visible: false }
                 }
             }
         }

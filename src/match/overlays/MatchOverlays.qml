@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Match.Powers
 import Torva.Match.Overlays
 
 // The overlay layer of a match scene. Behaviour: MatchOverlays.
@@ -31,13 +32,12 @@ MatchOverlaysBase {
             Row {
                 anchors.centerIn: parent
                 spacing: Design.SPACE_SM
-                Image {
+                PowerIcon {
                     objectName: "PowerBannerIcon"
-                    source: root.banner_icon
-                    visible: root.banner_icon.toString() !== ""
+                    image: root.banner_icon
+                    visible: root.banner_has_icon
                     width: 56; height: 56
                     anchors.verticalCenter: parent.verticalCenter
-                    fillMode: Image.PreserveAspectFit
                 }
                 UiLabel {
                     objectName: "PowerBannerName"

@@ -2,6 +2,7 @@ import QtQuick
 import Torva.Ui
 import Torva.Ui.Fx
 import Torva.Catalog
+import Torva.Match.Powers
 import Torva.Match.Overlays
 
 // A seat card. Behaviour: PlayerPanel.
@@ -130,6 +131,11 @@ PlayerPanelBase {
                 style_name: "b_row"
                 width: parent.width; height: 64
                 visible: root.wells_shown
+                PowerInventory {
+                    objectName: "PowerInventory"
+                    anchors.centerIn: parent
+                    visible: root.wells_shown
+                }
             }
         }
         Rectangle {

@@ -3,6 +3,9 @@
 #include "core/asset_resolver.h"
 #include "core/log.h"
 #include "core/services/match_toast.h"
+#include "match/powers/power_help_popup.h"
+#include "match/powers/power_icon.h"
+#include "match/powers/power_slot.h"
 #include "shared/catalog/dice_theme_settings.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -89,9 +92,10 @@ void DiceThrowModal::_ready()
         UiParts::connect_click(btn, this, SLOT(on_throw_pressed()));
     const QList<QQuickItem *> s = slots_();
     for (int i = 0; i < s.size(); ++i) {
-        s[i]->setProperty("SlotIndex", i);
-        if (s[i]->metaObject()->indexOfSignal("clicked(int)") >= 0)
-            connect(s[i], SIGNAL(clicked(int)), this, SLOT(on_slot_clicked(int)));
+        if (auto *slot = qobject_cast<PowerSlot *>(s[i])) {
+            slot->set_SlotIndex(i);
+            connect(slot, &PowerSlot::clicked, this, &DiceThrowModal::on_slot_clicked);
+        }
     }
 }
 
@@ -255,10 +259,13 @@ void DiceThrowModal::render_power_row(const QList<PowerRowEntry> &powers)
     bool any = false;
     for (int i = 0; i < s.size(); ++i) {
         const PowerRowEntry e = i < powers.size() ? powers[i] : PowerRowEntry();
-        const bool has_icon = e.icon.isValid() && !e.icon.isNull() && !e.icon.toString().isEmpty();
-        SceneHooks::call(s[i], "set_icon", {e.icon, e.tint});
-        SceneHooks::call(s[i], "set_passive", {e.passive});
-        SceneHooks::call(s[i], "set_usable", {e.usable});
+        const QImage icon = PowerHelpPopup::b_power_icon(power_image_of(e.icon));
+        const bool has_icon = !icon.isNull();
+        if (auto *slot = qobject_cast<PowerSlot *>(s[i])) {
+            slot->set_icon_from(QVariant::fromValue(icon), PowerHelpPopup::b_power_tint(icon, e.tint));
+            slot->set_passive(e.passive);
+            slot->set_usable(e.usable);
+        }
         s[i]->setVisible(has_icon);
         any = any || has_icon;
     }

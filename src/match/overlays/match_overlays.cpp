@@ -1,6 +1,8 @@
 #include "match/overlays/match_overlays.h"
 
 #include "core/asset_resolver.h"
+#include "match/powers/power_help_popup.h"
+#include "match/powers/power_icon.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/tween.h"
@@ -521,7 +523,7 @@ void MatchOverlays::show_power_banner(const QString &name, const QVariant &icon,
     QColor t = tint.isValid() ? tint : QColor(Qt::white);
     _banner_font_color = QColor::fromRgbF(t.redF() + (1.0 - t.redF()) * 0.45, t.greenF() + (1.0 - t.greenF()) * 0.45,
                                           t.blueF() + (1.0 - t.blueF()) * 0.45, t.alphaF());
-    _banner_icon = icon_url(icon);
+    _banner_icon = PowerHelpPopup::b_power_icon(power_image_of(icon));
     if (_banner_tween)
         _banner_tween->kill();
     _banner_shown = true;

@@ -3,6 +3,7 @@
 #include "shared/ui/ui_control.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QSet>
@@ -30,7 +31,8 @@ class MatchOverlays : public UiControl
     // The power banner.
     Q_PROPERTY(QString banner_text READ banner_text NOTIFY banner_changed)
     Q_PROPERTY(QColor banner_font_color READ banner_font_color NOTIFY banner_changed)
-    Q_PROPERTY(QUrl banner_icon READ banner_icon NOTIFY banner_changed)
+    Q_PROPERTY(QVariant banner_icon READ banner_icon NOTIFY banner_changed)
+    Q_PROPERTY(bool banner_has_icon READ banner_has_icon NOTIFY banner_changed)
     Q_PROPERTY(bool banner_shown READ banner_shown NOTIFY banner_changed)
     Q_PROPERTY(double banner_opacity READ banner_opacity WRITE set_banner_opacity NOTIFY banner_changed)
     // The flying emote.
@@ -93,7 +95,8 @@ public:
     void set_flash_alpha(double a);
     QString banner_text() const { return _banner_text; }
     QColor banner_font_color() const { return _banner_font_color; }
-    QUrl banner_icon() const { return _banner_icon; }
+    QVariant banner_icon() const { return QVariant::fromValue(_banner_icon); }
+    bool banner_has_icon() const { return !_banner_icon.isNull(); }
     bool banner_shown() const { return _banner_shown; }
     double banner_opacity() const { return _banner_opacity; }
     void set_banner_opacity(double o);
@@ -154,7 +157,7 @@ private:
     double _flash_alpha = 0.0;
     QString _banner_text;
     QColor _banner_font_color;
-    QUrl _banner_icon;
+    QImage _banner_icon;
     bool _banner_shown = false;
     double _banner_opacity = 0.0;
     QUrl _emote_icon;

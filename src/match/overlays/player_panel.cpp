@@ -319,8 +319,6 @@ void PlayerPanel::set_empty_seat(bool empty)
     _empty_seat = empty;
     if (in_tree()) {
         set_clock_row(ShowTimeBank && !empty);
-        if (_inventory)
-            _inventory->setVisible(ShowInventory && !empty);
         if (empty && _local_power_dock)
             _local_power_dock->setVisible(false);
         _refresh_bot_badge();
