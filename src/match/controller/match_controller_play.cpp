@@ -13,7 +13,6 @@
 #include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/gem_actions_config.h"
-#include "match/power_catalog.h"
 #include "shared/catalog/emote_catalog.h"
 #include "shared/catalog/power_pickup_catalog.h"
 #include "shared/ui/async_safe.h"
@@ -60,12 +59,10 @@ ScreenFx *screen_fx(QQuickItem *item)
     return ScreenFx::Instance();
 }
 
-// An icon as the overlays take it: the logical path a catalog icon was loaded from
-// (they resolve it themselves), none for an icon without one.
+// A banner icon: the image itself, none for a null one.
 QVariant icon_arg(const QImage &icon)
 {
-    const QString path = icon.isNull() ? QString() : icon.text(POWER_ICON_PATH_KEY);
-    return path.isEmpty() ? QVariant() : QVariant(path);
+    return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
 // The slot count of the power inventory.

@@ -254,6 +254,16 @@ private slots:
         QCOMPARE(overlays()->property("banner_text").toString(), QStringLiteral("«سارا» قدرت قدرت را خرید (۵💎)"));
         QCOMPARE(Wire::as_int(gm()->PlayerState->balance, "Gems"), qint64(25));
         QCOMPARE(Wire::as_int(gm()->PlayerState->balance, "Coins"), qint64(100));
+        // A known power: its name, icon and tint.
+        const QImage shield(QStringLiteral(":/assets/ui/b/icons/icon_power_shield.png"));
+        QVERIFY(!shield.isNull());
+        match->power_display = {{"name", "سپر"}, {"icon", shield}, {"tint", QColor(Qt::cyan)}};
+        push(MessageType::GEM_ACTION_EVENT, QJsonObject{{"GameId", game_id}, {"PlayerId", "AI_bot"}, {"PlayerName", "ربات"},
+                                                        {"Action", "buy_power"}, {"GemsSpent", 12}, {"PowerType", 3}},
+             [&] { return overlays()->property("banner_text").toString().contains(QStringLiteral("سپر")); });
+        QCOMPARE(overlays()->property("banner_text").toString(), QStringLiteral("«ربات» قدرت سپر را خرید (۱۲💎)"));
+        QVERIFY(!overlays()->property("banner_icon").value<QImage>().isNull());
+        QCOMPARE(Wire::as_int(gm()->PlayerState->balance, "Gems"), qint64(25));
         const int refreshed = match->gem_ui_refreshes;
         push(MessageType::ERROR, QJsonObject{{"ErrorCode", "INVALID_PHASE"}, {"Description", "not now"}},
              [&] { return toasts_saying(QStringLiteral("انجام نشد")) > 0; });
