@@ -57,7 +57,7 @@ MatchOverlaysBase {
     EmotePicker {}
     WaitPanel { objectName: "Wait"; anchors.centerIn: parent }
     RewardPopup { objectName: "Reward"; anchors.centerIn: parent }
-    Item { objectName: "WinLoss"; anchors.fill: parent; visible: false }
+    WinLossPanel {}
     MatchMenu { objectName: "Menu" }
     InGameAudioPanel { objectName: "AudioPanel" }
 

@@ -1,0 +1,171 @@
+import QtQuick
+import Torva.Ui
+import Torva.Catalog
+import Torva.Match.Overlays
+
+// The result panel. Behaviour: WinLossPanel.
+WinLossPanelBase {
+    id: root
+    objectName: "WinLoss"
+    anchors.fill: parent
+    visible: false
+
+    Rectangle { anchors.fill: parent; color: Design.SCRIM; opacity: root.bg_alpha }
+
+    Item {
+        objectName: "Reveal"
+        id: reveal
+        anchors.fill: parent
+
+        Rectangle {
+            objectName: "Rays"
+            anchors.centerIn: parent
+            width: 700; height: 700
+            radius: 350
+            visible: root.rays_shown
+            opacity: root.rays_strength
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.rays_tint }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+        Item { objectName: "Coins"; anchors.centerIn: parent }
+        Item { objectName: "Crystals"; anchors.centerIn: parent }
+        Item { objectName: "Glints"; anchors.centerIn: parent }
+        Item { objectName: "Shards"; anchors.centerIn: parent }
+        Item { objectName: "Embers"; anchors.centerIn: parent; visible: root.embers_on }
+
+        BoxPanel {
+            id: card
+            objectName: "Card"
+            style_name: "b_panel_frame"
+            width: 620
+            height: column.implicitHeight + 2 * Design.SPACE_XL
+            anchors.centerIn: parent
+            opacity: root.card_alpha
+            scale: root.card_scale
+            Column {
+                id: column
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: Design.SPACE_XL }
+                spacing: Design.SPACE_MD
+                Item { width: 1; height: 40 }
+                UiLabel {
+                    objectName: "Title"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.title_text
+                    color: root.title_color
+                    opacity: root.title_alpha
+                    font.pixelSize: Design.SIZE_HERO
+                    font.bold: true
+                }
+                UiLabel {
+                    objectName: "Subtitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    textFormat: Text.PlainText
+                    text: root.subtitle_text
+                    font.pixelSize: Design.SIZE_BODY
+                    color: Design.TEXT_PRIMARY
+                }
+                UiLabel {
+                    objectName: "LevelUpBanner"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.level_up_text
+                    visible: root.level_up_shown
+                    font.pixelSize: Design.SIZE_SECTION
+                    color: Design.B_TEXT_GOLD
+                }
+                Row {
+                    objectName: "LeagueRow"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: Design.SPACE_MD
+                    visible: root.league_row_shown
+                    Item {
+                        width: 96; height: 96
+                        visible: root.badge_shown
+                        Item { objectName: "Badge"; anchors.fill: parent }
+                        AvatarDisplay { objectName: "BadgeAvatar"; anchors.centerIn: parent; width: 64; height: 64 }
+                    }
+                    UiLabel {
+                        objectName: "LeagueChangeLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.league_change_text
+                        textFormat: Text.PlainText
+                        font.pixelSize: Design.SIZE_LABEL
+                        color: Design.TEXT_PRIMARY
+                    }
+                }
+                Row {
+                    objectName: "RewardsHeader"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: root.rewards_header_shown
+                    UiLabel { text: "جوایز"; font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_MUTED }
+                }
+                Row {
+                    objectName: "Rewards"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: Design.SPACE_LG
+                    visible: root.rewards_shown
+                    UiLabel { objectName: "XpValue"; text: root.xp_text; font.pixelSize: Design.SIZE_SECTION; color: Design.B_TEXT_CREAM_XP }
+                    UiLabel { objectName: "CoinValue"; text: root.coin_text; font.pixelSize: Design.SIZE_SECTION; color: Design.B_TEXT_CREAM_NUM }
+                    UiLabel { objectName: "GemValue"; text: root.gem_text; font.pixelSize: Design.SIZE_SECTION; color: Design.B_CRYSTAL }
+                    BoxPanel {
+                        objectName: "CupChip"
+                        style_name: "b_info_pill"
+                        width: 150; height: 56
+                        visible: root.cup_chip_shown
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 8
+                            UiLabel { objectName: "CupValue"; text: root.cup_text; color: root.cup_color; font.pixelSize: Design.SIZE_LABEL; font.bold: true }
+                            UiLabel { objectName: "CupTotal"; text: root.cup_total_text; color: Design.TEXT_MUTED; font.pixelSize: Design.SIZE_HINT }
+                        }
+                    }
+                }
+                UiLabel {
+                    objectName: "MiddleText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "بازی بعدی منتظر شماست"
+                    visible: !root.rewards_shown
+                    font.pixelSize: Design.SIZE_LABEL
+                    color: Design.TEXT_MUTED
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: Design.SPACE_MD
+                    BPlayButton { objectName: "ContinueBtn"; text: "ادامه"; disabled: !root.buttons_enabled }
+                    BButton { objectName: "ReportBtn"; text: "گزارش"; disabled: !root.buttons_enabled }
+                }
+            }
+        }
+        UiLabel {
+            objectName: "Plaque"
+            x: root.plaque_x; y: root.plaque_y
+            scale: root.plaque_scale
+            visible: root.plaque_shown
+            text: root.title_text
+            color: root.title_color
+            font.pixelSize: Design.SIZE_HERO
+            font.bold: true
+        }
+        Item {
+            objectName: "Hero"
+            width: 160; height: 160
+            opacity: root.hero_alpha
+            Item {
+                anchors.fill: parent
+                visible: !root.hero_is_character
+                AvatarDisplay {
+                    objectName: "HeroPortrait"
+                    anchors.fill: parent
+                    config: root.hero_look
+                }
+            }
+        }
+        Item { objectName: "TierUp"; anchors.fill: parent }
+    }
+}
