@@ -335,20 +335,44 @@ private slots:
         QCOMPARE(gm()->PlayerState->stats_get_or_create("backgammon").Cups.CurrentCups, qint64(90));
         QCOMPARE(part("SeatLocal")->property("modulate_color").value<QColor>() != QColor(Qt::white), true);
         QCOMPARE(part("SeatOpponent")->property("lit_shown").toBool(), true);
+        QQuickItem *panel = UiParts::find_item(overlays(), QStringLiteral("WinLoss"));
+        QVERIFY(panel && panel->isVisible());
+        // The panel got the values in order: the reason's text, the rewards, the cups
+        // from the seat's 120 (the message's NewCups 5 is not used) and the league drop.
+        QCOMPARE(panel->property("outcome").toString(), QStringLiteral("loss"));
+        QCOMPARE(panel->property("subtitle_text").toString(), QStringLiteral("شما تسلیم شدید"));
+        QCOMPARE(panel->property("xp_text").toString(), QStringLiteral("40"));
+        QCOMPARE(panel->property("coin_text").toString(), QStringLiteral("10"));
+        QCOMPARE(panel->property("gem_text").toString(), QStringLiteral("1"));
+        QCOMPARE(panel->property("cup_text").toString(), QStringLiteral("-30"));
+        QCOMPARE(panel->property("cup_total_text").toString(), QStringLiteral("90"));
+        QVERIFY(panel->property("league_row_shown").toBool());
+        QVERIFY(panel->property("league_change_text").toString().contains(QStringLiteral("Low")));
+        QVERIFY(!panel->property("level_up_shown").toBool());
+        TestLoop::step(3.0);
         keep(ui->window, "6_result");
 
         // Achievement toasts wait while the concluded scene is up (the toast stack holds
         // them back for the members of this group).
         QVERIFY(SceneMarks::in_group(match, SceneMarks::TOAST_HOLD));
+
+        // A later snapshot with a higher level shows the level-up on the open panel.
+        const qint64 level = gm()->PlayerState->experience_level();
+        push(MessageType::PLAYER_SNAPSHOT,
+             QJsonObject{{"Coins", 500}, {"Gems", 20}, {"Level", level + 1}, {"CurrentXP", 10}, {"RequiredXP", 1000},
+                         {"StatsByGame", QJsonObject{{"backgammon", QJsonObject{{"Cups", 90}}}}}},
+             [&] { return gm()->PlayerState->experience_level() == level + 1; });
+        QVERIFY(panel->property("level_up_shown").toBool());
+        QCOMPARE(match->result_level(), level + 1);
     }
 
-    // 7. A report carries the screenshot taken when the menu opened.
+    // 7. Report from the result panel carries the screenshot taken when the menu opened.
     void report_uses_the_menu_snapshot()
     {
         const QByteArray shot = match->snapshot();
         QVERIFY(!shot.isEmpty());
         QSignalSpy opened(match.data(), &MatchControllerBase::report_opened);
-        match->_on_report_requested();
+        QMetaObject::invokeMethod(UiParts::find_item(overlays(), QStringLiteral("WinLoss")), "report_requested");
         QVERIFY(TestLoop::wait_for([&] { return opened.count() == 1; }));
         const QVariantMap seed = opened.first().first().toMap();
         QCOMPARE(seed.value("ScreenshotJpeg").toByteArray(), shot);
