@@ -15,6 +15,7 @@
 #include "match/match_scenes.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/toast_stack.h"
+#include "shared/ui/callable.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_marks.h"
 #include "support/log_capture.h"
@@ -437,6 +438,43 @@ private slots:
         TwoSeatMatch match;
         match._on_physical_dice_settled(values);
         QCOMPARE(match.flares, QList<bool>{big});
+    }
+
+    // The prompt's watchdog (no roll 6 s after the tap) stops the rattle; a prompt in a
+    // scene without thrown dice shows the roll itself.
+    void prompt_watchdog_stops_the_rattle()
+    {
+        WindowFixture ui;
+        TwoSeatMatch *match = scene(ui, R"(
+            DiceThrow { objectName: "PhysicalDice"; anchors.fill: parent; reduce_motion_override: 0 }
+            MatchOverlays {}
+        )");
+        QVERIFY(match);
+        QQuickItem *prompt = UiParts::find_item(UiParts::find_item(match, "Overlays"), "DiceThrow");
+        int taps = 0;
+        match->show_dice_prompt(Callable::of([&] { ++taps; }));
+        QVERIFY(prompt->property("external_dice").toBool());
+        TestLoop::step(0.3);
+        QMetaObject::invokeMethod(prompt, "press");
+        QCOMPARE(taps, 1);
+        DiceThrowBase *dice = match->physical_dice();
+        QCOMPARE(dice->property("_phase").toInt(), int(DiceThrowBase::RATTLE));
+        TestLoop::step(6.3);
+        QVERIFY(dice->property("_phase").toInt() != int(DiceThrowBase::RATTLE));
+        QVERIFY(!match->local_rattle());
+
+        // After the conclusion no prompt opens.
+        match->_begin_conclusion();
+        match->show_dice_prompt(Callable::of([&] { ++taps; }));
+        TestLoop::step(0.3);
+        QCOMPARE(prompt->property("state").toInt(), 0); // idle
+
+        WindowFixture bare;
+        TwoSeatMatch *flat = scene(bare, "MatchOverlays {}");
+        QQuickItem *flat_prompt = UiParts::find_item(UiParts::find_item(flat, "Overlays"), "DiceThrow");
+        flat_prompt->setProperty("external_dice", true);
+        flat->show_dice_prompt(Callable::of([] {}));
+        QVERIFY(!flat_prompt->property("external_dice").toBool());
     }
 
     // Without thrown dice the prompt shows the values itself and the screen shakes;
