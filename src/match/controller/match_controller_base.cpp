@@ -13,6 +13,7 @@
 #include "match/dice_throw/dice_throw.h"
 #include "match/gem_actions_config.h"
 #include "match/match_scenes.h"
+#include "match/overlays/rules_popup.h"
 #include "match/powers/buy_power_popup.h"
 #include "match/powers/power_pickup_picker.h"
 #include "shared/catalog/cosmetic_catalog.h"
@@ -384,14 +385,8 @@ void MatchControllerBase::_on_chat_pressed()
 
 void MatchControllerBase::_on_power_help_pressed()
 {
-    const QUrl url = SceneRegistry::url(RULES_POPUP_SCENE);
-    QQuickItem *popup = spawn_scene(RULES_POPUP_SCENE, this);
-    if (!popup) {
-        Log::warn(QStringLiteral("MatchControllerBase: the rules popup %1 is not available").arg(url.toString()));
-        return;
-    }
-    if (!SceneHooks::call(popup, "open_for", {_match_game_type(), _rules_live()}))
-        SceneHooks::call(popup, "open", {_match_game_type(), _rules_live()});
+    if (!RulesPopup::open(this, _match_game_type(), _rules_live()))
+        Log::warn(QStringLiteral("MatchControllerBase: the rules popup could not be opened"));
 }
 
 void MatchControllerBase::_on_report_requested()

@@ -625,6 +625,23 @@ private slots:
         PowerPickupCatalog::reset_for_test();
     }
 
+    // The power-help button opens the game's rules over the controller.
+    void power_help_opens_the_rules()
+    {
+        WindowFixture ui;
+        TwoSeatMatch *match = scene(ui, R"(
+            BButton { objectName: "ButtonPowerHelp"; text: "?"; width: 100; height: 80 }
+            MatchOverlays {}
+        )");
+        QVERIFY(match);
+        match->game_type = QStringLiteral("ludo");
+        ui.click(UiParts::find_item(match, "ButtonPowerHelp"));
+        TestLoop::pump(1);
+        QQuickItem *popup = UiParts::find_item(match, "RulesPopup");
+        QVERIFY(popup);
+        QCOMPARE(SceneHooks::call(popup, "current_game_key")->toString(), QStringLiteral("ludo"));
+    }
+
     void power_icon_hidden_without_power_help()
     {
         WindowFixture ui;
