@@ -286,6 +286,40 @@ private slots:
         QVERIFY(log.texts(QtCriticalMsg).isEmpty());
     }
 
+    // The seat beat: the winner's card lit, the others dimmed; a draw or a conclusion
+    // without a winner leaves every card as it was.
+    void seat_beat_data()
+    {
+        QTest::addColumn<QByteArray>("msg");
+        QTest::addColumn<bool>("beat");
+        QTest::newRow("opponent won") << QByteArray(R"({"WinnerId":"AI_bot","Reason":"NaturalWin"})") << true;
+        QTest::newRow("draw") << QByteArray(R"({"WinnerId":"AI_bot","Reason":" draw "})") << false;
+        QTest::newRow("no winner") << QByteArray(R"({"Reason":"NaturalWin"})") << false;
+        QTest::newRow("rewards not an object") << QByteArray(R"({"Reason":"Meteor","PlayerRewards":7})") << false;
+    }
+    void seat_beat()
+    {
+        QFETCH(QByteArray, msg);
+        QFETCH(bool, beat);
+        WindowFixture ui;
+        TwoSeatMatch *match = scene(ui, R"(
+            PlayerPanel { objectName: "SeatOpponent"; x: 40; y: 130 }
+            PlayerPanel { objectName: "SeatLocal"; x: 380; y: 1000 }
+        )");
+        QVERIFY(match);
+        QQuickItem *local = UiParts::find_item(match, "SeatLocal");
+        QQuickItem *opponent = UiParts::find_item(match, "SeatOpponent");
+        SceneHooks::call(local, "set_player", {ME, QStringLiteral("سارا")});
+        SceneHooks::call(opponent, "set_player", {QStringLiteral("AI_bot"), QStringLiteral("ربات")});
+        const QColor plain = local->property("modulate_color").value<QColor>();
+        LogCapture log;
+        match->_handle_game_concluded(json(msg));
+        QCOMPARE(opponent->property("lit_shown").toBool(), beat);
+        QCOMPARE(local->property("modulate_color").value<QColor>() != plain, beat);
+        QCOMPARE(opponent->property("modulate_color").value<QColor>(), plain);
+        QVERIFY(log.texts(QtCriticalMsg).isEmpty());
+    }
+
     // A scene without Overlays: match notices go to the application's toast stack.
     void toast_without_overlays_goes_to_the_app()
     {
