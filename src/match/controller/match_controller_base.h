@@ -258,6 +258,15 @@ public:
     static inline const QString RESIGN_TEXT = QStringLiteral("با اعلام باخت، این بازی را می‌بازی. مطمئنی؟");
     static inline const QString RESIGN_CONFIRM = QStringLiteral("اعلام باخت");
     static inline const QString RESIGN_CANCEL = QStringLiteral("ادامه بازی");
+    static inline const QString REASON_YOU_WON = QStringLiteral("شما برنده شدید!");
+    static inline const QString REASON_YOU_LOST = QStringLiteral("شما باختید!");
+    static inline const QString REASON_THEY_RESIGNED = QStringLiteral("حریف تسلیم شد");
+    static inline const QString REASON_YOU_RESIGNED = QStringLiteral("شما تسلیم شدید");
+    static inline const QString REASON_THEIR_TIME = QStringLiteral("زمان حریف تمام شد");
+    static inline const QString REASON_YOUR_TIME = QStringLiteral("زمان شما تمام شد");
+    static inline const QString REASON_DRAW = QStringLiteral("بازی مساوی شد");
+    static inline const QString REASON_OTHER_WON = QStringLiteral("تبریک! شما برنده شدید");
+    static inline const QString REASON_OTHER = QStringLiteral("بازی به پایان رسید");
     static QString gem_failure_text(const QString &code);
 
 signals:

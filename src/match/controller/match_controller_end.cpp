@@ -75,14 +75,14 @@ void MatchControllerBase::free_resign_dialog()
 QString MatchControllerBase::_localize_reason(const QString &reason, bool did_win)
 {
     if (reason == u"NaturalWin" || reason == u"all_checkers_borne_off")
-        return did_win ? QStringLiteral("شما برنده شدید!") : QStringLiteral("شما باختید!");
+        return did_win ? REASON_YOU_WON : REASON_YOU_LOST;
     if (reason == u"Resignation" || reason == u"resignation")
-        return did_win ? QStringLiteral("حریف تسلیم شد") : QStringLiteral("شما تسلیم شدید");
+        return did_win ? REASON_THEY_RESIGNED : REASON_YOU_RESIGNED;
     if (reason == u"Timeout" || reason == u"reserve_timeout")
-        return did_win ? QStringLiteral("زمان حریف تمام شد") : QStringLiteral("زمان شما تمام شد");
+        return did_win ? REASON_THEIR_TIME : REASON_YOUR_TIME;
     if (reason == u"Draw")
-        return QStringLiteral("بازی مساوی شد");
-    return did_win ? QStringLiteral("تبریک! شما برنده شدید") : QStringLiteral("بازی به پایان رسید");
+        return REASON_DRAW;
+    return did_win ? REASON_OTHER_WON : REASON_OTHER;
 }
 
 QString MatchControllerBase::league_label(const QJsonObject &resolution)
