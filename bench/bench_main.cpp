@@ -34,6 +34,7 @@ int main(int argc, char *argv[])
     bench_avatar();
     bench_services();
     bench_dice_throw();
+    bench_overlays();
     bench_game_manager();
     bench_updates();
     bench_idle();

@@ -16,3 +16,4 @@ void bench_game_manager();
 void bench_updates();
 void bench_idle();
 void bench_startup();
+void bench_overlays();

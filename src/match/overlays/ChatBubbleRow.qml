@@ -5,12 +5,13 @@ import Torva.Catalog
 // One bubble of the chat log: the local player's on one side, an opponent's on the other.
 Item {
     id: row
-    property bool is_me: false
-    property string username
-    property string time
-    property string message
-    property url emote
-    property string avatar
+    // The log's roles.
+    required property bool is_me
+    required property string username
+    required property string time
+    required property string message
+    required property url emote
+    required property string avatar
     height: Math.max(avatar_view.height, bubble.height)
 
     AvatarDisplay {
@@ -38,7 +39,7 @@ Item {
             Row {
                 objectName: "Header"
                 spacing: 12
-                UiLabel { objectName: "Username"; text: row.username; textFormat: Text.PlainText; font.pixelSize: Design.SIZE_HINT; font.bold: true; color: Design.B_SLATE_DARK }
+                UiLabel { objectName: "Username"; text: row.username; textFormat: Text.PlainText; font.pixelSize: Design.SIZE_HINT; font.bold: true; color: row.is_me ? Design.B_SLATE_DARK : Design.TEXT_PRIMARY }
                 UiLabel { objectName: "Time"; text: row.time; font.pixelSize: Design.SIZE_HINT; color: Design.TEXT_HINT }
             }
             UiLabel {
@@ -47,15 +48,15 @@ Item {
                 text: row.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                visible: row.emote.toString() === ""
+                visible: String(row.emote) === ""
                 font.pixelSize: Design.SIZE_LABEL
-                color: Design.B_SLATE_DARK
+                color: row.is_me ? Design.B_SLATE_DARK : Design.TEXT_PRIMARY
             }
             Image {
                 objectName: "Emote"
                 source: row.emote
                 width: 96; height: 96
-                visible: row.emote.toString() !== ""
+                visible: String(row.emote) !== ""
                 fillMode: Image.PreserveAspectFit
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import Torva.Ui
-import Torva.Catalog
 import Torva.Match.Overlays
 
 // The match's chat dock. Behaviour: ChatDock.
@@ -28,25 +27,19 @@ ChatDockBase {
         Flickable {
             id: scroll
             anchors { top: parent.top; topMargin: 84; left: parent.left; right: parent.right; bottom: phrases.top; margins: Design.SPACE_MD }
-            contentHeight: log.height
+            contentHeight: log_column.height
             clip: true
             visible: !root.empty
             onContentHeightChanged: contentY = Math.max(0, contentHeight - height)
             Column {
-                id: log
+                id: log_column
                 objectName: "Log"
                 width: scroll.width
                 spacing: Design.SPACE_SM
                 Repeater {
                     model: root.bubbles
                     ChatBubbleRow {
-                        width: log.width
-                        is_me: model.is_me
-                        username: model.username
-                        time: model.time
-                        message: model.message
-                        emote: model.emote
-                        avatar: model.avatar
+                        width: parent ? parent.width : 0
                     }
                 }
             }
@@ -71,9 +64,11 @@ ChatDockBase {
             Repeater {
                 model: ["سلام", "خوش بازی کردی", "آفرین!", "موفق باشی", "ممنون"]
                 BButton {
+                    id: phrase
+                    required property string modelData
                     text: modelData
                     height: 64
-                    onPressed: root.send_text(text)
+                    onPressed: function() { root.send_text(phrase.text) }
                 }
             }
         }
@@ -87,6 +82,7 @@ ChatDockBase {
             Repeater {
                 model: root.emotes
                 EmotePickerItem {
+                    required property var model
                     width: 96; height: 120
                     emote: model.emote
                     affordable: model.affordable

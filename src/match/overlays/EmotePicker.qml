@@ -36,6 +36,7 @@ EmotePickerBase {
             Repeater {
                 model: root.emotes
                 EmotePickerItem {
+                    required property var model
                     emote: model.emote
                     affordable: model.affordable
                     onChosen: function(id) { root.choose(id) }

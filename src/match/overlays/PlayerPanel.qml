@@ -39,12 +39,14 @@ PlayerPanelBase {
             style_name: root.chrome_style
             tint: root.modulate_color
         }
-        BoxPanel {
+        Rectangle {
             objectName: "ChromeActive"
             anchors.fill: parent
-            style_name: "b_card_selected"
+            radius: 22
+            color: "transparent"
+            border.width: 5
+            border.color: Design.GOLD_RIM
             visible: root.lit_shown
-            modulate: 0.9
         }
         Column {
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
@@ -216,7 +218,7 @@ PlayerPanelBase {
                 maximumLineCount: 3
                 elide: Text.ElideRight
                 font.pixelSize: Design.SIZE_LABEL
-                color: Design.B_SLATE_DARK
+                color: Design.TEXT_PRIMARY
             }
         }
         ChatBubbleTail {

@@ -137,7 +137,7 @@ WinLossPanelBase {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: Design.SPACE_MD
-                    BPlayButton { objectName: "ContinueBtn"; text: "ادامه"; disabled: !root.buttons_enabled }
+                    BButton { objectName: "ContinueBtn"; text: "ادامه"; disabled: !root.buttons_enabled; normal_style: Design.stylebox("b_btn_primary"); pressed_style: Design.stylebox("b_btn_primary_pressed") }
                     BButton { objectName: "ReportBtn"; text: "گزارش"; disabled: !root.buttons_enabled }
                 }
             }

@@ -162,7 +162,8 @@ public:
     double digits_scale() const { return _digits_scale; }
     void set_digits_scale(double s);
     QColor bar_fill_color() const { return _bar_fill; }
-    QString chrome_style() const { return CARD_STYLES.at(std::clamp(PanelColor, 0, 5)); }
+    // The kit box style of the card body ("b_" and the CARD_STYLES entry).
+    QString chrome_style() const { return QStringLiteral("b_") + CARD_STYLES.at(std::clamp(PanelColor, 0, 5)); }
     int glow_variant() const { return glow_variant_for(PanelColor); }
     QColor modulate_color() const;
     bool offline_shown() const { return !_online; }

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(PlayerPanelColors::for_index(9), QColor::fromRgbF(0.33, 0.78, 1.0));
         QCOMPARE(PlayerPanel::accent_for(PlayerPanel::White), QColor::fromRgbF(0.96, 0.92, 0.82));
         QCOMPARE(PlayerPanel::glow_variant_for(PlayerPanel::Red), 1);
-        QCOMPARE(b->chrome_style(), QStringLiteral("card_red"));
+        QCOMPARE(b->chrome_style(), QStringLiteral("b_card_red"));
     }
 
     void tail_triangles()
