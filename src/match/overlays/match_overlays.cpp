@@ -84,6 +84,7 @@ void MatchOverlays::register_scenes()
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/dice_throw_modal"), QUrl(base + QStringLiteral("DiceThrowModal.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/player_panel"), QUrl(base + QStringLiteral("PlayerPanel.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/ludo_power_hint_bar"), QUrl(base + QStringLiteral("LudoPowerHintBar.qml")));
+        SceneRegistry::add(QStringLiteral("scenes/match/arena/match_background"), QUrl(base + QStringLiteral("MatchBackground.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/rules_popup"), QUrl(base + QStringLiteral("RulesPopup.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/win_loss_panel"), QUrl(base + QStringLiteral("WinLossPanel.qml")));
         SceneRegistry::add(QStringLiteral("scenes/match/overlays/chat_dock"), QUrl(base + QStringLiteral("ChatDock.qml")));

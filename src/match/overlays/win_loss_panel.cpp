@@ -9,6 +9,7 @@
 #include "core/services/player_state.h"
 #include "core/services/snl_game_service.h"
 #include "match/overlays/reward_popup.h"
+#include "match/overlays/social_league.h"
 #include "shared/ui/amount_format.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/navigation/scene_router.h"
@@ -162,11 +163,8 @@ void WinLossPanel::show_result(bool did_win, const QString &subtitle, int xp_ear
     _league_row = tier_changed && !prev_tier_label.isEmpty() && !new_tier_label.isEmpty();
     const bool moved = steps.moved();
     if (_league_row) {
-        QQuickItem *tier_up = part_item(QStringLiteral("TierUp"));
-        if (moved && tier_up && SceneHooks::has(tier_up, "change_text"))
-            _league_change = SceneHooks::call(tier_up, "change_text", {steps.from_t, steps.from_s, steps.to_t, steps.to_s})
-                                 .value_or(QVariant())
-                                 .toString();
+        if (moved)
+            _league_change = LeagueTierUp::change_text(steps.from_t, steps.from_s, steps.to_t, steps.to_s);
         else
             _league_change = QStringLiteral("%1  ←  %2").arg(prev_tier_label, new_tier_label);
         if (QQuickItem *avatar = part_item(QStringLiteral("BadgeAvatar")))

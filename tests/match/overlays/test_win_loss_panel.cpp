@@ -122,7 +122,7 @@ private slots:
         show(true, 1500, 40, 10, 300, true, "Bronze-Medium", "Bronze-High");
         QVERIFY(panel->is_revealing());
         QVERIFY(!panel->buttons_enabled());
-        QCOMPARE(panel->league_change_text(), QStringLiteral("Bronze-Medium  ←  Bronze-High"));
+        QCOMPARE(panel->league_change_text(), QStringLiteral("برنز ۲  ←  برنز ۳"));
         TestLoop::step(WinLossPanel::HOLD + WinLossPanel::DROP + WinLossPanel::STAY + WinLossPanel::RISE + 0.2, 0.02);
         QVERIFY(!panel->is_revealing());
         QVERIFY(panel->counting());

@@ -1,0 +1,177 @@
+#include "match/overlays/social_league.h"
+
+#include "core/backend/league_service.h"
+#include "core/services/match_league.h"
+#include "core/services/player_state.h"
+#include "shared/catalog/cosmetic_catalog.h"
+#include "shared/ui/scene_hooks.h"
+#include "singletons/game_manager.h"
+
+namespace {
+
+// A count that can be read: a number (or numeric text) of 0 or more; -1 otherwise.
+qint64 cups_of(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return -1;
+    const int t = v.userType();
+    if (t != QMetaType::Int && t != QMetaType::LongLong && t != QMetaType::Double && t != QMetaType::UInt &&
+        t != QMetaType::ULongLong && t != QMetaType::Float)
+        return -1;
+    const double d = v.toDouble();
+    return d < 0 ? -1 : static_cast<qint64>(d);
+}
+
+} // namespace
+
+const LeagueService *SocialLeague::service(const LeagueService *given)
+{
+    if (given)
+        return given;
+    GameManager *gm = GameManager::Instance();
+    return gm ? gm->League : nullptr;
+}
+
+QJsonObject SocialLeague::best(const QVariant &league_cups, const LeagueService *league)
+{
+    QJsonObject result{{"tier", 0}, {"sub", 0}, {"cups", -1}, {"game", ""}};
+    if (league_cups.userType() != QMetaType::QVariantMap && league_cups.userType() != QMetaType::QJsonObject)
+        return result;
+    const QVariantMap cups = league_cups.toMap();
+    const LeagueService *svc = service(league);
+    for (const QString &game : GAMES) {
+        const qint64 c = cups_of(cups.value(game));
+        if (c < 0)
+            continue;
+        int tier = 0, sub = 0;
+        if (svc && c > 0) {
+            const QJsonObject r = svc->resolve(game, c);
+            tier = r.value(QLatin1String("Tier")).toInt();
+            sub = r.value(QLatin1String("SubLevel")).toInt();
+        }
+        const int cur_tier = result.value(QLatin1String("tier")).toInt();
+        const qint64 cur_cups = result.value(QLatin1String("cups")).toInteger();
+        if (tier > cur_tier || (tier == cur_tier && c > cur_cups))
+            result = QJsonObject{{"tier", tier}, {"sub", sub}, {"cups", c}, {"game", game}};
+    }
+    return result;
+}
+
+QVariantMap SocialLeague::own_cups()
+{
+    GameManager *gm = GameManager::Instance();
+    const bool known = gm && gm->PlayerState && (gm->PlayerState->has_loaded || gm->PlayerState->statistics_loaded);
+    QVariantMap out;
+    for (const QString &game : GAMES)
+        out.insert(game, known ? QVariant(std::max<qint64>(0, MatchLeague::local_cups(game))) : QVariant());
+    return out;
+}
+
+QJsonObject SocialLeague::league_of(const QString &game, const QVariant &cups, const LeagueService *league)
+{
+    const qint64 c = cups_of(cups);
+    const LeagueService *svc = service(league);
+    if (c < 0 || !svc)
+        return {{"tier", 0}, {"sub", 0}};
+    const QJsonObject r = svc->resolve(game, c);
+    return {{"tier", r.value(QLatin1String("Tier")).toInt()}, {"sub", r.value(QLatin1String("SubLevel")).toInt()}};
+}
+
+QJsonObject SocialLeague::line_league(const QJsonObject &info, const LeagueService *league)
+{
+    const QString game = info.value(QLatin1String("game")).toString();
+    if (game.isEmpty())
+        return {{"tier", 0}, {"sub", 0}};
+    return league_of(game, info.value(QLatin1String("cups")).toVariant(), league);
+}
+
+QJsonObject SocialLeague::for_player(const QString &player_id, const QVariant &league_cups, const LeagueService *league)
+{
+    if (!player_id.isEmpty() && player_id == MatchLeague::local_id()) {
+        const QJsonObject own = best(own_cups(), league);
+        if (own.value(QLatin1String("cups")).toInteger() >= 0)
+            return own;
+    }
+    return best(league_cups, league);
+}
+
+void SocialLeague::apply(QObject *frame, const QJsonObject &info)
+{
+    if (frame && SceneHooks::has(frame, "set_league"))
+        SceneHooks::call(frame, "set_league", {info.value(QLatin1String("tier")).toInt(), info.value(QLatin1String("sub")).toInt()});
+}
+
+QString SocialLeague::medal_for(int tier)
+{
+    return tier >= 1 && tier <= 3 ? MEDALS.at(tier) : QString();
+}
+
+QString SocialLeague::tier_name(int tier)
+{
+    switch (tier) {
+    case 1: return QStringLiteral("برنز");
+    case 2: return QStringLiteral("نقره");
+    case 3: return QStringLiteral("طلا");
+    default: return {};
+    }
+}
+
+QString SocialLeague::tier_label(int tier, int sub)
+{
+    const QString name = tier_name(tier);
+    if (name.isEmpty())
+        return {};
+    static const QStringList subs = {QStringLiteral("پایه"), QStringLiteral("میانه"), QStringLiteral("عالی")};
+    if (sub < 1 || sub > 3)
+        return name;
+    return QStringLiteral("%1 · %2").arg(name, subs.at(sub - 1));
+}
+
+QString SocialLeague::game_name(const QString &game)
+{
+    if (game == u"backgammon")
+        return QStringLiteral("تخته نرد");
+    if (game == u"ludo")
+        return QStringLiteral("منچ");
+    if (game == u"snakeLadder")
+        return QStringLiteral("مار و پله");
+    return {};
+}
+
+// Tier-up texts.
+
+QString LeagueTierUp::fa_digits(const QString &text)
+{
+    QString s = text;
+    for (QChar &c : s)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = QChar(0x06F0 + (c.unicode() - '0'));
+    return s;
+}
+
+QString LeagueTierUp::league_text(int tier, int sub)
+{
+    const int t = std::clamp(tier, 0, 3);
+    if (t == 0 || sub <= 0)
+        return TIER_FA.at(t);
+    return TIER_FA.at(t) + u' ' + fa_digits(QString::number(sub));
+}
+
+QString LeagueTierUp::change_text(int from_t, int from_s, int to_t, int to_s)
+{
+    return QStringLiteral("%1  ←  %2").arg(league_text(from_t, from_s), league_text(to_t, to_s));
+}
+
+QJsonObject LeagueTierUp::arena_unlocked(int from_t, int to_t)
+{
+    if (to_t <= from_t)
+        return {};
+    const CosmeticCatalog::Arena *chosen = nullptr;
+    for (const CosmeticCatalog::Arena &a : CosmeticCatalog::ARENAS) {
+        if (a.tier <= 0 || a.tier <= from_t || a.tier > to_t)
+            continue;
+        if (!chosen || a.tier > chosen->tier)
+            chosen = &a;
+    }
+    return chosen ? chosen->to_json() : QJsonObject{};
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class LeagueService;
+
+// A player's best league over the three games, and the Persian names and medals of
+// leagues, for the seat cards, the result panel and the social screens.
+class SocialLeague
+{
+public:
+    static inline const QStringList GAMES = {QStringLiteral("backgammon"), QStringLiteral("ludo"), QStringLiteral("snakeLadder")};
+    static inline const QStringList MEDALS = {QString(), QStringLiteral("assets/ui/b/icons/icon_medal_bronze.png"),
+                                              QStringLiteral("assets/ui/b/icons/icon_medal_silver.png"),
+                                              QStringLiteral("assets/ui/b/icons/icon_medal_gold.png")};
+
+    // {"tier", "sub", "cups", "game"} (LeagueInfo).
+    static QJsonObject best(const QVariant &league_cups, const LeagueService *league = nullptr);
+    static QVariantMap own_cups();
+    static QJsonObject league_of(const QString &game, const QVariant &cups, const LeagueService *league = nullptr);
+    static QJsonObject line_league(const QJsonObject &info, const LeagueService *league = nullptr);
+    static QJsonObject for_player(const QString &player_id, const QVariant &league_cups, const LeagueService *league = nullptr);
+    static void apply(QObject *frame, const QJsonObject &info);
+    static QString medal_for(int tier);
+    static QString tier_name(int tier);
+    static QString tier_label(int tier, int sub);
+    static QString game_name(const QString &game);
+
+private:
+    static const LeagueService *service(const LeagueService *given);
+};
+
+// The statics of the tier-up celebration: league texts and the arena a promotion opens.
+class LeagueTierUp
+{
+public:
+    static inline const QStringList TIER_FA = {QStringLiteral("تمرین"), QStringLiteral("برنز"), QStringLiteral("نقره"), QStringLiteral("طلا")};
+    static inline const QString TITLE = QStringLiteral("ارتقای لیگ!");
+    static inline const QString ARENA_LINE = QStringLiteral("میدان تازه باز شد: %1");
+
+    static QString league_text(int tier, int sub);
+    static QString change_text(int from_t, int from_s, int to_t, int to_s);
+    static QString fa_digits(const QString &text);
+    // The arena record ({"key", "display_name", ...}) the promotion unlocks, or {}.
+    static QJsonObject arena_unlocked(int from_t, int to_t);
+};
