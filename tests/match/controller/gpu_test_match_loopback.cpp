@@ -347,7 +347,8 @@ private slots:
         QCOMPARE(panel->property("cup_text").toString(), QStringLiteral("-30"));
         QCOMPARE(panel->property("cup_total_text").toString(), QStringLiteral("90"));
         QVERIFY(panel->property("league_row_shown").toBool());
-        QVERIFY(panel->property("league_change_text").toString().contains(QStringLiteral("Low")));
+        // Bronze medium to bronze low, in the panel's words.
+        QCOMPARE(panel->property("league_change_text").toString(), QStringLiteral("برنز ۲  ←  برنز ۱"));
         QVERIFY(!panel->property("level_up_shown").toBool());
         TestLoop::step(3.0);
         keep(ui->window, "6_result");
