@@ -65,6 +65,7 @@ DiceThrowModalBase {
                 BPlayButton {
                     objectName: "ThrowButton"
                     text: "پرتاب تاس"
+                    width: parent.width
                     anchors.horizontalCenter: parent.horizontalCenter
                     scale: root.button_scale
                     transformOrigin: Item.Center

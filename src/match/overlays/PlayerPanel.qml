@@ -59,6 +59,12 @@ PlayerPanelBase {
                     width: 140; height: 140
                     visible: root.avatar_shown
                 }
+                LeagueFrame {
+                    objectName: "LeagueFrame"
+                    anchors.centerIn: parent
+                    shape: "card"
+                    width: 140; height: 140
+                }
                 BoxPanel {
                     objectName: "BotBadge"
                     style_name: "b_info_pill"

@@ -86,7 +86,7 @@ WinLossPanelBase {
                     Item {
                         width: 96; height: 96
                         visible: root.badge_shown
-                        Item { objectName: "Badge"; anchors.fill: parent }
+                        LeagueFrame { objectName: "Badge"; anchors.fill: parent; shape: "lb" }
                         AvatarDisplay { objectName: "BadgeAvatar"; anchors.centerIn: parent; width: 64; height: 64 }
                     }
                     UiLabel {

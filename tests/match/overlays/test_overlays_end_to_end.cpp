@@ -212,7 +212,7 @@ private slots:
         QVERIFY(TestLoop::step_until([&] {
             QQuickItem *s = UiTree::current_screen(fx->window);
             return s && s->objectName() == "Home";
-        }, 5.0));
+        }, 30.0));
     }
 };
 

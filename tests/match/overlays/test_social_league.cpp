@@ -1,7 +1,10 @@
+#include "match/overlays/league_frame.h"
 #include "match/overlays/social_league.h"
+#include "support/task_runner.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "support/test_loop.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class TestSocialLeague : public QObject
@@ -9,6 +12,36 @@ class TestSocialLeague : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
+
+    void frames_clamp_and_gems()
+    {
+        LeagueFrame f;
+        f.set_league(5, -1);
+        QCOMPARE(f.tier(), 3);
+        QCOMPARE(f.gems_shown(), 0);
+        f.set_league(0, 2);
+        QCOMPARE(f.gems_shown(), 0);
+        QCOMPARE(LeagueArt::frame_path("home2x", 2), QStringLiteral("scenes/match/league/art/home2x_silver.png"));
+        QCOMPARE(LeagueArt::gem_path("home2x", 2), QStringLiteral("scenes/match/league/art/gem_silver_home2x.png"));
+        QCOMPARE(LeagueArt::frame_rect("card", 3), QRectF(6, 11, 188, 174));
+        f.set_shape("lb");
+        f.set_league(2, 2);
+        QCOMPARE(f.gem_rect(1), QRectF(44, 83.5, 8, 8));
+        QCOMPARE(f.gems_shown(), 2);
+    }
+
+    void tier_up_flourish_lands_on_the_target()
+    {
+        LeagueFrame f;
+        QSignalSpy done(&f, &LeagueFrame::flourish_done);
+        f.set_league(1, 3);
+        f.play_tier_up(2, 2);
+        TestLoop::step(3.0, 0.05);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(f.tier(), 2);
+        QCOMPARE(f.sub(), 2);
+        QCOMPARE(f.flash(), 0.0);
+    }
 
     void league_texts()
     {
