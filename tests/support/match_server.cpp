@@ -226,7 +226,7 @@ void MatchServer::answer_move(const GameServerPeer::Frame &f)
 void MatchServer::answer_resign(const GameServerPeer::Frame &f)
 {
     Game *g = game_of_player(f.env.player_id);
-    if (!g || g->id != f.env.data.value("GameId").toString())
+    if (!g || g->id != f.env.data.value("GameId").toString() || !conclude_on_resign)
         return;
     g->over = true;
     const QString winner = f.env.player_id == g->seats.p1 ? g->seats.p2 : g->seats.p1;

@@ -74,6 +74,9 @@ public:
     QString emote_refusal;
     qint64 emote_coins = 950;
     qint64 emote_gems = 30;
+    // RESIGN_FROM_GAME is answered with the game's conclusion and a snapshot; off, the
+    // test pushes its own conclusion.
+    bool conclude_on_resign = true;
 
     // A backgammon table that plays the moves, state requests and rethrows of its game
     // itself (BackgammonTable::answer); the server answers those only when it declines.

@@ -13,6 +13,9 @@
 #include "match/dice_throw/dice_throw.h"
 #include "match/gem_actions_config.h"
 #include "match/match_scenes.h"
+#include "match/overlays/rules_popup.h"
+#include "match/powers/buy_power_popup.h"
+#include "match/powers/power_pickup_picker.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/catalog/emote_catalog.h"
 #include "shared/ui/callable.h"
@@ -86,6 +89,8 @@ void MatchControllerBase::install()
 {
     MatchToast::sink = [](const QString &message, int type) { MatchControllerBase::match_toast(message, type); };
     match_scenes::set_controller_class(&MatchControllerBase::staticMetaObject);
+    SceneRegistry::add(POWER_PICKUP_PICKER_SCENE, QUrl(PowerPickupPicker::SCENE));
+    SceneRegistry::add(BUY_POWER_POPUP_SCENE, QUrl(BuyPowerPopup::POPUP_SCENE));
 }
 
 void MatchControllerBase::match_toast(const QString &message, int type)
@@ -134,14 +139,39 @@ QString MatchControllerBase::_local_id() const
     return gm ? gm->MyAccountId : QString();
 }
 
+namespace {
+
+// A seat card's field, under its QML spelling (first letter lower-cased) or its own.
+QVariant panel_field(const QObject *panel, const char *qml_name, const char *name)
+{
+    if (!panel)
+        return {};
+    const QVariant v = panel->property(qml_name);
+    return v.isValid() ? v : panel->property(name);
+}
+
+} // namespace
+
 QString MatchControllerBase::panel_player_id(const QObject *panel)
 {
-    return panel ? panel->property("PlayerId").toString() : QString();
+    return panel_field(panel, "playerId", "PlayerId").toString();
 }
 
 QString MatchControllerBase::panel_player_name(const QObject *panel)
 {
-    return panel ? panel->property("PlayerName").toString() : QString();
+    return panel_field(panel, "playerName", "PlayerName").toString();
+}
+
+bool MatchControllerBase::panel_is_empty_seat(const QObject *panel)
+{
+    if (!panel)
+        return true;
+    const QVariant v = panel->property("_empty_seat");
+    if (v.isValid())
+        return v.toBool();
+    // The seat card shows its avatar exactly while the seat is filled.
+    const QVariant shown = panel->property("avatar_shown");
+    return shown.isValid() && !shown.toBool();
 }
 
 void MatchControllerBase::start_sequence()
@@ -355,14 +385,8 @@ void MatchControllerBase::_on_chat_pressed()
 
 void MatchControllerBase::_on_power_help_pressed()
 {
-    const QUrl url = SceneRegistry::url(RULES_POPUP_SCENE);
-    QQuickItem *popup = spawn_scene(RULES_POPUP_SCENE, this);
-    if (!popup) {
-        Log::warn(QStringLiteral("MatchControllerBase: the rules popup %1 is not available").arg(url.toString()));
-        return;
-    }
-    if (!SceneHooks::call(popup, "open_for", {_match_game_type(), _rules_live()}))
-        SceneHooks::call(popup, "open", {_match_game_type(), _rules_live()});
+    if (!RulesPopup::open(this, _match_game_type(), _rules_live()))
+        Log::warn(QStringLiteral("MatchControllerBase: the rules popup could not be opened"));
 }
 
 void MatchControllerBase::_on_report_requested()

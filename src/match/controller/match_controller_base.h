@@ -89,7 +89,7 @@ public:
     static constexpr int RESIGN_DOUBLE_TAP_MS = 400;
     static inline const QString POWER_PICKUP_PICKER_SCENE = QStringLiteral("scenes/shared/power_pickup_picker");
     static inline const QString BUY_POWER_POPUP_SCENE = QStringLiteral("scenes/match/components/buy_power_popup");
-    static inline const QString RULES_POPUP_SCENE = QStringLiteral("rules_popup");
+    static inline const QString RULES_POPUP_SCENE = QStringLiteral("scenes/match/overlays/rules_popup");
 
     // Screen capture for reports.
     static constexpr int CAPTURE_MAX_WIDTH = 1280;
@@ -258,6 +258,15 @@ public:
     static inline const QString RESIGN_TEXT = QStringLiteral("با اعلام باخت، این بازی را می‌بازی. مطمئنی؟");
     static inline const QString RESIGN_CONFIRM = QStringLiteral("اعلام باخت");
     static inline const QString RESIGN_CANCEL = QStringLiteral("ادامه بازی");
+    static inline const QString REASON_YOU_WON = QStringLiteral("شما برنده شدید!");
+    static inline const QString REASON_YOU_LOST = QStringLiteral("شما باختید!");
+    static inline const QString REASON_THEY_RESIGNED = QStringLiteral("حریف تسلیم شد");
+    static inline const QString REASON_YOU_RESIGNED = QStringLiteral("شما تسلیم شدید");
+    static inline const QString REASON_THEIR_TIME = QStringLiteral("زمان حریف تمام شد");
+    static inline const QString REASON_YOUR_TIME = QStringLiteral("زمان شما تمام شد");
+    static inline const QString REASON_DRAW = QStringLiteral("بازی مساوی شد");
+    static inline const QString REASON_OTHER_WON = QStringLiteral("تبریک! شما برنده شدید");
+    static inline const QString REASON_OTHER = QStringLiteral("بازی به پایان رسید");
     static QString gem_failure_text(const QString &code);
 
 signals:
@@ -307,6 +316,7 @@ protected:
     // A seat panel's PlayerId / PlayerName ("" when it has none).
     static QString panel_player_id(const QObject *panel);
     static QString panel_player_name(const QObject *panel);
+    static bool panel_is_empty_seat(const QObject *panel);
 
 private slots:
     void _on_auto_pilot_toggled_slot(bool on);

@@ -75,14 +75,14 @@ void MatchControllerBase::free_resign_dialog()
 QString MatchControllerBase::_localize_reason(const QString &reason, bool did_win)
 {
     if (reason == u"NaturalWin" || reason == u"all_checkers_borne_off")
-        return did_win ? QStringLiteral("شما برنده شدید!") : QStringLiteral("شما باختید!");
+        return did_win ? REASON_YOU_WON : REASON_YOU_LOST;
     if (reason == u"Resignation" || reason == u"resignation")
-        return did_win ? QStringLiteral("حریف تسلیم شد") : QStringLiteral("شما تسلیم شدید");
+        return did_win ? REASON_THEY_RESIGNED : REASON_YOU_RESIGNED;
     if (reason == u"Timeout" || reason == u"reserve_timeout")
-        return did_win ? QStringLiteral("زمان حریف تمام شد") : QStringLiteral("زمان شما تمام شد");
+        return did_win ? REASON_THEIR_TIME : REASON_YOUR_TIME;
     if (reason == u"Draw")
-        return QStringLiteral("بازی مساوی شد");
-    return did_win ? QStringLiteral("تبریک! شما برنده شدید") : QStringLiteral("بازی به پایان رسید");
+        return REASON_DRAW;
+    return did_win ? REASON_OTHER_WON : REASON_OTHER;
 }
 
 QString MatchControllerBase::league_label(const QJsonObject &resolution)
@@ -159,7 +159,7 @@ MatchConclusion MatchControllerBase::_work_out_conclusion(const QJsonObject &msg
     c.coins = Wire::as_int(rewards, QStringLiteral("CoinsEarned"));
     c.gems = Wire::as_int(rewards, QStringLiteral("GemsEarned"));
     c.cups_change = Wire::as_int(rewards, QStringLiteral("CupsChange"));
-    c.leveled_up = Wire::as_bool(rewards, QStringLiteral("LeveledUp"));
+    c.leveled_up = rewards.value(QLatin1String("LeveledUp")).toBool(false);
     c.new_level = Wire::as_int(rewards, QStringLiteral("NewLevel"));
 
     const QString game = _match_game_type();
@@ -224,7 +224,7 @@ void MatchControllerBase::_handle_game_concluded(const QJsonObject &msg)
     QObject *board = property("board").value<QObject *>();
     if (!c.is_draw && !c.winner_id.isEmpty()) {
         for (QQuickItem *panel : _emote_panels()) {
-            if (!panel || !panel->window() || panel->property("_empty_seat").toBool())
+            if (!panel || !panel->window() || panel_is_empty_seat(panel))
                 continue;
             if (panel_player_id(panel) == c.winner_id) {
                 SceneHooks::call(panel, "set_dimmed", {false});

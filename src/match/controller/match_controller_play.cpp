@@ -59,6 +59,12 @@ ScreenFx *screen_fx(QQuickItem *item)
     return ScreenFx::Instance();
 }
 
+// A banner icon: the image itself, none for a null one.
+QVariant icon_arg(const QImage &icon)
+{
+    return icon.isNull() ? QVariant() : QVariant(icon);
+}
+
 // The slot count of the power inventory.
 constexpr int POWER_SLOT_COUNT = 3;
 
@@ -293,8 +299,7 @@ void MatchControllerBase::play_power_cast_flourish(const QString &power_name, co
     if (_overlays) {
         SceneHooks::call(_overlays, "flash_screen", {tint});
         if (!power_name.isEmpty())
-            SceneHooks::call(_overlays, "show_power_banner",
-                             {power_name, icon.isNull() ? QVariant() : QVariant(icon), tint});
+            SceneHooks::call(_overlays, "show_power_banner", {power_name, icon_arg(icon), tint});
     }
 }
 
@@ -422,8 +427,7 @@ void MatchControllerBase::on_gem_action(const QJsonObject &msg)
             const QColor tint = display.value(QStringLiteral("tint")).value<QColor>();
             const QImage icon = display.value(QStringLiteral("icon")).value<QImage>();
             SceneHooks::call(_overlays, "show_power_banner",
-                             {BANNER_BUY.arg(name, power, gems), icon.isNull() ? QVariant() : QVariant(icon),
-                              tint.isValid() ? tint : GEM_BANNER_TINT});
+                             {BANNER_BUY.arg(name, power, gems), icon_arg(icon), tint.isValid() ? tint : GEM_BANNER_TINT});
         }
     }
     const QString local = _local_id();
@@ -506,7 +510,7 @@ QString MatchControllerBase::chat_emote_target()
     const QString local = _local_id();
     QString bot;
     for (QQuickItem *panel : _emote_panels()) {
-        if (!panel || panel->property("_empty_seat").toBool())
+        if (!panel || panel_is_empty_seat(panel))
             continue;
         const QString pid = panel_player_id(panel);
         if (pid.isEmpty() || pid == local)
@@ -569,8 +573,9 @@ void MatchControllerBase::on_emote_received(const QJsonObject &msg)
     const QString sender = Wire::as_str(msg, QStringLiteral("SenderPlayerId"));
     const QString target = Wire::as_str(msg, QStringLiteral("TargetPlayerId"));
     const QString emote_id = Wire::as_str(msg, QStringLiteral("EmoteId"));
-    const QImage icon = EmoteCatalog::texture(emote_id);
-    if (icon.isNull()) {
+    // The overlays take the icon by its packaged path and resolve it themselves.
+    const QString icon_path = EmoteCatalog::path_of(emote_id);
+    if (EmoteCatalog::texture(emote_id).isNull()) {
         Log::warn(QStringLiteral("MatchControllerBase: emote \"%1\" has no icon; not shown").arg(emote_id));
         return;
     }
@@ -586,13 +591,13 @@ void MatchControllerBase::on_emote_received(const QJsonObject &msg)
                                    ? SceneHooks::call(sender_panel, "avatar_config").value_or(QVariant()).toString()
                                    : QString();
         SceneHooks::call(dock, "append_emote_bubble",
-                         {!sender.isEmpty() && sender == _local_id(), panel_player_name(sender_panel), icon, avatar});
+                         {!sender.isEmpty() && sender == _local_id(), panel_player_name(sender_panel), icon_path, avatar});
     }
     for (QQuickItem *p : panels) {
         if (!p || panel_player_id(p) != target)
             continue;
         if (_overlays)
-            SceneHooks::call(_overlays, "play_emote", {icon, UiTree::rect_in(p, nullptr)});
+            SceneHooks::call(_overlays, "play_emote", {icon_path, UiTree::rect_in(p, nullptr)});
         if (AudioManager *audio = AudioManager::Instance())
             audio->play_event(QStringLiteral("ui_tone"));
         break;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/services/backgammon_game_service.h"
+#include "match/controller/match_scene_base.h"
+#include "shared/ui/ui_parts.h"
+#include "singletons/game_manager.h"
+
+#include <QQuickItem>
+#include <QtQml/qqml.h>
+
+// A two-seat match over the backgammon service, as a game's controller fills the hooks:
+// the seats are the scene's "SeatLocal" and "SeatOpponent", the game view its "Game".
+class TwoSeatMatch : public MatchSceneBase
+{
+    Q_OBJECT
+public:
+    explicit TwoSeatMatch(QQuickItem *parent = nullptr) : MatchSceneBase(parent) {}
+
+    int ready_calls = 0;
+    int exit_calls = 0;
+    int resigns = 0;
+    int ticks = 0;
+    int pilot_on = 0;
+    int pilot_off = 0;
+    int gem_ui_refreshes = 0;
+    QString game_type = QStringLiteral("backgammon");
+    QVariantMap power_display;
+    QVariantList buy_entries;
+
+    static void register_type() { qmlRegisterType<TwoSeatMatch>("TorvaTest", 1, 0, "TwoSeatMatch"); }
+
+    QString _match_game_type() const override { return game_type; }
+    void _on_match_ready() override
+    {
+        ++ready_calls;
+        MatchSceneBase::_on_match_ready();
+        // As a game's controller: the conclusion once its own animations are done (none here).
+        if (BackgammonGameService *s = service())
+            connect(s, &GameServiceBase::game_concluded, this, [this](const QJsonObject &msg) { _handle_game_concluded(msg); });
+    }
+    void _on_match_exit() override
+    {
+        ++exit_calls;
+        MatchSceneBase::_on_match_exit();
+    }
+    void _send_resign() override
+    {
+        ++resigns;
+        if (BackgammonGameService *s = service())
+            s->send_resignation();
+    }
+    QString _match_game_id() const override { return service() ? service()->current_game_id : QString(); }
+    GameServiceBase *_gem_service() override { return service(); }
+    QVariantMap _gem_power_display(int) override { return power_display; }
+    QVariantList _gem_buy_entries() override { return buy_entries; }
+    void _refresh_gem_ui() override { ++gem_ui_refreshes; }
+    QObject *_resolve_game_view() override { return UiParts::find_unique(this, QStringLiteral("Game")); }
+    QList<QQuickItem *> _emote_panels() override
+    {
+        QList<QQuickItem *> out;
+        for (const char *name : {"SeatLocal", "SeatOpponent"})
+            if (QQuickItem *p = UiParts::find_item(this, QString::fromLatin1(name)))
+                out << p;
+        return out;
+    }
+    QQuickItem *_resolve_local_panel() override { return UiParts::find_item(this, QStringLiteral("SeatLocal")); }
+    QQuickItem *_resolve_panel_by_sender_name(const QString &name) override
+    {
+        for (QQuickItem *p : _emote_panels())
+            if (panel_player_name(p) == name)
+                return p;
+        return nullptr;
+    }
+    void _on_auto_pilot_tick() override { ++ticks; }
+    QList<bool> flares;
+    void _flare_arena(bool big) override
+    {
+        flares << big;
+        MatchSceneBase::_flare_arena(big);
+    }
+    void _on_auto_pilot_enabled() override { ++pilot_on; }
+    void _on_auto_pilot_disabled() override { ++pilot_off; }
+
+    // For the tests: the protected state.
+    bool concluded() const { return _match_concluded; }
+    qint64 result_level() const { return _result_level; }
+    QByteArray snapshot() const { return _board_snapshot; }
+    int fade_token() const { return _dice_fade_token; }
+    bool local_rattle() const { return _dice_local_rattle; }
+    QObject *session_view() const { return _view; }
+
+private:
+    BackgammonGameService *service() const
+    {
+        GameManager *gm = GameManager::Instance();
+        return gm ? gm->Backgammon : nullptr;
+    }
+};
