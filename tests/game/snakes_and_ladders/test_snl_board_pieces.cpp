@@ -2,6 +2,7 @@
 #include "game/snakes_and_ladders/snl_board_layout.h"
 #include "game/snakes_and_ladders/snl_cell_layer.h"
 #include "game/snakes_and_ladders/snl_dice.h"
+#include "game/snakes_and_ladders/snl_kit_ladder.h"
 #include "game/snakes_and_ladders/snl_number_chips.h"
 #include "game/snakes_and_ladders/snl_token.h"
 #include "shared/catalog/cosmetic_catalog.h"
@@ -325,6 +326,49 @@ private slots:
         const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
         if (!dir.isEmpty())
             shot.save(dir + QStringLiteral("/snl_chips_%1.png").arg(width));
+    }
+
+    void ladders()
+    {
+        SnlKitLadder l;
+        l.setup(1, 21);
+        QCOMPARE(l.from_cell(), 1);
+        QVERIFY(std::abs(l.rail_length() - 216.74) < 1e-6);
+        QCOMPARE(l.rung_count(), 6);
+        const QList<QPointF> rungs = l.rung_centers();
+        QVERIFY(near(rungs.first(), l.from_c() + (l.to_c() - l.from_c()) / 12));
+        QVERIFY(near(rungs.last(), l.from_c() + (l.to_c() - l.from_c()) * 11 / 12));
+        QVERIFY(l.covers(SnlNumberChips::number_rect_of(1)));
+        QVERIFY(!l.covers(SnlNumberChips::number_rect_of(11)));
+        QVERIFY(!l.covers(SnlNumberChips::number_rect_of(60)));
+        l.setup(1, 2);
+        QCOMPARE(l.rung_count(), 3);
+        l.setup(7, 7);
+        QCOMPARE(l.rung_count(), 0);
+        QVERIFY(!l.covers(QRectF(0, 0, 963.7, 963.7)));
+    }
+
+    void ladder_glow_and_look()
+    {
+        WindowFixture w(720, 720);
+        QQuickItem *board = w.make("import QtQuick\nRectangle { width: 720; height: 720; color: '#e8d3a8' }", w.window->contentItem());
+        auto *l = qobject_cast<SnlKitLadder *>(w.make("import QtQuick\nimport Torva.Game.Snakes\nSnlKitLadder { anchors.fill: parent }", board));
+        QVERIFY(l);
+        l->setup(1, 21);
+        auto *l2 = qobject_cast<SnlKitLadder *>(w.make("import QtQuick\nimport Torva.Game.Snakes\nSnlKitLadder { anchors.fill: parent }", board));
+        l2->setup(34, 77);
+        w.settle();
+        QVERIFY(l->triangle_count() > 0);
+        l->glow();
+        step(0.3);
+        QVERIFY(std::abs(l->tint_r() - 1.22) < 1e-6);
+        QVERIFY(std::abs(l->tint_g() - 1.14) < 1e-6);
+        const QImage shot = w.window->grabWindow();
+        const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            shot.save(dir + QStringLiteral("/snl_ladders.png"));
+        step(1.3);
+        QCOMPARE(l->tint_r(), 1.0);
     }
 };
 
