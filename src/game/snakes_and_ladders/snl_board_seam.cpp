@@ -1,6 +1,7 @@
 #include "game/snakes_and_ladders/snl_board_seam.h"
 
 #include "core/log.h"
+#include "shared/ui/scene_hooks.h"
 
 #include <QJSValue>
 #include <QQmlComponent>
@@ -26,69 +27,23 @@ private:
     std::function<void(const QVariant &)> _fn;
 };
 
-QMetaMethod find_method(const QObject *o, const char *name, int argc)
-{
-    const QMetaObject *mo = o->metaObject();
-    QMetaMethod fallback;
-    for (int i = mo->methodCount() - 1; i >= 0; --i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.name() != name)
-            continue;
-        if (argc < 0 || m.parameterCount() == argc)
-            return m;
-        if (!fallback.isValid())
-            fallback = m;
-    }
-    return argc < 0 ? fallback : QMetaMethod();
-}
-
 } // namespace
 
 namespace SnlCall {
 
 bool has(const QObject *o, const char *name)
 {
-    return o && find_method(o, name, -1).isValid();
+    return o && SceneHooks::has(o, name);
 }
 
 bool call(QObject *o, const char *name, const QVariantList &args, QVariant *result)
 {
     if (!o)
         return false;
-    const QMetaMethod m = find_method(o, name, int(args.size()));
-    if (!m.isValid() || args.size() > 10)
-        return false;
-    QVariantList conv;
-    conv.reserve(args.size());
-    for (int i = 0; i < args.size(); ++i) {
-        QVariant v = args.at(i);
-        const QMetaType want = m.parameterMetaType(i);
-        if (want.id() != QMetaType::QVariant && v.metaType() != want) {
-            if (!v.isValid())
-                v = QVariant(want);
-            else if (!v.convert(want))
-                return false;
-        }
-        conv.append(v);
-    }
-    QGenericArgument a[10];
-    for (int i = 0; i < conv.size(); ++i) {
-        const QMetaType want = m.parameterMetaType(i);
-        a[i] = want.id() == QMetaType::QVariant ? QGenericArgument("QVariant", &conv[i])
-                                                : QGenericArgument(want.name(), conv[i].constData());
-    }
-    QVariant ret;
-    QGenericReturnArgument r;
-    const QMetaType rt = m.returnMetaType();
-    if (rt.isValid() && rt.id() != QMetaType::Void) {
-        ret = rt.id() == QMetaType::QVariant ? QVariant() : QVariant(rt);
-        r = rt.id() == QMetaType::QVariant ? QGenericReturnArgument("QVariant", &ret)
-                                           : QGenericReturnArgument(rt.name(), ret.data());
-    }
-    const bool ok = m.invoke(o, Qt::DirectConnection, r, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
-    if (ok && result)
-        *result = ret;
-    return ok;
+    const std::optional<QVariant> r = SceneHooks::call(o, name, args);
+    if (r && result)
+        *result = *r;
+    return r.has_value();
 }
 
 QVariant get(const QObject *o, const char *property)

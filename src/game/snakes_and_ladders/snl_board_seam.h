@@ -63,10 +63,9 @@ struct SnlPieceTypes
 
 namespace SnlCall {
 
-// Whether `o` has a method (or signal) of that name.
+// The scene hooks' name calls, with a null object allowed: whether `o` has the method,
+// and a call by name (false when `o` is null, has no such method or the call fails).
 bool has(const QObject *o, const char *name);
-// Calls a method by name with the arguments converted to its parameter types; false
-// when `o` is null, has no such method or the call fails.
 bool call(QObject *o, const char *name, const QVariantList &args = {}, QVariant *result = nullptr);
 QVariant get(const QObject *o, const char *property);
 bool set(QObject *o, const char *property, const QVariant &value);

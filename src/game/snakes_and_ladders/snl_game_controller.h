@@ -73,7 +73,7 @@ public:
     virtual void apply_state(const QJsonObject &state);
     void build_board(const QJsonObject &board);
     void update_power_cells(const QJsonObject &board_state);
-    virtual void refresh_power_pickup_icons();
+    Q_INVOKABLE virtual void refresh_power_pickup_icons();
     Q_INVOKABLE void refresh_dice_clickable();
     void position_dice_for_active_player(const QJsonObject &board_state);
     virtual void update_draft_modal(const QJsonObject &state, const QString &local_id);

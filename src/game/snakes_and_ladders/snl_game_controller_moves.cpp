@@ -295,6 +295,8 @@ void SnlGameController::update_tokens(const QJsonObject &bs)
             continue;
         }
         token->setVisible(true);
+        // A token's colour is its entry's colour (ColorIndex, else its place), never its place alone.
+        SnlCall::set(token, "color_index", SnlState::color_index(e, i));
         const int pos = SnlState::position(e);
         const int cell = std::max(pos, 1);
         const QList<int> &group = groups[cell];

@@ -63,6 +63,7 @@ static const char *TOKEN_QML = R"(import QtQuick
 Item {
     id: t
     property int player_index: -1
+    property int color_index: -1
     property point board_center: Qt.point(0, 0)
     property bool highlighted: false
     property bool tap_cue: false
@@ -244,6 +245,9 @@ private slots:
     void first_state_prompts_the_local_roll_and_builds_tokens()
     {
         QCOMPARE(game->all_tokens().size(), 2);
+        // Turn order yellow, blue: each token takes its entry's colour.
+        QCOMPARE(game->all_tokens()[0]->property("color_index").toInt(), 1);
+        QCOMPARE(game->all_tokens()[1]->property("color_index").toInt(), 0);
         QVERIFY(calls().contains("show"));
         // Without the board's cell layer no power cell is marked.
         QVERIFY(game->active_power_cells().isEmpty());
