@@ -16,6 +16,9 @@ SnlToken::SnlToken(QQuickItem *parent) : PieceBase(parent)
 {
     set_hop_duration(0.22);
     setAcceptedMouseButtons(Qt::NoButton);
+    // The first bead fills the controller's seam with the awaitable moves.
+    if (!SnlTokenMoves::move_to_center && !SnlTokenMoves::walk_along)
+        install_moves();
 }
 
 SnlToken::~SnlToken()

@@ -1,5 +1,6 @@
 #include "core/frame_ticker.h"
 #include "game/snakes_and_ladders/snl_board_layout.h"
+#include "game/snakes_and_ladders/snl_board_seam.h"
 #include "game/snakes_and_ladders/snl_cell_layer.h"
 #include "game/snakes_and_ladders/snl_dice.h"
 #include "game/snakes_and_ladders/snl_kit_ladder.h"
@@ -208,6 +209,15 @@ private slots:
         t->place_at(SnlBoardLayout::CellCenter(9));
         step(0.5);
         QVERIFY(near(t->board_center(), SnlBoardLayout::CellCenter(9)));
+
+        // The controller's seam moves beads through the same operations.
+        QVERIFY(SnlTokenMoves::move_to_center);
+        auto seam_move = SnlTokenMoves::move_to_center(t, SnlBoardLayout::CellCenter(12), 0.2, PieceBase::Linear,
+                                                       PieceBase::InOut, QString(), false);
+        step(0.3);
+        QVERIFY(near(t->board_center(), SnlBoardLayout::CellCenter(12)));
+        QQuickItem plain;
+        auto ignored = SnlTokenMoves::move_to_center(&plain, QPointF(), 0, PieceBase::Linear, PieceBase::InOut, QString(), false);
     }
 
     void skins()
