@@ -15,9 +15,9 @@ SnlNumberChipsBase {
             horizontalAlignment: Text.AlignHCenter
             text: modelData.text
             textFormat: Text.PlainText
-            color: root.font_color
-            font.family: root.font.family
-            font.bold: root.font.bold
+            color: modelData.color
+            font.family: modelData.family
+            font.bold: modelData.bold
             font.pixelSize: modelData.pixel_size
         }
     }

@@ -218,7 +218,10 @@ QVariantList SnlNumberChips::numerals() const
                                {QStringLiteral("x"), r.x()},
                                {QStringLiteral("width"), r.width()},
                                {QStringLiteral("top"), baseline - fm.ascent()},
-                               {QStringLiteral("pixel_size"), f.pixelSize()}});
+                               {QStringLiteral("pixel_size"), f.pixelSize()},
+                               {QStringLiteral("color"), _font_color},
+                               {QStringLiteral("family"), _font.family()},
+                               {QStringLiteral("bold"), _font.bold()}});
     }
     return out;
 }

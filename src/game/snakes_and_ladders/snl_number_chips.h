@@ -22,7 +22,7 @@ class SnlNumberChips : public QQuickItem
     Q_PROPERTY(double font_cell_fraction MEMBER _font_cell_fraction NOTIFY chips_changed)
     Q_PROPERTY(double pad_cell_fraction MEMBER _pad_cell_fraction NOTIFY chips_changed)
     Q_PROPERTY(bool has_font READ has_font WRITE set_has_font NOTIFY chips_changed)
-    // One entry per chip for the numerals: {text, x, y, width, top, pixel_size}.
+    // One entry per chip for the numerals: {text, x, width, top, pixel_size, color, family, bold}.
     Q_PROPERTY(QVariantList numerals READ numerals NOTIFY chips_changed)
 
 public:
