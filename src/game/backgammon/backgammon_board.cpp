@@ -95,13 +95,13 @@ void BackgammonBoard::build_columns()
         if (component->isError())
             Log::warn(QStringLiteral("BackgammonBoard: column scene: {error}"), {{QStringLiteral("error"), component->errorString()}});
     }
-    for (const RowSpec &spec : ROWS) {
-        QQuickItem *row = required_path(QString::fromLatin1(spec.path));
+    for (const RowSpec &row_def : ROWS) {
+        QQuickItem *row = required_path(QString::fromLatin1(row_def.path));
         if (!row)
             continue;
         _rows.append(row);
         for (int k = 0; k < 6; ++k) {
-            const int code = spec.first + spec.step * k;
+            const int code = row_def.first + row_def.step * k;
             BackgammonColumn *col = nullptr;
             if (component && !component->isError()) {
                 QObject *obj = component->beginCreate(qmlContext(this));
@@ -117,7 +117,7 @@ void BackgammonBoard::build_columns()
             if (!col)
                 continue;
             QQmlEngine::setObjectOwnership(col, QQmlEngine::CppOwnership);
-            col->configure(code, spec.direction, development_aids());
+            col->configure(code, row_def.direction, development_aids());
             connect(col, &BackgammonColumn::column_clicked, this, &BackgammonBoard::point_clicked);
             connect(this, &BackgammonBoard::development_view_changed, col,
                     [this, col] { col->configure(col->point_index(), col->stack_direction(), development_aids()); });
