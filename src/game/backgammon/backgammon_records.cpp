@@ -1,5 +1,6 @@
 #include "game/backgammon/backgammon_records.h"
 
+#include "core/json_read.h"
 #include <QtMath>
 #include <limits>
 
@@ -34,17 +35,7 @@ bool is_origin_code(int code)
 
 int whole(const QJsonValue &v, int fallback)
 {
-    if (!v.isDouble())
-        return fallback;
-    const double d = v.toDouble();
-    if (!qIsFinite(d))
-        return fallback;
-    const double t = std::trunc(d);
-    if (t >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (t <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(t);
+    return JsonRead::whole(v, fallback);
 }
 
 PieceColor color_of(int n)

@@ -1,17 +1,13 @@
 #include "game/ludo/ludo_game_state.h"
 
+#include "core/json_read.h"
 #include <cmath>
 
 namespace LudoGameState {
 
 int read_int(const QJsonValue &v, int fallback)
 {
-    if (!v.isDouble())
-        return fallback;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d > 2147483647.0 || d < -2147483648.0)
-        return fallback;
-    return int(std::trunc(d));
+    return JsonRead::whole(v, fallback);
 }
 
 bool read_bool(const QJsonValue &v, bool fallback)

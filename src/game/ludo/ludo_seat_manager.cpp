@@ -1,5 +1,6 @@
 #include "game/ludo/ludo_seat_manager.h"
 
+#include "core/json_read.h"
 #include "core/clock.h"
 #include "shared/ui/scene_hooks.h"
 #include "core/services/game_context.h"
@@ -8,7 +9,7 @@
 
 namespace {
 QString text_of(const QJsonValue &v) { return v.isString() ? v.toString() : QString(); }
-int int_of(const QJsonValue &v) { return v.isDouble() ? int(v.toDouble()) : 0; }
+int int_of(const QJsonValue &v) { return JsonRead::whole(v); }
 QJsonObject object_of(const QJsonValue &v) { return v.isObject() ? v.toObject() : QJsonObject(); }
 const char *const STATE_KEYS[] = {"YellowPlayer", "BluePlayer", "RedPlayer", "GreenPlayer"};
 } // namespace

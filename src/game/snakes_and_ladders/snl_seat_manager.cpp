@@ -1,5 +1,6 @@
 #include "game/snakes_and_ladders/snl_seat_manager.h"
 
+#include "core/json_read.h"
 #include "game/snakes_and_ladders/snl_state.h"
 #include "match/overlays/player_panel.h"
 #include "singletons/game_manager.h"
@@ -14,8 +15,7 @@ QString str(const QJsonObject &o, const QString &key)
 }
 int whole(const QJsonObject &o, const QString &key)
 {
-    const QJsonValue v = o.value(key);
-    return v.isDouble() ? int(v.toDouble()) : 0;
+    return JsonRead::whole(o.value(key));
 }
 } // namespace
 

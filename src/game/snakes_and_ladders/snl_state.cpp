@@ -1,5 +1,6 @@
 #include "game/snakes_and_ladders/snl_state.h"
 
+#include "core/json_read.h"
 #include "core/log.h"
 
 #include <cmath>
@@ -8,13 +9,7 @@ namespace SnlState {
 
 int whole(const QJsonObject &o, const QString &key, int fallback)
 {
-    const QJsonValue v = o.value(key);
-    if (!v.isDouble())
-        return fallback;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d > 2147483647.0 || d < -2147483648.0)
-        return fallback;
-    return int(std::trunc(d));
+    return JsonRead::whole(o.value(key), fallback);
 }
 
 bool flag(const QJsonObject &o, const QString &key, bool fallback)
