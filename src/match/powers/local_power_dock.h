@@ -1,22 +1,15 @@
 #pragma once
 
-#include "shared/ui/ui_control.h"
+#include "match/powers/power_slot_row.h"
 
-#include <QColor>
-#include <QImage>
-#include <QList>
 #include <QPointer>
-#include <QVariantList>
-#include <qcoro/qcorotask.h>
-
-#include "match/powers/power_slot.h"
 class Tween;
 
 // The local player's power dock beside their seat card: three power slots ("Slot0" to
 // "Slot2") and an optional gem buy button ("BuyButton"). Its slots are clickable only
 // while it is active (the local player's turn). It shows itself exactly when some slot
 // holds an icon or the buy button is there and visible.
-class LocalPowerDock : public UiControl
+class LocalPowerDock : public PowerSlotRow
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LocalPowerDockBase)
@@ -42,22 +35,16 @@ public:
     bool buy_enabled() const { return _buy_enabled; }
     bool has_any() const { return _has_any; }
 
-    void render(const QList<QImage> &icons, const QList<QColor> &tints);
-    Q_INVOKABLE void render(const QVariantList &icons, const QVariantList &tints);
+    using PowerSlotRow::render;
+    void render(const QList<QImage> &icons, const QList<QColor> &tints) override;
     Q_INVOKABLE void set_buy_visible(bool buy_visible);
     Q_INVOKABLE void set_buy_enabled(bool buy_enabled);
     Q_INVOKABLE void set_active(bool active);
     Q_INVOKABLE void set_accent_color(const QColor &color);
-    Q_INVOKABLE void set_slot_selected(int slot_index, bool selected);
-    Q_INVOKABLE void clear_all_selected();
     Q_INVOKABLE void set_slot_passive(int slot_index, bool passive);
     Q_INVOKABLE void set_slot_usable(int slot_index, bool usable);
-    QCoro::Task<> play_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon, QColor final_tint);
-    // Null for an index outside 0..2.
-    Q_INVOKABLE PowerSlot *get_slot(int slot_index) const;
 
 signals:
-    void slot_clicked(int slot_index);
     void buy_clicked();
     void active_changed();
     void accent_changed();
@@ -73,9 +60,5 @@ protected:
     bool _has_any = false;
     bool _buy_visible = false;
     bool _buy_enabled = true;
-    QList<QPointer<PowerSlot>> _slots;
     QPointer<Tween> _pop;
-
-private:
-    void find_slots(bool warn = false);
 };
