@@ -1,12 +1,14 @@
 #pragma once
 
 // What the build-time art generators share: one antialiased transparent canvas drawn
-// by a function and saved as PNG, its folder made as needed.
+// by a function and saved as PNG, its folder made as needed; a blank canvas; a star.
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
 #include <QString>
 
 #include <cstdio>
@@ -32,6 +34,27 @@ inline bool write(const QString &path, int w, int h, const Draw &draw, const cha
         return false;
     }
     return true;
+}
+
+inline QImage canvas(int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+// A star of `points` tips around c, the first tip at angle `turn` (straight up).
+inline QPainterPath star(QPointF c, double outer, double inner, int points, double turn = -M_PI / 2)
+{
+    QPainterPath p;
+    for (int i = 0; i < points * 2; ++i) {
+        const double r = i % 2 ? inner : outer;
+        const double a = turn + M_PI * i / points;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        i == 0 ? p.moveTo(pt) : p.lineTo(pt);
+    }
+    p.closeSubpath();
+    return p;
 }
 
 } // namespace png_art

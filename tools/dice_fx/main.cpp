@@ -1,6 +1,8 @@
 // Draws the signature-effect pictures of the thrown dice: the six motifs (white shapes
 // the particles tint), the halo (128 px) and the glow (64 px).
 //   dice_fx <output dir>   writes <dir>/motif_<name>.png, sig_halo.png, sig_glow.png
+#include "art/png_art.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,25 +14,7 @@
 
 namespace {
 
-QImage canvas(int size)
-{
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QPainterPath star(QPointF c, double outer, double inner, int points)
-{
-    QPainterPath p;
-    for (int i = 0; i < points * 2; ++i) {
-        const double r = i % 2 ? inner : outer;
-        const double a = -M_PI / 2 + M_PI * i / points;
-        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        i == 0 ? p.moveTo(pt) : p.lineTo(pt);
-    }
-    p.closeSubpath();
-    return p;
-}
+using png_art::star;
 
 // A petal-like lobe from the centre out to radius r at angle a.
 QPainterPath lobe(QPointF c, double r, double w, double a)
@@ -47,7 +31,7 @@ QPainterPath lobe(QPointF c, double r, double w, double a)
 
 QImage motif(const QString &name)
 {
-    QImage img = canvas(64);
+    QImage img = png_art::canvas(64, 64);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -77,7 +61,7 @@ QImage motif(const QString &name)
 
 QImage soft(int size, double core)
 {
-    QImage img = canvas(size);
+    QImage img = png_art::canvas(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double r = size / 2.0;
@@ -94,7 +78,7 @@ QImage soft(int size, double core)
 // A ring that fades inwards: the halo spreading from a die at rest.
 QImage halo()
 {
-    QImage img = canvas(128);
+    QImage img = png_art::canvas(128, 128);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(QPointF(64, 64), 64);

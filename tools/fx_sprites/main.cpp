@@ -1,5 +1,7 @@
 // Draws the effect sprites: star pictures, the particle-texture set, the glow and the ring.
 //   fx_sprites <output dir>
+#include "art/png_art.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,25 +15,7 @@
 
 namespace {
 
-QImage canvas(int w, int h)
-{
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QPainterPath star_path(QPointF c, double outer, double inner, int points, double turn = -M_PI / 2)
-{
-    QPainterPath p;
-    for (int i = 0; i < points * 2; ++i) {
-        const double r = i % 2 ? inner : outer;
-        const double a = turn + M_PI * i / points;
-        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        i == 0 ? p.moveTo(pt) : p.lineTo(pt);
-    }
-    p.closeSubpath();
-    return p;
-}
+using png_art::canvas;
 
 void soft_disc(QPainter &p, QPointF c, double r, QColor inner, QColor outer = Qt::transparent)
 {
@@ -53,7 +37,7 @@ QImage star(QColor body)
     QColor halo = body;
     halo.setAlpha(110);
     soft_disc(p, c, 46, halo);
-    const QPainterPath s = star_path(c, 34, 15, 5);
+    const QPainterPath s = png_art::star(c, 34, 15, 5);
     QLinearGradient fill(QPointF(48, 14), QPointF(48, 84));
     fill.setColorAt(0, body.lighter(140));
     fill.setColorAt(1, body);
@@ -75,9 +59,9 @@ QImage sparkle_star()
     soft_disc(p, c, 40, QColor(255, 255, 255, 90));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPath(star_path(c, 44, 7, 4));
+    p.drawPath(png_art::star(c, 44, 7, 4));
     p.setBrush(QColor(255, 255, 255, 160));
-    p.drawPath(star_path(c, 24, 5, 4, -M_PI / 4));
+    p.drawPath(png_art::star(c, 24, 5, 4, -M_PI / 4));
     soft_disc(p, c, 10, Qt::white, QColor(255, 255, 255, 0));
     return img;
 }
@@ -207,7 +191,7 @@ QImage magic()
     soft_disc(p, c, 40, QColor(255, 255, 255, 90));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 235));
-    p.drawPath(star_path(c, 40, 6, 4));
+    p.drawPath(png_art::star(c, 40, 6, 4));
     p.setPen(QPen(QColor(255, 255, 255, 160), 2.5));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 20, 20);

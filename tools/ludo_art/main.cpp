@@ -35,15 +35,7 @@ QColor colour_of(const Palette &p, int c)
 
 QPainterPath star(QPointF c, double r)
 {
-    QPainterPath path;
-    for (int i = 0; i < 10; ++i) {
-        const double rr = i % 2 ? r * 0.45 : r;
-        const double a = -M_PI / 2 + M_PI * i / 5;
-        const QPointF pt(c.x() + rr * std::cos(a), c.y() + rr * std::sin(a));
-        i ? path.lineTo(pt) : path.moveTo(pt);
-    }
-    path.closeSubpath();
-    return path;
+    return png_art::star(c, r, r * 0.45, 5);
 }
 
 bool board(const QString &path, const Palette &pal)
