@@ -21,6 +21,8 @@ QJsonObject LudoTable::state() const
                               {"AvatarUrl", it->id.startsWith(QLatin1String("AI_")) ? QStringLiteral("bot_look") : QString()},
                               {"Level", 3}});
     }
+    if (!timing.isEmpty())
+        st.insert(QStringLiteral("Timing"), timing);
     return st;
 }
 

@@ -30,6 +30,8 @@ public:
     // The event of the next activation.
     QJsonObject next_event;
     QJsonObject session_extra;
+    // The state's Timing record (left out when empty).
+    QJsonObject timing;
 
     // Display names by seat (1..4); the state carries Player1..Player4 records built from
     // the seats and these.

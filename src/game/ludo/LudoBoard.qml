@@ -11,7 +11,12 @@ LudoBoardBase {
     LayoutMirroring.childrenInherit: true
 
     Image {
+        id: background
         objectName: "Background"
+        // The focus dim tints the picture.
+        property color tint: "white"
+        layer.enabled: !Qt.colorEqual(tint, "white")
+        layer.effect: TintEffect { modulate: Qt.vector4d(background.tint.r, background.tint.g, background.tint.b, 1) }
         anchors.fill: parent
         source: root.design === LudoBoardColors.Premium ? "qrc:/scenes/game/ludo/kit/board_premium.png"
                                                         : "qrc:/scenes/game/ludo/kit/board_classic.png"
@@ -30,7 +35,11 @@ LudoBoardBase {
     }
 
     Item {
+        id: pickups
         objectName: "PowerCellOverlayContainer"
+        property color tint: "white"
+        layer.enabled: !Qt.colorEqual(tint, "white")
+        layer.effect: TintEffect { modulate: Qt.vector4d(pickups.tint.r, pickups.tint.g, pickups.tint.b, 1) }
         anchors.fill: parent
         z: 5
     }

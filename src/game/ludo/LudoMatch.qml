@@ -1,12 +1,14 @@
 import QtQuick
 import Torva.Ui
 import Torva.Match.DiceThrow
+import Torva.Match.Overlays
+import Torva.Match.Powers
 import Torva.Game.Ludo
 
-// The classic ludo match: the board in the middle under its game controller, the roll
-// and rethrow buttons below it, the powers' effects over everything but the dice.
-// Seat cards (PanelTopLeft .. PanelBottomRight), the overlays and the power hint bar
-// are the match framework's and join this scene by those names.
+// The classic ludo match: the board in the middle under its game controller, a seat card
+// in each corner (the local one bottom left, with the power dock beside it), the roll and
+// rethrow buttons below the board, the powers' effects over everything but the dice and
+// the overlays over all.
 LudoMatchController {
     id: root
     objectName: "LudoMatch"
@@ -26,6 +28,26 @@ LudoMatchController {
         objectName: "GameContainer"
         anchors.fill: parent
     }
+
+    // The cards are drawn smaller than their own layout so four fit around the board.
+    component Seat: PlayerPanel {
+        scale: 0.7
+        transformOrigin: Item.TopLeft
+        showInventory: true
+        leagueGame: "ludo"
+    }
+    Seat { objectName: "PanelTopLeft"; x: 10; y: 10; chatSide: 1 }
+    Seat { objectName: "PanelTopRight"; x: parent.width - 150; y: 10; chatSide: 1 }
+    Seat {
+        objectName: "PanelBottomLeft"
+        x: 10; y: parent.height - 262
+        chatSide: 0
+        LocalPowerDock {
+            objectName: "LocalPowerDock"
+            anchors { left: parent.right; leftMargin: 20; bottom: parent.bottom }
+        }
+    }
+    Seat { objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 262; chatSide: 0 }
 
     LudoGameController {
         objectName: "Inner"
@@ -58,7 +80,12 @@ LudoMatchController {
     }
 
     StylishButton {
+        id: roll_button
         objectName: "ButtonThrowDice"
+        // The focus dim tints the button.
+        property color tint: "white"
+        layer.enabled: !Qt.colorEqual(tint, "white")
+        layer.effect: TintEffect { modulate: Qt.vector4d(roll_button.tint.r, roll_button.tint.g, roll_button.tint.b, 1) }
         visible: false
         anchors { bottom: parent.bottom; bottomMargin: 150; horizontalCenter: parent.horizontalCenter }
         width: 220
@@ -82,6 +109,12 @@ LudoMatchController {
         height: 72
     }
 
+    LudoPowerHintBar {
+        objectName: "PowerHintBar"
+        anchors { top: parent.top; topMargin: 280; horizontalCenter: parent.horizontalCenter }
+        width: 560
+    }
+
     LudoPowersFx {
         under_path: "GameContainer"
     }
@@ -90,4 +123,12 @@ LudoMatchController {
         objectName: "PhysicalDice"
         anchors.fill: parent
     }
+
+    Timer {
+        objectName: "AutoPilotTimer"
+        repeat: false
+        interval: 800
+    }
+
+    MatchOverlays {}
 }

@@ -14,6 +14,8 @@
 #include "game/ludo/ludo_powers_fx.h"
 #include "game/ludo/aura_fx.h"
 #include "game/ludo/ludo_token.h"
+#include "match/powers/power_fx.h"
+#include "shared/ui/tween.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/ui_parts.h"
 #include "match/ludo_power_catalog.h"
@@ -602,10 +604,48 @@ QCoro::Task<> capture_then_home(QPointer<LudoToken> token, QPointF home)
     token->reset_visuals();
 }
 
+// A SpeedBoost trail on the token, its particles left behind on the token's layer.
+TrailFx *attach_speed_boost_trail(LudoToken *token)
+{
+    TrailFx *trail = nullptr;
+    if (QQmlEngine *engine = qmlEngine(token)) {
+        QQmlComponent c(engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/Powers/TrailFx.qml")));
+        trail = qobject_cast<TrailFx *>(c.beginCreate(qmlContext(token)));
+        if (trail) {
+            trail->setParent(token);
+            trail->setParentItem(token);
+            trail->set_variant(TrailFx::SpeedBoost);
+            trail->set_particle_space(token->parentItem());
+            c.completeCreate();
+        } else {
+            Log::warn(QStringLiteral("LudoGameController: no trail scene: {problem}"), {{QStringLiteral("problem"), c.errorString()}});
+        }
+    }
+    if (!trail) {
+        trail = new TrailFx(token);
+        trail->set_variant(TrailFx::SpeedBoost);
+        trail->set_particle_space(token->parentItem());
+    }
+    trail->setObjectName(QStringLiteral("SpeedBoostTrail"));
+    trail->setPosition(QPointF(LudoToken::SIZE / 2, LudoToken::SIZE / 2));
+    return trail;
+}
+
 QCoro::Task<> move_with_speed_boost_trail(QPointer<LudoToken> token, QPointF target)
 {
-    // The trail effect of the power bursts lives with the match powers; the move is the token's.
+    if (!token)
+        co_return;
+    QPointer<TrailFx> trail = attach_speed_boost_trail(token);
+    trail->StartTrail();
     co_await token->move_to_async_ludo(target);
+    if (!trail)
+        co_return;
+    trail->StopTrail();
+    // The last particles fade before the trail goes.
+    Tween::create(trail)->pause(0.5)->on_finished([trail] {
+        if (trail)
+            trail->deleteLater();
+    });
 }
 
 void start(QCoro::Task<> &&task)

@@ -170,7 +170,7 @@ PlayerPanelBase {
         anchors.fill: parent
         radius: 22
         color: root.modulate_color
-        opacity: root.modulate_color === Qt.rgba(1, 1, 1, 1) ? 0 : 0.45
+        opacity: Qt.colorEqual(root.modulate_color, "white") ? 0 : 0.45
         visible: opacity > 0
     }
     MouseArea {

@@ -296,11 +296,17 @@ void PlayerPanel::set_digits_color(const QColor &c)
 
 QColor PlayerPanel::modulate_color() const
 {
-    if (_empty_seat)
-        return PANEL_EMPTY_COLOR;
-    if (_dimmed)
-        return PANEL_DIM_COLOR;
-    return QColor(Qt::white);
+    const QColor base = _empty_seat ? PANEL_EMPTY_COLOR : _dimmed ? PANEL_DIM_COLOR : QColor(Qt::white);
+    return QColor::fromRgbF(base.redF() * _modulate.redF(), base.greenF() * _modulate.greenF(),
+                            base.blueF() * _modulate.blueF(), base.alphaF() * _modulate.alphaF());
+}
+
+void PlayerPanel::set_modulate(const QColor &c)
+{
+    if (!c.isValid() || c == _modulate)
+        return;
+    _modulate = c;
+    _apply_modulate();
 }
 
 void PlayerPanel::_apply_modulate()

@@ -60,6 +60,8 @@ class PlayerPanel : public UiControl
     Q_PROPERTY(QString chrome_style READ chrome_style NOTIFY color_changed)
     Q_PROPERTY(int glow_variant READ glow_variant NOTIFY color_changed)
     Q_PROPERTY(QColor modulate_color READ modulate_color NOTIFY looks_changed)
+    // A tint effects may write (white = none); the card shows it over its own state tint.
+    Q_PROPERTY(QColor modulate READ modulate WRITE set_modulate NOTIFY looks_changed)
     Q_PROPERTY(bool offline_shown READ offline_shown NOTIFY looks_changed)
     Q_PROPERTY(bool shield_shown READ shield_shown NOTIFY looks_changed)
     Q_PROPERTY(bool target_shown READ target_shown NOTIFY looks_changed)
@@ -166,6 +168,8 @@ public:
     QString chrome_style() const { return QStringLiteral("b_") + CARD_STYLES.at(std::clamp(PanelColor, 0, 5)); }
     int glow_variant() const { return glow_variant_for(PanelColor); }
     QColor modulate_color() const;
+    QColor modulate() const { return _modulate; }
+    void set_modulate(const QColor &c);
     bool offline_shown() const { return !_online; }
     bool shield_shown() const { return _shield; }
     bool target_shown() const { return _targetable; }
@@ -228,6 +232,7 @@ protected:
     void wake_frames();
 
     bool _active = false;
+    QColor _modulate = Qt::white;
     bool _winner = false;
     bool _online = true;
     bool _dimmed = false;

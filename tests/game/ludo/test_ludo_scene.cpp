@@ -6,6 +6,7 @@
 #include "game/ludo/ludo_focus_controller.h"
 #include "game/ludo/ludo_game_controller.h"
 #include "game/ludo/ludo_token.h"
+#include "match/powers/power_fx.h"
 #include "support/ludo_records.h"
 #include "support/service_rig.h"
 #include "support/window_fixture.h"
@@ -27,6 +28,7 @@ class SceneCtrl : public LudoGameController
 {
 public:
     static inline int me = Yellow;
+    void boost_next_move_of(int token_index) { _pending_speed_boost_token_index = token_index; }
 
 protected:
     int _my_color() const override { return me; }
@@ -87,6 +89,7 @@ private slots:
     }
 
     void first_state_placed_then_moves_and_captures();
+    void speed_boost_move_leaves_a_trail();
     void stacked_tokens_lower_foot_on_top();
     void real_taps_send_the_offered_move();
     void selection_lights_and_focus();
@@ -147,6 +150,38 @@ void TestLudoScene::first_state_placed_then_moves_and_captures()
     QCOMPARE(b->get_token(Yellow, 1)->opacity(), 1.0);
     QCOMPARE(b->get_token(Yellow, 2)->position(), target_of(Yellow, 2, 36));
     QCOMPARE(b->get_token(Green, 0)->position(), green_before);
+}
+
+void TestLudoScene::speed_boost_move_leaves_a_trail()
+{
+    Desc d = scene_state();
+    push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(d)));
+    static_cast<SceneCtrl *>(ctrl.data())->boost_next_move_of(2);
+    // Yellow 2 moves under the boost, Yellow 1 beside it without one.
+    d.seats[Yellow].tracks = {-1, 9, 36, -1};
+    d.turn = Blue;
+    d.moves = {};
+    push(MessageType::LUDO_STATE_UPDATE, LudoRecords::update(LudoRecords::state(d)));
+    LudoToken *boosted = ctrl->board()->get_token(Yellow, 2);
+    LudoToken *plain = ctrl->board()->get_token(Yellow, 1);
+    TestLoop::step(0.1);
+    QPointer<TrailFx> trail = boosted->findChild<TrailFx *>(QStringLiteral("SpeedBoostTrail"));
+    QVERIFY(trail);
+    QCOMPARE(trail->variant(), int(TrailFx::SpeedBoost));
+    QVERIFY(trail->emitting());
+    QCOMPARE(trail->particle_space(), boosted->parentItem());
+    QVERIFY(!plain->findChild<TrailFx *>());
+    // It stops when the token arrives and is gone half a second later.
+    QVERIFY(TestLoop::step_until([&] { return boosted->position() == target_of(Yellow, 2, 36); }, 3.0, 1.0 / 60));
+    TestLoop::step(1.0 / 60);
+    QVERIFY(trail && !trail->emitting());
+    TestLoop::step(0.6, 1.0 / 60);
+    QVERIFY(TestLoop::wait_for([&] { return trail.isNull(); }));
+    // The boost was for one move only.
+    d.seats[Yellow].tracks = {-1, 9, 40, -1};
+    push(MessageType::LUDO_STATE_UPDATE, LudoRecords::update(LudoRecords::state(d)));
+    TestLoop::step(0.1);
+    QVERIFY(!boosted->findChild<TrailFx *>());
 }
 
 void TestLudoScene::stacked_tokens_lower_foot_on_top()
@@ -222,6 +257,9 @@ void TestLudoScene::focus_dims_and_lets_taps_through()
     }
     for (LudoToken *t : b->all_tokens())
         QVERIFY(t->dimmed() && t->acceptedMouseButtons() == Qt::NoButton);
+    // The picture and the pickup layer take the dim; the flat dice stay readable.
+    QCOMPARE(b->background()->property("tint").value<QColor>(), LudoFocusController::DIM);
+    QCOMPARE(b->power_overlay_container()->property("tint").value<QColor>(), LudoFocusController::DIM);
     shot("focus_all_dimmed");
 
     // Again with other lists: exactly the second set is bright.
@@ -238,6 +276,8 @@ void TestLudoScene::focus_dims_and_lets_taps_through()
 
     focus.exit_focus();
     QVERIFY(!focus.is_active());
+    QCOMPARE(b->background()->property("tint").value<QColor>(), QColor(Qt::white));
+    QCOMPARE(b->power_overlay_container()->property("tint").value<QColor>(), QColor(Qt::white));
     for (LudoCell *c : b->all_cells())
         QVERIFY(!c->dimmed() && c->acceptedMouseButtons() == Qt::LeftButton);
     for (LudoToken *t : b->all_tokens())

@@ -2,6 +2,9 @@
 #include "core/frame_ticker.h"
 #include "core/services/game_context.h"
 #include "game/ludo/ludo_board.h"
+#include "game/ludo/ludo_focus_controller.h"
+#include "game/ludo/ludo_power_vfx.h"
+#include "match/overlays/player_panel.h"
 #include "game/ludo/ludo_match_controller.h"
 #include "game/ludo/ludo_powers_fx.h"
 #include "match/dice_throw/dice_throw.h"
@@ -17,25 +20,10 @@ namespace {
 
 void frames(double seconds) { TestLoop::step(seconds, 1.0 / 60); }
 
-// The classic match scene with four seat cards that keep what they are told.
+// The classic match scene with its own seat cards, with or without the effects node.
 QByteArray scene(bool with_fx)
 {
-    QByteArray card = R"(component Card: Item {
-        property string player_id
-        property string player_name
-        property bool shield: false
-        property int shield_calls: 0
-        width: 200; height: 360
-        function set_player(id, name, avatar, level) { player_id = id; player_name = name }
-        function set_shield_active(on) { shield = on; shield_calls++ }
-        function shows_empty_seat() { return true }
-    })";
-    QByteArray qml = "import QtQuick\nimport Torva.Game.Ludo\nLudoMatch {\n" + card + R"(
-    Card { objectName: "PanelTopLeft"; x: 0; y: 0 }
-    Card { objectName: "PanelTopRight"; x: 520; y: 0 }
-    Card { objectName: "PanelBottomLeft"; x: 0; y: 920 }
-    Card { objectName: "PanelBottomRight"; x: 520; y: 920 }
-})";
+    QByteArray qml = "import QtQuick\nimport Torva.Game.Ludo\nLudoMatch {}";
     if (!with_fx)
         qml.replace("LudoMatch {", "LudoMatch {\n    Component.onCompleted: { var fx = null; for (var i = 0; i < children.length; ++i) if (children[i].objectName === \"PowersFx\") fx = children[i]; if (fx) fx.destroy() }");
     return qml;
@@ -106,7 +94,43 @@ private slots:
     void spent_die_dims_and_recovers();
     void bad_updates_are_ignored();
     void no_auto_pilot_in_release();
+    void focus_and_fallback_tints_reach_the_real_parts();
 };
+
+void TestLudoMatch::focus_and_fallback_tints_reach_the_real_parts()
+{
+    open();
+    auto *board = qobject_cast<LudoBoard *>(UiParts::find_path(UiParts::find_item(m, "Inner"), "Board"));
+    auto *blue = qobject_cast<PlayerPanel *>(m->panel_for(2));
+    QVERIFY(board && blue);
+    QQuickItem *roll = m->dice_button();
+    QVERIFY(roll);
+    // The focus dims the roll button and the unlit seats, and gives them back.
+    LudoFocusController focus(board, m, nullptr);
+    focus.enter_focus({}, {1});
+    QCOMPARE(roll->property("tint").value<QColor>(), LudoFocusController::DIM);
+    QCOMPARE(blue->modulate_color(), PlayerPanel::PANEL_DIM_COLOR);
+    QCOMPARE(qobject_cast<PlayerPanel *>(m->panel_for(1))->modulate_color(), QColor(Qt::white));
+    focus.exit_focus();
+    QCOMPARE(roll->property("tint").value<QColor>(), QColor(Qt::white));
+    QCOMPARE(blue->modulate_color(), QColor(Qt::white));
+
+    // A fallback tint shows on the real card over its state and returns to white.
+    QCOMPARE(LudoPowerVfx::modulate_of(blue), QVector4D(1, 1, 1, 1));
+    LudoPowerVfx::play_freeze_vfx(blue);
+    frames(0.1);
+    const QColor mid = blue->modulate_color();
+    QVERIFY2(mid != QColor(Qt::white) && mid.alphaF() == 1.0, qPrintable(mid.name(QColor::HexArgb)));
+    frames(3.0);
+    QCOMPARE(blue->modulate(), QColor(Qt::white));
+    QCOMPARE(blue->modulate_color(), QColor(Qt::white));
+    // Over a dimmed card the tint multiplies the dim.
+    blue->set_dimmed(true);
+    blue->set_modulate(QColor::fromRgbF(0.5, 1, 1, 1));
+    QVERIFY(std::abs(blue->modulate_color().redF() - PlayerPanel::PANEL_DIM_COLOR.redF() * 0.5) < 0.002);
+    blue->set_modulate(QColor());
+    QCOMPARE(blue->modulate(), QColor::fromRgbF(0.5, 1, 1, 1));
+}
 
 void TestLudoMatch::seats_board_and_rules()
 {
@@ -172,12 +196,12 @@ void TestLudoMatch::shield_rings_with_and_without_fx()
             {"GameState", state(2, true, {{"BluePlayer", QJsonObject{{"HasShield", true}}}, {"RedPlayer", QJsonArray{}}})}});
         QQuickItem *blue = m->panel_for(2);
         if (with_fx) {
-            QVERIFY(!blue->property("shield").toBool());
+            QVERIFY(!blue->property("shield_shown").toBool());
             QVERIFY(fx->is_shield_armed(2));
             QVERIFY(!fx->is_shield_armed(3));
         } else {
-            QVERIFY(blue->property("shield").toBool());
-            QVERIFY(!m->panel_for(3)->property("shield").toBool());
+            QVERIFY(blue->property("shield_shown").toBool());
+            QVERIFY(!m->panel_for(3)->property("shield_shown").toBool());
         }
         cleanup();
     }

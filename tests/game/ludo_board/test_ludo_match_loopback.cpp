@@ -6,6 +6,7 @@
 #include "game/ludo/ludo_powers_fx.h"
 #include "match/gem_actions_config.h"
 #include "match/ludo_power_catalog.h"
+#include "match/overlays/player_panel.h"
 #include "support/log_capture.h"
 #include "support/ludo_table.h"
 #include "support/service_rig.h"
@@ -21,29 +22,12 @@
 // the server receives it, and nothing else is sent.
 namespace {
 
-// The cards are declared beside the scene, not inside it, so the scene stays the plain
-// match type its game controller looks for.
+// The real scene, inside a plain item as a screen host would hold it.
 const QByteArray SCENE = R"(import QtQuick
 import Torva.Game.Ludo
 Item {
     width: 720; height: 1280
-    component Card: Item {
-        property string player_id
-        property bool active
-        property var turn: []
-        width: 200; height: 360
-        function set_player(id, name, avatar, level) { player_id = id }
-        function set_active(on) { active = on }
-        function start_turn(seconds, reserve) { turn = [seconds, reserve] }
-        function stop_turn() { turn = [] }
-        function set_dimmed(on) { }
-    }
-    LudoMatch {
-        Card { objectName: "PanelTopLeft" }
-        Card { objectName: "PanelTopRight"; x: 520 }
-        Card { objectName: "PanelBottomLeft"; y: 920 }
-        Card { objectName: "PanelBottomRight"; x: 520; y: 920 }
-    }
+    LudoMatch {}
 })";
 
 LudoMatchController *open_scene(WindowFixture &w, std::unique_ptr<QQuickItem> &holder)
@@ -109,6 +93,8 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     WindowFixture w(720, 1280);
     LudoMatchController::service_provider = [&] { return rig.ludo.get(); };
     table.desc.turn = 1;
+    table.timing = QJsonObject{{"TurnDurationMs", 30000}, {"TurnStartTime", double(turn_start)},
+                               {"ReserveTimeRemaining", QJsonObject{{ServiceRig::ME, 40}}}};
     std::unique_ptr<QQuickItem> holder;
     auto *m = open_scene(w, holder);
     QVERIFY(m);
@@ -122,11 +108,36 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QCOMPARE(m->my_color(), 1);
     auto *board = qobject_cast<LudoBoard *>(UiParts::find_path(UiParts::find_item(m, "Inner"), "Board"));
     QCOMPARE(board->rotation(), 90.0);
-    QQuickItem *mine = UiParts::find_item(m, "PanelBottomLeft");
-    QCOMPARE(mine->property("player_id").toString(), ServiceRig::ME);
-    QVERIFY(mine->property("active").toBool());
+    // The real cards: Yellow (local) bottom left, then clockwise Green, Red, Blue.
+    auto card = [&](const char *name) { return qobject_cast<PlayerPanel *>(UiParts::find_item(m, name)); };
+    PlayerPanel *mine = card("PanelBottomLeft");
+    QVERIFY(mine);
+    QCOMPARE(m->local_panel(), mine);
+    QCOMPARE(mine->player_id(), ServiceRig::ME);
+    QCOMPARE(card("PanelTopLeft")->player_id(), QStringLiteral("AI_g"));
+    QCOMPARE(card("PanelTopRight")->player_id(), QStringLiteral("AI_r"));
+    QCOMPARE(card("PanelBottomRight")->player_id(), QStringLiteral("p2"));
+    QCOMPARE(card("PanelBottomRight")->panel_color(), int(PlayerPanel::Blue));
+    QCOMPARE(mine->panel_color(), int(PlayerPanel::Yellow));
+    // The clock runs from the turn's start; the reserve is the local player's entry.
+    QVERIFY(mine->lit_shown());
+    QVERIFY(mine->turn_running());
+    QVERIFY2(mine->turn_remaining() > 18 && mine->turn_remaining() <= 20.5, qPrintable(QString::number(mine->turn_remaining())));
+    QCOMPARE(mine->reserve_remaining(), 40.0);
+    QVERIFY(!card("PanelTopRight")->turn_running());
     QCOMPARE(m->_rules_live(), (QVariantMap{{"BeadsToWin", 2}, {"EntryRule", 1}}));
-    Q_UNUSED(turn_start)
+    // The overlays, the hint bar and the dock are the framework's own pieces.
+    QObject *overlays = UiParts::find_unique(m, QStringLiteral("Overlays"));
+    QVERIFY(overlays);
+    QVERIFY(m->power_hint_bar() && !m->power_hint_bar()->isVisible());
+    QQuickItem *dock = m->local_power_dock();
+    QVERIFY(dock);
+    QCOMPARE(dock->objectName(), QStringLiteral("LocalPowerDock"));
+    QVERIFY(TestLoop::wait_for([&] { return dock->property("active").toBool(); }));
+    // The local turn's prompt is up over the board.
+    auto *prompt = UiParts::find_unique(qobject_cast<QQuickItem *>(overlays), QStringLiteral("DiceThrow"));
+    QVERIFY(prompt);
+    QVERIFY(TestLoop::step_until([&] { return prompt->property("prompt_shown").toBool(); }, 2.0, 1.0 / 60));
 
     // A roll from the button.
     QQuickItem *roll = UiParts::find_item(m, "ButtonThrowDice");
@@ -179,7 +190,7 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     table.desc.dice = 0;
     table.desc.pending.clear();
     table.push_state();
-    QVERIFY(TestLoop::wait_for([&] { return UiParts::find_item(m, "PanelTopRight")->property("active").toBool(); }));
+    QVERIFY(TestLoop::wait_for([&] { return card("PanelTopRight")->lit_shown(); }));
     QVERIFY(!roll->isVisible());
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->is_anticipating(); }, 3.0, 1.0 / 60));
 
