@@ -3,6 +3,7 @@
 #include "core/frame_ticker.h"
 #include "core/log.h"
 #include "core/services/match_league.h"
+#include "match/powers/power_inventory.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_parts.h"
@@ -367,6 +368,15 @@ void PlayerPanel::emote_catcher_pressed()
 }
 
 // Powers.
+
+QCoro::Task<> PlayerPanel::play_power_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon,
+                                                QColor final_tint)
+{
+    QPointer<PowerInventory> inventory = qobject_cast<PowerInventory *>(_inventory.data());
+    if (!inventory)
+        co_return;
+    co_await inventory->play_gain_async(slot_index, std::move(roulette_icons), std::move(final_icon), std::move(final_tint));
+}
 
 void PlayerPanel::render_inventory(const QVariantList &icons, const QVariantList &tints)
 {

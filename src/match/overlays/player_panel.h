@@ -3,6 +3,8 @@
 #include "shared/ui/ui_control.h"
 
 #include <QColor>
+#include <QImage>
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QRectF>
 #include <QVariant>
@@ -115,6 +117,8 @@ public:
     Q_INVOKABLE virtual void set_chat_side(int side);
     Q_INVOKABLE void render_inventory(const QVariantList &icons, const QVariantList &tints);
     Q_INVOKABLE void set_inventory_interactive(bool interactive);
+    // The gain roulette on an inline slot; ends at once without the inline row.
+    QCoro::Task<> play_power_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon, QColor final_tint);
     Q_INVOKABLE void set_slot_selected(int slot_index, bool selected);
     Q_INVOKABLE void clear_slot_selection();
     Q_INVOKABLE void set_slot_targetable(int slot_index, bool on);
