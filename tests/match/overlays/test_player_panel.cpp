@@ -62,6 +62,27 @@ private slots:
 
     void cleanup() { fx.reset(); }
 
+    // Opened alone the card runs its development harness; inside a scene it does not.
+    void harness_only_alone()
+    {
+        QVERIFY(!a->harness_on());
+        QQuickItem *alone = fx->create(QStringLiteral("PlayerPanel {}"), true, QStringLiteral("import Torva.Match.Overlays"));
+        TestLoop::step(TaskRunner::FRAME, TaskRunner::FRAME);
+        auto *card = qobject_cast<PlayerPanel *>(alone);
+        QVERIFY(card && card->is_ready() && card->harness_on());
+        QVERIFY(UiParts::find_unique(card, QStringLiteral("TestHarness"))->property("visible").toBool());
+        auto *inventory = UiParts::find_unique_as<PowerInventory>(card, QStringLiteral("PowerInventory"));
+        QVERIFY(!inventory->get_slot(0)->IsEmpty());
+        QVERIFY(!inventory->get_slot(1)->IsEmpty());
+        QVERIFY(inventory->get_slot(2)->IsEmpty());
+        QTest::keyClick(fx->window, Qt::Key_5); // the fifth action: red
+        QCOMPARE(card->panel_color(), int(PlayerPanel::Red));
+        card->harness_action(2);
+        QCOMPARE(card->panel_color(), int(PlayerPanel::Blue));
+        card->harness_action(17);
+        QVERIFY(inventory->get_slot(0)->IsEmpty());
+    }
+
     void power_gain_fills_an_inline_slot()
     {
         auto *inventory = UiParts::find_unique_as<PowerInventory>(a, QStringLiteral("PowerInventory"));
