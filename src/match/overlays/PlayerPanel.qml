@@ -235,4 +235,21 @@ PlayerPanelBase {
             y: root.chatSide === 0 ? anchor.height - height : root.chatSide === 1 ? 0 : (anchor.height - height) / 2
         }
     }
+    // The development harness, shown only when the card runs by itself.
+    Grid {
+        objectName: "TestHarness"
+        visible: root.harness_on
+        x: root.width + 24
+        columns: 3
+        spacing: 6
+        Repeater {
+            model: root.harness_on ? root.harness_actions : []
+            BButton {
+                required property int index
+                required property string modelData
+                text: modelData
+                onPressed: root.harness_action(index)
+            }
+        }
+    }
 }

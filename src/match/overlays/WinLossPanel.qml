@@ -166,6 +166,6 @@ WinLossPanelBase {
                 }
             }
         }
-        Item { objectName: "TierUp"; anchors.fill: parent }
+        LeagueTierUp { objectName: "TierUp" }
     }
 }

@@ -4,7 +4,9 @@
 #include "core/services/chat_net_service.h"
 #include "core/services/match_toast.h"
 #include "match/overlays/emote_list_model.h"
+#include "shared/catalog/emote_catalog.h"
 #include "shared/ui/callable.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -77,6 +79,20 @@ void ChatDock::_ready()
         UiParts::connect_signal(es, "pressed()", this, [this] { emit focus_input(); });
     _emotes->rebuild();
     bind_chat();
+    // Opened alone (a developer previewing the dock): one bubble of each kind.
+    if (window() && UiTree::current_screen(window()) == this)
+        add_preview_bubbles();
+}
+
+void ChatDock::add_preview_bubbles()
+{
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    append_me_bubble(QString(), QStringLiteral("سلام! آماده‌ای؟"), now);
+    append_opp_bubble(QStringLiteral("حریف"), QStringLiteral("بزن بریم!"), now);
+    const QList<EmoteCatalog::Emote> emotes = EmoteCatalog::EMOTES();
+    const QString icon = emotes.isEmpty() ? QString() : emotes.first().path;
+    append_emote_bubble(true, QString(), icon);
+    append_emote_bubble(false, QStringLiteral("حریف"), icon);
 }
 
 void ChatDock::bind_chat()

@@ -100,6 +100,7 @@ private:
                 const QVariant &avatar_config);
     QString avatar_for(bool is_me, const QString &name) const;
     void bind_chat();
+    void add_preview_bubbles();
 
     ChatBubbleModel *_bubbles;
     EmoteListModel *_emotes;

@@ -3,6 +3,13 @@
 #include "core/frame_ticker.h"
 #include "core/log.h"
 #include "core/services/match_league.h"
+#include "core/services/match_toast.h"
+#include "match/ludo_power_catalog.h"
+#include "match/powers/local_power_dock.h"
+#include "match/powers/power_inventory.h"
+#include "shared/ui/ui_tree.h"
+
+#include <QKeyEvent>
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_parts.h"
@@ -114,6 +121,131 @@ void PlayerPanel::_ready()
     set_active(false);
     emit looks_changed();
     emit player_changed();
+    if (window() && UiTree::current_screen(window()) == this)
+        start_harness();
+}
+
+namespace {
+
+QList<QImage> harness_icons()
+{
+    return {LudoPowerCatalog::icon_for(int(LudoPowerType::Shield)), LudoPowerCatalog::icon_for(int(LudoPowerType::Tornado)), QImage()};
+}
+
+QList<QColor> harness_tints()
+{
+    return {Qt::white, Qt::white, Qt::white};
+}
+
+} // namespace
+
+// A developer opened the card alone: a sample player on a running turn, with every
+// state a button (or a key) away.
+void PlayerPanel::start_harness()
+{
+    _harness = true;
+    set_player(QStringLiteral("dev_player"), QStringLiteral("بازیکن نمونه"), QString(), 12);
+    start_turn(30);
+    show_chat_bubble(QStringLiteral("سلام! این یک پیام نمونه است."), 60);
+    if (auto *dock = qobject_cast<LocalPowerDock *>(_local_power_dock.data())) {
+        dock->render(harness_icons(), harness_tints());
+        dock->set_active(true);
+    }
+    harness_fill_row();
+    connect(this, &PlayerPanel::power_slot_clicked, this, [this](int slot) {
+        if (!_harness || slot < 0 || slot > 1)
+            return;
+        clear_slot_selection();
+        set_slot_selected(slot, true);
+        const int type = int(slot == 0 ? LudoPowerType::Shield : LudoPowerType::Tornado);
+        MatchToast::match_toast(QStringLiteral("dev: %1").arg(LudoPowerCatalog::name_of(type)));
+    });
+    setFocus(true);
+    emit harness_changed();
+}
+
+void PlayerPanel::harness_fill_row()
+{
+    ShowInventory = true;
+    if (auto *row = qobject_cast<PowerInventory *>(_inventory.data()))
+        row->render(harness_icons(), harness_tints());
+    set_inventory_interactive(true);
+    emit looks_changed();
+}
+
+QStringList PlayerPanel::harness_actions() const
+{
+    return {QStringLiteral("Active"), QStringLiteral("Online"), QStringLiteral("Blue"), QStringLiteral("Green"),
+            QStringLiteral("Red"), QStringLiteral("Yellow"), QStringLiteral("Chat"), QStringLiteral("Time bank"),
+            QStringLiteral("Long chat"), QStringLiteral("Chat side"), QStringLiteral("Turn 30 s"),
+            QStringLiteral("Turn 5 s + 300 s"), QStringLiteral("Stop turn"), QStringLiteral("Dock active"),
+            QStringLiteral("Clear dock"), QStringLiteral("Row"), QStringLiteral("Fill row"), QStringLiteral("Clear row")};
+}
+
+void PlayerPanel::harness_action(int index)
+{
+    auto *dock = qobject_cast<LocalPowerDock *>(_local_power_dock.data());
+    switch (index) {
+    case 0: set_active(!_active); break;
+    case 1: set_online(!_online); break;
+    case 2: set_color(Blue); break;
+    case 3: set_color(Green); break;
+    case 4: set_color(Red); break;
+    case 5: set_color(Yellow); break;
+    case 6: show_chat_bubble(QStringLiteral("سلام!")); break;
+    case 7:
+        _harness_bank = !_harness_bank;
+        set_time_bank(0.6, 1.0);
+        set_time_bank_visible(_harness_bank);
+        break;
+    case 8:
+        show_chat_bubble(QStringLiteral("این یک پیام بلند است که باید در چند خط شکسته شود تا دیده شود حباب گفتگو چطور بزرگ می‌شود."));
+        break;
+    case 9:
+        _harness_side = (_harness_side + 1) % 4;
+        set_chat_side(_harness_side);
+        show_chat_bubble(QString::number(_harness_side), 5);
+        break;
+    case 10: start_turn(30); break;
+    case 11: start_turn(5, 300); break;
+    case 12: stop_turn(); break;
+    case 13:
+        if (dock)
+            dock->set_active(!dock->IsActive());
+        break;
+    case 14:
+        if (dock)
+            dock->render(QList<QImage>{}, QList<QColor>{});
+        break;
+    case 15:
+        _harness_row = !_harness_row;
+        ShowInventory = _harness_row;
+        set_inventory_interactive(_harness_row);
+        emit looks_changed();
+        break;
+    case 16: harness_fill_row(); break;
+    case 17:
+        if (auto *row = qobject_cast<PowerInventory *>(_inventory.data()))
+            row->render(QList<QImage>{}, QList<QColor>{});
+        break;
+    default: break;
+    }
+}
+
+void PlayerPanel::keyPressEvent(QKeyEvent *event)
+{
+    static const int keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
+                               Qt::Key_8, Qt::Key_9, Qt::Key_0, Qt::Key_T, Qt::Key_R, Qt::Key_Y};
+    if (_harness) {
+        for (int i = 0; i < 13; ++i) {
+            if (event->key() == keys[i]) {
+                harness_action(i);
+                event->accept();
+                return;
+            }
+        }
+    }
+    UiControl::keyPressEvent(event);
 }
 
 void PlayerPanel::wake_frames()
@@ -373,6 +505,15 @@ void PlayerPanel::emote_catcher_pressed()
 }
 
 // Powers.
+
+QCoro::Task<> PlayerPanel::play_power_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon,
+                                                QColor final_tint)
+{
+    QPointer<PowerInventory> inventory = qobject_cast<PowerInventory *>(_inventory.data());
+    if (!inventory)
+        co_return;
+    co_await inventory->play_gain_async(slot_index, std::move(roulette_icons), std::move(final_icon), std::move(final_tint));
+}
 
 void PlayerPanel::render_inventory(const QVariantList &icons, const QVariantList &tints)
 {

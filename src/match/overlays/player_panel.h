@@ -3,6 +3,8 @@
 #include "shared/ui/ui_control.h"
 
 #include <QColor>
+#include <QImage>
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QRectF>
 #include <QVariant>
@@ -34,6 +36,8 @@ class PlayerPanel : public UiControl
     Q_PROPERTY(bool showTurnRing MEMBER ShowTurnRing NOTIFY looks_changed)
     Q_PROPERTY(bool showChat MEMBER ShowChat NOTIFY looks_changed)
     Q_PROPERTY(bool showInventory MEMBER ShowInventory NOTIFY looks_changed)
+    Q_PROPERTY(bool harness_on READ harness_on NOTIFY harness_changed)
+    Q_PROPERTY(QStringList harness_actions READ harness_actions CONSTANT)
     Q_PROPERTY(QString leagueGame MEMBER LeagueGame NOTIFY looks_changed)
     // Fields.
     Q_PROPERTY(QString playerId READ player_id NOTIFY player_changed)
@@ -117,6 +121,12 @@ public:
     Q_INVOKABLE virtual void set_chat_side(int side);
     Q_INVOKABLE void render_inventory(const QVariantList &icons, const QVariantList &tints);
     Q_INVOKABLE void set_inventory_interactive(bool interactive);
+    // The gain roulette on an inline slot; ends at once without the inline row.
+    // The development harness's buttons (only when the card's scene runs by itself).
+    Q_INVOKABLE void harness_action(int index);
+    bool harness_on() const { return _harness; }
+    QStringList harness_actions() const;
+    QCoro::Task<> play_power_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon, QColor final_tint);
     Q_INVOKABLE void set_slot_selected(int slot_index, bool selected);
     Q_INVOKABLE void clear_slot_selection();
     Q_INVOKABLE void set_slot_targetable(int slot_index, bool on);
@@ -210,10 +220,12 @@ signals:
     void ring_changed();
     void clock_changed();
     void bubble_changed();
+    void harness_changed();
 
 protected:
     void _ready() override;
     void geometryChange(const QRectF &next, const QRectF &old) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     virtual void frame(double delta);
     virtual void _render_turn();
@@ -239,6 +251,12 @@ protected:
     bool _empty_seat = false;
     bool _emote_tap_enabled = false;
     bool _inventory_interactive = false;
+    void start_harness();
+    void harness_fill_row();
+    bool _harness = false;
+    int _harness_side = 0;
+    bool _harness_bank = false;
+    bool _harness_row = true;
     double _turn_remaining = 0.0;
     double _turn_total = 0.0;
     double _reserve_remaining = 0.0;

@@ -1,10 +1,12 @@
 #include "match/overlays/social_league.h"
 
+#include "core/asset_resolver.h"
 #include "core/backend/league_service.h"
 #include "core/services/match_league.h"
 #include "core/services/player_state.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/ui/scene_hooks.h"
+#include "shared/ui/ui_parts.h"
 #include "singletons/game_manager.h"
 
 namespace {
@@ -95,6 +97,29 @@ QJsonObject SocialLeague::for_player(const QString &player_id, const QVariant &l
     return best(league_cups, league);
 }
 
+void SocialLeague::show_board_line(QQuickItem *row, const QVariantMap &entry, const QString &game, const LeagueService *league)
+{
+    if (!row)
+        return;
+    QVariant cups;
+    if (!entry.isEmpty() && !game.isEmpty()) {
+        const QString id = entry.value(QStringLiteral("PlayerId")).toString();
+        const QVariant own = !id.isEmpty() && id == MatchLeague::local_id() ? own_cups().value(game) : QVariant();
+        cups = own.isValid() && !own.isNull() ? own : entry.value(QStringLiteral("LeagueCups")).toMap().value(game);
+    }
+    const QJsonObject l = game.isEmpty() ? QJsonObject{{"tier", 0}, {"sub", 0}} : league_of(game, cups, league);
+    const int tier = l.value(QLatin1String("tier")).toInt();
+    const int sub = l.value(QLatin1String("sub")).toInt();
+    if (QObject *line = UiParts::find_unique(row, QStringLiteral("LeagueRow")))
+        line->setProperty("visible", tier > 0);
+    if (QObject *label = UiParts::find_unique(row, QStringLiteral("LeagueLabel")))
+        label->setProperty("text", tier_label(tier, sub));
+    if (QObject *medal = UiParts::find_unique(row, QStringLiteral("LeagueMedal"))) {
+        const QString icon = medal_for(tier);
+        medal->setProperty("source", icon.isEmpty() || !AssetResolver::exists(icon) ? QUrl() : AssetResolver::resolve_url(icon));
+    }
+}
+
 void SocialLeague::apply(QObject *frame, const QJsonObject &info)
 {
     if (frame && SceneHooks::has(frame, "set_league"))
@@ -136,42 +161,4 @@ QString SocialLeague::game_name(const QString &game)
     if (game == u"snakeLadder")
         return QStringLiteral("مار و پله");
     return {};
-}
-
-// Tier-up texts.
-
-QString LeagueTierUp::fa_digits(const QString &text)
-{
-    QString s = text;
-    for (QChar &c : s)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            c = QChar(0x06F0 + (c.unicode() - '0'));
-    return s;
-}
-
-QString LeagueTierUp::league_text(int tier, int sub)
-{
-    const int t = std::clamp(tier, 0, 3);
-    if (t == 0 || sub <= 0)
-        return TIER_FA.at(t);
-    return TIER_FA.at(t) + u' ' + fa_digits(QString::number(sub));
-}
-
-QString LeagueTierUp::change_text(int from_t, int from_s, int to_t, int to_s)
-{
-    return QStringLiteral("%1  ←  %2").arg(league_text(from_t, from_s), league_text(to_t, to_s));
-}
-
-QJsonObject LeagueTierUp::arena_unlocked(int from_t, int to_t)
-{
-    if (to_t <= from_t)
-        return {};
-    const CosmeticCatalog::Arena *chosen = nullptr;
-    for (const CosmeticCatalog::Arena &a : CosmeticCatalog::ARENAS) {
-        if (a.tier <= 0 || a.tier <= from_t || a.tier > to_t)
-            continue;
-        if (!chosen || a.tier > chosen->tier)
-            chosen = &a;
-    }
-    return chosen ? chosen->to_json() : QJsonObject{};
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class LeagueService;
+class QQuickItem;
 
 // A player's best league over the three games, and the Persian names and medals of
 // leagues, for the seat cards, the result panel and the social screens.
@@ -23,6 +24,9 @@ public:
     static QJsonObject league_of(const QString &game, const QVariant &cups, const LeagueService *league = nullptr);
     static QJsonObject line_league(const QJsonObject &info, const LeagueService *league = nullptr);
     static QJsonObject for_player(const QString &player_id, const QVariant &league_cups, const LeagueService *league = nullptr);
+    // Fills a leaderboard row's LeagueRow, LeagueLabel and LeagueMedal from its entry.
+    static void show_board_line(QQuickItem *row, const QVariantMap &entry, const QString &game,
+                                const LeagueService *league = nullptr);
     static void apply(QObject *frame, const QJsonObject &info);
     static QString medal_for(int tier);
     static QString tier_name(int tier);
@@ -31,19 +35,4 @@ public:
 
 private:
     static const LeagueService *service(const LeagueService *given);
-};
-
-// The statics of the tier-up celebration: league texts and the arena a promotion opens.
-class LeagueTierUp
-{
-public:
-    static inline const QStringList TIER_FA = {QStringLiteral("تمرین"), QStringLiteral("برنز"), QStringLiteral("نقره"), QStringLiteral("طلا")};
-    static inline const QString TITLE = QStringLiteral("ارتقای لیگ!");
-    static inline const QString ARENA_LINE = QStringLiteral("میدان تازه باز شد: %1");
-
-    static QString league_text(int tier, int sub);
-    static QString change_text(int from_t, int from_s, int to_t, int to_s);
-    static QString fa_digits(const QString &text);
-    // The arena record ({"key", "display_name", ...}) the promotion unlocks, or {}.
-    static QJsonObject arena_unlocked(int from_t, int to_t);
 };

@@ -9,6 +9,7 @@
 #include "core/services/player_state.h"
 #include "core/services/snl_game_service.h"
 #include "match/overlays/reward_popup.h"
+#include "match/overlays/league_tier_up.h"
 #include "match/overlays/social_league.h"
 #include "shared/ui/amount_format.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -427,7 +428,7 @@ void WinLossPanel::league_beat(int serial, LeagueSteps steps, double delay)
         } else if (steps.to_s > steps.from_s) {
             _last_beat = QStringLiteral("sub_up");
             if (badge)
-                SceneHooks::call(badge, "play_sub_level_up", {steps.to_s});
+                SceneHooks::call(badge, "play_sub_up", {steps.to_s});
         }
     };
     if (delay > 0)

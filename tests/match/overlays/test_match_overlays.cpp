@@ -1,5 +1,6 @@
 #include "core/frame_ticker.h"
 #include "core/log.h"
+#include "match/overlays/chat_dock.h"
 #include "match/overlays/dice_throw_modal.h"
 #include "match/overlays/match_menu.h"
 #include "match/overlays/match_overlays.h"
@@ -77,6 +78,24 @@ private slots:
     void cleanup()
     {
         fx.reset();
+    }
+
+    // The chat dock opened alone shows one sample bubble of each kind; in a match, none.
+    void chat_dock_preview_only_alone()
+    {
+        QQuickItem *alone = fx->create(QStringLiteral("ChatDock {}"), true, QStringLiteral("import Torva.Match.Overlays"));
+        QVERIFY(alone);
+        TestLoop::step(TaskRunner::FRAME, TaskRunner::FRAME);
+        auto *dock = qobject_cast<ChatDock *>(alone);
+        QVERIFY(dock && dock->is_ready());
+        auto *bubbles = qobject_cast<QAbstractItemModel *>(dock->bubbles());
+        QCOMPARE(bubbles->rowCount(), 4);
+        QQuickItem *holder = fx->make("import QtQuick\nimport Torva.Match.Overlays\nItem { ChatDock {} }", fx->host);
+        QVERIFY(holder);
+        TestLoop::step(TaskRunner::FRAME, TaskRunner::FRAME);
+        auto *in_match = holder->findChild<ChatDock *>();
+        QVERIFY(in_match && in_match->is_ready());
+        QCOMPARE(qobject_cast<QAbstractItemModel *>(in_match->bubbles())->rowCount(), 0);
     }
 
     // What the back key closes, topmost first.

@@ -1,6 +1,9 @@
 #include "../../singletons/audio/recording_backend.h"
 #include "match/overlays/chat_bubble_tail.h"
 #include "match/overlays/player_panel.h"
+#include "match/powers/power_inventory.h"
+#include "match/powers/power_slot.h"
+#include "shared/ui/ui_parts.h"
 #include "singletons/audio/audio_buses.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -58,6 +61,44 @@ private slots:
     }
 
     void cleanup() { fx.reset(); }
+
+    // Opened alone the card runs its development harness; inside a scene it does not.
+    void harness_only_alone()
+    {
+        QVERIFY(!a->harness_on());
+        QQuickItem *alone = fx->create(QStringLiteral("PlayerPanel {}"), true, QStringLiteral("import Torva.Match.Overlays"));
+        TestLoop::step(TaskRunner::FRAME, TaskRunner::FRAME);
+        auto *card = qobject_cast<PlayerPanel *>(alone);
+        QVERIFY(card && card->is_ready() && card->harness_on());
+        QVERIFY(UiParts::find_unique(card, QStringLiteral("TestHarness"))->property("visible").toBool());
+        auto *inventory = UiParts::find_unique_as<PowerInventory>(card, QStringLiteral("PowerInventory"));
+        QVERIFY(!inventory->get_slot(0)->IsEmpty());
+        QVERIFY(!inventory->get_slot(1)->IsEmpty());
+        QVERIFY(inventory->get_slot(2)->IsEmpty());
+        QTest::keyClick(fx->window, Qt::Key_5); // the fifth action: red
+        QCOMPARE(card->panel_color(), int(PlayerPanel::Red));
+        card->harness_action(2);
+        QCOMPARE(card->panel_color(), int(PlayerPanel::Blue));
+        card->harness_action(17);
+        QVERIFY(inventory->get_slot(0)->IsEmpty());
+    }
+
+    void power_gain_fills_an_inline_slot()
+    {
+        auto *inventory = UiParts::find_unique_as<PowerInventory>(a, QStringLiteral("PowerInventory"));
+        QVERIFY(inventory && inventory->get_slot(1));
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        // An empty pool sets the final icon without a roulette.
+        auto done = TaskRunner::start(a->play_power_gain_async(1, {}, icon, Qt::red));
+        TestLoop::step_until([&] { return *done; }, 1.0, TaskRunner::FRAME);
+        QVERIFY(*done);
+        QVERIFY(!inventory->get_slot(1)->IsEmpty());
+        QVERIFY(inventory->get_slot(0)->IsEmpty());
+        auto none = TaskRunner::start(a->play_power_gain_async(7, {icon}, icon, Qt::red));
+        TestLoop::step_until([&] { return *none; }, 1.0, TaskRunner::FRAME);
+        QVERIFY(*none);
+    }
 
     void clock_text_data()
     {

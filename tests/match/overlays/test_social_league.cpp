@@ -1,4 +1,5 @@
 #include "match/overlays/league_frame.h"
+#include "match/overlays/league_tier_up.h"
 #include "match/overlays/social_league.h"
 #include "support/task_runner.h"
 #include "shared/catalog/cosmetic_catalog.h"
