@@ -5,14 +5,19 @@
 #include "core/services/backgammon_game_service.h"
 #include "core/services/match_session.h"
 #include "game/backgammon/backgammon_board.h"
+#include "game/backgammon/backgammon_column.h"
 #include "game/backgammon/backgammon_game_controller.h"
 #include "game/backgammon/backgammon_records.h"
+#include "game/backgammon/bg_dice_director.h"
+#include "match/dice_throw/dice_throw.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+
+#include <algorithm>
 
 using namespace Backgammon;
 
@@ -110,21 +115,42 @@ void BackgammonMatchController::_setup_dice()
     BackgammonBoard *board = _inner->board();
     if (!board)
         return;
-    // The director (a node of this scene) is driven through its invokable operations.
-    const bool set_up = QMetaObject::invokeMethod(_director, "setup_from_scene", Q_ARG(QObject *, dice),
-                                                  Q_ARG(QQuickItem *, board), Q_ARG(QQuickItem *, _dice_hud(board)));
-    if (!set_up) {
+    _size_dice();
+    // The director throws in the theme the base picks for the local player, asked at
+    // each throw so a change of cosmetics reaches the next roll.
+    if (auto *director = qobject_cast<BgDiceDirector *>(_director.data())) {
+        director->setup(dice, board, _dice_hud(board), [self = QPointer(this)] {
+            return self ? self->_dice_theme_key() : QString();
+        });
+    } else if (!QMetaObject::invokeMethod(_director, "setup_from_scene", Q_ARG(QObject *, dice),
+                                          Q_ARG(QQuickItem *, board), Q_ARG(QQuickItem *, _dice_hud(board)))) {
         Log::warn(QStringLiteral("BackgammonMatchController: the dice director offers no set-up; classic dice shown"));
         return;
     }
     _inner->set_physical_dice(true);
-    _view_connections << connect(_inner, &BackgammonGameController::roll_requested, _director,
-                                 [d = _director] { QMetaObject::invokeMethod(d, "roll_pressed"); });
+    _view_connections << connect(_inner, &BackgammonGameController::roll_requested, _director, [this] {
+        // Sized while the dice are still idle: the rattle and the throw keep this size.
+        _size_dice();
+        QMetaObject::invokeMethod(_director, "roll_pressed");
+    });
     UiParts::connect_signal(_director, "roll_timed_out()", this, [this] { _refresh_gem_ui(); });
     connect(_director, SIGNAL(rolling(bool)), _inner, SLOT(set_dice_flying(bool)));
     UiParts::connect_signal(_director, "landed(QVariantMap)", this, [this] { _on_dice_landed({}); });
     if (_director->metaObject()->indexOfSignal("holding_old_roll(bool)") >= 0)
         connect(_director, SIGNAL(holding_old_roll(bool)), _inner, SLOT(set_roll_held(bool)));
+}
+
+void BackgammonMatchController::_size_dice()
+{
+    DiceThrowBase *dice = physical_dice();
+    BackgammonBoard *board = _inner ? _inner->board() : nullptr;
+    BackgammonColumn *point = board ? board->column_for(0) : nullptr;
+    // A die in flight keeps its size; the next throw takes the new one.
+    if (!dice || !point || dice->is_busy())
+        return;
+    const double w = point->global_rect().width();
+    if (w > 0)
+        dice->set_die_px(std::clamp(w * DIE_PER_POINT, DIE_PX_MIN, DIE_PX_MAX));
 }
 
 QQuickItem *BackgammonMatchController::_dice_hud(QQuickItem *board)
@@ -196,6 +222,8 @@ void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
     if (!turn.isEmpty())
         call(_overlays, "hide_wait");
     if (_director) {
+        // Sized before the director sees the record that may throw.
+        _size_dice();
         if (!_session_local_id().isEmpty())
             _director->setProperty("local_id", _session_local_id());
         QMetaObject::invokeMethod(_director, "on_state_variant", Q_ARG(QVariantMap, state.toVariantMap()));

@@ -26,6 +26,11 @@ public:
     // PlayerPanel's colours.
     static constexpr int PANEL_WHITE = 4;
     static constexpr int PANEL_BLACK = 5;
+    // The thrown dice against the board's points: a die a little wider than a point,
+    // within what the throw library's recordings fit on a phone board.
+    static constexpr double DIE_PER_POINT = 1.1;
+    static constexpr double DIE_PX_MIN = 36.0;
+    static constexpr double DIE_PX_MAX = 96.0;
 
     explicit BackgammonMatchController(QQuickItem *parent = nullptr);
 
@@ -70,6 +75,8 @@ public:
 
 protected:
     void _setup_dice();
+    // The thrown dice's size from the board's point width.
+    void _size_dice();
     void _schedule_auto_pilot();
     void _open_rules();
     QString _session_local_id() const;

@@ -1,5 +1,6 @@
 #include "backgammon_scene_fixture.h"
 #include "game/backgammon/backgammon_match_controller.h"
+#include "match/overlays/player_panel.h"
 
 #include <QTest>
 
@@ -42,15 +43,28 @@ void TestBackgammonMatchController::clocks_start_once_per_turn_and_never_after_t
 {
     Scene s(BackgammonMatchController::SCENE_URL, QSizeF(720, 1280));
     auto *c = qobject_cast<BackgammonMatchController *>(s.root.data());
-    c->_on_session_started(QJsonObject{{"GameId", "g"}, {"Player1Id", M::LocalPlayerId}, {"Player2Id", M::OpponentId}});
-    // Without a session the local id is unknown: the local player sits as Player2.
+    auto *left = qobject_cast<PlayerPanel *>(UiParts::find_item(s.root, QStringLiteral("LeftPanel")));
+    auto *right = qobject_cast<PlayerPanel *>(UiParts::find_item(s.root, QStringLiteral("RightPanel")));
+    QVERIFY(left && right);
+    c->_on_session_started(QJsonObject{{"GameId", "g"}, {"Player1Id", M::LocalPlayerId}, {"Player2Id", M::OpponentId},
+                                       {"Player1Name", "p1"}, {"Player2Name", "p2"}});
+    // Without a session the local id is unknown: the local player sits as Player2, in Black.
     QCOMPARE(c->right_player_id(), M::OpponentId);
     QCOMPARE(c->left_player_id(), M::LocalPlayerId);
+    QCOMPARE(right->player_name(), QStringLiteral("p2"));
+    QCOMPARE(right->panel_color(), int(PlayerPanel::Black));
+    QCOMPARE(left->player_name(), QStringLiteral("p1"));
+    QCOMPARE(left->panel_color(), int(PlayerPanel::White));
     QCOMPARE(c->last_turn(), QString());
     c->_on_state_changed(M::StartingPosition());
     QCOMPARE(c->last_turn(), M::LocalPlayerId);
+    QVERIFY(left->turn_running());
+    QVERIFY(!right->turn_running());
+    // A second record of the same turn leaves the running clock alone.
+    left->set_reserve_time(7);
     c->_on_state_changed(M::with_dice(M::StartingPosition(), {}));
     QCOMPARE(c->last_turn(), M::LocalPlayerId);
+    QCOMPARE(left->reserve_remaining(), 7.0);
     c->_on_game_concluded(QJsonObject{{"GameId", "g"}, {"WinnerId", M::LocalPlayerId}, {"Reason", "all_checkers_borne_off"}});
     QVERIFY(c->inner()->concluded());
     QVERIFY(!c->inner()->dice_display()->shown());
@@ -60,6 +74,7 @@ void TestBackgammonMatchController::clocks_start_once_per_turn_and_never_after_t
     late.insert("BoardState", bs);
     c->_on_state_changed(late);
     QCOMPARE(c->last_turn(), M::LocalPlayerId);
+    QVERIFY(!right->turn_running());
 }
 
 QTEST_MAIN(TestBackgammonMatchController)

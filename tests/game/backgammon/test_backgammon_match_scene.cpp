@@ -1,0 +1,148 @@
+// The classic match scene after a real sign-in: the game manager's match session carries
+// the scripted table's records to the scene, which seats the players on the real seat
+// cards, starts the clock of the player to act, throws the roll on the thrown dice sized
+// to the board in the local player's theme, and shows the result on the real overlays.
+
+#include "../../singletons/gm_fixture.h"
+#include "backgammon_scene_fixture.h"
+#include "core/services/backgammon_game_service.h"
+#include "core/services/match_session.h"
+#include "core/services/match_toast.h"
+#include "game/backgammon/backgammon_match_controller.h"
+#include "game/backgammon/bg_dice_director.h"
+#include "match/dice_throw/dice_themes.h"
+#include "match/dice_throw/dice_throw.h"
+#include "match/overlays/player_panel.h"
+#include "support/backgammon_table.h"
+#include "support/log_capture.h"
+#include "support/match_records.h"
+#include "support/match_server.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+using namespace bg_test;
+using namespace Backgammon;
+
+namespace {
+
+const QString BOT = QStringLiteral("AI_bot");
+const QString GAME = QStringLiteral("bg-scene");
+
+} // namespace
+
+class TestBackgammonMatchScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestLoop::init_test_env(); }
+    void match_on_the_real_scene();
+};
+
+void TestBackgammonMatchScene::match_on_the_real_scene()
+{
+    GmFixture f;
+    QVERIFY(f.start());
+    f.sign_in();
+    QVERIFY(f.until_authenticated());
+    const QString me = f.gm->MyAccountId;
+    QVERIFY(!me.isEmpty());
+    MatchToast::sink = [](const QString &, int) {};
+    MatchServer server(*f.server);
+    BackgammonTable table(*f.server, GAME, me, BOT);
+    server.backgammon_table = [&](const GameServerPeer::Frame &fr) { return table.answer(fr); };
+    BackgammonTable::Position p;
+    for (int i : {0, 0, 11, 11, 11, 11, 11, 16, 16, 16, 18, 18, 18, 18, 18})
+        ++p.points[i];
+    for (int i : {23, 23, 12, 12, 12, 12, 12, 7, 7, 7, 5, 5, 5, 5, 5})
+        --p.points[i];
+    table.set_position(p, me);
+    table.rolls = {{3, 5}};
+
+    // A theme of the player's own, not the default one.
+    QString chosen;
+    for (const QString &k : DiceThemes::keys())
+        if (k != DiceThemes::DEFAULT_KEY && chosen.isEmpty())
+            chosen = k;
+    QVERIFY(!chosen.isEmpty());
+    DiceThemes::set_local_choice([chosen] { return chosen; });
+
+    // The game starts before the scene opens, as after the waiting room's Continue: the
+    // scene replays the session's start and record.
+    f.server->push(MessageType::GAME_SESSION_START, table.session_start(QStringLiteral("سارا"), QStringLiteral("ربات")));
+    QVERIFY(TestLoop::step_until([&] { return !f.gm->Match->current().isEmpty() && f.gm->Backgammon->is_in_game(); }, 10.0));
+
+    LogCapture log;
+    Scene s(BackgammonMatchController::SCENE_URL, QSizeF(720, 1280));
+    s.root->setY(0);
+    s.settle();
+    auto *c = qobject_cast<BackgammonMatchController *>(s.root.data());
+    QVERIFY(c);
+    QVERIFY(log.texts(QtInfoMsg).join('\n').contains(QStringLiteral("isInGame=true hasCurrent=true hasLastStart=true overlaysFound=true")));
+    auto *left = qobject_cast<PlayerPanel *>(UiParts::find_item(s.root, QStringLiteral("LeftPanel")));
+    auto *right = qobject_cast<PlayerPanel *>(UiParts::find_item(s.root, QStringLiteral("RightPanel")));
+    QVERIFY(left && right);
+    QCOMPARE(c->_resolve_local_panel(), right);
+    QCOMPARE(c->_emote_panels(), (QList<QQuickItem *>{left, right}));
+
+    // Seats: the local White player on the right, the bot in Black on the left.
+    QCOMPARE(right->player_id(), me);
+    QCOMPARE(right->player_name(), QStringLiteral("سارا"));
+    QCOMPARE(right->panel_color(), int(PlayerPanel::White));
+    QCOMPARE(left->player_id(), BOT);
+    QCOMPARE(left->panel_color(), int(PlayerPanel::Black));
+    // The local player's clock runs from the record's turn start; the waiting card is gone.
+    QVERIFY(right->turn_running());
+    QVERIFY(right->turn_remaining() > 20 && right->turn_remaining() <= 30);
+    QVERIFY(!left->turn_running());
+    QQuickItem *wait = s.root->findChild<QQuickItem *>(QStringLiteral("Wait"));
+    QVERIFY(wait);
+    QVERIFY(TestLoop::step_until([&] { return !wait->isVisible(); }, 5.0, TaskRunner::FRAME));
+
+    // The thrown dice are sized from the board's points, and a roll lands clear.
+    auto *dice = qobject_cast<DiceThrowBase *>(UiParts::find_item(s.root, QStringLiteral("PhysicalDice")));
+    auto *dir = qobject_cast<BgDiceDirector *>(UiParts::find_item(s.root, QStringLiteral("DiceDirector")));
+    QVERIFY(dice && dir);
+    QSignalSpy planned(dir, &BgDiceDirector::planned);
+    QSignalSpy landed(dir, &BgDiceDirector::landed);
+    s.w.click(c->inner()->board()->dice()->roll_button());
+    QVERIFY(dice->is_anticipating());
+    QVERIFY(TestLoop::step_until([&] { return !planned.isEmpty(); }, 10.0, TaskRunner::FRAME));
+    const double point = c->inner()->board()->column_for(0)->global_rect().width();
+    QVERIFY(point > 0);
+    QCOMPARE(dice->die_px(), std::clamp(point * BackgammonMatchController::DIE_PER_POINT,
+                                        BackgammonMatchController::DIE_PX_MIN, BackgammonMatchController::DIE_PX_MAX));
+    const QVariantMap info = planned.first().first().toMap();
+    QCOMPARE(info["values"].toList(), (QVariantList{3, 5}));
+    QVERIFY2(info["gate"].toString() != QLatin1String("none"), qPrintable(info["gate"].toString()));
+    // The director throws in the theme the base names for the local player.
+    QCOMPARE(dice->theme_key(), chosen);
+    QVERIFY(TestLoop::step_until([&] { return !landed.isEmpty(); }, 10.0, TaskRunner::FRAME));
+    s.keep(QStringLiteral("bg_scene_rolled"));
+
+    // The conclusion ends the clocks and shows the result on the overlays.
+    MatchRecords::Seats seats;
+    seats.p1 = me;
+    seats.p2 = BOT;
+    f.server->push(MessageType::GAME_CONCLUSION, MatchRecords::conclusion(GAME, me, seats, "opponent_resigned"));
+    QVERIFY(TestLoop::step_until([&] { return c->match_concluded(); }, 10.0, TaskRunner::FRAME));
+    QVERIFY(c->inner()->concluded());
+    QQuickItem *result = s.root->findChild<QQuickItem *>(QStringLiteral("WinLoss"));
+    QVERIFY(result);
+    QVERIFY(TestLoop::step_until([&] { return result->isVisible(); }, 10.0, TaskRunner::FRAME));
+    // A late record starts no clock and lights no seat.
+    QJsonObject late = table.state();
+    QJsonObject bs = late.value("BoardState").toObject();
+    bs.insert("CurrentTurn", BOT);
+    late.insert("BoardState", bs);
+    c->_on_state_changed(late);
+    QVERIFY(!left->turn_running());
+    s.keep(QStringLiteral("bg_scene_result"));
+
+    DiceThemes::set_local_choice({});
+    MatchToast::sink = nullptr;
+}
+
+QTEST_MAIN(TestBackgammonMatchScene)
+#include "test_backgammon_match_scene.moc"
