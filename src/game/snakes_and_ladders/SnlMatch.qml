@@ -52,4 +52,10 @@ SnlMatchControllerBase {
         objectName: "PhysicalDice"
         anchors.fill: parent
     }
+
+    Timer {
+        objectName: "AutoPilotTimer"
+        repeat: false
+        interval: 1000
+    }
 }

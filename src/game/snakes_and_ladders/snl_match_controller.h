@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/snakes_and_ladders/snl_seat_manager.h"
+#include "match/overlays/player_panel.h"
 #include "match/controller/match_controller_base.h"
 
 #include <QJsonObject>

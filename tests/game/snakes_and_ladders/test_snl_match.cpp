@@ -187,10 +187,13 @@ void TestSnlMatch::landing_rect_leans_toward_the_current_card()
     QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
     QQuickItem *g = m->game();
     const QRectF r = g->mapRectToScene(QRectF(0, 0, g->width(), g->height()));
-    // The local (bottom-left) card: down and to the left by a tenth.
+    // Toward the local card by a tenth of the board on each axis (only the sign counts).
+    QQuickItem *mine = m->seats()->local_panel();
+    const QPointF mc = mine->mapToScene(QPointF(mine->width() / 2, mine->height() / 2));
     QRectF land = m->_dice_landing_rect({});
     QCOMPARE(land.size(), QSizeF(r.width() * 0.34, r.height() * 0.34));
-    QCOMPARE(land.center(), r.center() + QPointF(-r.width() * 0.1, r.height() * 0.1));
+    QCOMPARE(land.center(), r.center() + QPointF((mc.x() > r.center().x() ? 1 : -1) * r.width() * 0.1,
+                                                 (mc.y() > r.center().y() ? 1 : -1) * r.height() * 0.1));
     // Nima (yellow) sits top right in the four-player ring: up and to the right.
     QJsonObject bs = table->board_state();
     bs.insert("CurrentTurnIndex", 0);
@@ -257,13 +260,16 @@ void TestSnlMatch::auto_pilot_rolls_in_debug_only()
     QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
     peer->clear_frames();
     m->set_auto_pilot(true);
-    step(1.2);
+    QVERIFY(m->is_auto_pilot_on());
     QVERIFY(TestLoop::wait_for([&] { return frames(MessageType::SNL_GAME_MOVE) == 1; }));
     // The table answers awaiting the commit; the next step commits.
     QVERIFY(TestLoop::wait_for([&] { return SnlState::board_state(m->latest_state()).value("AwaitingCommit").toBool(); }));
-    for (int i = 0; i < 40 && frames(MessageType::SNL_GAME_COMMIT_MOVE) == 0; ++i)
-        step(0.5);
-    QCOMPARE(frames(MessageType::SNL_GAME_COMMIT_MOVE), 1);
+    // The dice rest on stepped time; the auto-pilot's timer waits for them.
+    QVERIFY(TestLoop::wait_for([&] {
+        step(0.05);
+        return frames(MessageType::SNL_GAME_COMMIT_MOVE) == 1;
+    }, 15000));
+    QCOMPARE(frames(MessageType::SNL_GAME_MOVE), 1);
     m->set_auto_pilot(false);
 
     // In a release build the toggle does nothing.
