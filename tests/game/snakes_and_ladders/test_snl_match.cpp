@@ -119,6 +119,7 @@ private slots:
     void local_roll_and_commit_reach_the_table();
     void bad_records_keep_defaults();
     void auto_pilot_rolls_in_debug_only();
+    void conclusion_stops_the_clocks_and_shows_the_result();
 };
 
 void TestSnlMatch::registered_as_the_snakes_scene()
@@ -283,6 +284,20 @@ void TestSnlMatch::auto_pilot_rolls_in_debug_only()
     step(3.0);
     QCOMPARE(frames(MessageType::SNL_GAME_MOVE), 0);
     DevFlags::reset_for_test({}, true);
+}
+
+void TestSnlMatch::conclusion_stops_the_clocks_and_shows_the_result()
+{
+    open();
+    QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
+    QVERIFY(panel("PanelBottomLeft")->turn_remaining() > 0);
+    peer->push(MessageType::GAME_CONCLUSION,
+               QJsonObject{{"GameId", table->game_id}, {"WinnerId", ME}, {"Reason", "NaturalWin"}});
+    QVERIFY(TestLoop::wait_for([&] {
+        step(0.05);
+        return m->match_concluded();
+    }));
+    QCOMPARE(panel("PanelBottomLeft")->turn_remaining(), 0.0);
 }
 
 QTEST_MAIN(TestSnlMatch)
