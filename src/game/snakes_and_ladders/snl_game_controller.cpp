@@ -1,5 +1,7 @@
 #include "game/snakes_and_ladders/snl_game_controller.h"
 
+#include <QQmlProperty>
+
 #include "core/clock.h"
 #include "core/log.h"
 #include "core/services/match_toast.h"
@@ -484,6 +486,8 @@ void SnlGameController::build_board(const QJsonObject &board)
         if (!ladder)
             break;
         ladder->setObjectName(QStringLiteral("Ladder_%1_%2").arg(l.From).arg(l.To));
+        // Ladders and snakes draw in board units over the whole board.
+        QQmlProperty(ladder, QStringLiteral("anchors.fill")).write(QVariant::fromValue<QQuickItem *>(_pieces));
         SnlCall::call(ladder, "setup", {l.From, l.To});
         _ladder_nodes.append(ladder);
     }
@@ -493,6 +497,7 @@ void SnlGameController::build_board(const QJsonObject &board)
         if (!snake)
             break;
         snake->setObjectName(QStringLiteral("Snake_%1_%2").arg(snakes[i].From).arg(snakes[i].To));
+        QQmlProperty(snake, QStringLiteral("anchors.fill")).write(QVariant::fromValue<QQuickItem *>(_pieces));
         SnlCall::call(snake, "setup", {snakes[i].From, snakes[i].To, i, 101 + 37 * i});
         _snake_nodes.append(snake);
     }
