@@ -16,7 +16,7 @@ LudoBoardBase {
         // The focus dim tints the picture.
         property color tint: "white"
         layer.enabled: !Qt.colorEqual(tint, "white")
-        layer.effect: TintEffect { modulate: Qt.vector4d(background.tint.r, background.tint.g, background.tint.b, 1) }
+        layer.effect: TintEffect {}
         anchors.fill: parent
         source: root.design === LudoBoardColors.Premium ? "qrc:/scenes/game/ludo/kit/board_premium.png"
                                                         : "qrc:/scenes/game/ludo/kit/board_classic.png"
@@ -39,7 +39,7 @@ LudoBoardBase {
         objectName: "PowerCellOverlayContainer"
         property color tint: "white"
         layer.enabled: !Qt.colorEqual(tint, "white")
-        layer.effect: TintEffect { modulate: Qt.vector4d(pickups.tint.r, pickups.tint.g, pickups.tint.b, 1) }
+        layer.effect: TintEffect {}
         anchors.fill: parent
         z: 5
     }

@@ -85,7 +85,7 @@ LudoMatchController {
         // The focus dim tints the button.
         property color tint: "white"
         layer.enabled: !Qt.colorEqual(tint, "white")
-        layer.effect: TintEffect { modulate: Qt.vector4d(roll_button.tint.r, roll_button.tint.g, roll_button.tint.b, 1) }
+        layer.effect: TintEffect {}
         visible: false
         anchors { bottom: parent.bottom; bottomMargin: 150; horizontalCenter: parent.horizontalCenter }
         width: 220

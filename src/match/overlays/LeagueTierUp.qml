@@ -14,15 +14,18 @@ LeagueTierUpBase {
         width: Math.max(root.width, root.height) * 1.4; height: width
         opacity: root.ray_strength
         Repeater {
-            model: 12
+            // One entry per ray, each the ray colour (a delegate cannot reach the root).
+            model: Array(12).fill(root.ray_color)
             Rectangle {
+                id: ray
                 required property int index
+                required property color modelData
                 anchors.centerIn: parent
                 width: parent.width * 0.06; height: parent.height
                 rotation: index * 15
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "transparent" }
-                    GradientStop { position: 0.5; color: root.ray_color }
+                    GradientStop { position: 0.5; color: ray.modelData }
                     GradientStop { position: 1.0; color: "transparent" }
                 }
             }

@@ -244,11 +244,11 @@ PlayerPanelBase {
         spacing: 6
         Repeater {
             model: root.harness_on ? root.harness_actions : []
+            // Wired here: a delegate cannot reach the root.
+            onItemAdded: (index, item) => item.pressed.connect(() => root.harness_action(index))
             BButton {
-                required property int index
                 required property string modelData
                 text: modelData
-                onPressed: root.harness_action(index)
             }
         }
     }
