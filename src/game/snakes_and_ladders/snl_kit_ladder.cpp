@@ -1,4 +1,5 @@
 #include "game/snakes_and_ladders/snl_kit_ladder.h"
+#include "game/snakes_and_ladders/snl_mesh.h"
 
 #include "game/snakes_and_ladders/snl_board_layout.h"
 #include "shared/ui/tween.h"
@@ -20,15 +21,11 @@ double dist_to_rect(QPointF p, const QRectF &r)
 
 struct Batch
 {
-    QList<QSGGeometry::ColoredPoint2D> v;
+    SnlMesh::Vertices v;
     double k = 1;
     void vert(QPointF p, const QColor &c)
     {
-        QSGGeometry::ColoredPoint2D pt;
-        const double a = c.alphaF();
-        pt.set(float(p.x() * k), float(p.y() * k), uchar(qRound(c.red() * a)), uchar(qRound(c.green() * a)),
-               uchar(qRound(c.blue() * a)), uchar(qRound(a * 255)));
-        v.append(pt);
+        v.append(SnlMesh::vertex(p * k, c));
     }
     // A band from a to b with half-width h: two triangles.
     void band(QPointF a, QPointF b, double h, const QColor &c)
@@ -159,22 +156,5 @@ QSGNode *SnlKitLadder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             }
     }
     _last_triangles = int(b.v.size() / 3);
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (b.v.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geo = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geo->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geo);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
-    node->geometry()->allocate(int(b.v.size()));
-    std::copy(b.v.cbegin(), b.v.cend(), node->geometry()->vertexDataAsColoredPoint2D());
-    node->markDirty(QSGNode::DirtyGeometry);
-    return node;
+    return SnlMesh::node(old, b.v);
 }

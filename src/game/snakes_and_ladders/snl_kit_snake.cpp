@@ -1,4 +1,5 @@
 #include "game/snakes_and_ladders/snl_kit_snake.h"
+#include "game/snakes_and_ladders/snl_mesh.h"
 
 #include "core/frame_ticker.h"
 #include "game/snakes_and_ladders/snl_board_layout.h"
@@ -33,15 +34,11 @@ const QColor LOOKS[][2] = {{QColor(0x4f, 0x9a, 0x3a), QColor(0xd9, 0xc2, 0x5a)},
 
 struct Tris
 {
-    QList<QSGGeometry::ColoredPoint2D> v;
+    SnlMesh::Vertices v;
     double k = 1;
     void vert(QPointF p, const QColor &c)
     {
-        QSGGeometry::ColoredPoint2D pt;
-        const double a = c.alphaF();
-        pt.set(float(p.x() * k), float(p.y() * k), uchar(qRound(c.red() * a)), uchar(qRound(c.green() * a)),
-               uchar(qRound(c.blue() * a)), uchar(qRound(a * 255)));
-        v.append(pt);
+        v.append(SnlMesh::vertex(p * k, c));
     }
     void tri(QPointF a, QPointF b, QPointF c, const QColor &col)
     {
@@ -365,22 +362,5 @@ QSGNode *SnlKitSnake::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             b.ellipse(eye, 1.3 * grow, 2.4 * grow, rot, QColor(0x14, 0x10, 0x08));
         }
     }
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (b.v.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geo = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geo->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geo);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
-    node->geometry()->allocate(int(b.v.size()));
-    std::copy(b.v.cbegin(), b.v.cend(), node->geometry()->vertexDataAsColoredPoint2D());
-    node->markDirty(QSGNode::DirtyGeometry);
-    return node;
+    return SnlMesh::node(old, b.v);
 }

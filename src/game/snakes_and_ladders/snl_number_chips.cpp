@@ -1,4 +1,5 @@
 #include "game/snakes_and_ladders/snl_number_chips.h"
+#include "game/snakes_and_ladders/snl_mesh.h"
 
 #include "game/snakes_and_ladders/snl_board_layout.h"
 #include "shared/ui/box_style.h"
@@ -83,17 +84,12 @@ Ring make_ring(const QRectF &r, double radius, double inset, const QColor &color
     return ring;
 }
 
-void push(QList<QSGGeometry::ColoredPoint2D> &out, QPointF p, const QColor &c)
+void push(SnlMesh::Vertices &out, QPointF p, const QColor &c)
 {
-    QSGGeometry::ColoredPoint2D v;
-    // Premultiplied, as the vertex-colour material expects.
-    const double a = c.alphaF();
-    v.set(float(p.x()), float(p.y()), uchar(qRound(c.red() * a)), uchar(qRound(c.green() * a)),
-          uchar(qRound(c.blue() * a)), uchar(qRound(a * 255)));
-    out.append(v);
+    out.append(SnlMesh::vertex(p, c));
 }
 
-void rings_to_triangles(const QList<Ring> &rings, QList<QSGGeometry::ColoredPoint2D> &out)
+void rings_to_triangles(const QList<Ring> &rings, SnlMesh::Vertices &out)
 {
     for (int i = 0; i + 1 < rings.size(); ++i) {
         const Ring &a = rings[i];
@@ -237,7 +233,7 @@ void SnlNumberChips::geometryChange(const QRectF &now, const QRectF &old)
 
 QSGNode *SnlNumberChips::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    QList<QSGGeometry::ColoredPoint2D> verts;
+    SnlMesh::Vertices verts;
     if (!_cells.isEmpty() && _has_font && _style) {
         const double b = _style->border_width().left();
         const double radius = _style->radius()[0];
@@ -256,23 +252,5 @@ QSGNode *SnlNumberChips::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         }
     }
     _last_vertices = int(verts.size());
-    auto *node = static_cast<QSGGeometryNode *>(old);
-    if (verts.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geo = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geo->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geo);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-    }
-    QSGGeometry *geo = node->geometry();
-    geo->allocate(int(verts.size()));
-    std::copy(verts.cbegin(), verts.cend(), geo->vertexDataAsColoredPoint2D());
-    node->markDirty(QSGNode::DirtyGeometry);
-    return node;
+    return SnlMesh::node(old, verts);
 }
