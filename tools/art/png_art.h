@@ -8,11 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QtMath>
 #include <QString>
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace png_art {
 
@@ -40,6 +43,23 @@ inline QImage canvas(int w, int h)
 {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
+    return img;
+}
+
+// A white disc of radius r centred on a size × size canvas, its alpha by radial stops
+// (position 0..1, alpha 0..255): glows, rings and halos that the effects tint.
+inline QImage white_disc(int size, double r, std::initializer_list<std::pair<double, int>> stops)
+{
+    QImage img = canvas(size, size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(size / 2.0, size / 2.0);
+    QRadialGradient g(c, r);
+    for (const auto &[at, alpha] : stops)
+        g.setColorAt(at, QColor(255, 255, 255, alpha));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(c, r, r);
     return img;
 }
 

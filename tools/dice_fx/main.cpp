@@ -61,35 +61,13 @@ QImage motif(const QString &name)
 
 QImage soft(int size, double core)
 {
-    QImage img = png_art::canvas(size, size);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double r = size / 2.0;
-    QRadialGradient g(QPointF(r, r), r);
-    g.setColorAt(0, QColor(255, 255, 255, 255));
-    g.setColorAt(core, QColor(255, 255, 255, 150));
-    g.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(r, r), r, r);
-    return img;
+    return png_art::white_disc(size, size / 2.0, {{0.0, 255}, {core, 150}, {1.0, 0}});
 }
 
 // A ring that fades inwards: the halo spreading from a die at rest.
 QImage halo()
 {
-    QImage img = png_art::canvas(128, 128);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(QPointF(64, 64), 64);
-    g.setColorAt(0.0, QColor(255, 255, 255, 40));
-    g.setColorAt(0.7, QColor(255, 255, 255, 120));
-    g.setColorAt(0.86, QColor(255, 255, 255, 255));
-    g.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(64, 64), 64, 64);
-    return img;
+    return png_art::white_disc(128, 64, {{0.0, 40}, {0.7, 120}, {0.86, 255}, {1.0, 0}});
 }
 
 } // namespace

@@ -128,35 +128,12 @@ QImage slash()
 
 QImage glow()
 {
-    QImage img = canvas(128, 128);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(QPointF(64, 64), 64);
-    g.setColorAt(0.0, QColor(255, 255, 255, 255));
-    g.setColorAt(0.35, QColor(255, 255, 255, 170));
-    g.setColorAt(0.7, QColor(255, 255, 255, 50));
-    g.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(64, 64), 64, 64);
-    return img;
+    return png_art::white_disc(128, 64, {{0.0, 255}, {0.35, 170}, {0.7, 50}, {1.0, 0}});
 }
 
 QImage ring()
 {
-    QImage img = canvas(128, 128);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(QPointF(64, 64), 62);
-    g.setColorAt(0.0, QColor(255, 255, 255, 0));
-    g.setColorAt(0.72, QColor(255, 255, 255, 0));
-    g.setColorAt(0.86, QColor(255, 255, 255, 255));
-    g.setColorAt(0.93, QColor(255, 255, 255, 200));
-    g.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(64, 64), 62, 62);
-    return img;
+    return png_art::white_disc(128, 62, {{0.0, 0}, {0.72, 0}, {0.86, 255}, {0.93, 200}, {1.0, 0}});
 }
 
 
@@ -201,18 +178,7 @@ QImage magic()
 // A soft ring.
 QImage circle()
 {
-    QImage img = canvas(96, 96);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(QPointF(48, 48), 44);
-    g.setColorAt(0.0, QColor(255, 255, 255, 0));
-    g.setColorAt(0.62, QColor(255, 255, 255, 20));
-    g.setColorAt(0.8, QColor(255, 255, 255, 240));
-    g.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QPointF(48, 48), 44, 44);
-    return img;
+    return png_art::white_disc(96, 44, {{0.0, 0}, {0.62, 20}, {0.8, 240}, {1.0, 0}});
 }
 
 // An irregular burnt blot.
