@@ -3,9 +3,11 @@
 // A classic board's geometry as records that honour the column contract (the living
 // director hands the same kind of records to the director), and state records to feed it.
 #include "game/backgammon/bg_dice_director.h"
+#include "match/dice_throw/dice_throw.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -121,4 +123,30 @@ public:
 protected:
     Geo _geo() override { return ready ? bg_fixture::geo() : Geo{}; }
     Columns _columns() override { return bg_fixture::columns(shift, right_top); }
+};
+
+// The fixture director over real thrown dice in an offscreen window, its search seeded.
+struct FixtureDirectorRig
+{
+    QQuickWindow win;
+    DiceThrowBase *dice = nullptr;
+    QQuickItem *board = nullptr;
+    FixtureDirector *dir = nullptr;
+
+    explicit FixtureDirectorRig(int seed)
+    {
+        win.resize(1280, 720);
+        dice = new DiceThrowBase(win.contentItem());
+        dice->setSize(QSizeF(1280, 720));
+        board = new QQuickItem(win.contentItem());
+        dir = new FixtureDirector(win.contentItem());
+        dir->local_id = "P1";
+        dir->seed_override = seed;
+    }
+    ~FixtureDirectorRig()
+    {
+        delete dir;
+        delete dice;
+        delete board;
+    }
 };

@@ -31,31 +31,13 @@ BgDiceDirector::Digest dg(const QString &turn, QList<int> dice, int moves = 0, i
 }
 
 // The director over the fixture geometry, with real thrown dice in an offscreen window.
-struct Rig
+struct Rig : FixtureDirectorRig
 {
-    QQuickWindow win;
-    DiceThrowBase *dice = nullptr;
-    QQuickItem *board = nullptr;
-    FixtureDirector *dir = nullptr;
-
-    Rig()
+    Rig() : FixtureDirectorRig(5)
     {
-        win.resize(1280, 720);
-        dice = new DiceThrowBase(win.contentItem());
-        dice->setSize(QSizeF(1280, 720));
         dice->setProperty("reduce_motion_override", 0);
         dice->seed_rng(4);
-        board = new QQuickItem(win.contentItem());
-        dir = new FixtureDirector(win.contentItem());
-        dir->local_id = "P1";
-        dir->seed_override = 5;
         dir->setup(dice, board, nullptr);
-    }
-    ~Rig()
-    {
-        delete dir;
-        delete dice;
-        delete board;
     }
     // One frame; a running search is waited for in real time first, as a slow frame would.
     void frame(double dt = FRAME)

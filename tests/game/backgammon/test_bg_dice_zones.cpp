@@ -26,30 +26,9 @@ BgDiceDirector::Position position(const QMap<QString, BgDiceDirector::Stack> &se
     return p;
 }
 
-struct Rig
+struct Rig : FixtureDirectorRig
 {
-    QQuickWindow win;
-    DiceThrowBase *dice = nullptr;
-    QQuickItem *board = nullptr;
-    FixtureDirector *dir = nullptr;
-
-    Rig()
-    {
-        win.resize(1280, 720);
-        dice = new DiceThrowBase(win.contentItem());
-        dice->setSize(QSizeF(1280, 720));
-        board = new QQuickItem(win.contentItem());
-        dir = new FixtureDirector(win.contentItem());
-        dir->local_id = "P1";
-        dir->seed_override = 9;
-        dir->setup(dice, board, nullptr);
-    }
-    ~Rig()
-    {
-        delete dir;
-        delete dice;
-        delete board;
-    }
+    Rig() : FixtureDirectorRig(9) { dir->setup(dice, board, nullptr); }
     QStringList tags() const
     {
         QStringList out;
