@@ -475,6 +475,8 @@ void TestLudoMatchLoopback::opened_mid_turn_lays_the_dice()
     table.desc.needs_roll = 0;
     table.desc.dice = 4;
     table.desc.pending = {4};
+    table.desc.seats[1].tracks = {26, -1, -1, -1};
+    table.desc.seats[1].powers = {int(LudoPowerType::Shield)};
     table.start_session();
     QVERIFY(TestLoop::wait_for([&] { return rig.ludo->is_in_game(); }));
     WindowFixture w(720, 1280);
@@ -486,6 +488,13 @@ void TestLudoMatchLoopback::opened_mid_turn_lays_the_dice()
     TestLoop::step(0.5, 1.0 / 60);
     QCOMPARE(m->physical_dice()->values(), QList<int>{4});
     QVERIFY(!m->physical_dice()->is_busy());
+    // The pawns stand where the state has them and the dock holds the powers.
+    auto *board = qobject_cast<LudoBoard *>(UiParts::find_path(UiParts::find_item(m, "Inner"), "Board"));
+    LudoToken *pawn = board->get_token(1, 0);
+    const QPointF cell26 = board->get_cell_center_local(board->get_cell_by_track_index(26));
+    QVERIFY2(QLineF(pawn->position() + QPointF(pawn->width() / 2, pawn->height() / 2), cell26).length() < 1,
+             qPrintable(QStringLiteral("%1,%2").arg(pawn->x()).arg(pawn->y())));
+    QVERIFY(!UiParts::find_item(m->local_power_dock(), "Slot0")->property("isEmpty").toBool());
     for (const auto &l : log.lines())
         QVERIFY2(!l.text.contains("[ludo-dice] roll"), qPrintable(l.text));
     holder.reset();
