@@ -217,6 +217,14 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(TestLoop::wait_for([&] { return card("PanelTopRight")->lit_shown(); }));
     QVERIFY(!roll->isVisible());
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->is_anticipating(); }, 3.0, 1.0 / 60));
+    // Its roll is thrown from its card, faster than the local one.
+    table.desc.needs_roll = 0;
+    table.desc.dice = 4;
+    table.desc.pending = {4};
+    table.push_state();
+    QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == QList<int>{4}; }, 3.0, 1.0 / 60));
+    QCOMPARE(m->physical_dice()->speed(), LudoMatchController::OPPONENT_THROW_SPEED);
+    TestLoop::step(2.0, 1.0 / 60);
 
     // Powers. Freeze on Red: the ice comes over Red's card; its skipped turn shatters it.
     auto *fx = qobject_cast<PowersFx *>(m->powers_fx());
