@@ -5,6 +5,8 @@
 #include "game/ludo/ludo_board.h"
 #include "game/ludo/ludo_powers_fx.h"
 #include "match/dice_throw/dice_throw.h"
+#include "match/overlays/player_panel.h"
+#include "shared/ui/ui_fonts.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -21,22 +23,27 @@ void print_share(const char *name, double ns, double baseline)
                 baseline / FRAME_NS);
 }
 
+// The match's corners: four seat cards drawn at 0.7 around the board.
 const QByteArray STAGE = R"(import QtQuick
 import Torva.Game.Ludo
+import Torva.Match.Overlays
 Item {
     width: 720; height: 1280
     LudoBoard { objectName: "Board"; x: 20; y: 300; width: 680; height: 680 }
-    Rectangle { objectName: "A"; width: 200; height: 360 }
-    Rectangle { objectName: "B"; x: 520; width: 200; height: 360 }
-    Rectangle { objectName: "C"; y: 920; width: 200; height: 360 }
+    PlayerPanel { objectName: "A"; x: 10; y: 10; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
+    PlayerPanel { objectName: "B"; x: 570; y: 10; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
+    PlayerPanel { objectName: "C"; x: 10; y: 996; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
+    PlayerPanel { objectName: "D"; x: 570; y: 996; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
     LudoPowersFx { }
 })";
 } // namespace
 
-// The busiest frame of a ludo match (two frozen seats, a shield block, debris, dice in
-// flight) and a board resize, each beside the same frame of an idle board.
+// The busiest frame of a ludo match (four clocks running, two frozen seats, a shield
+// block, debris, dice in flight) and a board resize, each beside the same frame of an
+// idle board.
 void bench_ludo_match()
 {
+    UiFonts::load();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQuickWindow window;
@@ -66,9 +73,14 @@ void bench_ludo_match()
     }
     DiceThrowBase dice;
     dice.setSize(QSizeF(720, 1280));
+    QList<PlayerPanel *> seats = stage->findChildren<PlayerPanel *>();
     int n = 0;
     const double busy = bench_ns(60, [&] {
         if (n++ % 90 == 0) {
+            for (PlayerPanel *p : seats) {
+                p->set_active(true);
+                p->start_turn(30, 300);
+            }
             fx->freeze_set_held(3, stage->findChild<QQuickItem *>("A"), red, false);
             fx->freeze_set_held(4, stage->findChild<QQuickItem *>("B"), green, false);
             fx->freeze_set_held(3, stage->findChild<QQuickItem *>("A"), red, true);
@@ -81,7 +93,7 @@ void bench_ludo_match()
         Clock::advance(1.0 / 60.0);
         frame();
     });
-    print_share("ludo busiest frame (frost, block, debris, dice)", busy, idle);
+    print_share("ludo busiest frame (clocks, frost, block, debris, dice)", busy, idle);
     double w = 680;
     const double resize = bench_ns(60, [&] {
         w = w == 680 ? 500 : 680;

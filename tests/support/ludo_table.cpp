@@ -58,6 +58,8 @@ void LudoTable::on_frame(int type)
         answer_move(data.value("Move").toObject());
         break;
     case MessageType::LUDO_POWER_ACTIVATE:
+        if (apply_activation)
+            apply_activation(desc, data.value("Activation").toObject());
         desc.event = next_event;
         push_state();
         break;
@@ -73,8 +75,13 @@ void LudoTable::on_frame(int type)
         push_state();
         break;
     case MessageType::BUY_POWER:
-        desc.seats[desc.turn].gem_buys += 1;
-        desc.seats[desc.turn].powers.append(data.value("PowerType").toInt());
+        // The buyer's seat, whoever is to play.
+        for (auto it = desc.seats.begin(); it != desc.seats.end(); ++it) {
+            if (it->id == data.value("PlayerId").toString()) {
+                it->gem_buys += 1;
+                it->powers.append(data.value("PowerType").toInt());
+            }
+        }
         push_state();
         break;
     default:
@@ -92,6 +99,8 @@ void LudoTable::answer_move(const QJsonObject &move)
         desc.needs_roll = 0;
         desc.dice = rolls.isEmpty() ? 1 : rolls.takeFirst();
         desc.pending = {desc.dice};
+        if (desc.double_dice)
+            desc.pending.append(rolls.isEmpty() ? 1 : rolls.takeFirst());
         desc.moves = QJsonObject();
         if (offer_for_roll)
             offer_for_roll(desc, desc.dice);

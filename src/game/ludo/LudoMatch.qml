@@ -29,8 +29,12 @@ LudoMatchController {
         anchors.fill: parent
     }
 
-    // The cards are drawn smaller than their own layout so four fit around the board.
+    // The cards are drawn smaller than their own layout so four fit around the board; the
+    // bottom ones stand on the bottom edge whatever their height (the clock rows add to it).
+    // The window is mirrored right to left: places are given by x, not by left and right
+    // anchors, so the corners stay where they are.
     component Seat: PlayerPanel {
+        height: 392
         scale: 0.7
         transformOrigin: Item.TopLeft
         showInventory: true
@@ -40,14 +44,16 @@ LudoMatchController {
     Seat { objectName: "PanelTopRight"; x: parent.width - 150; y: 10; chatSide: 1 }
     Seat {
         objectName: "PanelBottomLeft"
-        x: 10; y: parent.height - 262
+        x: 10; y: parent.height - 10 - height * scale
         chatSide: 0
+        // Beside the card, towards the middle, at its foot (in the card's own units).
         LocalPowerDock {
             objectName: "LocalPowerDock"
-            anchors { left: parent.right; leftMargin: 20; bottom: parent.bottom }
+            x: parent.width + 28
+            anchors.bottom: parent.bottom
         }
     }
-    Seat { objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 262; chatSide: 0 }
+    Seat { objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 10 - height * scale; chatSide: 0 }
 
     LudoGameController {
         objectName: "Inner"

@@ -132,14 +132,14 @@ void MatchControllerBase::resolve_dice_throw(const QList<int> &values)
 {
     if (physical_dice()) {
         if (_overlays)
-            SceneHooks::call(_overlays, "resolve_dice_throw", {variants_of(values)});
+            SceneHooks::call(_overlays, "resolve_dice_throw", {QVariant(variants_of(values))});
         dice_throw(values, panel_side(_resolve_local_panel()));
         return;
     }
     if (ScreenFx *fx = screen_fx(this))
         fx->shake(NO_DICE_SHAKE_STRENGTH, NO_DICE_SHAKE_SEC);
     if (_overlays)
-        SceneHooks::call(_overlays, "resolve_dice_throw", {variants_of(values)});
+        SceneHooks::call(_overlays, "resolve_dice_throw", {QVariant(variants_of(values))});
 }
 
 void MatchControllerBase::resolve_dice_throw_variant(const QVariantList &values)
@@ -383,7 +383,7 @@ void MatchControllerBase::on_buy_clicked()
         return;
     if (popup->metaObject()->indexOfSignal("power_chosen(int)") >= 0)
         connect(popup, SIGNAL(power_chosen(int)), this, SLOT(_on_power_chosen_slot(int)));
-    SceneHooks::call(popup, "open", {_gem_buy_entries()});
+    SceneHooks::call(popup, "open", {QVariant(_gem_buy_entries())});
 }
 
 void MatchControllerBase::_on_power_chosen_slot(int power_type)

@@ -1,10 +1,16 @@
+#include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "game/ludo/ludo_board.h"
 #include "game/ludo/ludo_dice.h"
+#include "game/ludo/ludo_game_controller.h"
 #include "game/ludo/ludo_match_controller.h"
 #include "game/ludo/ludo_power_vfx.h"
 #include "game/ludo/ludo_powers_fx.h"
 #include "match/ludo_power_catalog.h"
+#include "match/gem_actions_config.h"
+#include "match/overlays/win_loss_panel.h"
+#include "support/ludo_table.h"
+#include "support/service_rig.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 
@@ -160,6 +166,71 @@ private slots:
         QVERIFY(colourful(img) > 2000);
         keep(img, QStringLiteral("match_start"));
         delete m;
+    }
+
+    // The seated match on a scripted table: the corners (local Yellow bottom left with
+    // its dock, clocks running), the hint bar of a Thief waiting for its target, two
+    // dice with the board dimmed, and the result.
+    void match_seated_mid_game_and_result()
+    {
+        ServiceRig rig;
+        QVERIFY(rig.start());
+        rig.player_state->apply_balance(100, 50);
+        GemActionsConfig::enabled = true;
+        LudoTable table(*rig.peer);
+        table.desc.seats[1].tracks = {26, 33, -1, -1};
+        table.desc.seats[2].tracks = {40, -1, -1, -1};
+        table.desc.seats[3].tracks = {5, 12, -1, -1};
+        table.desc.seats[4].tracks = {44, -1, -1, 72};
+        table.desc.seats[1].powers = {int(LudoPowerType::Thief), int(LudoPowerType::Shield)};
+        table.desc.seats[2].powers = {int(LudoPowerType::Freeze), int(LudoPowerType::Swap)};
+        table.desc.seats[4].in_home = 1;
+        table.desc.beads = 2;
+        table.timing = QJsonObject{{"TurnDurationMs", 30000}, {"TurnStartTime", double(Clock::now_ms() - 4000)},
+                                   {"ReserveTimeRemaining", QJsonObject{{ServiceRig::ME, 40}}}};
+        table.session_extra = QJsonObject{{"Player1Name", "Sara"}, {"Player2Name", "Nima"}};
+        table.start_session();
+        QVERIFY(TestLoop::wait_for([&] { return rig.ludo->is_in_game(); }));
+        LudoMatchController::service_provider = [&] { return rig.ludo.get(); };
+        std::unique_ptr<QQuickItem> m(w->make("import QtQuick\nimport Torva.Game.Ludo\nLudoMatch {}", w->host));
+        auto *match = qobject_cast<LudoMatchController *>(m.get());
+        QVERIFY(match);
+        // The game view takes the same service (the game manager's, in the app).
+        match->findChild<LudoGameController *>()->set_service(rig.ludo.get());
+        stage->setVisible(false);
+        QVERIFY(TestLoop::wait_for([&] { return match->has_latest_state(); }));
+        frames(1.5);
+        keep(shot(), QStringLiteral("match_seated_start"));
+
+        // The Thief picked from the prompt's power row: the hint bar, Blue's wells to pick.
+        QQuickItem *overlays = UiParts::find_item(match, QStringLiteral("Overlays"));
+        QQuickItem *prompt = UiParts::find_item(overlays, QStringLiteral("DiceThrow"));
+        w->click(UiParts::find_item(prompt, QStringLiteral("Slots"))->childItems().value(0));
+        frames(0.6);
+        QVERIFY(match->power_hint_bar()->isVisible());
+        keep(shot(), QStringLiteral("match_mid_game_hint"));
+
+        // Two dice rolled, the board dimmed but for the pawn that may move.
+        table.desc.needs_roll = 0;
+        table.desc.double_dice = true;
+        table.desc.dice = 3;
+        table.desc.pending = {3, 5};
+        LudoRecords::offer(table.desc, LudoRecords::move(2, 1, 0, 26, 29));
+        table.push_state();
+        frames(2.5);
+        keep(shot(), QStringLiteral("match_mid_game_dice"));
+
+        // Won by Blue (the rig has no signed-in account to win; the game manager's path
+        // keeps the win).
+        rig.peer->push(MessageType::GAME_CONCLUSION,
+                       QJsonObject{{"GameId", "g1"}, {"WinnerId", "p2"}, {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonObject{}}});
+        QVERIFY(TestLoop::wait_for([&] { return match->match_concluded(); }));
+        frames(3.0);
+        keep(shot(), QStringLiteral("match_result"));
+        m.reset();
+        LudoMatchController::service_provider = nullptr;
+        GemActionsConfig::enabled = false;
+        rig.stop();
     }
 };
 

@@ -6,7 +6,11 @@
 #include "game/ludo/ludo_powers_fx.h"
 #include "match/gem_actions_config.h"
 #include "match/ludo_power_catalog.h"
+#include "core/services/match_toast.h"
 #include "match/overlays/player_panel.h"
+#include "match/overlays/win_loss_panel.h"
+#include "match/powers/buy_power_popup.h"
+#include "shared/ui/dialogs/dialog_manager.h"
 #include "support/log_capture.h"
 #include "support/ludo_table.h"
 #include "support/service_rig.h"
@@ -48,6 +52,15 @@ void keep(WindowFixture &w, const QString &name)
         w.window->grabWindow().save(dir + QStringLiteral("/ludo_") + name + QStringLiteral(".png"));
 }
 
+// An intent as the server received it: exactly these keys, and a time stamp.
+void expect_intent(const QJsonObject &data, QJsonObject expected, const char *stamp)
+{
+    QVERIFY2(data.value(QLatin1String(stamp)).toDouble() > 0, stamp);
+    QJsonObject rest = data;
+    rest.remove(QLatin1String(stamp));
+    QCOMPARE(rest, expected);
+}
+
 QStringList sent_types(const GameServerPeer &peer, int from)
 {
     QStringList out;
@@ -82,6 +95,8 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
         if (value == 6)
             LudoRecords::offer(d, LudoRecords::move(1, 1, 0, -1, 26));
     };
+    // Blue's first pawn waits on 34 for a capture.
+    table.desc.seats[2].tracks = {34, -1, -1, -1};
     rig.player_state->apply_balance(100, 50);
     const qint64 turn_start = Clock::now_ms() - 10000;
     table.session_extra = QJsonObject{{"Player1Name", "Sara"}, {"Player2Name", "Nima"}};
@@ -91,6 +106,7 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
 
     // The scene opens once the session has started: the wait card, one state request.
     WindowFixture w(720, 1280);
+    QVERIFY(DialogManager::start(w.window));
     LudoMatchController::service_provider = [&] { return rig.ludo.get(); };
     table.desc.turn = 1;
     table.timing = QJsonObject{{"TurnDurationMs", 30000}, {"TurnStartTime", double(turn_start)},
@@ -98,6 +114,12 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     std::unique_ptr<QQuickItem> holder;
     auto *m = open_scene(w, holder);
     QVERIFY(m);
+    // The toasts are shown as ever (the scene installs their way), and read here.
+    QStringList toasts;
+    MatchToast::sink = [&toasts](const QString &text, int type) {
+        toasts << text;
+        MatchControllerBase::match_toast(text, type);
+    };
     // The table answers with Timing from the turn's start.
     QVERIFY(rig.until_frames(MessageType::GET_GAME_STATE));
     const QJsonObject request = rig.peer->frames_of(MessageType::GET_GAME_STATE).back().env.data;
@@ -144,13 +166,13 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(roll->isVisible());
     QMetaObject::invokeMethod(roll, "pressed");
     QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE));
-    const QJsonObject intent = rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data;
-    QCOMPARE(intent.value("Move").toObject(), (QJsonObject{{"MoveType", 0}, {"PlayerColor", 1}}));
-    QCOMPARE(intent.value("GameId").toString(), QStringLiteral("g1"));
-    QVERIFY(intent.value("MoveTimestamp").toDouble() > 0);
+    expect_intent(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data,
+                  {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME}, {"Move", QJsonObject{{"MoveType", 0}, {"PlayerColor", 1}}}},
+                  "MoveTimestamp");
     QVERIFY(TestLoop::wait_for([&] { return !roll->isVisible(); }));
-    // The revealed roll is thrown from the local card.
+    // The revealed roll is thrown from the local card and the prompt gives way to it.
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == QList<int>{3}; }, 3.0, 1.0 / 60));
+    QVERIFY(TestLoop::step_until([&] { return !qobject_cast<QQuickItem *>(prompt)->isVisible(); }, 1.0, 1.0 / 60));
 
     // A rethrow for gems: one intent, then the state with one rethrow used.
     QQuickItem *rethrow = UiParts::find_item(m, "ButtonGemRethrow");
@@ -160,6 +182,8 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(rig.until_frames(MessageType::RETHROW_DICE));
     QVERIFY(TestLoop::wait_for([&] { return rethrow->property("labelText").toString() == QStringLiteral("۵ (۲)"); }));
     QCOMPARE(int(rig.peer->frames_of(MessageType::RETHROW_DICE).size()), 1);
+    expect_intent(rig.peer->frames_of(MessageType::RETHROW_DICE).back().env.data,
+                  {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME}}, "Timestamp");
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == QList<int>{6}; }, 4.0, 1.0 / 60));
 
     // The six offers the first pawn's start: a tap on it lights its destination, a tap
@@ -172,8 +196,8 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(dest->highlighted());
     QTest::mouseClick(w.window, Qt::LeftButton, {}, dest->mapToScene(QPointF(dest->width() / 2, dest->height() / 2)).toPoint());
     QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 2));
-    QCOMPARE(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data.value("Move").toObject(),
-             LudoRecords::move(1, 1, 0, -1, 26));
+    expect_intent(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data,
+                  {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME}, {"Move", LudoRecords::move(1, 1, 0, -1, 26)}}, "MoveTimestamp");
     const QPointF cell26 = board->get_cell_center_local(board->get_cell_by_track_index(26));
     QVERIFY(TestLoop::step_until([&] { return QLineF(pawn->position() + QPointF(32, 32), cell26).length() < 1; }, 4.0, 1.0 / 60));
 
@@ -193,6 +217,14 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(TestLoop::wait_for([&] { return card("PanelTopRight")->lit_shown(); }));
     QVERIFY(!roll->isVisible());
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->is_anticipating(); }, 3.0, 1.0 / 60));
+    // Its roll is thrown from its card, faster than the local one.
+    table.desc.needs_roll = 0;
+    table.desc.dice = 4;
+    table.desc.pending = {4};
+    table.push_state();
+    QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == QList<int>{4}; }, 3.0, 1.0 / 60));
+    QCOMPARE(m->physical_dice()->speed(), LudoMatchController::OPPONENT_THROW_SPEED);
+    TestLoop::step(2.0, 1.0 / 60);
 
     // Powers. Freeze on Red: the ice comes over Red's card; its skipped turn shatters it.
     auto *fx = qobject_cast<PowersFx *>(m->powers_fx());
@@ -216,34 +248,227 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(TestLoop::wait_for([&] { return fx->is_blocking(1); }));
     TestLoop::step(2.5, 1.0 / 60);
     QVERIFY(fx->is_shield_armed(1));
-    // Double dice: [3, 5], then [5] left dims the first die.
+    // DoubleDice from the prompt's power row before the roll: one activation, then two
+    // dice thrown from the prompt.
     table.desc.seats[1].shield = false;
-    table.desc.double_dice = true;
-    table.desc.needs_roll = 0;
-    table.desc.dice = 3;
-    table.desc.pending = {3, 5};
+    table.desc.seats[1].powers = {int(LudoPowerType::DoubleDice)};
     table.push_state();
+    auto *prompt_item = qobject_cast<QQuickItem *>(prompt);
+    QQuickItem *slot0 = UiParts::find_item(dock, "Slot0");
+    QQuickItem *prompt_slot0 = UiParts::find_item(prompt_item, "Slots")->childItems().value(0);
+    QVERIFY(slot0 && prompt_slot0);
+    QVERIFY(TestLoop::wait_for([&] { return !slot0->property("isEmpty").toBool() && dock->property("active").toBool(); }));
+    QVERIFY(TestLoop::step_until([&] { return prompt_item->isVisible() && prompt_slot0->isVisible(); }, 2.0, 1.0 / 60));
+    table.next_event = LudoRecords::power_event(1, 0, int(LudoPowerType::DoubleDice));
+    table.apply_activation = [](LudoRecords::Desc &d, const QJsonObject &) {
+        d.double_dice = true;
+        d.seats[1].powers.clear();
+    };
+    w.click(prompt_slot0);
+    QVERIFY(rig.until_frames(MessageType::LUDO_POWER_ACTIVATE));
+    expect_intent(rig.peer->frames_of(MessageType::LUDO_POWER_ACTIVATE).back().env.data,
+                  {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME},
+                   {"Activation", QJsonObject{{"ActivatingColor", 1}, {"PowerType", int(LudoPowerType::DoubleDice)}}}},
+                  "Timestamp");
+    QQuickItem *badge = UiParts::find_item(roll, "DoubleDiceBadge");
+    QVERIFY(TestLoop::wait_for([&] { return badge->isVisible(); }));
+    // The roll shows [3, 5]; the three moves the pawn on 26 to 29, leaving the five.
+    table.rolls = {3, 5};
+    table.offer_for_roll = [](LudoRecords::Desc &d, int) {
+        LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 26, 29));
+        LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 26, 31));
+    };
+    QQuickItem *throw_button = UiParts::find_item(prompt_item, "ThrowButton");
+    QVERIFY(TestLoop::step_until([&] { return prompt_item->property("prompt_shown").toBool() && throw_button->isVisible(); }, 2.0, 1.0 / 60));
+    TestLoop::step(0.5, 1.0 / 60);
+    w.click(throw_button);
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 4));
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == (QList<int>{3, 5}) && !m->physical_dice()->is_busy(); }, 5.0, 1.0 / 60));
-    table.desc.pending = {5};
-    table.desc.consumed = true;
-    table.push_state();
+    // A capture waits on 34: Blue's first pawn.
+    table.apply_move = [](LudoRecords::Desc &d, const QJsonObject &mv) {
+        d.seats[1].tracks[0] = mv.value("ToTrackIndex").toInt();
+        d.moves = QJsonObject();
+        if (d.pending.size() == 2) {
+            d.pending = {5};
+            d.consumed = true;
+            LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 29, 34));
+            return;
+        }
+        d.seats[2].tracks[0] = -1;
+        d.pending.clear();
+        d.consumed = false;
+        d.double_dice = false;
+        d.dice = 0;
+        d.needs_roll = 1;
+        d.turn = 2;
+    };
+    auto tap_move = [&](int token, int to) {
+        LudoToken *t = board->get_token(1, token);
+        w.settle();
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, t->mapToScene(QPointF(t->width() / 2, t->height() / 2)).toPoint());
+        LudoCell *cell = board->get_cell_by_track_index(to);
+        QVERIFY(cell->highlighted());
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+    };
+    tap_move(0, 29);
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 5));
+    QCOMPARE(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data.value("Move").toObject(),
+             LudoRecords::move(2, 1, 0, 26, 29));
+    // The five left dims the spent first die.
     QVERIFY(TestLoop::step_until([&] { return std::abs(m->physical_dice()->get_die_dim(0) - 0.62) < 0.01; }, 2.0, 1.0 / 60));
     QCOMPARE(m->physical_dice()->get_die_dim(1), 0.0);
     keep(w, QStringLiteral("match_mid_game"));
 
-    // The conclusion reaches the base's result flow.
-    rig.peer->push(MessageType::GAME_CONCLUSION,
-                   QJsonObject{{"GameId", "g1"}, {"WinnerId", ServiceRig::ME}, {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonArray{}}});
-    QVERIFY(TestLoop::wait_for([&] { return m->match_concluded(); }));
+    // The capture: the pawn lands on Blue's, which spins away to its start slot.
     TestLoop::step(1.0, 1.0 / 60);
+    tap_move(0, 34);
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 6));
+    QCOMPARE(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data.value("Move").toObject(),
+             LudoRecords::move(2, 1, 0, 29, 34));
+    LudoToken *blue = board->get_token(2, 0);
+    const QPointF blue_home = board->get_cell_center_local(board->get_start_slot(2, 0));
+    QVERIFY(TestLoop::step_until([&] { return QLineF(blue->position() + QPointF(blue->width() / 2, blue->height() / 2), blue_home).length() < 2; }, 5.0, 1.0 / 60));
+    QVERIFY(TestLoop::wait_for([&] { return card("PanelBottomRight")->lit_shown(); }));
+
+    // Thief from Blue's slot 1: the dock's Thief, then the second well of Blue's card.
+    table.apply_move = nullptr;
+    table.desc.turn = 1;
+    table.desc.seats[1].powers = {int(LudoPowerType::Thief)};
+    table.desc.seats[2].powers = {int(LudoPowerType::Shield), int(LudoPowerType::Freeze)};
+    table.push_state();
+    QVERIFY(TestLoop::step_until([&] { return prompt_item->property("prompt_shown").toBool() && prompt_slot0->isVisible(); }, 2.0, 1.0 / 60));
+    TestLoop::step(0.5, 1.0 / 60);
+    table.next_event = LudoRecords::power_event(1, 2, int(LudoPowerType::Thief), 0, int(LudoPowerType::Freeze), 1);
+    table.apply_activation = [](LudoRecords::Desc &d, const QJsonObject &a) {
+        const int slot = a.value("TargetVictimSlotIndex").toInt();
+        d.seats[1].powers = {d.seats[2].powers.takeAt(slot)};
+    };
+    w.click(prompt_slot0);
+    QVERIFY(TestLoop::step_until([&] { return !prompt_item->isVisible(); }, 1.0, 1.0 / 60));
+    QQuickItem *well = UiParts::find_item(UiParts::find_item(card("PanelBottomRight"), "PowerInventory"), "Slot1");
+    QVERIFY(well);
+    QVERIFY(TestLoop::wait_for([&] { return well->property("targetable").toBool(); }));
+    w.click(well);
+    QVERIFY(rig.until_frames(MessageType::LUDO_POWER_ACTIVATE, 2));
+    expect_intent(rig.peer->frames_of(MessageType::LUDO_POWER_ACTIVATE).back().env.data,
+                  {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME},
+                   {"Activation", QJsonObject{{"ActivatingColor", 1}, {"PowerType", int(LudoPowerType::Thief)},
+                                              {"TargetPlayerColor", 2}, {"TargetPowerType", int(LudoPowerType::Freeze)},
+                                              {"TargetVictimSlotIndex", 1}}}},
+                  "Timestamp");
+    QVERIFY(TestLoop::wait_for([&] { return toasts.contains(QStringLiteral("پاور حریف دزدیده شد")); }));
+
+    // Three sixes: after two, the third roll of six burns the turn.
+    table.desc.sixes = 2;
+    table.desc.has_six = true;
+    table.desc.dice = 6;
+    table.push_state();
+    table.rolls = {6};
+    table.offer_for_roll = [](LudoRecords::Desc &d, int) {
+        d.turn = 2;
+        d.needs_roll = 1;
+        d.sixes = 0;
+        d.has_six = false;
+        d.pending.clear();
+    };
+    QVERIFY(TestLoop::step_until([&] { return prompt_item->property("prompt_shown").toBool(); }, 2.0, 1.0 / 60));
+    TestLoop::step(0.5, 1.0 / 60);
+    w.click(throw_button);
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 7));
+    QCOMPARE(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data.value("Move").toObject(),
+             (QJsonObject{{"MoveType", 0}, {"PlayerColor", 1}}));
+    QVERIFY(TestLoop::wait_for([&] { return toasts.contains(QStringLiteral("سه\u200Cتا شیش! این نوبت سوخت")); }));
+
+    // A purchase from the dock's gem button while Blue is to play: 47, the match server's
+    // 48, then the state with one purchase used and the bought power in the second slot.
+    QQuickItem *buy = UiParts::find_item(dock, "BuyButton");
+    QVERIFY(TestLoop::step_until([&] { return buy->isVisible() && !prompt_item->isVisible(); }, 1.0, 1.0 / 60));
+    w.click(buy);
+    BuyPowerPopup *popup = nullptr;
+    QVERIFY(TestLoop::wait_for([&] {
+        popup = m->findChild<BuyPowerPopup *>();
+        return popup && popup->isVisible() && !popup->items().isEmpty();
+    }));
+    BuyPowerItem *shield_item = nullptr;
+    for (BuyPowerItem *it : popup->items())
+        if (it->power_type() == int(LudoPowerType::Shield))
+            shield_item = it;
+    QVERIFY(shield_item);
+    w.click(shield_item);
+    QVERIFY(rig.until_frames(MessageType::BUY_POWER));
+    expect_intent(rig.peer->frames_of(MessageType::BUY_POWER).back().env.data,
+                  {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME}, {"PowerType", int(LudoPowerType::Shield)}}, "Timestamp");
+    QVERIFY(TestLoop::wait_for([&] {
+        return m->latest_state().value("BoardState").toObject().value("YellowPlayer").toObject().value("GemPowerBuysUsed").toInt() == 1;
+    }));
+    QVERIFY(overlays->property("banner_text").toString().contains(QStringLiteral("سارا")));
+    QVERIFY(!UiParts::find_item(dock, "Slot1")->property("isEmpty").toBool());
+
+    // The winning move: one pawn home already, a three brings the second in. Choosing
+    // another pawn first asks; cancelling keeps the choice and sends nothing.
+    table.desc.turn = 1;
+    table.desc.needs_roll = 1;
+    table.desc.dice = 0;
+    table.desc.seats[1].tracks = {34, 54, -1, 72};
+    table.desc.seats[1].in_home = 1;
+    table.push_state();
+    table.rolls = {3};
+    table.offer_for_roll = [](LudoRecords::Desc &d, int) {
+        LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 34, 37));
+        LudoRecords::offer(d, LudoRecords::move(5, 1, 1, 54, 72));
+    };
+    table.apply_move = [](LudoRecords::Desc &d, const QJsonObject &mv) {
+        d.seats[1].tracks[1] = mv.value("ToTrackIndex").toInt();
+        d.seats[1].in_home = 2;
+        d.seats[1].won = true;
+        d.moves = QJsonObject();
+        d.pending.clear();
+    };
+    QVERIFY(TestLoop::step_until([&] { return prompt_item->property("prompt_shown").toBool(); }, 2.0, 1.0 / 60));
+    TestLoop::step(0.5, 1.0 / 60);
+    w.click(throw_button);
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 8));
+    QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == QList<int>{3} && !m->physical_dice()->is_busy(); }, 5.0, 1.0 / 60));
+    auto *game = holder->findChild<LudoGameController *>();
+    QVERIFY(TestLoop::wait_for([&] { return m->win_alert_bar()->isVisible(); }));
+    tap_move(0, 37);
+    QVERIFY(TestLoop::wait_for([&] { return game->win_question_open(); }));
+    QQuickItem *question = game->win_question();
+    QCOMPARE(UiParts::find_item(question, "LeftButton")->property("text").toString(), LudoGameController::WIN_ASK_NO);
+    w.click(UiParts::find_item(question, "LeftButton"));
+    TestLoop::step(0.5, 1.0 / 60);
+    QCOMPARE(int(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).size()), 8);
+    // The second pawn home: a tap on it, then on the lit centre.
+    LudoToken *second = board->get_token(1, 1);
+    w.settle();
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, second->mapToScene(QPointF(second->width() / 2, second->height() / 2)).toPoint());
+    LudoCell *centre = board->get_center_for_color(1);
+    QVERIFY(centre->highlighted());
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, centre->mapToScene(QPointF(centre->width() / 2, centre->height() / 2)).toPoint());
+    QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 9));
+    QCOMPARE(rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).back().env.data.value("Move").toObject(),
+             LudoRecords::move(5, 1, 1, 54, 72));
+    QVERIFY(TestLoop::step_until([&] { return second->finished(); }, 4.0, 1.0 / 60));
+
+    // The conclusion reaches the result panel (who won is read against the signed-in
+    // account: the game manager's path shows the win and leaves with Continue).
+    rig.peer->push(MessageType::GAME_CONCLUSION,
+                   QJsonObject{{"GameId", "g1"}, {"WinnerId", ServiceRig::ME}, {"Reason", "NaturalWin"},
+                               {"PlayerRewards", QJsonObject{{ServiceRig::ME, QJsonObject{{"XPEarned", 40}, {"CoinsEarned", 120}, {"GemsEarned", 2}}}}}});
+    QVERIFY(TestLoop::wait_for([&] { return m->match_concluded(); }));
+    auto *result = qobject_cast<WinLossPanel *>(UiParts::find_item(qobject_cast<QQuickItem *>(overlays), "WinLoss"));
+    QVERIFY(result);
+    QVERIFY(TestLoop::step_until([&] { return result->isVisible() && result->buttons_enabled(); }, 10.0, 1.0 / 60));
     keep(w, QStringLiteral("match_result"));
 
-    // Nothing else was sent: the state request, the roll, the rethrow, the pawn's move and the refused move.
+    // Nothing else was sent: the state request, the rolls, the rethrow, the moves, the
+    // refused move, the two activations and the purchase.
+    const QString move = QString::number(MessageType::LUDO_GAME_MOVE), act = QString::number(MessageType::LUDO_POWER_ACTIVATE);
     QCOMPARE(sent_types(*rig.peer, before_session),
-             (QStringList{QString::number(MessageType::GET_GAME_STATE), QString::number(MessageType::LUDO_GAME_MOVE),
-                          QString::number(MessageType::RETHROW_DICE), QString::number(MessageType::LUDO_GAME_MOVE),
-                          QString::number(MessageType::LUDO_GAME_MOVE)}));
+             (QStringList{QString::number(MessageType::GET_GAME_STATE), move, QString::number(MessageType::RETHROW_DICE),
+                          move, move, act, move, move, move, act, move, QString::number(MessageType::BUY_POWER), move, move}));
     holder.reset();
+    DialogManager::stop();
     LudoMatchController::service_provider = nullptr;
     GemActionsConfig::enabled = false;
     rig.stop();
@@ -258,6 +483,8 @@ void TestLudoMatchLoopback::opened_mid_turn_lays_the_dice()
     table.desc.needs_roll = 0;
     table.desc.dice = 4;
     table.desc.pending = {4};
+    table.desc.seats[1].tracks = {26, -1, -1, -1};
+    table.desc.seats[1].powers = {int(LudoPowerType::Shield)};
     table.start_session();
     QVERIFY(TestLoop::wait_for([&] { return rig.ludo->is_in_game(); }));
     WindowFixture w(720, 1280);
@@ -269,6 +496,13 @@ void TestLudoMatchLoopback::opened_mid_turn_lays_the_dice()
     TestLoop::step(0.5, 1.0 / 60);
     QCOMPARE(m->physical_dice()->values(), QList<int>{4});
     QVERIFY(!m->physical_dice()->is_busy());
+    // The pawns stand where the state has them and the dock holds the powers.
+    auto *board = qobject_cast<LudoBoard *>(UiParts::find_path(UiParts::find_item(m, "Inner"), "Board"));
+    LudoToken *pawn = board->get_token(1, 0);
+    const QPointF cell26 = board->get_cell_center_local(board->get_cell_by_track_index(26));
+    QVERIFY2(QLineF(pawn->position() + QPointF(pawn->width() / 2, pawn->height() / 2), cell26).length() < 1,
+             qPrintable(QStringLiteral("%1,%2").arg(pawn->x()).arg(pawn->y())));
+    QVERIFY(!UiParts::find_item(m->local_power_dock(), "Slot0")->property("isEmpty").toBool());
     for (const auto &l : log.lines())
         QVERIFY2(!l.text.contains("[ludo-dice] roll"), qPrintable(l.text));
     holder.reset();
