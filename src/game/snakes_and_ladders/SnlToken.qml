@@ -5,6 +5,8 @@ import Torva.Game.Snakes
 // A bead: ground shadow, halo, the ground ring and the bead itself.
 SnlTokenBase {
     id: root
+    // A colour the controller tints the bead with for a moment (the shield's flash).
+    property color modulate: "white"
     Rectangle {
         objectName: "Shadow"
         x: root.shadow_rect.x * root.width
@@ -55,6 +57,17 @@ SnlTokenBase {
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
+    }
+    Rectangle {
+        objectName: "Flash"
+        x: root.width * 0.08
+        y: root.sprite_top * root.height + root.height * 0.08
+        width: root.width * 0.84
+        height: width
+        radius: width / 2
+        color: Qt.rgba(root.modulate.r, root.modulate.g, root.modulate.b, 1)
+        opacity: 1 - Math.min(root.modulate.r, root.modulate.g, root.modulate.b)
+        visible: opacity > 0.01
     }
     Rectangle {
         // The focus dim as a tint over the bead.

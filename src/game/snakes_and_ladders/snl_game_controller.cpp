@@ -384,7 +384,8 @@ void SnlGameController::apply_state(const QJsonObject &state)
             QVariantList values;
             for (int v : pending)
                 values << v;
-            _owner_call("resolve_dice_throw", {values});
+            // One argument, the list (a braced list of a list would copy it instead).
+            _owner_call("resolve_dice_throw", QVariantList{QVariant(values)});
         } else if (is_local_turn && needs_roll && !draft_pending) {
             if (!dice_busy())
                 _show_roll_prompt(state);
@@ -521,7 +522,7 @@ void SnlGameController::build_board(const QJsonObject &board)
             if (hit)
                 covered << n;
         }
-        SnlCall::call(_numbers, "set_cells", {covered});
+        SnlCall::call(_numbers, "set_cells", QVariantList{QVariant(covered)});
     }
 }
 

@@ -383,7 +383,8 @@ void MatchControllerBase::on_buy_clicked()
         return;
     if (popup->metaObject()->indexOfSignal("power_chosen(int)") >= 0)
         connect(popup, SIGNAL(power_chosen(int)), this, SLOT(_on_power_chosen_slot(int)));
-    SceneHooks::call(popup, "open", {_gem_buy_entries()});
+    // One argument, the list (a braced list of a list would copy it instead).
+    SceneHooks::call(popup, "open", QVariantList{QVariant(_gem_buy_entries())});
 }
 
 void MatchControllerBase::_on_power_chosen_slot(int power_type)
