@@ -126,6 +126,45 @@ QImage slash()
     return img;
 }
 
+// A bite's slash: a thin, tapering, slightly bent streak along x, brightest ahead.
+QImage slash_streak()
+{
+    QImage img = canvas(128, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath blade;
+    blade.moveTo(6, 18);
+    blade.quadTo(64, 6, 122, 14);
+    blade.quadTo(66, 16, 6, 18);
+    blade.closeSubpath();
+    QLinearGradient fade(QPointF(6, 0), QPointF(122, 0));
+    fade.setColorAt(0.0, QColor(255, 255, 255, 0));
+    fade.setColorAt(0.65, QColor(255, 255, 255, 230));
+    fade.setColorAt(1.0, QColor(255, 255, 255, 255));
+    p.setPen(QPen(QColor(255, 255, 255, 70), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fade);
+    p.drawPath(blade);
+    p.setPen(Qt::NoPen);
+    p.drawPath(blade);
+    soft_disc(p, QPointF(112, 14), 8, QColor(255, 255, 255, 200));
+    return img;
+}
+
+// A climb's star: a soft glow, a five-pointed white star and a hot centre, for tinting.
+QImage glow_star()
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(48, 48);
+    soft_disc(p, c, 46, QColor(255, 255, 255, 120));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawPath(png_art::star(c, 36, 15, 5));
+    soft_disc(p, c, 16, Qt::white, QColor(255, 255, 255, 0));
+    return img;
+}
+
 QImage glow()
 {
     return png_art::white_disc(128, 64, {{0.0, 255}, {0.35, 170}, {0.7, 50}, {1.0, 0}});
@@ -276,6 +315,8 @@ int main(int argc, char **argv)
         {"assets/ui/particles/particle_pack/star_01.png", sparkle_star()},
         {"assets/ui/particles/particle_pack/spark_01.png", spark()},
         {"assets/ui/particles/particle_pack/slash_01.png", slash()},
+        {"assets/ui/particles/particle_pack/slash_02.png", slash_streak()},
+        {"assets/ui/particles/particle_pack/star_03.png", glow_star()},
         {"assets/ui/particles/particle_pack/twirl_01.png", twirl(3, 0.8)},
         {"assets/ui/particles/particle_pack/twirl_02.png", twirl(2, 1.3)},
         {"assets/ui/particles/particle_pack/magic_02.png", magic()},

@@ -1,4 +1,6 @@
+#include "core/asset_resolver.h"
 #include "core/frame_ticker.h"
+#include "game/snakes_and_ladders/board_event_fx.h"
 #include "game/snakes_and_ladders/snl_board_layout.h"
 #include "game/snakes_and_ladders/snl_board_seam.h"
 #include "game/snakes_and_ladders/snl_cell_layer.h"
@@ -356,6 +358,85 @@ private slots:
         l.setup(7, 7);
         QCOMPARE(l.rung_count(), 0);
         QVERIFY(!l.covers(QRectF(0, 0, 963.7, 963.7)));
+    }
+
+    // The burst as the game controller makes it: made in a shown layer, its variant set
+    // after it is complete, then played.
+    void burst_variant_applied_once_when_ready_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("own_material");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QPointF>("direction");
+        QTest::addColumn<double>("spread");
+        QTest::addColumn<int>("blend"); // -1: drawn mixed, without a material
+        QTest::newRow("bite") << 0 << false << BoardEventFx::SLASH << QColor::fromRgbF(0.1f, 0.65f, 0.25f, 1.0f)
+                              << QPointF(0, 1) << 60.0 << -1;
+        QTest::newRow("climb: the star material") << 1 << false << BoardEventFx::STAR
+                                                  << QColor::fromRgbF(1.0f, 0.82f, 0.1f, 1.0f) << QPointF(0, -1) << 50.0
+                                                  << int(SnlFxMaterial::Additive);
+        QTest::newRow("climb keeps its own material") << 1 << true << BoardEventFx::STAR
+                                                      << QColor::fromRgbF(1.0f, 0.82f, 0.1f, 1.0f) << QPointF(0, -1)
+                                                      << 50.0 << int(SnlFxMaterial::Mix);
+    }
+    void burst_variant_applied_once_when_ready()
+    {
+        QFETCH(int, variant);
+        QFETCH(bool, own_material);
+        QFETCH(QString, picture);
+        QFETCH(QColor, colour);
+        QFETCH(QPointF, direction);
+        QFETCH(double, spread);
+        QFETCH(int, blend);
+        WindowFixture w(720, 720);
+        QQuickItem *layer = w.make("import QtQuick\nItem { width: 720; height: 720 }", w.window->contentItem());
+        auto *fx = qobject_cast<BoardEventFx *>(SnlCall::make(layer, SnlPieceTypes::module, SnlPieceTypes::board_event_fx));
+        QVERIFY(fx);
+        QVERIFY(!fx->is_ready());
+        QVERIFY(fx->star_material()); // the scene's additive light
+        SnlFxMaterial own;
+        if (own_material)
+            fx->set_material(&own);
+        SnlCall::set(fx, "variant", variant);
+        QVERIFY(SnlCall::call(fx, "play"));
+        QVERIFY(fx->is_ready());
+        QCOMPARE(fx->texture(), AssetResolver::resolve_url(picture));
+        QVERIFY(SnlGpu::has_picture(fx->texture()));
+        QCOMPARE(fx->color(), colour);
+        QCOMPARE(fx->direction(), direction);
+        QCOMPARE(fx->spread(), spread);
+        QCOMPARE(fx->drawn_material() ? int(fx->drawn_material()->blend()) : -1, blend);
+        // Fixed once ready: a later variant changes nothing drawn.
+        fx->set_variant(1 - variant);
+        w.settle();
+        QCOMPARE(fx->texture(), AssetResolver::resolve_url(picture));
+        QCOMPARE(fx->direction(), direction);
+        delete fx;
+    }
+
+    void burst_ready_at_its_first_frame_and_play_restarts()
+    {
+        WindowFixture w(720, 720);
+        auto *fx = qobject_cast<BoardEventFx *>(w.make("import Torva.Game.Snakes\nBoardEventFx { variant: BoardEventEmitter.LADDER_CLIMB }",
+                                                       w.window->contentItem()));
+        QVERIFY(fx);
+        w.settle();
+        QVERIFY(fx->is_ready());
+        QCOMPARE(fx->direction(), QPointF(0, -1));
+        QCOMPARE(fx->live_count(), 0); // nothing until played
+        fx->play();
+        step(0.1);
+        QCOMPARE(fx->live_count(), fx->amount);
+        step(0.7);
+        const int thinning = fx->live_count();
+        QVERIFY(thinning < fx->amount);
+        fx->play();
+        QCOMPARE(fx->plays(), 2);
+        step(0.1);
+        QCOMPARE(fx->live_count(), fx->amount);
+        step(1.2);
+        QCOMPARE(fx->live_count(), 0);
     }
 
     void ladder_glow_and_look()
