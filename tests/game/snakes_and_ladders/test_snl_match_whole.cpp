@@ -7,6 +7,7 @@
 #include "core/services/match_toast.h"
 #include "core/services/player_state.h"
 #include "core/services/snl_game_service.h"
+#include "game/snakes_and_ladders/board_event_fx.h"
 #include "game/snakes_and_ladders/snl_board_layout.h"
 #include "game/snakes_and_ladders/snl_dice.h"
 #include "game/snakes_and_ladders/snl_game_controller.h"
@@ -371,15 +372,34 @@ void TestSnlMatchWhole::whole_match()
     QVERIFY(ladder);
     bool glowed = false, flared = false, trailed = false;
     QQuickItem *tokens = UiParts::find_item(game(), "Tokens");
+    QQuickItem *cells = UiParts::find_item(game(), "Cells");
+    QPointer<BoardEventFx> burst;
+    double burst_at = 0;
     QVERIFY(step_until([&] {
         glowed = glowed || ladder->tint_r() > 1.01;
         flared = flared || bg->flare() > 0;
         trailed = trailed || !tokens->findChildren<TrailFx *>().isEmpty();
+        if (!burst && burst_at == 0 && !cells->findChildren<BoardEventFx *>().isEmpty()) {
+            burst = cells->findChildren<BoardEventFx *>().first();
+            burst_at = Clock::monotonic_sec();
+        }
         return QLineF(at(2), cell(31)).length() < 1 && game()->pending_move_count() == 0;
     }, 10.0));
     QVERIFY(glowed);
     QVERIFY(flared);
     QVERIFY(trailed);
+    // The exhaust: a ladder burst at the foot's pixel spot on the cell layer, 1.4 times
+    // its size, played once and freed 1.2 s later.
+    QVERIFY(burst);
+    QCOMPARE(burst->variant(), int(BoardEventFx::LADDER_CLIMB));
+    QCOMPARE(burst->scale(), 1.4);
+    QCOMPARE(burst->plays(), 1);
+    QPointF foot;
+    QMetaObject::invokeMethod(cells, "to_px", Q_RETURN_ARG(QPointF, foot), Q_ARG(QPointF, cell(9)));
+    QVERIFY(QLineF(burst->position(), foot).length() < 0.01);
+    QVERIFY(step_until([&] { return burst.isNull(); }, 2.0));
+    const double lived = Clock::monotonic_sec() - burst_at;
+    QVERIFY2(lived > 1.15 && lived < 1.25, qPrintable(QString::number(lived)));
     // The trail goes 0.6 s after the shot.
     QVERIFY(step_until([&] { return tokens->findChildren<TrailFx *>().isEmpty(); }, 1.0));
 
