@@ -15,6 +15,16 @@ QJsonObject SnlTable::board()
                        {"Ladders", QJsonArray{span(1, 21), span(8, 30), span(36, 44), span(71, 92)}}};
 }
 
+QJsonObject SnlTable::classic_board()
+{
+    const auto span = [](int from, int to) { return QJsonObject{{"From", from}, {"To", to}}; };
+    return QJsonObject{
+        {"Snakes", QJsonArray{span(99, 41), span(70, 11), span(47, 26), span(62, 19), span(89, 53), span(95, 75),
+                              span(56, 37), span(34, 7)}},
+        {"Ladders", QJsonArray{span(1, 21), span(4, 14), span(9, 31), span(28, 84), span(36, 44), span(51, 67),
+                               span(71, 91), span(80, 96)}}};
+}
+
 QJsonObject SnlTable::make_state(const QStringList &ids, const QList<int> &colors, int turn)
 {
     QJsonArray players;

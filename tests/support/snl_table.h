@@ -48,6 +48,9 @@ public:
     // the local player's turn at `turn`, a small board.
     static QJsonObject make_state(const QStringList &ids, const QList<int> &colors, int turn = 0);
     static QJsonObject board();
+    // The classic board: eight snakes (one head at 99, one down the right edge from 70 to
+    // 11) and eight ladders (one from 1 to 21).
+    static QJsonObject classic_board();
 
     QJsonObject board_state() const { return state.value("BoardState").toObject(); }
     void set_board_state(const QJsonObject &bs);

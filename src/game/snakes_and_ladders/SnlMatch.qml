@@ -43,8 +43,46 @@ SnlMatchControllerBase {
         height: width
         anchors.centerIn: parent
 
+        // The numbered board: cells in two alternating tones, each number printed where
+        // the chips expect it (low in the cell, on the side the row runs toward).
+        Item {
+            objectName: "BoardPicture"
+            z: -3
+            anchors.fill: parent
+            Repeater {
+                model: 100
+                Item {
+                    required property int index
+                    readonly property int row: Math.floor(index / 10)
+                    readonly property int col: row % 2 === 0 ? index % 10 : 9 - index % 10
+                    readonly property real side: game.width / 10
+                    readonly property rect label: chips.number_rect(index + 1)
+                    readonly property real k: game.width / 963.7
+                    Rectangle {
+                        x: col * side
+                        y: (9 - row) * side
+                        width: side
+                        height: side
+                        color: (row + col) % 2 === 0 ? "#f4e3b5" : "#e3c184"
+                        border.width: 1
+                        border.color: "#b8955a"
+                    }
+                    Text {
+                        x: label.x * k - 2
+                        y: label.y * k - label.height * k * 0.45
+                        width: label.width * k + 4
+                        horizontalAlignment: Text.AlignHCenter
+                        text: index + 1
+                        textFormat: Text.PlainText
+                        color: "#5b3a16"
+                        font.bold: true
+                        font.pixelSize: Math.max(8, label.height * k * 1.45)
+                    }
+                }
+            }
+        }
         SnlCellLayer { z: -2; anchors.fill: parent }
-        SnlNumberChips { z: -1; anchors.fill: parent }
+        SnlNumberChips { id: chips; z: -1; anchors.fill: parent }
     }
 
     // The cards are drawn smaller than their own layout so four fit around the board.
@@ -82,6 +120,8 @@ SnlMatchControllerBase {
     SnlDice {
         objectName: "DiceVisual"
         visible: false
+        faces: ["qrc:/assets/ui/dice/dice_red_1.png", "qrc:/assets/ui/dice/dice_red_2.png", "qrc:/assets/ui/dice/dice_red_3.png",
+                "qrc:/assets/ui/dice/dice_red_4.png", "qrc:/assets/ui/dice/dice_red_5.png", "qrc:/assets/ui/dice/dice_red_6.png"]
     }
 
     // Between the top cards and above the board's top row, so every bead stays a target.

@@ -5,8 +5,6 @@ import Torva.Game.Snakes
 // A bead: ground shadow, halo, the ground ring and the bead itself.
 SnlTokenBase {
     id: root
-    // A colour the controller tints the bead with for a moment (the shield's flash).
-    property color modulate: "white"
     Rectangle {
         objectName: "Shadow"
         x: root.shadow_rect.x * root.width
@@ -58,6 +56,8 @@ SnlTokenBase {
         smooth: true
         mipmap: true
     }
+    // A colour the controller tints the bead with for a moment (the shield's flash).
+    property color modulate: "white"
     Rectangle {
         objectName: "Flash"
         x: root.width * 0.08

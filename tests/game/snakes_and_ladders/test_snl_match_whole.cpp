@@ -54,19 +54,6 @@ constexpr double FRAME = 1.0 / 60;
 const QString LOOKS[4] = {QStringLiteral("female_astronaut|happy|normal"), QStringLiteral("male_pilot|neutral|normal"),
                           QStringLiteral("robot|neutral|normal"), QStringLiteral("robot|angry|normal")};
 
-QJsonObject span(int from, int to) { return QJsonObject{{"From", from}, {"To", to}}; }
-
-// Eight snakes (one head at 99, one down the right edge from 70 to 11) and eight ladders
-// (one from 1 to 21).
-QJsonObject classic_board()
-{
-    return QJsonObject{
-        {"Snakes", QJsonArray{span(99, 41), span(70, 11), span(47, 26), span(62, 19), span(89, 53), span(95, 75),
-                              span(56, 37), span(34, 7)}},
-        {"Ladders", QJsonArray{span(1, 21), span(4, 14), span(9, 31), span(28, 84), span(36, 44), span(51, 67),
-                               span(71, 91), span(80, 96)}}};
-}
-
 // Turn order yellow (Nima), blue (the local player), red and green (bots), as the game
 // stood when the scene opened: the local player's turn, 7.5 s into it.
 QJsonObject opening_state()
@@ -83,7 +70,7 @@ QJsonObject opening_state()
                                    {"TurnStartTime", double(Clock::now_ms() - 7500)},
                                    {"ReserveTimeRemaining", QJsonObject{{ME, 40}, {NIMA, 35}, {BOT_R, 30}, {BOT_G, 30}}}});
     QJsonObject bs = s.value("BoardState").toObject();
-    bs.insert("Board", classic_board());
+    bs.insert("Board", SnlTable::classic_board());
     bs.insert("PowerCells", QJsonArray{QJsonObject{{"Cell", 92}}});
     bs.insert("PowerPityTurns", 0);
     QJsonArray players = bs.value("Players").toArray();
