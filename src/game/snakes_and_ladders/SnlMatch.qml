@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Torva.Match.DiceThrow
 import Torva.Match.Overlays
@@ -52,31 +54,32 @@ SnlMatchControllerBase {
             Repeater {
                 model: 100
                 Item {
+                    id: cell
                     required property int index
-                    readonly property int row: Math.floor(index / 10)
-                    readonly property int col: row % 2 === 0 ? index % 10 : 9 - index % 10
+                    readonly property int row: Math.floor(cell.index / 10)
+                    readonly property int col: cell.row % 2 === 0 ? cell.index % 10 : 9 - cell.index % 10
                     readonly property real side: game.width / 10
-                    readonly property rect label: chips.number_rect(index + 1)
+                    readonly property rect label: chips.number_rect(cell.index + 1)
                     readonly property real k: game.width / 963.7
                     Rectangle {
-                        x: col * side
-                        y: (9 - row) * side
-                        width: side
-                        height: side
-                        color: (row + col) % 2 === 0 ? "#f4e3b5" : "#e3c184"
+                        x: cell.col * cell.side
+                        y: (9 - cell.row) * cell.side
+                        width: cell.side
+                        height: cell.side
+                        color: (cell.row + cell.col) % 2 === 0 ? "#f4e3b5" : "#e3c184"
                         border.width: 1
                         border.color: "#b8955a"
                     }
                     Text {
-                        x: label.x * k - 2
-                        y: label.y * k - label.height * k * 0.45
-                        width: label.width * k + 4
+                        x: cell.label.x * cell.k - 2
+                        y: cell.label.y * cell.k - cell.label.height * cell.k * 0.45
+                        width: cell.label.width * cell.k + 4
                         horizontalAlignment: Text.AlignHCenter
-                        text: index + 1
+                        text: cell.index + 1
                         textFormat: Text.PlainText
                         color: "#5b3a16"
                         font.bold: true
-                        font.pixelSize: Math.max(8, label.height * k * 1.45)
+                        font.pixelSize: Math.max(8, cell.label.height * cell.k * 1.45)
                     }
                 }
             }
