@@ -21,4 +21,5 @@ void bench_startup();
 void bench_backgammon();
 void bench_ludo_match();
 void bench_snakes();
+void bench_snl_board();
 void bench_overlays();

@@ -5,6 +5,11 @@ import Torva.Game.Snakes
 // A bead: ground shadow, halo, the ground ring and the bead itself.
 SnlTokenBase {
     id: root
+    // The plain beads by seat colour (blue, yellow, red, green); a bead skin replaces them.
+    pawns: ["scenes/game/snakes_and_ladders/kit/token_blue_circle.png",
+            "scenes/game/snakes_and_ladders/kit/token_yellow_circle.png",
+            "scenes/game/snakes_and_ladders/kit/token_red_circle.png",
+            "scenes/game/snakes_and_ladders/kit/token_green_circle.png"]
     Rectangle {
         objectName: "Shadow"
         x: root.shadow_rect.x * root.width

@@ -522,7 +522,8 @@ void SnlGameController::build_board(const QJsonObject &board)
             if (hit)
                 covered << n;
         }
-        SnlCall::call(_numbers, "set_cells", QVariantList{QVariant(covered)});
+        // One argument holding the list ({covered} alone would copy the list itself).
+        SnlCall::call(_numbers, "set_cells", {QVariant(covered)});
     }
 }
 

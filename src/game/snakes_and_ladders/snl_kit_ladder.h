@@ -1,6 +1,9 @@
 #pragma once
 
+#include "game/snakes_and_ladders/snl_fx_material.h"
+
 #include <QColor>
+#include <array>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
@@ -10,7 +13,8 @@
 class Tween;
 
 // One ladder over the board picture: two rails past both cell centres, even rungs, end
-// caps and a soft shadow, all in board units.
+// caps and a soft shadow, all in board units, drawn from four pictures in four batches
+// (shadows, rungs, rails, caps); with a picture missing it draws nothing.
 class SnlKitLadder : public QQuickItem
 {
     Q_OBJECT
@@ -59,7 +63,16 @@ public:
     void set_tint_r(double v) { _tint[0] = v; emit tint_changed(); update(); }
     void set_tint_g(double v) { _tint[1] = v; emit tint_changed(); update(); }
     void set_tint_b(double v) { _tint[2] = v; emit tint_changed(); update(); }
+    // Triangles drawn at the last frame (0 when a picture is missing).
     int triangle_count() const { return _last_triangles; }
+
+    enum Batch { SHADOWS = 0, RUNGS = 1, RAILS = 2, CAPS = 3 };
+    // The four batches in board units, for the rung and cap pictures' pixel sizes.
+    std::array<SnlGpu::Vertices, 4> batches(QSizeF rung_px, QSizeF cap_px) const;
+    // The four pictures, read through the asset resolver; false when one is missing.
+    bool pictures_ready() const;
+
+    static inline const QString KIT = QStringLiteral("scenes/game/snakes_and_ladders/kit/ladder/");
 
 signals:
     void pictures_changed();

@@ -1,11 +1,9 @@
 #include "game/snakes_and_ladders/snl_kit_snake.h"
-#include "game/snakes_and_ladders/snl_mesh.h"
 
 #include "core/frame_ticker.h"
 #include "game/snakes_and_ladders/snl_board_layout.h"
 
-#include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
+#include <QQuickWindow>
 #include <cmath>
 
 namespace {
@@ -25,60 +23,62 @@ double dist_to_rect(QPointF p, const QRectF &r)
     return std::hypot(dx, dy);
 }
 
-// Skin and belly colours by look.
-const QColor LOOKS[][2] = {{QColor(0x4f, 0x9a, 0x3a), QColor(0xd9, 0xc2, 0x5a)},
-                           {QColor(0xb8, 0x3a, 0x2e), QColor(0xf0, 0xa0, 0x50)},
-                           {QColor(0x3a, 0x5f, 0xb0), QColor(0x9c, 0xd0, 0xf0)},
-                           {QColor(0x7a, 0x3a, 0x9a), QColor(0xe0, 0x9c, 0xe8)},
-                           {QColor(0xc8, 0x8a, 0x1e), QColor(0x5a, 0x3a, 0x1a)}};
-
-struct Tris
+// The tongue's line: white across its width, soft at both edges, so it reads antialiased.
+QImage line_picture()
 {
-    SnlMesh::Vertices v;
-    double k = 1;
-    void vert(QPointF p, const QColor &c)
-    {
-        v.append(SnlMesh::vertex(p * k, c));
+    QImage img(4, 16, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 16; ++y) {
+        const double e = std::clamp(std::min(y + 0.5, 15.5 - y) / 4.0, 0.0, 1.0);
+        const uchar a = uchar(qRound(255 * e));
+        for (int x = 0; x < 4; ++x)
+            img.setPixel(x, y, qRgba(a, a, a, a));
     }
-    void tri(QPointF a, QPointF b, QPointF c, const QColor &col)
-    {
-        vert(a, col);
-        vert(b, col);
-        vert(c, col);
-    }
-    void quad(QPointF a, QPointF b, QPointF c, QPointF d, const QColor &col)
-    {
-        tri(a, b, c, col);
-        tri(b, d, c, col);
-    }
-    void line(QPointF a, QPointF b, double w, const QColor &col)
-    {
-        const QPointF d = b - a;
-        const double l = len(d);
-        if (l <= 0)
-            return;
-        const QPointF n = QPointF(-d.y(), d.x()) / l * (w / 2);
-        quad(a + n, a - n, b + n, b - n, col);
-    }
-    void ellipse(QPointF c, double rx, double ry, double rot, const QColor &col)
-    {
-        const int n = 20;
-        const double cr = std::cos(rot), sr = std::sin(rot);
-        auto at = [&](int i) {
-            const double a = 2 * PI * i / n;
-            const double x = std::cos(a) * rx, y = std::sin(a) * ry;
-            return c + QPointF(x * cr - y * sr, x * sr + y * cr);
-        };
-        for (int i = 0; i < n; ++i)
-            tri(c, at(i), at(i + 1), col);
-    }
-};
+    return img;
+}
+
+// A picture of `px` pixels whose pixel `anchor` sits at `at`, turned by `rot`, scaled by k.
+void place_picture(SnlGpu::Vertices &v, QPointF at, QPointF anchor, QSizeF px, double rot, double k, const QColor &c)
+{
+    const QPointF ax(std::cos(rot), std::sin(rot)), ay(-std::sin(rot), std::cos(rot));
+    auto corner = [&](double x, double y) {
+        const QPointF d((x - anchor.x()) * k, (y - anchor.y()) * k);
+        return SnlGpu::vertex(at + ax * d.x() + ay * d.y(), {x / px.width(), y / px.height()}, c);
+    };
+    const SnlGpu::Vertex a = corner(0, 0), b = corner(px.width(), 0), d = corner(0, px.height()),
+                         e = corner(px.width(), px.height());
+    v << a << b << d << b << e << d;
+}
+
+// A line of width w from a to b (the soft edges widen it a little).
+void line(SnlGpu::Vertices &v, QPointF a, QPointF b, double w, const QColor &c)
+{
+    const QPointF d = b - a;
+    const double l = len(d);
+    if (l <= 0)
+        return;
+    const QPointF n = QPointF(-d.y(), d.x()) / l * (w * 0.75);
+    const SnlGpu::Vertex a0 = SnlGpu::vertex(a - n, {0, 0}, c), a1 = SnlGpu::vertex(a + n, {0, 1}, c),
+                         b0 = SnlGpu::vertex(b - n, {1, 0}, c), b1 = SnlGpu::vertex(b + n, {1, 1}, c);
+    v << a0 << a1 << b0 << b0 << a1 << b1;
+}
 
 } // namespace
 
 SnlKitSnake::SnlKitSnake(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents, true);
+    // The packaged pictures; the resolver may serve installed ones in their place.
+    const QString kit = QStringLiteral("qrc:/") + KIT;
+    for (int i = 0; i < LOOKS; ++i) {
+        skins << QUrl(kit + QStringLiteral("skin_%1.png").arg(i));
+        heads << QUrl(kit + QStringLiteral("head_%1.png").arg(i));
+    }
+    shadow_tex = QUrl(kit + QStringLiteral("body_shadow.png"));
+    dot_tex = QUrl(kit + QStringLiteral("head_shadow.png"));
+    connect(this, &SnlKitSnake::pictures_changed, this, [this] {
+        _pick_pictures();
+        update();
+    });
     _ticker = FrameTicker::Instance()->add(this, [this](double dt) { step(dt); });
 }
 
@@ -141,10 +141,8 @@ void SnlKitSnake::setup(int from_cell, int to_cell, int look, int seed_value)
 {
     _head_cell = from_cell;
     _tail_cell = to_cell;
-    constexpr int looks = int(std::size(LOOKS));
-    const int li = ((look % looks) + looks) % looks;
-    _skin = LOOKS[li][0];
-    _belly = LOOKS[li][1];
+    _look = look;
+    _pick_pictures();
     _head_from = SnlBoardLayout::CellAttachPoint(from_cell, to_cell);
     _tail_to = SnlBoardLayout::CellAttachPoint(to_cell, from_cell);
     _rng = quint64(seed_value);
@@ -181,6 +179,16 @@ void SnlKitSnake::setup(int from_cell, int to_cell, int look, int seed_value)
     _idle_countdown = _random() / IDLE_FPS;
     emit cells_changed();
     _redraw();
+}
+
+void SnlKitSnake::_pick_pictures()
+{
+    auto pick = [this](const QList<QUrl> &list) {
+        const int n = int(list.size());
+        return n > 0 ? list[((_look % n) + n) % n] : QUrl();
+    };
+    _skin_url = pick(skins);
+    _head_url = pick(heads);
 }
 
 double SnlKitSnake::length() const { return _built ? _arc[N] : 0.0; }
@@ -301,66 +309,103 @@ void SnlKitSnake::geometryChange(const QRectF &now, const QRectF &old)
     update();
 }
 
+const QList<quint16> &SnlKitSnake::strip_indices()
+{
+    static const QList<quint16> idx = [] {
+        QList<quint16> out;
+        out.reserve(N * 6);
+        for (int i = 0; i < N; ++i) {
+            const quint16 a = quint16(2 * i);
+            out << a << quint16(a + 1) << quint16(a + 2) << quint16(a + 2) << quint16(a + 1) << quint16(a + 3);
+        }
+        return out;
+    }();
+    return idx;
+}
+
+std::array<SnlGpu::Vertices, SnlKitSnake::BATCHES> SnlKitSnake::batches(QSizeF head_px) const
+{
+    std::array<SnlGpu::Vertices, BATCHES> out;
+    if (!_built)
+        return out;
+    const auto p = body_points();
+    const double swell = 1 + 0.035 * std::sin(_breath_phase);
+    std::array<double, N + 1> hw{};
+    std::array<QPointF, N + 1> n{};
+    for (int i = 0; i <= N; ++i) {
+        hw[i] = _rest_hw[i] * swell;
+        if (_ride >= 0) {
+            const double g = (i / double(N) - _ride) / 0.05;
+            hw[i] *= 1 + 0.4 * std::exp(-g * g);
+        }
+        const QPointF d = unit(p[std::min(i + 1, N)] - p[std::max(i - 1, 0)]);
+        n[i] = QPointF(-d.y(), d.x());
+    }
+    // Two vertices per sample, v 0 on the normal's side; u grows with the body's width
+    // when tiled, so the skin repeats every two body widths.
+    auto strip = [&](SnlGpu::Vertices &v, double factor, QPointF off, const QColor &c, bool tiled) {
+        v.reserve(2 * (N + 1));
+        double u = 0;
+        for (int i = 0; i <= N; ++i) {
+            if (tiled && i > 0)
+                u += len(p[i] - p[i - 1]) / (4 * std::max((hw[i] + hw[i - 1]) / 2, 0.5));
+            v << SnlGpu::vertex(p[i] + off + n[i] * hw[i] * factor, {u, 0}, c)
+              << SnlGpu::vertex(p[i] + off - n[i] * hw[i] * factor, {u, 1}, c);
+        }
+    };
+    const QColor shade = QColor::fromRgbF(0, 0, 0, 0.5f);
+    strip(out[BODY_SHADOW], 1.55, SHADOW_OFF, shade, false);
+
+    const int kneck = std::clamp(int(std::lround(25.0 / std::max(_arc[N] / N, 1.0))), 2, 14);
+    const QPointF fwd = unit(p[0] - p[kneck]);
+    const double hs = half_w / NECK_R;
+    const QPointF hp = p[0] + fwd * (5 * _strike);
+    const double rot = std::atan2(fwd.y(), fwd.x()) + 0.07 * std::sin(0.7 * _sway_phase) * _wake;
+    const QSizeF blob(3.6 * half_w, 2.9 * half_w);
+    place_picture(out[HEAD_SHADOW], hp + SHADOW_OFF, QPointF(blob.width() / 2, blob.height() / 2), blob, rot, 1, shade);
+
+    strip(out[BODY], STRIP_H / TUBE_D, {}, Qt::white, true);
+
+    if (_tongue >= 0) {
+        const double e = std::abs(std::sin(2 * PI * _tongue));
+        const QPointF snout = hp + QPointF(std::cos(rot), std::sin(rot)) * ((SNOUT_X - HEAD_ANCHOR.x()) * hs * 0.93);
+        const double da = rot + 0.12 * std::sin(30 * _t);
+        const QPointF dir(std::cos(da), std::sin(da));
+        const double l = 13 * e;
+        const QPointF mid = snout + dir * (0.62 * l);
+        const QColor tc = QColor::fromRgbF(0.62f, 0.08f, 0.14f);
+        line(out[TONGUE], snout, mid, 2.4, tc);
+        for (double s : {0.5, -0.5})
+            line(out[TONGUE], mid, mid + QPointF(std::cos(da + s), std::sin(da + s)) * (0.42 * l), 1.8, tc);
+    }
+    if (!head_px.isEmpty())
+        place_picture(out[HEAD], hp, HEAD_ANCHOR, head_px, rot, hs * (1 + 0.06 * _strike), Qt::white);
+    return out;
+}
+
 QSGNode *SnlKitSnake::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    Tris b;
-    b.k = width() / GRID;
-    if (_built && width() > 0) {
-        const auto p = body_points();
-        const double swell = 1 + 0.035 * std::sin(_breath_phase);
-        std::array<double, N + 1> hw{};
-        std::array<QPointF, N + 1> n{};
-        for (int i = 0; i <= N; ++i) {
-            hw[i] = _rest_hw[i] * swell;
-            if (_ride >= 0) {
-                const double g = (i / double(N) - _ride) / 0.05;
-                hw[i] *= 1 + 0.4 * std::exp(-g * g);
-            }
-            const QPointF d = unit(p[std::min(i + 1, N)] - p[std::max(i - 1, 0)]);
-            n[i] = QPointF(-d.y(), d.x());
-        }
-        auto strip = [&](double factor, QPointF off, const QColor &c) {
-            for (int i = 0; i < N; ++i) {
-                const QPointF a0 = p[i] + off + n[i] * hw[i] * factor, a1 = p[i] + off - n[i] * hw[i] * factor;
-                const QPointF b0 = p[i + 1] + off + n[i + 1] * hw[i + 1] * factor,
-                              b1 = p[i + 1] + off - n[i + 1] * hw[i + 1] * factor;
-                b.quad(a0, a1, b0, b1, c);
-            }
-        };
-        strip(1.55, SHADOW_OFF, QColor::fromRgbF(0, 0, 0, 0.35));
-        strip(STRIP_H / TUBE_D, {}, _skin);
-        strip(0.45, {}, _belly);
-
-        const double step_len = _arc[N] / N;
-        const int kneck = std::clamp(int(std::lround(25.0 / std::max(step_len, 1.0))), 2, 14);
-        const QPointF fwd = unit(p[0] - p[kneck]);
-        const double hs = half_w / NECK_R;
-        const QPointF hp = p[0] + fwd * (5 * _strike);
-        const double rot = std::atan2(fwd.y(), fwd.x()) + 0.07 * std::sin(0.7 * _sway_phase) * _wake;
-        const QPointF ahead(std::cos(rot), std::sin(rot));
-        b.ellipse(hp + SHADOW_OFF, 1.8 * half_w, 1.45 * half_w, rot, QColor::fromRgbF(0, 0, 0, 0.35));
-        if (_tongue >= 0) {
-            const double e = std::abs(std::sin(2 * PI * _tongue));
-            const QPointF snout = hp + ahead * ((SNOUT_X - HEAD_ANCHOR.x()) * hs * 0.93);
-            const double da = rot + 0.12 * std::sin(30 * _t);
-            const QPointF dir(std::cos(da), std::sin(da));
-            const double l = 13 * e;
-            const QPointF mid = snout + dir * (0.62 * l);
-            const QColor tc = QColor::fromRgbF(0.62, 0.08, 0.14);
-            b.line(snout, mid, 2.4, tc);
-            for (double s : {0.5, -0.5})
-                b.line(mid, mid + QPointF(std::cos(da + s), std::sin(da + s)) * (0.42 * l), 1.8, tc);
-        }
-        // Head: a rounded wedge from the neck to the snout, with two eyes.
-        const double grow = 1 + 0.06 * _strike;
-        const double reach = (SNOUT_X - HEAD_ANCHOR.x()) * hs * grow;
-        b.ellipse(hp + ahead * (reach * 0.35), reach * 0.75, half_w * 1.15 * grow, rot, _skin.darker(115));
-        const QPointF side(-ahead.y(), ahead.x());
-        for (double s : {1.0, -1.0}) {
-            const QPointF eye = hp + ahead * (reach * 0.45) + side * (s * half_w * 0.55 * grow);
-            b.ellipse(eye, 3.2 * grow, 3.2 * grow, rot, QColor(0xf6, 0xe8, 0x6a));
-            b.ellipse(eye, 1.3 * grow, 2.4 * grow, rot, QColor(0x14, 0x10, 0x08));
-        }
+    auto *root = static_cast<SnlGpu::Root *>(old);
+    if (!root)
+        root = new SnlGpu::Root(BATCHES);
+    QSGTexture *skin = root->texture(window(), _skin_url, true);
+    QSGTexture *head = root->texture(window(), _head_url);
+    std::array<SnlGpu::Vertices, BATCHES> parts;
+    // Nothing without the body's pictures; the shadows are left out when theirs are missing.
+    if (_built && skin && head && width() > 0) {
+        parts = batches(SnlGpu::picture(_head_url).size());
+        const double k = width() / GRID;
+        for (auto &part : parts)
+            for (SnlGpu::Vertex &v : part)
+                v.x = float(v.x * k), v.y = float(v.y * k);
     }
-    return SnlMesh::node(old, b.v);
+    static const QImage line_img = line_picture();
+    QSGTexture *tex[BATCHES] = {root->texture(window(), shadow_tex), root->texture(window(), dot_tex), skin,
+                                root->texture(window(), QStringLiteral("#tongue"), line_img), head};
+    for (int i = 0; i < BATCHES; ++i) {
+        const bool strip = i == BODY_SHADOW || i == BODY;
+        root->set_batch(i, tex[i], parts[i], SnlFxMaterial::Mix, strip ? &strip_indices() : nullptr);
+        _drawn[i] = root->triangles(i);
+    }
+    return root;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "game/snakes_and_ladders/snl_fx_material.h"
+
 #include <QColor>
+#include <QList>
 #include <QPointF>
+#include <QUrl>
 #include <QQuickItem>
 #include <QRectF>
 #include <array>
@@ -9,13 +13,18 @@
 // One snake over the board picture: a tapering body along a cubic curve from a corner of
 // the head cell to a corner of the tail cell, flattened until it fits on the board, with
 // a travelling sway, breathing, a flicking tongue, a strike and a bulge around a rider.
-// Drawn in plain vertex colours, in board units scaled to the item's width.
+// Drawn from its pictures (skin, head, shadows) in board units scaled to the item's width;
+// without the skin or the head it draws nothing.
 class SnlKitSnake : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int head_cell READ head_cell NOTIFY cells_changed)
     Q_PROPERTY(int tail_cell READ tail_cell NOTIFY cells_changed)
+    Q_PROPERTY(QList<QUrl> skins MEMBER skins NOTIFY pictures_changed)
+    Q_PROPERTY(QList<QUrl> heads MEMBER heads NOTIFY pictures_changed)
+    Q_PROPERTY(QUrl shadow_tex MEMBER shadow_tex NOTIFY pictures_changed)
+    Q_PROPERTY(QUrl dot_tex MEMBER dot_tex NOTIFY pictures_changed)
     Q_PROPERTY(double half_w MEMBER half_w)
     Q_PROPERTY(double tail_w MEMBER tail_w)
     Q_PROPERTY(double curve MEMBER curve)
@@ -31,6 +40,11 @@ public:
     static constexpr QPointF SHADOW_OFF{1.5, 4.0};
     static constexpr double IDLE_FPS = 30.0;
 
+    static inline const QString KIT = QStringLiteral("scenes/game/snakes_and_ladders/kit/snake/");
+    static constexpr int LOOKS = 5; // the packaged skins and heads
+
+    QList<QUrl> skins, heads;
+    QUrl shadow_tex, dot_tex;
     double half_w = 15.0;
     double tail_w = 2.4;
     double curve = 0.5;
@@ -60,6 +74,17 @@ public:
     double wake() const { return _wake; }
     double strike_amount() const { return _strike; }
     int redraws() const { return _redraws; }
+    QUrl skin() const { return _skin_url; }
+    QUrl head() const { return _head_url; }
+
+    // One drawn frame in board units, from the last frame step: the batches in drawing
+    // order. The picture sizes place the head and the blob.
+    enum Batch { BODY_SHADOW = 0, HEAD_SHADOW = 1, BODY = 2, TONGUE = 3, HEAD = 4, BATCHES = 5 };
+    std::array<SnlGpu::Vertices, BATCHES> batches(QSizeF head_px) const;
+    // The body strip's shared triangle indices (two triangles per segment).
+    static const QList<quint16> &strip_indices();
+    // Triangles drawn at the last frame, per batch.
+    int drawn_triangles(int batch) const { return batch >= 0 && batch < BATCHES ? _drawn[batch] : 0; }
     // The drawn body points (board units) of the last frame step.
     std::array<QPointF, N + 1> body_points() const;
 
@@ -68,6 +93,7 @@ public:
 
 signals:
     void cells_changed();
+    void pictures_changed();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -85,8 +111,11 @@ private:
 
     int _head_cell = 0, _tail_cell = 0;
     bool _built = false;
-    QColor _skin{0x4f, 0x9a, 0x3a};
-    QColor _belly{0xd9, 0xc2, 0x5a};
+    void _pick_pictures();
+
+    int _look = 0;
+    QUrl _skin_url, _head_url;
+    std::array<int, BATCHES> _drawn{};
     QPointF _head_from, _tail_to, _c1, _c2;
     double _bend = 0;
     std::array<double, N + 1> _arc{};

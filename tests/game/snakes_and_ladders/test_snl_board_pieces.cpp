@@ -5,11 +5,14 @@
 #include "game/snakes_and_ladders/snl_board_seam.h"
 #include "game/snakes_and_ladders/snl_cell_layer.h"
 #include "game/snakes_and_ladders/snl_dice.h"
+#include "game/snakes_and_ladders/snl_game_controller.h"
+#include "game/snakes_and_ladders/snl_kit_snake.h"
 #include "game/snakes_and_ladders/snl_kit_ladder.h"
 #include "game/snakes_and_ladders/snl_number_chips.h"
 #include "game/snakes_and_ladders/snl_token.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/ui/ui_motion.h"
+#include "support/snl_table.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 
@@ -437,6 +440,107 @@ private slots:
         QCOMPARE(fx->live_count(), fx->amount);
         step(1.2);
         QCOMPARE(fx->live_count(), 0);
+    }
+
+    // Four batches in drawing order; the rail's pattern keeps its scale (one repeat every
+    // 22.4 units), only the number of repeats grows with the ladder.
+    void ladder_batches_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("rungs");
+        QTest::newRow("1 to 21") << 1 << 21 << 6;
+        QTest::newRow("adjacent") << 1 << 2 << 3;
+        QTest::newRow("long") << 8 << 93 << 27;
+        QTest::newRow("diagonal") << 15 << 57 << 13;
+    }
+    void ladder_batches()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, rungs);
+        SnlKitLadder l;
+        l.setup(from, to);
+        QCOMPARE(l.rung_count(), rungs);
+        const QSizeF rung_px(472, 64), cap_px(64, 64);
+        const auto b = l.batches(rung_px, cap_px);
+        QCOMPARE(b[SnlKitLadder::SHADOWS].size(), 6 * (2 + rungs));
+        QCOMPARE(b[SnlKitLadder::RUNGS].size(), 6 * rungs);
+        QCOMPARE(b[SnlKitLadder::RAILS].size(), 6 * 2);
+        QCOMPARE(b[SnlKitLadder::CAPS].size(), 6 * 4);
+        float u1 = 0;
+        for (const SnlGpu::Vertex &v : b[SnlKitLadder::RAILS])
+            u1 = std::max(u1, v.u);
+        QVERIFY(std::abs(u1 - l.rail_length() / 22.4) < 1e-4);
+        // A rung is its picture's width times 0.12748 long, across the ladder.
+        const auto &r = b[SnlKitLadder::RUNGS];
+        const double rung_len = std::hypot(r[2].x - r[0].x, r[2].y - r[0].y);
+        QVERIFY(std::abs(rung_len - 472 * 30.1 / (170 * 25.0 / 18)) < 1e-3);
+        // A cap is 16.70 units wide and upright, whatever the ladder's slope.
+        const auto &c = b[SnlKitLadder::CAPS];
+        QVERIFY(std::abs(c[2].x - c[0].x - 16.70) < 0.01);
+        QVERIFY(std::abs(c[2].y - c[0].y) < 1e-4);
+        // The rail's shadow lies under it, offset (1.5, 4) down-right.
+        auto mid = [](const SnlGpu::Vertices &v) { return QPointF((v[0].x + v[1].x) / 2, (v[0].y + v[1].y) / 2); };
+        QVERIFY(near(mid(b[SnlKitLadder::SHADOWS]) - mid(b[SnlKitLadder::RAILS]), QPointF(1.5, 4.0)));
+        QCOMPARE(b[SnlKitLadder::RAILS][0].a, uchar(255));
+        QCOMPARE(b[SnlKitLadder::SHADOWS][0].a, uchar(qRound(0.45 * 255)));
+    }
+
+    void ladder_without_a_picture_draws_nothing_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("rail") << "rail_tex";
+        QTest::newRow("rung") << "rung_tex";
+        QTest::newRow("cap") << "cap_tex";
+        QTest::newRow("shadow") << "shadow_tex";
+    }
+    void ladder_without_a_picture_draws_nothing()
+    {
+        QFETCH(QString, which);
+        WindowFixture w(480, 480);
+        auto *l = qobject_cast<SnlKitLadder *>(w.make("import Torva.Game.Snakes\nSnlKitLadder { width: 480; height: 480 }",
+                                                      w.window->contentItem()));
+        QVERIFY(l);
+        l->setup(1, 21);
+        QVERIFY(l->pictures_ready());
+        w.settle();
+        QCOMPARE(l->triangle_count(), 2 * (2 + 6) + 2 * 6 + 2 * 2 + 2 * 4);
+        l->setProperty(qPrintable(which), QUrl::fromLocalFile(QStringLiteral("/nonexistent/picture.png")));
+        QVERIFY(!l->pictures_ready());
+        w.settle();
+        QCOMPARE(l->triangle_count(), 0);
+    }
+
+    // The board's first state puts a chip on every printed number a snake or ladder hides,
+    // and on no other.
+    void chips_on_the_numbers_the_pieces_hide()
+    {
+        WindowFixture w(720, 720);
+        auto *game = qobject_cast<SnlGameController *>(w.make(R"(import QtQuick
+import Torva.Game.Snakes
+SnlGameController {
+    width: 720; height: 720
+    SnlCellLayer { z: -2; anchors.fill: parent }
+    SnlNumberChips { z: -1; anchors.fill: parent }
+})", w.window->contentItem()));
+        QVERIFY(game);
+        game->apply_state(SnlTable::make_state({"p1", "p2"}, {0, 1}, 0));
+        QVERIFY(game->board_built());
+        auto *chips = game->findChild<SnlNumberChips *>();
+        QVERIFY(chips);
+        QList<int> want;
+        for (int n = 1; n <= 100; ++n) {
+            bool hid = false;
+            for (QQuickItem *s : game->snake_nodes())
+                hid = hid || qobject_cast<SnlKitSnake *>(s)->covers(SnlNumberChips::number_rect_of(n));
+            for (QQuickItem *l : game->ladder_nodes())
+                hid = hid || qobject_cast<SnlKitLadder *>(l)->covers(SnlNumberChips::number_rect_of(n));
+            if (hid)
+                want << n;
+        }
+        QVERIFY(want.size() > 4);
+        QCOMPARE(chips->cells(), want);
     }
 
     void ladder_glow_and_look()
