@@ -326,6 +326,11 @@ void TestSnlMatchWhole::whole_match()
     QVERIFY(chips);
     QVERIFY2(chips->cells().size() > 8, qPrintable(QString::number(chips->cells().size())));
     QVERIFY(step_until([&] { return QLineF(at(1), cell(83)).length() < 1; }, 3.0));
+    // Each bead wears its seat's colour, not its place in the turn order.
+    const char *beads[4] = {"token_yellow_circle", "token_blue_circle", "token_red_circle", "token_green_circle"};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(token(i)->sprite_source().toString().contains(QLatin1String(beads[i])),
+                 qPrintable(token(i)->sprite_source().toString()));
 
     // 1. The local roll, its commit and the walk from 83 to 88, cell by cell.
     table->next_roll = QJsonArray{5};
