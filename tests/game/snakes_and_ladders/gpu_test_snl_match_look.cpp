@@ -144,12 +144,14 @@ void GpuTestSnlMatchLook::start_mid_game_and_result()
     keep(start, QStringLiteral("start"));
 
 
-    // Mid-game: the turn passes to red, who throws 4 and shoots up the ladder from 9.
+    // Mid-game: the turn passes to red, who throws 4 and shoots up the ladder from 9 (the
+    // dice already rattle at green's card, whose turn it is next).
     bs = table->board_state();
     bs.insert("CurrentTurnIndex", 2);
     table->set_board_state(bs);
     table->push_update();
     TestLoop::step(1.0, 1.0 / 60);
+
     table->play_opponent_turn(4);
     QQuickItem *cells = UiParts::find_item(m->game(), "Cells");
     QVERIFY(TestLoop::step_until([&] { return !cells->findChildren<BoardEventFx *>().isEmpty(); }, 8.0, 1.0 / 60));
