@@ -159,7 +159,12 @@ void GpuTestSnlMatchLook::start_mid_game_and_result()
     keep(shot(), QStringLiteral("mid_game"));
     QVERIFY(TestLoop::step_until([&] { return m->game()->pending_move_count() == 0; }, 5.0, 1.0 / 60));
 
-    // The result.
+    // The result: the game is over, then its conclusion.
+    bs = table->board_state();
+    bs.insert("IsGameOver", true);
+    bs.insert("NeedsRoll", false);
+    table->set_board_state(bs);
+    table->push_update();
     peer->push(MessageType::GAME_CONCLUSION, QJsonObject{{"GameId", table->game_id}, {"WinnerId", ME},
                                                          {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonArray{}}});
     QVERIFY(TestLoop::step_until([&] { return m->match_concluded(); }, 6.0, 1.0 / 60));
