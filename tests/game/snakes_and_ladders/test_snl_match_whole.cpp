@@ -510,6 +510,8 @@ void TestSnlMatchWhole::whole_match()
         return SnlState::player_at(bs(), 1).value("GemPowerBuysUsed").toInt() == 1;
     }));
     QCOMPARE(SnlState::power_inventory(SnlState::player_at(bs(), 1)), QList<int>{int(SnlPowerType::DoubleDice)});
+    // The server's 48 is told on the banner: who bought which power for how many gems.
+    QVERIFY(overlays()->property("banner_text").toString().contains(QStringLiteral("را خرید")));
 
     // DoubleDice: two dice for the roll of 3 and 5, 92 to 100: the local player has won.
     t_power = double(Clock::now_ms());
