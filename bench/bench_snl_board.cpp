@@ -109,5 +109,36 @@ Item {
     bench_print(QStringLiteral("snl board frame, one ridden, one striking"), ride, 16.7e6);
     std::printf("%-48s %12s   ratio %.2f / %.2f / %.2f to the baseline\n", "snl board frame: idle / awake / ridden", "",
                 idle / base, awake / base, ride / base);
+
+    // The pieces' own share of a frame, without drawing: the frame step and the vertices
+    // of every snake that asked to be redrawn (what the scene graph's sync builds).
+    QList<int> seen(snakes.size(), 0);
+    auto cpu_frame = [&] {
+        ticker->tick(1.0 / 60);
+        for (int i = 0; i < snakes.size(); ++i)
+            if (snakes[i]->redraws() != seen[i]) {
+                seen[i] = snakes[i]->redraws();
+                snakes[i]->batches({320, 240});
+            }
+    };
+    for (SnlKitSnake *sn : snakes)
+        sn->set_awake(false);
+    snakes[2]->ride(-1);
+    for (int i = 0; i < 120; ++i)
+        ticker->tick(1.0 / 60);
+    const double cpu_idle = bench_ns(600, cpu_frame);
+    bench_print(QStringLiteral("snl pieces' step and vertices, 10 idle"), cpu_idle, 16.7e6);
+    for (SnlKitSnake *sn : snakes)
+        sn->set_awake(true);
+    const double cpu_awake = bench_ns(600, cpu_frame);
+    bench_print(QStringLiteral("snl pieces' step and vertices, 10 awake"), cpu_awake, 16.7e6);
+    k = 0;
+    const double cpu_ride = bench_ns(600, [&] {
+        snakes[2]->ride((k % 60) / 60.0);
+        if (k++ % 30 == 0)
+            snakes[5]->strike();
+        cpu_frame();
+    });
+    bench_print(QStringLiteral("snl pieces' step and vertices, ridden+strike"), cpu_ride, 16.7e6);
     delete root;
 }

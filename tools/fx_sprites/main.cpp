@@ -157,10 +157,10 @@ QImage glow_star()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(48, 48);
-    soft_disc(p, c, 46, QColor(255, 255, 255, 120));
+    soft_disc(p, c, 40, QColor(255, 255, 255, 45));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 235));
-    p.drawPath(png_art::star(c, 36, 15, 5));
+    p.setBrush(QColor(255, 255, 255, 255));
+    p.drawPath(png_art::star(c, 40, 16, 5));
     soft_disc(p, c, 16, Qt::white, QColor(255, 255, 255, 0));
     return img;
 }

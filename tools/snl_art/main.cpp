@@ -1,7 +1,8 @@
 // Draws the snakes' and ladders' pictures of the classic snakes-and-ladders board:
 // the snake skins (tiling along x), their heads (facing +x, neck point at (192, 120),
 // neck half-width 64 px, snout tip at x 304), the soft shadows, and the ladder's rail
-// (tiling along x), rung, cap and shadow; the beads, plain and per bead skin. Seeded: the same run draws the same pixels.
+// (tiling along x), rung, cap and shadow; the beads, plain and per bead skin; the flat
+// die's trays and faces. Seeded: the same run draws the same pixels.
 //   snl_art <output dir>
 #include "art/png_art.h"
 
@@ -409,6 +410,62 @@ QImage bead(QColor c, Finish finish)
     return img;
 }
 
+// The flat die's tray: a rounded, inset square in the seat's colour (grey for none).
+QImage tray(QColor c)
+{
+    QImage img = canvas(128, 128);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer(4, 4, 120, 120);
+    QLinearGradient rim(outer.topLeft(), outer.bottomLeft());
+    rim.setColorAt(0.0, c.lighter(135));
+    rim.setColorAt(1.0, c.darker(170));
+    p.setPen(QPen(c.darker(260), 3));
+    p.setBrush(rim);
+    p.drawRoundedRect(outer, 28, 28);
+    const QRectF inner = outer.adjusted(12, 12, -12, -12);
+    QLinearGradient well(inner.topLeft(), inner.bottomLeft());
+    well.setColorAt(0.0, c.darker(190));
+    well.setColorAt(1.0, c.darker(120));
+    p.setPen(Qt::NoPen);
+    p.setBrush(well);
+    p.drawRoundedRect(inner, 20, 20);
+    return img;
+}
+
+// A die face, white with dark pips, seen from above.
+QImage face(int n)
+{
+    QImage img = canvas(96, 96);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(4, 4, 88, 88);
+    QLinearGradient g(body.topLeft(), body.bottomRight());
+    g.setColorAt(0.0, QColor(0xff, 0xff, 0xff));
+    g.setColorAt(1.0, QColor(0xd8, 0xd4, 0xcc));
+    p.setPen(QPen(QColor(0x6a, 0x64, 0x5a), 2.5));
+    p.setBrush(g);
+    p.drawRoundedRect(body, 18, 18);
+    static const QList<QList<QPointF>> pips = {
+        {{0, 0}},
+        {{-1, -1}, {1, 1}},
+        {{-1, -1}, {0, 0}, {1, 1}},
+        {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}},
+        {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}},
+        {{-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}},
+    };
+    p.setPen(Qt::NoPen);
+    for (const QPointF &d : pips.at(std::clamp(n, 1, 6) - 1)) {
+        const QPointF c = QPointF(48, 48) + d * 24;
+        QRadialGradient pip(c - QPointF(2, 2), 9);
+        pip.setColorAt(0.0, QColor(0x50, 0x48, 0x40));
+        pip.setColorAt(1.0, QColor(0x14, 0x10, 0x0c));
+        p.setBrush(n == 1 ? QBrush(QColor(0xc0, 0x20, 0x24)) : QBrush(pip));
+        p.drawEllipse(c, n == 1 ? 11 : 8, n == 1 ? 11 : 8);
+    }
+    return img;
+}
+
 bool save(const QString &dir, const QString &name, const QImage &img)
 {
     const QString path = dir + QLatin1Char('/') + name;
@@ -454,5 +511,11 @@ int main(int argc, char **argv)
         ok &= save(out, kit + QStringLiteral("skins/gem/") + file, bead(colour, Finish::Gem));
         ok &= save(out, kit + QStringLiteral("skins/pearl/") + file, bead(colour, Finish::Pearl));
     }
+    // The flat die: a tray per seat colour and one for none, and the six faces.
+    for (const auto &[name, colour] : seats)
+        ok &= save(out, kit + QStringLiteral("dice/tray_%1.png").arg(QLatin1String(name)), tray(colour));
+    ok &= save(out, kit + QStringLiteral("dice/tray_none.png"), tray(QColor(0x8a, 0x8a, 0x92)));
+    for (int n = 1; n <= 6; ++n)
+        ok &= save(out, kit + QStringLiteral("dice/face_%1.png").arg(n), face(n));
     return ok ? 0 : 1;
 }

@@ -9,8 +9,8 @@ BoardEventEmitter {
     speed_min: 110
     speed_max: 250
     gravity: Qt.point(0, 220)
-    size_min: 12
-    size_max: 24
+    size_min: 14
+    size_max: 28
     emit_time: 0.08
     star_material: SnlFxAdditive {}
 }

@@ -6,6 +6,14 @@ SnlDiceBase {
     id: root
     width: 96
     height: 96
+    tray_blue: "qrc:/scenes/game/snakes_and_ladders/kit/dice/tray_blue.png"
+    tray_yellow: "qrc:/scenes/game/snakes_and_ladders/kit/dice/tray_yellow.png"
+    tray_red: "qrc:/scenes/game/snakes_and_ladders/kit/dice/tray_red.png"
+    tray_green: "qrc:/scenes/game/snakes_and_ladders/kit/dice/tray_green.png"
+    tray_none: "qrc:/scenes/game/snakes_and_ladders/kit/dice/tray_none.png"
+    faces: ["qrc:/scenes/game/snakes_and_ladders/kit/dice/face_1.png", "qrc:/scenes/game/snakes_and_ladders/kit/dice/face_2.png",
+            "qrc:/scenes/game/snakes_and_ladders/kit/dice/face_3.png", "qrc:/scenes/game/snakes_and_ladders/kit/dice/face_4.png",
+            "qrc:/scenes/game/snakes_and_ladders/kit/dice/face_5.png", "qrc:/scenes/game/snakes_and_ladders/kit/dice/face_6.png"]
 
     Image {
         objectName: "Tray"

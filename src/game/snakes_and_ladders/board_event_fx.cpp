@@ -171,7 +171,8 @@ QSGNode *BoardEventFx::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             // Full for the first half of its life, then fading; shrinking a little.
             QColor c = _color;
             c.setAlphaF(float(f < 0.5 ? 1.0 : std::max(0.0, 1 - (f - 0.5) / 0.5)));
-            const double h = q.size * (1 - 0.45 * f) / 2, w = h * aspect;
+            // The size is the picture's long side: a slash is a thin streak, a star round.
+            const double w = q.size * (1 - 0.45 * f) / 2, h = w / std::max(aspect, 1.0);
             const QPointF ax(std::cos(q.angle) * w, std::sin(q.angle) * w);
             const QPointF ay(-std::sin(q.angle) * h, std::cos(q.angle) * h);
             const SnlGpu::Vertex a = SnlGpu::vertex(q.p - ax - ay, {0, 0}, c), b = SnlGpu::vertex(q.p + ax - ay, {1, 0}, c),

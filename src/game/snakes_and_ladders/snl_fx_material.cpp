@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSGMaterialShader>
 #include <QSGTexture>
+#include <functional>
 
 namespace SnlGpu {
 
@@ -69,6 +70,43 @@ QHash<QString, QImage> &pictures()
 {
     static QHash<QString, QImage> cache;
     return cache;
+}
+
+// Textures are shared by every piece of a window, so pieces with the same picture can be
+// drawn together; they go when the window's scene graph does.
+QMutex texture_lock;
+
+QHash<QQuickWindow *, QHash<QString, QSGTexture *>> &window_textures()
+{
+    static QHash<QQuickWindow *, QHash<QString, QSGTexture *>> all;
+    return all;
+}
+
+QSGTexture *shared_texture(QQuickWindow *window, const QString &key, const std::function<QSGTexture *()> &make)
+{
+    if (!window)
+        return nullptr;
+    QMutexLocker lock(&texture_lock);
+    auto &all = window_textures();
+    if (!all.contains(window)) {
+        QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window, [window] {
+            QMutexLocker l(&texture_lock);
+            qDeleteAll(window_textures().take(window));
+        }, Qt::DirectConnection);
+        // A window gone without an invalidation (the software path) must not leave its
+        // address behind for the next window.
+        QObject::connect(window, &QObject::destroyed, [window] {
+            QMutexLocker l(&texture_lock);
+            qDeleteAll(window_textures().take(window));
+        });
+    }
+    QHash<QString, QSGTexture *> &mine = all[window];
+    auto it = mine.constFind(key);
+    if (it != mine.constEnd())
+        return *it;
+    QSGTexture *t = make();
+    mine.insert(key, t);
+    return t;
 }
 
 QString file_of(const QUrl &url)
@@ -149,41 +187,32 @@ int Material::compare(const QSGMaterial *other) const
 
 Root::Root(int count) : _slots(count, nullptr) {}
 
-Root::~Root() { qDeleteAll(_textures); }
+Root::~Root() = default;
 
 QSGTexture *Root::texture(QQuickWindow *window, const QUrl &url, bool repeat)
 {
     const QString key = url.toString() + (repeat ? QStringLiteral("#r") : QString());
-    auto it = _textures.constFind(key);
-    if (it != _textures.constEnd())
-        return *it;
-    QSGTexture *t = nullptr;
-    const QImage img = picture(url);
-    if (window && !img.isNull()) {
-        t = window->createTextureFromImage(img, QQuickWindow::TextureHasAlphaChannel);
+    return shared_texture(window, key, [&]() -> QSGTexture * {
+        const QImage img = picture(url);
+        if (img.isNull())
+            return nullptr;
+        QSGTexture *t = window->createTextureFromImage(img, QQuickWindow::TextureHasAlphaChannel);
         t->setFiltering(QSGTexture::Linear);
-        if (repeat) {
-            t->setHorizontalWrapMode(QSGTexture::Repeat);
-            t->setVerticalWrapMode(QSGTexture::ClampToEdge);
-        } else {
-            t->setHorizontalWrapMode(QSGTexture::ClampToEdge);
-            t->setVerticalWrapMode(QSGTexture::ClampToEdge);
-        }
-    }
-    _textures.insert(key, t);
-    return t;
+        t->setHorizontalWrapMode(repeat ? QSGTexture::Repeat : QSGTexture::ClampToEdge);
+        t->setVerticalWrapMode(QSGTexture::ClampToEdge);
+        return t;
+    });
 }
 
 QSGTexture *Root::texture(QQuickWindow *window, const QString &key, const QImage &image)
 {
-    auto it = _textures.constFind(key);
-    if (it != _textures.constEnd())
-        return *it;
-    QSGTexture *t = window && !image.isNull() ? window->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel) : nullptr;
-    if (t)
+    return shared_texture(window, key, [&]() -> QSGTexture * {
+        if (image.isNull())
+            return nullptr;
+        QSGTexture *t = window->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel);
         t->setFiltering(QSGTexture::Linear);
-    _textures.insert(key, t);
-    return t;
+        return t;
+    });
 }
 
 void Root::set_batch(int slot, QSGTexture *texture, const Vertices &v, SnlFxMaterial::Blend blend,

@@ -83,8 +83,8 @@ private:
     QSGTexture *_texture = nullptr;
 };
 
-// The root of a piece's nodes: it owns the piece's textures (freed with the node, on the
-// render thread) and keeps one triangle list per slot, in slot order.
+// The root of a piece's nodes: one triangle list per slot, in slot order. Its textures are
+// the window's, shared by every piece that shows the same picture.
 class Root : public QSGNode
 {
 public:
@@ -104,7 +104,6 @@ public:
 
 private:
     QList<QSGGeometryNode *> _slots;
-    QHash<QString, QSGTexture *> _textures;
 };
 
 } // namespace SnlGpu

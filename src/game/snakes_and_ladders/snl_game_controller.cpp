@@ -522,8 +522,7 @@ void SnlGameController::build_board(const QJsonObject &board)
             if (hit)
                 covered << n;
         }
-        // One argument holding the list ({covered} alone would copy the list itself).
-        SnlCall::call(_numbers, "set_cells", {QVariant(covered)});
+        SnlCall::call(_numbers, "set_cells", QVariantList{QVariant(covered)});
     }
 }
 

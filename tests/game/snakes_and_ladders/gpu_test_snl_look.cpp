@@ -254,8 +254,9 @@ private slots:
         const int gold = count_like(img, QRect(foot - QPoint(90, 120), QSize(180, 180)),
                                     [](QColor c) { return c.red() > 240 && c.green() > 200 && c.blue() < 170; });
         QVERIFY2(gold > 20, qPrintable(QString::number(gold)));
-        frames(0.3);
-        keep(board_shot(), QStringLiteral("burst_later"));
+        frames(0.2);
+        QVERIFY(std::abs(qobject_cast<SnlKitLadder *>(game->ladder_nodes()[0])->tint_r() - 1.22) < 1e-6);
+        keep(board_shot(), QStringLiteral("ladder_glow_burst_later"));
         ridden->ride(-1);
         delete burst;
         delete bite;
@@ -284,8 +285,14 @@ private slots:
         }
         frames(0.5);
         const QQuickItem *trays = UiParts::find_item(stage, QStringLiteral("Trays"));
-        keep(shot().copy(QRectF(trays->mapToScene(QPointF()), QSizeF(trays->width(), trays->height())).toRect()),
-             QStringLiteral("dice_trays"));
+        const QImage img = shot().copy(QRectF(trays->mapToScene(QPointF()), QSizeF(trays->width(), trays->height())).toRect());
+        keep(img, QStringLiteral("dice_trays"));
+        // Each tray in its colour, a white face on it.
+        for (int i = 0; i < 5; ++i) {
+            const QRect tray(i * (96 + 8), 0, 96, 96);
+            QVERIFY(count_like(img, tray.adjusted(40, 40, -40, -40), [](QColor c) { return c.lightness() > 200; }) > 50);
+            QVERIFY(count_like(img, QRect(tray.left() + 4, 48, 6, 6), [](QColor c) { return c != QColor("#1d3a2a"); }) > 10);
+        }
     }
 };
 
