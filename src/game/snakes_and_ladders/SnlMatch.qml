@@ -123,8 +123,6 @@ SnlMatchControllerBase {
     SnlDice {
         objectName: "DiceVisual"
         visible: false
-        faces: ["qrc:/assets/ui/dice/dice_red_1.png", "qrc:/assets/ui/dice/dice_red_2.png", "qrc:/assets/ui/dice/dice_red_3.png",
-                "qrc:/assets/ui/dice/dice_red_4.png", "qrc:/assets/ui/dice/dice_red_5.png", "qrc:/assets/ui/dice/dice_red_6.png"]
     }
 
     // Between the top cards and above the board's top row, so every bead stays a target.
