@@ -383,8 +383,7 @@ void MatchControllerBase::on_buy_clicked()
         return;
     if (popup->metaObject()->indexOfSignal("power_chosen(int)") >= 0)
         connect(popup, SIGNAL(power_chosen(int)), this, SLOT(_on_power_chosen_slot(int)));
-    // One argument, the list (a braced list of a list would copy it instead).
-    SceneHooks::call(popup, "open", QVariantList{QVariant(_gem_buy_entries())});
+    SceneHooks::call(popup, "open", {QVariant(_gem_buy_entries())});
 }
 
 void MatchControllerBase::_on_power_chosen_slot(int power_type)
