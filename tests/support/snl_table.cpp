@@ -1,5 +1,6 @@
 #include "support/snl_table.h"
 
+#include "core/clock.h"
 #include "core/network/message_type.h"
 
 SnlTable::SnlTable(GameServerPeer &peer, QObject *parent) : QObject(parent), _peer(peer)
@@ -12,6 +13,16 @@ QJsonObject SnlTable::board()
     const auto span = [](int from, int to) { return QJsonObject{{"From", from}, {"To", to}}; };
     return QJsonObject{{"Snakes", QJsonArray{span(99, 41), span(47, 26), span(62, 18), span(89, 53)}},
                        {"Ladders", QJsonArray{span(1, 21), span(8, 30), span(36, 44), span(71, 92)}}};
+}
+
+QJsonObject SnlTable::classic_board()
+{
+    const auto span = [](int from, int to) { return QJsonObject{{"From", from}, {"To", to}}; };
+    return QJsonObject{
+        {"Snakes", QJsonArray{span(99, 41), span(70, 11), span(47, 26), span(62, 19), span(89, 53), span(95, 75),
+                              span(56, 37), span(34, 7)}},
+        {"Ladders", QJsonArray{span(1, 21), span(4, 14), span(9, 31), span(28, 84), span(36, 44), span(51, 67),
+                               span(71, 91), span(80, 96)}}};
 }
 
 QJsonObject SnlTable::make_state(const QStringList &ids, const QList<int> &colors, int turn)
@@ -56,6 +67,18 @@ void SnlTable::set_player(int i, const QJsonObject &entry)
     set_board_state(bs);
 }
 
+void SnlTable::start_session()
+{
+    QJsonObject msg = session_extra;
+    msg.insert("GameId", game_id);
+    for (int k = 1; k <= 4; ++k) {
+        const QJsonValue p = state.value(QStringLiteral("Player%1").arg(k));
+        msg.insert(QStringLiteral("Player%1Id").arg(k), p.toObject().value("PlayerId").toString());
+    }
+    msg.insert("State", state);
+    _peer.push(MessageType::SNL_SESSION_START, msg);
+}
+
 void SnlTable::push_update()
 {
     _peer.push(MessageType::SNL_STATE_UPDATE, QJsonObject{{"GameId", game_id}, {"State", state}});
@@ -73,11 +96,16 @@ void SnlTable::on_frame(int type)
         return;
     const QJsonObject data = frames.back().env.data;
     switch (type) {
-    case MessageType::GET_GAME_STATE: push_response(); break;
+    case MessageType::GET_GAME_STATE:
+        if (!hold_state_request)
+            push_response();
+        hold_state_request = false;
+        break;
     case MessageType::SNL_GAME_MOVE: answer_roll(); break;
     case MessageType::SNL_GAME_COMMIT_MOVE: answer_commit(); break;
     case MessageType::SNL_POWER_DRAFT_CHOOSE: answer_draft(int(data.value("ChosenPower").toDouble())); break;
     case MessageType::SNL_POWER_ACTIVATE: answer_power(data.value("Activation").toObject()); break;
+    case MessageType::BUY_POWER: answer_buy(data.value("PowerType").toInt()); break;
     default: break;
     }
 }
@@ -122,8 +150,16 @@ void SnlTable::answer_commit()
     const bool overshoot = landed > 100;
     int final_pos = overshoot ? from : landed;
     bool snake = false, ladder = false;
+    QJsonValue power_event = bs.value("LastPowerEvent");
     for (const QJsonValue &s : bs.value("Board").toObject().value("Snakes").toArray())
         if (s.toObject().value("From").toInt() == landed) {
+            if (e.value("HasShield").toBool()) {
+                // The shield takes the bite and is used up.
+                e.insert("HasShield", false);
+                power_event = QJsonObject{{"Power", 5}, {"Outcome", 7}, {"VictimPlayerId", e.value("PlayerId")},
+                                          {"AttackerPlayerId", ""}};
+                continue;
+            }
             final_pos = s.toObject().value("To").toInt();
             snake = true;
         }
@@ -133,8 +169,22 @@ void SnlTable::answer_commit()
             ladder = true;
         }
     e.insert("Position", final_pos);
+    if (final_pos == 100)
+        e.insert("HasWon", true);
+    QJsonArray cells = bs.value("PowerCells").toArray();
+    for (int c = 0; pickup_power > 0 && c < cells.size(); ++c)
+        if (cells[c].toObject().value("Cell").toInt() == final_pos) {
+            cells.removeAt(c);
+            QJsonArray inv = e.value("PowerInventory").toArray();
+            inv.append(QJsonObject{{"PowerType", pickup_power}});
+            e.insert("PowerInventory", inv);
+            e.insert("TurnsSincePower", 0);
+            break;
+        }
     set_player(turn, e);
     bs = board_state();
+    bs.insert("PowerCells", cells);
+    bs.insert("LastPowerEvent", power_event);
     bs.insert("LastMove", QJsonObject{{"PlayerId", e.value("PlayerId")},
                                       {"FromPosition", from},
                                       {"LandedPosition", overshoot ? from : landed},
@@ -143,6 +193,17 @@ void SnlTable::answer_commit()
                                       {"HitLadder", ladder},
                                       {"NoMove", overshoot},
                                       {"DiceValue", sum}});
+    if (end_after_next_move) {
+        // The game ends on this move: nobody's roll is due any more.
+        end_after_next_move = false;
+        bs.insert("IsGameOver", true);
+        bs.insert("NeedsRoll", false);
+        bs.insert("AwaitingCommit", false);
+        bs.insert("PendingDiceValues", QJsonArray());
+        set_board_state(bs);
+        push_update();
+        return;
+    }
     set_board_state(bs);
     pass_turn();
     push_update();
@@ -158,6 +219,28 @@ void SnlTable::pass_turn()
     bs.insert("PendingDiceValues", QJsonArray());
     bs.insert("DoubleDiceActive", false);
     set_board_state(bs);
+    if (stamp_turns) {
+        QJsonObject timing = state.value("Timing").toObject();
+        timing.insert("TurnStartTime", double(Clock::now_ms()));
+        state.insert("Timing", timing);
+    }
+}
+
+void SnlTable::answer_buy(int power)
+{
+    const QString buyer = _peer.frames_of(MessageType::BUY_POWER).back().env.data.value("PlayerId").toString();
+    const QJsonArray players = board_state().value("Players").toArray();
+    for (int i = 0; i < players.size(); ++i) {
+        QJsonObject e = players[i].toObject();
+        if (e.value("PlayerId").toString() != buyer)
+            continue;
+        QJsonArray inv = e.value("PowerInventory").toArray();
+        inv.append(QJsonObject{{"PowerType", power}});
+        e.insert("PowerInventory", inv);
+        e.insert("GemPowerBuysUsed", e.value("GemPowerBuysUsed").toInt() + 1);
+        set_player(i, e);
+    }
+    push_update();
 }
 
 void SnlTable::answer_draft(int chosen)
@@ -185,6 +268,15 @@ void SnlTable::answer_power(const QJsonObject &activation)
     QJsonObject bs = board_state();
     const int power = activation.value("PowerType").toInt();
     const QString attacker = activation.value("ActivatingPlayerId").toString();
+    // A shield that blocks an attack is used up.
+    const QJsonArray all = bs.value("Players").toArray();
+    for (int i = 0; next_outcome == 1 && i < all.size(); ++i)
+        if (all[i].toObject().value("PlayerId").toString() == activation.value("TargetPlayerId").toString()) {
+            QJsonObject e = all[i].toObject();
+            e.insert("HasShield", false);
+            set_player(i, e);
+            bs = board_state();
+        }
     if (power == 4 && next_outcome == 0) {
         bs.insert("DoubleDiceActive", true);
         next_roll = QJsonArray{3, 5};
@@ -194,10 +286,15 @@ void SnlTable::answer_power(const QJsonObject &activation)
                                             {"VictimPlayerId", activation.value("TargetPlayerId").toString()},
                                             {"AttackerPlayerId", attacker}});
     set_board_state(bs);
-    // The power leaves the attacker's bag.
+    // The power leaves the attacker's bag; an applied Freeze freezes its target.
+    const QString target = activation.value("TargetPlayerId").toString();
     const QJsonArray players = bs.value("Players").toArray();
     for (int i = 0; i < players.size(); ++i) {
         QJsonObject e = players[i].toObject();
+        if (power == 3 && next_outcome == 0 && !target.isEmpty() && e.value("PlayerId").toString() == target) {
+            e.insert("IsFrozen", true);
+            set_player(i, e);
+        }
         if (e.value("PlayerId").toString() != attacker)
             continue;
         QJsonArray inv = e.value("PowerInventory").toArray();

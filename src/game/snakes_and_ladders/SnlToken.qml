@@ -61,6 +61,19 @@ SnlTokenBase {
         smooth: true
         mipmap: true
     }
+    // A colour the controller tints the bead with for a moment (the shield's flash).
+    property color modulate: "white"
+    Rectangle {
+        objectName: "Flash"
+        x: root.width * 0.08
+        y: root.sprite_top * root.height + root.height * 0.08
+        width: root.width * 0.84
+        height: width
+        radius: width / 2
+        color: Qt.rgba(root.modulate.r, root.modulate.g, root.modulate.b, 1)
+        opacity: 1 - Math.min(root.modulate.r, root.modulate.g, root.modulate.b)
+        visible: opacity > 0.01
+    }
     Rectangle {
         // The focus dim as a tint over the bead.
         anchors.fill: parent

@@ -58,6 +58,7 @@ struct SnlPieceTypes
     static inline QString fx_module = QStringLiteral("Torva.Ui.Fx");
     static inline QString hit_fx = QStringLiteral("HitFx");
     static inline QString glow_fx = QStringLiteral("GlowFx");
+    static inline QString powers_module = QStringLiteral("Torva.Match.Powers");
     static inline QString trail_fx = QStringLiteral("TrailFx");
 };
 

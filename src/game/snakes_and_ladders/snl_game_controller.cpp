@@ -384,7 +384,8 @@ void SnlGameController::apply_state(const QJsonObject &state)
             QVariantList values;
             for (int v : pending)
                 values << v;
-            _owner_call("resolve_dice_throw", {values});
+            // One argument, the list (a braced list of a list would copy it instead).
+            _owner_call("resolve_dice_throw", QVariantList{QVariant(values)});
         } else if (is_local_turn && needs_roll && !draft_pending) {
             if (!dice_busy())
                 _show_roll_prompt(state);

@@ -527,11 +527,14 @@ QCoro::Task<> SnlGameController::_launch_token_async(QPointer<QQuickItem> token,
         }
     }
     QPointer<QQuickItem> trail;
+    // The trail rides on the bead's foot, behind it; its sparks go into the tokens' layer,
+    // so they stay where the bead left them.
     if (token && token->parentItem())
-        if ((trail = SnlCall::make(token->parentItem(), SnlPieceTypes::fx_module, SnlPieceTypes::trail_fx))) {
+        if ((trail = SnlCall::make(token, SnlPieceTypes::powers_module, SnlPieceTypes::trail_fx))) {
             SnlCall::set(trail, "variant", 1);
-            trail->setZ(token->z() - 1);
-            trail->setPosition(token->mapToItem(token->parentItem(), base.toPointF()));
+            SnlCall::set(trail, "particle_space", QVariant::fromValue<QQuickItem *>(token->parentItem()));
+            trail->setZ(-1);
+            trail->setPosition(base.toPointF());
             SnlCall::call(trail, "StartTrail");
         }
     if (ScreenFx *fx = ScreenFx::find(this))

@@ -49,6 +49,15 @@ void SnlToken::set_player_index(int i)
     refresh_skin();
 }
 
+void SnlToken::set_color_index(int c)
+{
+    if (c == _color_index)
+        return;
+    _color_index = c;
+    emit player_index_changed();
+    refresh_skin();
+}
+
 void SnlToken::set_board_center(QPointF c)
 {
     if (c == _center)
@@ -318,7 +327,7 @@ QString SnlToken::skin_texture_path(const QString &color_name)
 
 void SnlToken::refresh_skin()
 {
-    const int idx = std::clamp(_player_index, 0, 3);
+    const int idx = std::clamp(_color_index >= 0 ? _color_index : _player_index, 0, 3);
     const QString path = skin_texture_path(COLOR_NAMES.at(idx));
     QUrl next = _sprite;
     if (!path.isEmpty() && AssetResolver::exists(path)) {

@@ -17,6 +17,8 @@ class SnlToken : public PieceBase
     QML_NAMED_ELEMENT(SnlTokenBase)
     Q_PROPERTY(QVariantList pawns READ pawns WRITE set_pawns NOTIFY pawns_changed)
     Q_PROPERTY(int player_index READ player_index WRITE set_player_index NOTIFY player_index_changed)
+    // The seat colour the bead wears (0 blue, 1 yellow, 2 red, 3 green); -1: its place's.
+    Q_PROPERTY(int color_index READ color_index WRITE set_color_index NOTIFY player_index_changed)
     Q_PROPERTY(QPointF board_center READ board_center WRITE set_board_center NOTIFY board_center_changed)
     Q_PROPERTY(double center_x READ center_x WRITE set_center_x NOTIFY board_center_changed)
     Q_PROPERTY(double center_y READ center_y WRITE set_center_y NOTIFY board_center_changed)
@@ -70,6 +72,8 @@ public:
     void set_pawns(const QVariantList &p);
     int player_index() const { return _player_index; }
     void set_player_index(int i);
+    int color_index() const { return _color_index; }
+    void set_color_index(int c);
     QPointF board_center() const { return _center; }
     void set_board_center(QPointF c);
     double center_x() const { return _center.x(); }
@@ -141,6 +145,7 @@ private:
 
     QVariantList _pawns;
     int _player_index = 0;
+    int _color_index = -1;
     QPointF _center{48.185, 915.515};
     double _lift = 0;
     double _lift_u = 0;

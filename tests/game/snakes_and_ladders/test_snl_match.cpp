@@ -118,7 +118,9 @@ private slots:
     void landing_rect_leans_toward_the_current_card();
     void local_roll_and_commit_reach_the_table();
     void bad_records_keep_defaults();
-    void auto_pilot_rolls_in_debug_only();
+    void auto_pilot_rolls_then_commits();
+    void auto_pilot_needs_a_debug_build_data();
+    void auto_pilot_needs_a_debug_build();
     void conclusion_stops_the_clocks_and_shows_the_result();
 };
 
@@ -255,7 +257,7 @@ void TestSnlMatch::bad_records_keep_defaults()
     QCOMPARE(m->last_timer_turn_color(), 3);
 }
 
-void TestSnlMatch::auto_pilot_rolls_in_debug_only()
+void TestSnlMatch::auto_pilot_rolls_then_commits()
 {
     open();
     QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
@@ -272,17 +274,35 @@ void TestSnlMatch::auto_pilot_rolls_in_debug_only()
     }, 15000));
     QCOMPARE(frames(MessageType::SNL_GAME_MOVE), 1);
     m->set_auto_pilot(false);
+}
 
-    // In a release build the toggle does nothing.
-    delete m;
-    m = nullptr;
-    DevFlags::reset_for_test({}, false);
+void TestSnlMatch::auto_pilot_needs_a_debug_build_data()
+{
+    QTest::addColumn<bool>("debug");
+    QTest::newRow("debug build") << true;
+    QTest::newRow("release build") << false;
+}
+
+// The build flavour the controller reads decides; the timer's expiry is fired at once
+// rather than waited for, so a release build that armed or obeyed it would be caught.
+void TestSnlMatch::auto_pilot_needs_a_debug_build()
+{
+    QFETCH(bool, debug);
+    DevFlags::reset_for_test({}, debug);
     open();
     QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
     peer->clear_frames();
+    QObject *timer = UiParts::find_unique(m, QStringLiteral("AutoPilotTimer"));
+    QVERIFY(timer);
     m->set_auto_pilot(true);
-    step(3.0);
-    QCOMPARE(frames(MessageType::SNL_GAME_MOVE), 0);
+    // The local roll is due: a debug build arms the step, a release build does not.
+    QCOMPARE(timer->property("running").toBool(), debug);
+    timer->setProperty("running", false);
+    QMetaObject::invokeMethod(timer, "triggered");
+    // As long as a debug build's roll takes to reach the table, and no more.
+    QCOMPARE(TestLoop::wait_for([&] { return frames(MessageType::SNL_GAME_MOVE) > 0; }, 1500), debug);
+    QCOMPARE(frames(MessageType::SNL_GAME_MOVE), debug ? 1 : 0);
+    m->set_auto_pilot(false);
     DevFlags::reset_for_test({}, true);
 }
 

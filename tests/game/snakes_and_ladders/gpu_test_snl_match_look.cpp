@@ -1,0 +1,178 @@
+#include "core/backend/backend_session.h"
+#include "core/clock.h"
+#include "core/dev_flags.h"
+#include "core/network/message_type.h"
+#include "core/network/network_client.h"
+#include "core/services/match_toast.h"
+#include "core/services/snl_game_service.h"
+#include "game/snakes_and_ladders/board_event_fx.h"
+#include "game/snakes_and_ladders/snl_game_controller.h"
+#include "game/snakes_and_ladders/snl_match_controller.h"
+#include "shared/ui/dialogs/dialog_manager.h"
+#include "singletons/game_manager.h"
+#include "support/game_server_peer.h"
+#include "support/snl_table.h"
+#include "support/test_loop.h"
+#include "support/window_fixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
+
+// The classic snakes match on the GPU path, against the scripted table on loopback: at
+// its start, in the middle of a ladder climb and at the result.
+// TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_snl_match_look keeps the pictures.
+namespace {
+const QString ME = QStringLiteral("acc-1");
+
+void keep(const QImage &shot, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/snl_match_") + name + QStringLiteral(".png"));
+}
+
+// Samples whose channels differ by more than 60: a picture that drew something.
+int colourful(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 4)
+        for (int x = 0; x < img.width(); x += 4) {
+            const QColor c = img.pixelColor(x, y);
+            n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+        }
+    return n;
+}
+} // namespace
+
+class GpuTestSnlMatchLook : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<GameServerPeer> peer;
+    std::unique_ptr<SnlTable> table;
+    std::unique_ptr<GameManager> gm;
+    std::unique_ptr<WindowFixture> w;
+    SnlMatchController *m = nullptr;
+
+    QImage shot()
+    {
+        w->window->update();
+        QTest::qWait(30);
+        return w->window->grabWindow();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *name : {"TORVA_SERVER_ADDRESS", "TORVA_SERVER_PORT", "TORVA_ENV", "TORVA_BACKEND_URL"})
+            qunsetenv(name);
+        DevFlags::reset_for_test({}, true);
+        QFile::remove(BackendSession::path());
+        Clock::set_manual();
+        peer = std::make_unique<GameServerPeer>();
+        QVERIFY(peer->listen());
+        table = std::make_unique<SnlTable>(*peer);
+        table->stamp_turns = true;
+        gm = std::make_unique<GameManager>(nullptr);
+        gm->MyAccountId = ME;
+        w = std::make_unique<WindowFixture>(720, 1280);
+        DialogManager::start(w->window.data());
+        gm->Network->configure(QStringLiteral("127.0.0.1"), peer->port());
+        gm->Network->connect_to_server();
+        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::CONNECTED; }));
+        gm->Network->send_authentication(ME, QStringLiteral("سارا"), QStringLiteral("tok"));
+        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::AUTHENTICATED; }));
+    }
+    void cleanupTestCase()
+    {
+        delete m;
+        MatchToast::sink = nullptr;
+        w.reset();
+        gm.reset();
+        table.reset();
+        peer.reset();
+        Clock::set_real();
+    }
+
+    void start_mid_game_and_result();
+};
+
+void GpuTestSnlMatchLook::start_mid_game_and_result()
+{
+    // Four seats in turn order yellow, blue (local), red, green; the local turn; a power
+    // cell; the local player holds two powers and red a shield.
+    QJsonObject s = SnlTable::make_state({QStringLiteral("nima"), ME, QStringLiteral("AI_red"), QStringLiteral("AI_green")},
+                                         {1, 0, 2, 3}, 1);
+    QJsonObject bs = s.value("BoardState").toObject();
+    bs.insert("Board", SnlTable::classic_board());
+    bs.insert("PowerCells", QJsonArray{QJsonObject{{"Cell", 92}}, QJsonObject{{"Cell", 23}}});
+    QJsonArray players = bs.value("Players").toArray();
+    const int pos[4] = {42, 18, 5, 18};
+    for (int i = 0; i < 4; ++i) {
+        QJsonObject e = players[i].toObject();
+        e.insert("Position", pos[i]);
+        if (i == 1)
+            e.insert("PowerInventory", QJsonArray{QJsonObject{{"PowerType", 2}}, QJsonObject{{"PowerType", 4}}});
+        e.insert("HasShield", i == 2);
+        players[i] = e;
+    }
+    bs.insert("Players", players);
+    s.insert("BoardState", bs);
+    const QString names[4] = {QStringLiteral("سارا"), QStringLiteral("نیما"), QStringLiteral("ربات قرمز"), QStringLiteral("ربات سبز")};
+    for (int k = 1; k <= 4; ++k) {
+        QJsonObject p = s.value(QStringLiteral("Player%1").arg(k)).toObject();
+        p.insert("DisplayName", names[k - 1]);
+        s.insert(QStringLiteral("Player%1").arg(k), p);
+    }
+    s.insert("Timing", QJsonObject{{"TurnDurationMs", 20000}, {"TurnStartTime", double(Clock::now_ms() - 6000)}});
+    table->state = s;
+    table->session_extra = QJsonObject{{"Player1Name", "سارا"}, {"Player2Name", "نیما"}};
+    table->start_session();
+    QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
+    m = qobject_cast<SnlMatchController *>(w->make("import QtQuick\nimport Torva.Game.Snakes\nSnlMatch {}", w->host));
+    QVERIFY(m);
+    QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
+    TestLoop::step(2.0, 1.0 / 60);
+    const QImage start = shot();
+    QVERIFY(colourful(start) > 3000);
+    keep(start, QStringLiteral("start"));
+
+
+    // Mid-game: the turn passes to red, who throws 4 and shoots up the ladder from 9 (the
+    // dice already rattle at green's card, whose turn it is next).
+    bs = table->board_state();
+    bs.insert("CurrentTurnIndex", 2);
+    table->set_board_state(bs);
+    table->push_update();
+    TestLoop::step(1.0, 1.0 / 60);
+
+    table->play_opponent_turn(4);
+    QQuickItem *cells = UiParts::find_item(m->game(), "Cells");
+    QVERIFY(TestLoop::step_until([&] { return !cells->findChildren<BoardEventFx *>().isEmpty(); }, 8.0, 1.0 / 60));
+    TestLoop::step(0.25, 1.0 / 60);
+    keep(shot(), QStringLiteral("mid_game"));
+    QVERIFY(TestLoop::step_until([&] { return m->game()->pending_move_count() == 0; }, 5.0, 1.0 / 60));
+
+    // The result: the game is over, then its conclusion.
+    bs = table->board_state();
+    bs.insert("IsGameOver", true);
+    bs.insert("NeedsRoll", false);
+    table->set_board_state(bs);
+    table->push_update();
+    peer->push(MessageType::GAME_CONCLUSION, QJsonObject{{"GameId", table->game_id}, {"WinnerId", ME},
+                                                         {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonArray{}}});
+    QVERIFY(TestLoop::step_until([&] { return m->match_concluded(); }, 6.0, 1.0 / 60));
+    TestLoop::step(2.5, 1.0 / 60);
+    const QImage result = shot();
+    QVERIFY(colourful(result) > 1000);
+    keep(result, QStringLiteral("result"));
+}
+
+QTEST_MAIN(GpuTestSnlMatchLook)
+#include "gpu_test_snl_match_look.moc"
