@@ -2,16 +2,20 @@
 // the snake skins (tiling along x), their heads (facing +x, neck point at (192, 120),
 // neck half-width 64 px, snout tip at x 304), the soft shadows, and the ladder's rail
 // (tiling along x), rung, cap and shadow; the beads, plain and per bead skin; the flat
-// die's trays and faces. Seeded: the same run draws the same pixels.
-//   snl_art <output dir>
+// die's trays and faces; the numbered board, each number inked into the box the number
+// chips cover. Seeded: the same run draws the same pixels.
+//   snl_art <output dir> <numeral font file>
 #include "art/png_art.h"
+#include "game/snakes_and_ladders/snl_number_rects.h"
 
 #include <QGuiApplication>
 #include <QConicalGradient>
+#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -466,6 +470,46 @@ QImage face(int n)
     return img;
 }
 
+// The numbered board: cells in two tones with thin lines, row 0 (cells 1 to 10) at the
+// bottom running left to right, each row turning back. Each numeral is fitted to its box
+// of the shared table (as tall as it, or as wide where the numeral is wider), so a chip
+// laid on the box hides exactly it.
+QImage board(const QFont &font)
+{
+    constexpr int SIDE = 1024;
+    QImage img = canvas(SIDE, SIDE);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cell = SIDE / 10.0;
+    for (int idx = 0; idx < 100; ++idx) {
+        const int row = idx / 10;
+        const int col = row % 2 == 0 ? idx % 10 : 9 - idx % 10;
+        const QRectF r(col * cell, (9 - row) * cell, cell, cell);
+        p.fillRect(r, (row + col) % 2 == 0 ? QColor(0xf4, 0xe3, 0xb5) : QColor(0xe3, 0xc1, 0x84));
+    }
+    p.setPen(QPen(QColor(0xb8, 0x95, 0x5a), 1.5));
+    for (int k = 0; k <= 10; ++k) {
+        p.drawLine(QPointF(k * cell, 0), QPointF(k * cell, SIDE));
+        p.drawLine(QPointF(0, k * cell), QPointF(SIDE, k * cell));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5b, 0x3a, 0x16));
+    for (int n = 1; n <= 100; ++n) {
+        const double *b = snl_number_rects::TABLE.v + (n - 1) * 4;
+        const QRectF box(b[0] * SIDE, b[1] * SIDE, b[2] * SIDE, b[3] * SIDE);
+        QPainterPath glyphs;
+        glyphs.addText(0, 0, font, QString::number(n));
+        const QRectF ink = glyphs.boundingRect();
+        const double k = std::min(box.height() / ink.height(), box.width() / ink.width());
+        QTransform t;
+        t.translate(box.center().x(), box.center().y());
+        t.scale(k, k);
+        t.translate(-ink.center().x(), -ink.center().y());
+        p.drawPath(t.map(glyphs));
+    }
+    return img;
+}
+
 bool save(const QString &dir, const QString &name, const QImage &img)
 {
     const QString path = dir + QLatin1Char('/') + name;
@@ -481,8 +525,8 @@ bool save(const QString &dir, const QString &name, const QImage &img)
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: snl_art <output dir>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: snl_art <output dir> <numeral font file>\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -517,5 +561,13 @@ int main(int argc, char **argv)
     ok &= save(out, kit + QStringLiteral("dice/tray_none.png"), tray(QColor(0x8a, 0x8a, 0x92)));
     for (int n = 1; n <= 6; ++n)
         ok &= save(out, kit + QStringLiteral("dice/face_%1.png").arg(n), face(n));
+    const int font_id = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[2]));
+    if (font_id < 0) {
+        std::fprintf(stderr, "snl_art: cannot load the numeral font %s\n", argv[2]);
+        return 1;
+    }
+    QFont numerals(QFontDatabase::applicationFontFamilies(font_id).value(0));
+    numerals.setPixelSize(64);
+    ok &= save(out, kit + QStringLiteral("board.png"), board(numerals));
     return ok ? 0 : 1;
 }

@@ -45,44 +45,15 @@ SnlMatchControllerBase {
         height: width
         anchors.centerIn: parent
 
-        // The numbered board: cells in two alternating tones, each number printed where
-        // the chips expect it (low in the cell, on the side the row runs toward).
-        Item {
+        // The numbered board, its numbers printed where the chips expect them.
+        Image {
             objectName: "BoardPicture"
             z: -3
             anchors.fill: parent
-            Repeater {
-                model: 100
-                Item {
-                    id: cell
-                    required property int index
-                    readonly property int row: Math.floor(cell.index / 10)
-                    readonly property int col: cell.row % 2 === 0 ? cell.index % 10 : 9 - cell.index % 10
-                    readonly property real side: game.width / 10
-                    readonly property rect label: chips.number_rect(cell.index + 1)
-                    readonly property real k: game.width / 963.7
-                    Rectangle {
-                        x: cell.col * cell.side
-                        y: (9 - cell.row) * cell.side
-                        width: cell.side
-                        height: cell.side
-                        color: (cell.row + cell.col) % 2 === 0 ? "#f4e3b5" : "#e3c184"
-                        border.width: 1
-                        border.color: "#b8955a"
-                    }
-                    Text {
-                        x: cell.label.x * cell.k - 2
-                        y: cell.label.y * cell.k - cell.label.height * cell.k * 0.45
-                        width: cell.label.width * cell.k + 4
-                        horizontalAlignment: Text.AlignHCenter
-                        text: cell.index + 1
-                        textFormat: Text.PlainText
-                        color: "#5b3a16"
-                        font.bold: true
-                        font.pixelSize: Math.max(8, cell.label.height * cell.k * 1.45)
-                    }
-                }
-            }
+            source: "qrc:/scenes/game/snakes_and_ladders/kit/board.png"
+            sourceSize.width: 1024
+            smooth: true
+            mipmap: true
         }
         SnlCellLayer { z: -2; anchors.fill: parent }
         SnlNumberChips { id: chips; z: -1; anchors.fill: parent }

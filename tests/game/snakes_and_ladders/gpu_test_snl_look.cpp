@@ -44,8 +44,7 @@ QJsonObject full_board()
                                               span(28, 76), span(50, 67), span(80, 100)}}};
 }
 
-// The board under the pieces: checked cells with their printed numbers where the chips
-// would cover them.
+// The numbered board under the pieces.
 const QByteArray STAGE = R"(import QtQuick
 import Torva.Game.Snakes
 Rectangle {
@@ -56,25 +55,10 @@ Rectangle {
         id: board
         objectName: "Board"
         x: 20; y: 20; width: stage.side; height: stage.side
-        Repeater {
-            model: 100
-            Rectangle {
-                required property int index
-                readonly property int rb: 9 - Math.floor(index / 10)
-                readonly property int col: index % 10
-                readonly property int cell: rb * 10 + (rb % 2 == 0 ? col : 9 - col) + 1
-                x: col * board.width / 10; y: (9 - rb) * board.height / 10
-                width: board.width / 10; height: board.height / 10
-                color: (rb + col) % 2 ? "#f3dfae" : "#e2c27e"
-                Text {
-                    readonly property rect r: chips.number_rect(parent.cell)
-                    x: r.x * board.width / 963.7 - parent.x; y: r.y * board.height / 963.7 - parent.y
-                    width: r.width * board.width / 963.7; height: r.height * board.height / 963.7
-                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: Math.max(8, board.width / 40); font.bold: true; color: "#6a4a1e"
-                    text: parent.cell
-                }
-            }
+        Image {
+            anchors.fill: parent
+            source: "qrc:/scenes/game/snakes_and_ladders/kit/board.png"
+            mipmap: true
         }
         SnlGameController {
             objectName: "Game"

@@ -317,6 +317,30 @@ private slots:
         }
     }
 
+    // The board picture inks each number inside the box the chips cover, and nowhere
+    // around it, so a chip hides the whole numeral.
+    void board_picture_prints_into_the_boxes()
+    {
+        const QImage board(QStringLiteral(":/scenes/game/snakes_and_ladders/kit/board.png"));
+        QCOMPARE(board.size(), QSize(1024, 1024));
+        const auto ink = [&](const QRect &r) {
+            int count = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    count += qRed(board.pixel(x, y)) < 0x90;
+            return count;
+        };
+        const double side = board.width();
+        for (int n = 1; n <= 100; ++n) {
+            const double *b = SnlNumberChips::NUMBER_RECTS + 4 * (n - 1);
+            const QRect box = QRectF(b[0] * side, b[1] * side, b[2] * side, b[3] * side).toAlignedRect();
+            const int inside = ink(box);
+            const int around = ink(box.adjusted(-4, -4, 4, 4)) - inside;
+            QVERIFY2(inside >= 2 * box.height() && around == 0,
+                     qPrintable(QStringLiteral("%1: %2 inked inside, %3 around").arg(n).arg(inside).arg(around)));
+        }
+    }
+
     void chips_drawn_data()
     {
         QTest::addColumn<int>("width");
