@@ -59,11 +59,13 @@ PlayerPanelBase {
                     width: 140; height: 140
                     visible: root.avatar_shown
                 }
+                // The card frame's art is placed for a 200 × 190 node whose middle is the
+                // avatar's, so the node takes that size around the avatar.
                 LeagueFrame {
                     objectName: "LeagueFrame"
                     anchors.centerIn: parent
                     shape: "card"
-                    width: 140; height: 140
+                    width: 200; height: 190
                 }
                 BoxPanel {
                     objectName: "BotBadge"
