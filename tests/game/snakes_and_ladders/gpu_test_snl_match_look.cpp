@@ -10,6 +10,7 @@
 #include "game/snakes_and_ladders/snl_match_controller.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "singletons/game_manager.h"
+#include "snl_match_rig.h"
 #include "support/game_server_peer.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
@@ -51,14 +52,9 @@ int colourful(const QImage &img)
 }
 } // namespace
 
-class GpuTestSnlMatchLook : public QObject
+class GpuTestSnlMatchLook : public QObject, SnlMatchRig
 {
     Q_OBJECT
-    std::unique_ptr<GameServerPeer> peer;
-    std::unique_ptr<SnlTable> table;
-    std::unique_ptr<GameManager> gm;
-    std::unique_ptr<WindowFixture> w;
-    SnlMatchController *m = nullptr;
 
     QImage shot()
     {
@@ -70,35 +66,12 @@ class GpuTestSnlMatchLook : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char *name : {"TORVA_SERVER_ADDRESS", "TORVA_SERVER_PORT", "TORVA_ENV", "TORVA_BACKEND_URL"})
-            qunsetenv(name);
-        DevFlags::reset_for_test({}, true);
-        QFile::remove(BackendSession::path());
-        Clock::set_manual();
-        peer = std::make_unique<GameServerPeer>();
-        QVERIFY(peer->listen());
-        table = std::make_unique<SnlTable>(*peer);
-        table->stamp_turns = true;
-        gm = std::make_unique<GameManager>(nullptr);
-        gm->MyAccountId = ME;
-        w = std::make_unique<WindowFixture>(720, 1280);
-        DialogManager::start(w->window.data());
-        gm->Network->configure(QStringLiteral("127.0.0.1"), peer->port());
-        gm->Network->connect_to_server();
-        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::CONNECTED; }));
-        gm->Network->send_authentication(ME, QStringLiteral("سارا"), QStringLiteral("tok"));
-        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::AUTHENTICATED; }));
+        isolate_environment();
+        start_rig(ME);
+        if (!QTest::currentTestFailed())
+            table->stamp_turns = true;
     }
-    void cleanupTestCase()
-    {
-        delete m;
-        MatchToast::sink = nullptr;
-        w.reset();
-        gm.reset();
-        table.reset();
-        peer.reset();
-        Clock::set_real();
-    }
+    void cleanupTestCase() { stop_rig(); }
 
     void start_mid_game_and_result();
 };

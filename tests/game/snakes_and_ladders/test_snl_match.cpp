@@ -12,6 +12,7 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/game_manager.h"
+#include "snl_match_rig.h"
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
 #include "support/snl_table.h"
@@ -42,15 +43,9 @@ QJsonObject four_players(int turn)
 } // namespace
 
 // The classic match scene itself over a scripted table on loopback.
-class TestSnlMatch : public QObject
+class TestSnlMatch : public QObject, SnlMatchRig
 {
     Q_OBJECT
-
-    std::unique_ptr<GameServerPeer> peer;
-    std::unique_ptr<SnlTable> table;
-    std::unique_ptr<GameManager> gm;
-    std::unique_ptr<WindowFixture> w;
-    SnlMatchController *m = nullptr;
 
     int frames(int type) const { return int(peer->frames_of(type).size()); }
     PlayerPanel *panel(const char *name) const { return qobject_cast<PlayerPanel *>(UiParts::find_item(m, name)); }
@@ -74,43 +69,17 @@ class TestSnlMatch : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        for (const char *name : {"TORVA_SERVER_ADDRESS", "TORVA_SERVER_PORT", "TORVA_ENV", "TORVA_BACKEND_URL"})
-            qunsetenv(name);
-        DevFlags::reset_for_test({}, true);
-        QFile::remove(BackendSession::path());
-    }
+    void initTestCase() { isolate_environment(); }
     void init()
     {
-        Clock::set_manual();
-        peer = std::make_unique<GameServerPeer>();
-        QVERIFY(peer->listen());
-        table = std::make_unique<SnlTable>(*peer);
+        start_rig(ME);
+        if (QTest::currentTestFailed())
+            return;
         table->state = four_players(1);
-        gm = std::make_unique<GameManager>(nullptr);
-        gm->MyAccountId = ME;
-        w = std::make_unique<WindowFixture>(720, 1280);
-        DialogManager::start(w->window.data());
         MatchToast::sink = [](const QString &, int) {};
-        gm->Network->configure(QStringLiteral("127.0.0.1"), peer->port());
-        gm->Network->connect_to_server();
-        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::CONNECTED; }));
-        gm->Network->send_authentication(ME, QStringLiteral("سارا"), QStringLiteral("tok"));
-        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::AUTHENTICATED; }));
         peer->clear_frames();
     }
-    void cleanup()
-    {
-        delete m;
-        m = nullptr;
-        MatchToast::sink = nullptr;
-        w.reset();
-        gm.reset();
-        table.reset();
-        peer.reset();
-        Clock::set_real();
-    }
+    void cleanup() { stop_rig(); }
 
     void registered_as_the_snakes_scene();
     void restore_seats_the_ring_and_starts_the_clock();

@@ -24,6 +24,7 @@
 #include "match/powers/power_fx.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "singletons/game_manager.h"
+#include "snl_match_rig.h"
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
 #include "support/match_server.h"
@@ -98,16 +99,10 @@ QString kinds(const std::vector<GameServerPeer::Frame> &frames, size_t from)
 }
 } // namespace
 
-class TestSnlMatchWhole : public QObject
+class TestSnlMatchWhole : public QObject, SnlMatchRig
 {
     Q_OBJECT
 
-    std::unique_ptr<GameServerPeer> peer;
-    std::unique_ptr<MatchServer> server;
-    std::unique_ptr<SnlTable> table;
-    std::unique_ptr<GameManager> gm;
-    std::unique_ptr<WindowFixture> w;
-    SnlMatchController *m = nullptr;
     QStringList toasts;
     size_t mark = 0;
 
@@ -225,44 +220,16 @@ class TestSnlMatchWhole : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        for (const char *name : {"TORVA_SERVER_ADDRESS", "TORVA_SERVER_PORT", "TORVA_ENV", "TORVA_BACKEND_URL"})
-            qunsetenv(name);
-        DevFlags::reset_for_test({}, true);
-        QFile::remove(BackendSession::path());
-    }
+    void initTestCase() { isolate_environment(); }
     void init()
     {
-        Clock::set_manual();
-        peer = std::make_unique<GameServerPeer>();
-        QVERIFY(peer->listen());
-        // The match server answers the gem purchase (48) before the table's state.
-        server = std::make_unique<MatchServer>(*peer);
-        table = std::make_unique<SnlTable>(*peer);
-        gm = std::make_unique<GameManager>(nullptr);
-        gm->MyAccountId = ME;
-        w = std::make_unique<WindowFixture>(720, 1280);
-        DialogManager::start(w->window.data());
         toasts.clear();
-        gm->Network->configure(QStringLiteral("127.0.0.1"), peer->port());
-        gm->Network->connect_to_server();
-        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::CONNECTED; }));
-        gm->Network->send_authentication(ME, QStringLiteral("سارا"), QStringLiteral("tok"));
-        QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::AUTHENTICATED; }));
+        start_rig(ME, true);
     }
     void cleanup()
     {
-        delete m;
-        m = nullptr;
-        MatchToast::sink = nullptr;
         GemActionsConfig::enabled = false;
-        w.reset();
-        gm.reset();
-        table.reset();
-        server.reset();
-        peer.reset();
-        Clock::set_real();
+        stop_rig();
     }
 
     void whole_match();
