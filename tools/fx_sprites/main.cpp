@@ -49,21 +49,31 @@ QImage star(QColor body)
     return img;
 }
 
-// A four-pointed sparkle, white.
-QImage sparkle_star()
+// A white star over a faint halo with a hot centre of radius `core`; `draw_rays` adds
+// what the star needs beyond its main points.
+template <class Rays>
+QImage haloed_star(double halo_alpha, double core, Rays draw_rays)
 {
     QImage img = canvas(96, 96);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c(48, 48);
-    soft_disc(p, c, 40, QColor(255, 255, 255, 90));
+    soft_disc(p, c, 40, QColor(255, 255, 255, int(halo_alpha)));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPath(png_art::star(c, 44, 7, 4));
-    p.setBrush(QColor(255, 255, 255, 160));
-    p.drawPath(png_art::star(c, 24, 5, 4, -M_PI / 4));
-    soft_disc(p, c, 10, Qt::white, QColor(255, 255, 255, 0));
+    draw_rays(p, c);
+    soft_disc(p, c, core, Qt::white, QColor(255, 255, 255, 0));
     return img;
+}
+
+// A four-pointed sparkle, white.
+QImage sparkle_star()
+{
+    return haloed_star(90, 10, [](QPainter &p, QPointF c) {
+        p.drawPath(png_art::star(c, 44, 7, 4));
+        p.setBrush(QColor(255, 255, 255, 160));
+        p.drawPath(png_art::star(c, 24, 5, 4, -M_PI / 4));
+    });
 }
 
 // A cloudy puff: many soft blobs.
@@ -153,16 +163,7 @@ QImage slash_streak()
 // A climb's star: a soft glow, a five-pointed white star and a hot centre, for tinting.
 QImage glow_star()
 {
-    QImage img = canvas(96, 96);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c(48, 48);
-    soft_disc(p, c, 40, QColor(255, 255, 255, 45));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 255));
-    p.drawPath(png_art::star(c, 40, 16, 5));
-    soft_disc(p, c, 16, Qt::white, QColor(255, 255, 255, 0));
-    return img;
+    return haloed_star(45, 16, [](QPainter &p, QPointF c) { p.drawPath(png_art::star(c, 40, 16, 5)); });
 }
 
 QImage glow()
