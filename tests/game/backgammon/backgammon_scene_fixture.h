@@ -15,6 +15,7 @@
 #include "singletons/audio/audio_buses.h"
 #include "singletons/audio/audio_manager.h"
 #include "support/task_runner.h"
+#include "support/screenshot.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 
@@ -94,11 +95,7 @@ struct Scene
     // TORVA_SCREENSHOT_DIR=<dir> keeps a picture of the window to look at.
     void keep(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        w.window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        Screenshot::keep(w.window, name + QStringLiteral(".png"));
     }
     void click(int code)
     {

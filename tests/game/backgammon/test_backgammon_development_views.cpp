@@ -2,6 +2,7 @@
 #include "game/backgammon/debug_board_adjuster.h"
 #include "game/backgammon/debug_board_bounds.h"
 #include "support/log_capture.h"
+#include "support/screenshot.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -42,9 +43,7 @@ void TestBackgammonDevelopmentViews::board_alone_shows_its_aids()
     QVERIFY(UiParts::find_item(board, QStringLiteral("BarOverlay"))->isVisible());
     auto *adjuster = board->findChild<DebugBoardAdjuster *>();
     QVERIFY(adjuster && adjuster->bound());
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w.window->grabWindow().save(dir + QStringLiteral("/board_development_view.png"));
+    Screenshot::keep(w.window, QStringLiteral("board_development_view.png"));
     delete board;
 }
 

@@ -8,6 +8,7 @@
 #include "game/ludo/ludo_token.h"
 #include "match/powers/power_fx.h"
 #include "support/ludo_records.h"
+#include "support/screenshot.h"
 #include "support/service_rig.h"
 #include "support/window_fixture.h"
 
@@ -111,9 +112,7 @@ private:
     }
     void shot(const QString &name)
     {
-        const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            ui->window->grabWindow().save(dir + "/ludo_scene_" + name + ".png");
+        Screenshot::keep(ui->window, QStringLiteral("ludo_scene_") + name + ".png");
     }
 
     std::unique_ptr<WindowFixture> ui;

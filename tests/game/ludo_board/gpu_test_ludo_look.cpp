@@ -10,6 +10,7 @@
 #include "match/gem_actions_config.h"
 #include "match/overlays/win_loss_panel.h"
 #include "support/ludo_table.h"
+#include "support/screenshot.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -21,20 +22,7 @@ namespace {
 
 void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QLatin1Char('/') + QStringLiteral("ludo_") + name + QStringLiteral(".png"));
-}
-
-int colourful(const QImage &img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); y += 4)
-        for (int x = 0; x < img.width(); x += 4) {
-            const QColor c = img.pixelColor(x, y);
-            n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
-        }
-    return n;
+    Screenshot::keep(shot, QStringLiteral("ludo_") + name + QStringLiteral(".png"));
 }
 
 void frames(double seconds) { TestLoop::step(seconds, 1.0 / 60); }
@@ -102,7 +90,7 @@ private slots:
             board->set_local_color(colour);
             frames(0.5);
             const QImage img = shot();
-            QVERIFY(colourful(img) > 2000);
+            QVERIFY(Screenshot::colourful(img) > 2000);
             keep(img, QStringLiteral("board_colour_%1").arg(colour));
         }
     }
@@ -163,7 +151,7 @@ private slots:
         stage->setVisible(false);
         frames(0.3);
         const QImage img = shot();
-        QVERIFY(colourful(img) > 2000);
+        QVERIFY(Screenshot::colourful(img) > 2000);
         keep(img, QStringLiteral("match_start"));
         delete m;
     }

@@ -13,6 +13,7 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "support/log_capture.h"
 #include "support/ludo_table.h"
+#include "support/screenshot.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -47,9 +48,7 @@ LudoMatchController *open_scene(WindowFixture &w, std::unique_ptr<QQuickItem> &h
 // TORVA_SCREENSHOT_DIR=<dir> keeps the match mid-game and at its result (software drawing).
 void keep(WindowFixture &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w.window->grabWindow().save(dir + QStringLiteral("/ludo_") + name + QStringLiteral(".png"));
+    Screenshot::keep(w.window, QStringLiteral("ludo_") + name + QStringLiteral(".png"));
 }
 
 // An intent as the server received it: exactly these keys, and a time stamp.

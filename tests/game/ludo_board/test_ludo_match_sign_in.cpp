@@ -14,6 +14,7 @@
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/ui_tree.h"
 #include "support/ludo_table.h"
+#include "support/screenshot.h"
 #include "support/window_fixture.h"
 
 #include <QJsonArray>
@@ -110,8 +111,7 @@ void TestLudoMatchSignIn::from_match_found_to_home()
     // The rewards count up to the local entry of PlayerRewards.
     QVERIFY(TestLoop::step_until([&] { return result->coin_text() == u"120" && result->xp_text() == u"40"; }, 5.0, 1.0 / 60));
     // TORVA_SCREENSHOT_DIR=<dir> keeps the result (software drawing).
-    if (const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR"); !dir.isEmpty())
-        w.window->grabWindow().save(dir + QStringLiteral("/ludo_match_result_win.png"));
+    Screenshot::keep(w.window, QStringLiteral("ludo_match_result_win.png"));
     QPointer<LudoMatchController> scene(m);
     w.click(UiParts::find_item(result, "ContinueBtn"));
     QVERIFY(TestLoop::step_until([&] {

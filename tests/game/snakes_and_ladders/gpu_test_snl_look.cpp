@@ -7,6 +7,7 @@
 #include "game/snakes_and_ladders/snl_kit_snake.h"
 #include "game/snakes_and_ladders/snl_number_chips.h"
 #include "game/snakes_and_ladders/snl_token.h"
+#include "support/screenshot.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -26,9 +27,7 @@ namespace {
 
 void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QStringLiteral("/snl_look_") + name + QStringLiteral(".png"));
+    Screenshot::keep(shot, QStringLiteral("snl_look_") + name + QStringLiteral(".png"));
 }
 
 void frames(double seconds) { TestLoop::step(seconds, 1.0 / 60); }

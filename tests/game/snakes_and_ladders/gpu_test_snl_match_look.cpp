@@ -12,6 +12,7 @@
 #include "singletons/game_manager.h"
 #include "snl_match_rig.h"
 #include "support/game_server_peer.h"
+#include "support/screenshot.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -34,22 +35,9 @@ const QString ME = QStringLiteral("acc-1");
 
 void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QStringLiteral("/snl_match_") + name + QStringLiteral(".png"));
+    Screenshot::keep(shot, QStringLiteral("snl_match_") + name + QStringLiteral(".png"));
 }
 
-// Samples whose channels differ by more than 60: a picture that drew something.
-int colourful(const QImage &img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); y += 4)
-        for (int x = 0; x < img.width(); x += 4) {
-            const QColor c = img.pixelColor(x, y);
-            n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
-        }
-    return n;
-}
 } // namespace
 
 class GpuTestSnlMatchLook : public QObject, SnlMatchRig
@@ -113,7 +101,7 @@ void GpuTestSnlMatchLook::start_mid_game_and_result()
     QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
     TestLoop::step(2.0, 1.0 / 60);
     const QImage start = shot();
-    QVERIFY(colourful(start) > 3000);
+    QVERIFY(Screenshot::colourful(start) > 3000);
     keep(start, QStringLiteral("start"));
 
 
@@ -143,7 +131,7 @@ void GpuTestSnlMatchLook::start_mid_game_and_result()
     QVERIFY(TestLoop::step_until([&] { return m->match_concluded(); }, 6.0, 1.0 / 60));
     TestLoop::step(2.5, 1.0 / 60);
     const QImage result = shot();
-    QVERIFY(colourful(result) > 1000);
+    QVERIFY(Screenshot::colourful(result) > 1000);
     keep(result, QStringLiteral("result"));
 }
 

@@ -12,6 +12,7 @@
 #include "game/snakes_and_ladders/snl_token.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/ui/ui_motion.h"
+#include "support/screenshot.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -362,9 +363,7 @@ private slots:
         QCOMPARE(c->numerals().size(), 4);
         QCOMPARE(c->font_pixel_size(), std::max(8, int(std::lround(width / 10.0 * 0.255))));
         const QImage shot = w.window->grabWindow();
-        const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            shot.save(dir + QStringLiteral("/snl_chips_%1.png").arg(width));
+        Screenshot::keep(shot, QStringLiteral("snl_chips_%1.png").arg(width));
     }
 
     void ladders()
@@ -583,9 +582,7 @@ SnlGameController {
         QVERIFY(std::abs(l->tint_r() - 1.22) < 1e-6);
         QVERIFY(std::abs(l->tint_g() - 1.14) < 1e-6);
         const QImage shot = w.window->grabWindow();
-        const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            shot.save(dir + QStringLiteral("/snl_ladders.png"));
+        Screenshot::keep(shot, QStringLiteral("snl_ladders.png"));
         step(1.3);
         QCOMPARE(l->tint_r(), 1.0);
     }

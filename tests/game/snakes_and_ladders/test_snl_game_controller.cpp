@@ -14,6 +14,7 @@
 #include "singletons/game_manager.h"
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
+#include "support/screenshot.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -53,9 +54,7 @@ static const QString ME = QStringLiteral("acc-1");
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R snl_game_controller keeps the pictures to look at.
 static void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    Screenshot::keep(shot, name + QStringLiteral(".png"));
 }
 static const QString BOT = QStringLiteral("AI_bot");
 

@@ -17,6 +17,7 @@
 #include "shared/ui/scene_marks.h"
 #include "support/log_capture.h"
 #include "support/match_server.h"
+#include "support/screenshot.h"
 #include "support/window_fixture.h"
 
 #include <QSignalSpy>
@@ -36,9 +37,7 @@ namespace {
 
 void keep(QQuickWindow *window, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    Screenshot::keep(window, name + QStringLiteral(".png"));
 }
 
 const char *SCENE = R"(

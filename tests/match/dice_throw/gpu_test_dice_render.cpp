@@ -1,6 +1,7 @@
 #include "core/frame_ticker.h"
 #include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/dice_throw.h"
+#include "support/screenshot.h"
 
 #include <QPainter>
 #include <QQmlComponent>
@@ -21,9 +22,7 @@ const QColor BACKGROUND(0x2a, 0x5a, 0x3c);
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_dice_render keeps the pictures to look at.
 void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    Screenshot::keep(shot, name + QStringLiteral(".png"));
 }
 
 int differing(const QImage &img, const QRect &area, const QColor &from)

@@ -10,6 +10,7 @@
 #include "match/overlays/win_loss_panel.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/ui_motion.h"
+#include "support/screenshot.h"
 #include "support/task_runner.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -42,9 +43,7 @@ Rectangle {
 
 void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    Screenshot::keep(shot, name + QStringLiteral(".png"));
 }
 
 // How many sampled pixels differ from the backdrop's colour: something was drawn.

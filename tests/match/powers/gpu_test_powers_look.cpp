@@ -5,6 +5,7 @@
 #include "match/powers/power_pickup_picker.h"
 #include "match/powers/power_slot.h"
 #include "match/powers/powers_dev_page.h"
+#include "support/screenshot.h"
 
 #include <QImage>
 #include <QTest>
@@ -18,9 +19,7 @@ namespace {
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_powers_look keeps one picture per state.
 void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QStringLiteral("/powers_") + name + QStringLiteral(".png"));
+    Screenshot::keep(shot, QStringLiteral("powers_") + name + QStringLiteral(".png"));
 }
 
 QImage frame(WindowFixture &w)

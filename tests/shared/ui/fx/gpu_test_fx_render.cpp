@@ -3,6 +3,7 @@
 #include "shared/ui/fx/fx_emitters.h"
 #include "shared/ui/fx/fx_glow.h"
 #include "shared/ui/fx/fx_picture.h"
+#include "support/screenshot.h"
 
 #include <QFile>
 #include <QImage>
@@ -34,9 +35,7 @@ QImage frame(WindowFixture &w)
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_fx_render keeps pictures to look at.
 void keep(const QImage &shot, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TORVA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    Screenshot::keep(shot, name + QStringLiteral(".png"));
 }
 
 int shader_status(QQuickItem *effect)
