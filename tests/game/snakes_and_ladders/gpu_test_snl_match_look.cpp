@@ -22,16 +22,11 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
-
 // The classic snakes match on the GPU path, against the scripted table on loopback: at
 // its start, in the middle of a ladder climb and at the result.
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_snl_match_look keeps the pictures.
 namespace {
-const QString ME = QStringLiteral("acc-1");
+using namespace SnlSeats;
 
 void keep(const QImage &shot, const QString &name)
 {

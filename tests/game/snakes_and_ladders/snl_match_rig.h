@@ -21,7 +21,21 @@
 
 #include <QFile>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
 #include <memory>
+
+Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
+
+// The seats of the scripted matches: the local player, a person and two bots.
+namespace SnlSeats {
+inline const QString ME = QStringLiteral("acc-1");
+inline const QString NIMA = QStringLiteral("nima");
+inline const QString BOT_R = QStringLiteral("AI_red");
+inline const QString BOT_G = QStringLiteral("AI_green");
+} // namespace SnlSeats
 
 struct SnlMatchRig
 {

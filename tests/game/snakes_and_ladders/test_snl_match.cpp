@@ -24,16 +24,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
-
 namespace {
-const QString ME = QStringLiteral("acc-1");
-const QString NIMA = QStringLiteral("nima");
-const QString BOT_R = QStringLiteral("AI_red");
-const QString BOT_G = QStringLiteral("AI_green");
+using namespace SnlSeats;
 
 // Four players in turn order yellow (Nima), blue (the local player), red and green (bots).
 QJsonObject four_players(int turn)

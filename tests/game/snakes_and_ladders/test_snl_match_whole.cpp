@@ -37,19 +37,11 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
-
 // One whole classic snakes-and-ladders match against the scripted table on loopback, from
 // the session start to the result: every intent is checked as the server receives it,
 // key by key, and nothing else is sent.
 namespace {
-const QString ME = QStringLiteral("acc-1");
-const QString NIMA = QStringLiteral("nima");
-const QString BOT_R = QStringLiteral("AI_red");
-const QString BOT_G = QStringLiteral("AI_green");
+using namespace SnlSeats;
 constexpr double FRAME = 1.0 / 60;
 // Avatar looks (character|expression|tier) by seat.
 const QString LOOKS[4] = {QStringLiteral("female_astronaut|happy|normal"), QStringLiteral("male_pilot|neutral|normal"),
