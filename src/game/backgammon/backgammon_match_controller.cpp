@@ -97,8 +97,8 @@ void BackgammonMatchController::_on_match_ready()
                                 [this](const QJsonObject &msg) { _on_session_started(msg); });
         _connections << connect(_session, &MatchSession::state_changed, this,
                                 [this](const QJsonObject &state) { _on_state_changed(state); });
-        if (_director && !_session_local_id().isEmpty())
-            _director->setProperty("local_id", _session_local_id());
+        if (auto *director = qobject_cast<BgDiceDirector *>(_director); director && !_session_local_id().isEmpty())
+            director->local_id = _session_local_id();
         if (!_session->last_session_start.isEmpty())
             _on_session_started(_session->last_session_start);
         const QJsonObject current = _session->current();
@@ -224,8 +224,8 @@ void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
     if (_director) {
         // Sized before the director sees the record that may throw.
         _size_dice();
-        if (!_session_local_id().isEmpty())
-            _director->setProperty("local_id", _session_local_id());
+        if (auto *director = qobject_cast<BgDiceDirector *>(_director); director && !_session_local_id().isEmpty())
+            director->local_id = _session_local_id();
         QMetaObject::invokeMethod(_director, "on_state_variant", Q_ARG(QVariantMap, state.toVariantMap()));
     }
     if (turn != _last_turn && !_match_concluded) {
@@ -296,10 +296,9 @@ void BackgammonMatchController::_schedule_auto_pilot()
 {
     if (!_auto_pilot_enabled || _match_concluded || !_auto_pilot_timer)
         return;
-    if (_auto_pilot_timer->property("running").toBool())
+    if (_auto_pilot_timer_running())
         return;
-    _auto_pilot_timer->setProperty("interval", int(AUTO_PILOT_STEP_SEC * 1000));
-    QMetaObject::invokeMethod(_auto_pilot_timer, "start");
+    _start_auto_pilot_timer(AUTO_PILOT_STEP_SEC);
 }
 
 void BackgammonMatchController::_on_auto_pilot_enabled() { _schedule_auto_pilot(); }

@@ -270,7 +270,7 @@ void BgDiceDirector::_begin_rattle(bool local)
     const QPointF side(half.center().x(), local ? g.board.bottom() : g.board.top());
     hud_hide_marks();
     _resting = false;
-    _dice->setProperty("view_center", g.board.center());
+    _dice->set_view_center(g.board.center());
     _dice->begin_anticipation(QVariant(side), 2, half.adjusted(0, FRAME_IN, 0, -FRAME_IN), theme());
     _rattle_t0 = Clock::monotonic_sec();
     _rattle_local = local;

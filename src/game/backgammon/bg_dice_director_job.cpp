@@ -319,7 +319,7 @@ BgDiceDirector::PlacementJob BgDiceDirector::_make_job(const QJsonObject &state,
         c.landing = _dice->mapRectFromScene(c.landing);
     for (QRectF &r : *rects)
         r = _dice->mapRectFromScene(r);
-    _dice->setProperty("view_center", g.board.center());
+    _dice->set_view_center(g.board.center());
 
     job.valid = true;
     job.planner.die_px = die_px;

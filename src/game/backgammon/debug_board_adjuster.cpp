@@ -71,6 +71,7 @@ void DebugBoardAdjuster::set_value(int index, double v)
     if (index < 0 || index >= ROW_COUNT)
         return;
     v = qBound(0.0, v, 1.0);
+    // The tool edits the board halves it is handed, setting by setting, as a developer drags.
     if (index == IDX_TOP || index == IDX_BOTTOM) {
         for (QQuickItem *half : {_left.data(), _right.data()})
             if (half)

@@ -338,6 +338,7 @@ void LudoBoard::render_power_cells(const QVariantList &cells)
         img->setPosition(c - QPointF(img->width() / 2, img->height() / 2));
         img->setVisible(true);
         if (pop_new && !previous.contains(tracks[i])) {
+            // A pickup icon this board made: it pops in from nothing.
             img->setProperty("pop", 0.0);
             Tween::create(img)->track_from(img, "pop", 0.0, 1.0, 0.3, QEasingCurve::OutBack);
         }
@@ -347,6 +348,7 @@ void LudoBoard::render_power_cells(const QVariantList &cells)
 void LudoBoard::refresh_power_pickup_icons()
 {
     const QUrl url = AssetResolver::resolve_url(pickup_icon_path());
+    // Pickup icons this board made take the current picture.
     for (const auto &p : _pickups)
         if (p)
             p->setProperty("source", url);

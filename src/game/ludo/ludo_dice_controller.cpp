@@ -106,6 +106,7 @@ void LudoDiceController::update_from_state(const QJsonObject &state)
                                                          GemActionsConfig::fa(std::max(0, left)));
     // The kit's button names its text labelText; a plain one, text.
     const bool kit = _gem_button->metaObject()->indexOfProperty("labelText") >= 0;
+    // A button handed in: its label is written by the property its kind has.
     _gem_button->setProperty(kit ? "labelText" : "text", label);
 }
 

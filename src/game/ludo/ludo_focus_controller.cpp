@@ -20,7 +20,8 @@ void LudoFocusController::tint(QQuickItem *item, const QColor &c)
 {
     if (!item)
         return;
-    // Only a part that carries a tint can be tinted; fading others would wash them out.
+    // The board's parts are handed in by the focus; only one that carries a tint can be
+    // tinted (fading others would wash them out).
     if (item->metaObject()->indexOfProperty("tint") >= 0)
         item->setProperty("tint", c);
 }

@@ -564,7 +564,7 @@ void LudoMatchController::_try_auto_pilot_step()
 {
     if (!DevFlags::debug_build() || !_auto_pilot_enabled || !_service || !_has_latest_state || !_auto_pilot_timer)
         return;
-    if (_auto_pilot_timer->property("running").toBool())
+    if (_auto_pilot_timer_running())
         return;
     const int me = my_color();
     const QJsonObject bs = board_state_of(_latest_state);
@@ -580,9 +580,7 @@ void LudoMatchController::_try_auto_pilot_step()
     } else {
         return;
     }
-    _auto_pilot_timer->setProperty("interval", int(delay * 1000));
-    if (!SceneHooks::call(_auto_pilot_timer, "start"))
-        _auto_pilot_timer->setProperty("running", true);
+    _start_auto_pilot_timer(delay);
 }
 
 QJsonObject LudoMatchController::_pick_random_move()

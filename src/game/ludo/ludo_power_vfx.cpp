@@ -55,6 +55,7 @@ void LudoPowerVfx::write_modulate(QObject *target, QVector4D rgb)
     const QVariant v = target->property("modulate");
     const QVector4D now = modulate_of(target);
     const QVector4D out(rgb.x(), rgb.y(), rgb.z(), now.w());
+    // A target handed in (any piece): its colour is modulated by its own property, of either type.
     if (v.metaType() == QMetaType::fromType<QColor>())
         target->setProperty("modulate", QColor::fromRgbF(std::clamp(out.x(), 0.f, 1.f), std::clamp(out.y(), 0.f, 1.f),
                                                          std::clamp(out.z(), 0.f, 1.f), out.w()));

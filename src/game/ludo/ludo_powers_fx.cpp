@@ -451,6 +451,7 @@ void PowersFx::place_frost(const Frost &f)
         f->frost->setSize(QSizeF(FROST_RECT.width() * k, FROST_RECT.height() * ky));
         if (f->jitter >= 0) {
             const double amp = 1 + 2.5 * f->frost->property("crack").toDouble();
+            // The frost is an effect item this layer made and shakes each frame.
             f->frost->setProperty("jitter_x", rand(-amp, amp));
             f->frost->setProperty("jitter_y", rand(-amp, amp));
         }
@@ -462,6 +463,7 @@ void PowersFx::place_frost(const Frost &f)
         if (!item)
             continue;
         item->setPosition(under_centre);
+        // The pool pieces are effect items this layer made and fits to the pawn each frame.
         item->setProperty("scale_x", sx * k * 64 / pool_px);
         item->setProperty("scale_y", sy * k * 64 / pool_px);
     }
@@ -469,6 +471,7 @@ void PowersFx::place_frost(const Frost &f)
         if (!p)
             continue;
         p->setPosition(centre);
+        // The snow emitters are effect items this layer made; their box follows the pawn.
         p->setProperty("box_w", (p == f->snow ? 212 : 242) * k);
         p->setProperty("box_h", (p == f->snow ? 372 : 310) * ky);
     }
@@ -536,6 +539,7 @@ QCoro::Task<> PowersFx::run_freeze(int key, Frost f, QPointer<QQuickItem> from_c
         Tween::create(f->pool)->track(f->pool, "opacity", 0.82, 1.0);
     if (f->glow)
         Tween::create(f->glow)->track(f->glow, "opacity", 0.2, 1.0);
+    // Emitters this layer made, switched on and off by it.
     for (QQuickItem *p : {f->snow.data(), f->flakes.data()})
         if (p)
             p->setProperty("emitting", true);
@@ -562,12 +566,14 @@ QCoro::Task<> PowersFx::crust_token(Frost f, QPointer<QQuickItem> token, double 
             co_return;
         const double a = double(s) / steps;
         SceneHooks::call(token, "set_frost", {a});
+        // A pawn handed in by the board (any pawn item): its crust is tinted by its property.
         token->setProperty("crust_tint", QVariant::fromValue(rgba(1.8, 1.9, 2.0, 1)));
     }
     for (int s = 1; s <= 6; ++s) {
         co_await Clock::sleep(0.3 / 6);
         if (!self || !token || !_frost.values().contains(f) || f->consuming)
             co_return;
+        // As above: the handed-in pawn's crust settles back to white.
         token->setProperty("crust_tint", QVariant::fromValue(mix(rgba(1.8, 1.9, 2.0), rgba(1, 1, 1), s / 6.0)));
     }
 }
@@ -600,6 +606,7 @@ QCoro::Task<> PowersFx::run_consume(int key, Frost f)
         co_return;
     f->jitter = -1;
     if (f->frost) {
+        // The frost this layer made stops shaking.
         f->frost->setProperty("jitter_x", 0.0);
         f->frost->setProperty("jitter_y", 0.0);
     }
@@ -642,6 +649,7 @@ QCoro::Task<> PowersFx::run_consume(int key, Frost f)
         Tween::create(token)->track(token, "frost_amount", 0.0, 0.3);
     }
     flare_arena();
+    // Emitters this layer made, switched off as the effect ends.
     for (QQuickItem *p : {f->snow.data(), f->flakes.data()})
         if (p)
             p->setProperty("emitting", false);
@@ -745,6 +753,7 @@ QCoro::Task<> PowersFx::bolt(QPointF from, QPointF to, QString kind, double near
         near();
     if (charge)
         charge->deleteLater();
+    // Emitters this layer made, switched off as the effect ends.
     for (QQuickItem *p : {trail, trail2})
         if (p)
             p->setProperty("emitting", false);
@@ -792,6 +801,7 @@ void PowersFx::emblem_in(const Shield &s)
     const QPointF p = emblem_position(s->card);
     s->emblem->setPosition(p);
     s->emblem->setScale(0.2 * s->emblem_scale);
+    // The emblem is a sprite this layer made: its colour gain is set with it.
     for (auto [prop, v] : {std::pair{"mr", 1.8}, std::pair{"mg", 1.6}, std::pair{"mb", 1.2}})
         s->emblem->setProperty(prop, v);
     s->emblem->setOpacity(0);

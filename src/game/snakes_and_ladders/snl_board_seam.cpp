@@ -53,6 +53,7 @@ QVariant get(const QObject *o, const char *property)
 
 bool set(QObject *o, const char *property, const QVariant &value)
 {
+    // The seam writes a setting of a board piece it is handed, whichever skin the piece is.
     return o && o->metaObject()->indexOfProperty(property) >= 0 && o->setProperty(property, value);
 }
 

@@ -464,6 +464,7 @@ QCoro::Task<> SnlGameController::_slide_down_snake_async(QPointer<QQuickItem> to
     const double duration = SLITHER_PER_HOP * n * 1.6;
     // The rider's fraction along the body, driven for the slide's whole length.
     auto *rider = new QObject(this);
+    // A throwaway holder whose dynamic "f" the tween drives.
     rider->setProperty("f", 0.0);
     Tween *ride = Tween::create(rider)->track_from(rider, "f", 0.0, 1.0, duration);
     QPointer<QQuickItem> s(snake);

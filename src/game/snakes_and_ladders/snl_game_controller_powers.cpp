@@ -595,6 +595,7 @@ void SnlGameController::flash_shield_block_on_token(const QString &player_id)
     const QColor accent = SnlPowerCatalog::accent_for(int(SnlPowerType::Shield));
     // Tint channels tween one by one on the token's colour modulation.
     auto *tint = new QObject(token);
+    // A throwaway holder whose dynamic "k" the tween drives.
     tint->setProperty("k", 0.0);
     QPointer<QQuickItem> t(token);
     Tween *tw = Tween::create(tint)->track(tint, "k", 1.0, 0.12)->then()->track(tint, "k", 0.0, 0.35);
@@ -602,6 +603,7 @@ void SnlGameController::flash_shield_block_on_token(const QString &player_id)
         if (!t)
             return;
         const double k = tint->property("k").toDouble();
+        // A bead handed in (any bead item): its colour is modulated by its property.
         t->setProperty("modulate", QColor::fromRgbF(float(1 + (accent.redF() - 1) * k), float(1 + (accent.greenF() - 1) * k),
                                                     float(1 + (accent.blueF() - 1) * k), 1.0f));
     });

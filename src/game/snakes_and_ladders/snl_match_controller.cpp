@@ -345,11 +345,9 @@ bool SnlMatchController::_auto_pilot_ready() const
 
 void SnlMatchController::_try_auto_pilot_step()
 {
-    if (!_auto_pilot_timer || _auto_pilot_timer->property("running").toBool() || !_auto_pilot_ready())
+    if (!_auto_pilot_timer || _auto_pilot_timer_running() || !_auto_pilot_ready())
         return;
-    _auto_pilot_timer->setProperty("interval", int(AutoRollDelaySec * 1000));
-    if (!SceneHooks::call(_auto_pilot_timer, "start"))
-        _auto_pilot_timer->setProperty("running", true);
+    _start_auto_pilot_timer(AutoRollDelaySec);
 }
 
 void SnlMatchController::_on_auto_pilot_enabled() { _try_auto_pilot_step(); }
@@ -359,9 +357,7 @@ void SnlMatchController::_on_auto_pilot_tick()
     if (!_auto_pilot_ready())
         return;
     if (SnlGameController *g = game(); g && g->dice_busy()) {
-        _auto_pilot_timer->setProperty("interval", int(AutoPilotBusyRetrySec * 1000));
-        if (!SceneHooks::call(_auto_pilot_timer, "start"))
-            _auto_pilot_timer->setProperty("running", true);
+        _start_auto_pilot_timer(AutoPilotBusyRetrySec);
         return;
     }
     const QString me = my_account_id();

@@ -54,6 +54,8 @@ void SnlPowerDraft::fill_cards()
             continue;
         const int power = _choices[i].toInt();
         // Icons from the catalog are our own pictures: white keeps them as drawn.
+        // Each card is made per choice: its parts are filled by path, the contract a
+        // living draft scene fills too.
         if (QQuickItem *icon = UiParts::find_path(card, QStringLiteral("V/Icon")))
             icon->setProperty("source", SnlPowerCatalog::icon_path_of(power).isEmpty()
                                             ? QUrl() : AssetResolver::resolve_url(SnlPowerCatalog::icon_path_of(power)));

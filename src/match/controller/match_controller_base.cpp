@@ -461,6 +461,7 @@ void MatchControllerBase::write_toggle_no_signal(bool on)
         return;
     }
     const QSignalBlocker block(_auto_pilot_toggle);
+    // The switch owns its checked state (a tap flips it): code writes it there, signals blocked.
     _auto_pilot_toggle->setProperty("checked", on);
 }
 
@@ -480,6 +481,20 @@ void MatchControllerBase::on_auto_pilot_toggled(bool on)
 void MatchControllerBase::on_auto_pilot_timeout()
 {
     _on_auto_pilot_tick();
+}
+
+void MatchControllerBase::_start_auto_pilot_timer(double seconds)
+{
+    if (!_auto_pilot_timer)
+        return;
+    // The Timer part is the scene's; each wait has its own length, so it is set per start.
+    _auto_pilot_timer->setProperty("interval", int(seconds * 1000));
+    QMetaObject::invokeMethod(_auto_pilot_timer, "start");
+}
+
+bool MatchControllerBase::_auto_pilot_timer_running() const
+{
+    return _auto_pilot_timer && _auto_pilot_timer->property("running").toBool();
 }
 
 void MatchControllerBase::set_auto_pilot(bool on)

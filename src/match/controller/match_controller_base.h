@@ -194,6 +194,9 @@ public:
     virtual void _on_auto_pilot_enabled() {}
     virtual void _on_auto_pilot_disabled() {}
     virtual void _on_auto_pilot_tick() {}
+    // The scene's auto-pilot timer: started for one wait of the given length.
+    void _start_auto_pilot_timer(double seconds);
+    bool _auto_pilot_timer_running() const;
     // 12: the seat panels (default empty).
     virtual QList<QQuickItem *> _emote_panels() { return {}; }
     // 13: the game service's current game id (default "").

@@ -106,6 +106,7 @@ void MatchControllerBase::show_dice_prompt(const QVariant &on_throw, const QVari
     if (_match_concluded)
         return;
     DiceThrowBase *dice = physical_dice();
+    // The prompt is a scene part of its own: it is told whether thrown dice answer it.
     if (QQuickItem *prompt = _dice_modal(); prompt && prompt->metaObject()->indexOfProperty("external_dice") >= 0)
         prompt->setProperty("external_dice", dice != nullptr);
     QVariant action = on_throw;

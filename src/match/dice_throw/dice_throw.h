@@ -104,7 +104,7 @@ class DiceThrowBase : public QQuickItem
     Q_PROPERTY(double die_px READ die_px WRITE set_die_px NOTIFY settings_changed)
     Q_PROPERTY(bool sdf_blur MEMBER _sdf_blur NOTIFY settings_changed)
     Q_PROPERTY(double speed READ speed WRITE set_speed NOTIFY settings_changed)
-    Q_PROPERTY(QPointF view_center MEMBER _view_center NOTIFY settings_changed)
+    Q_PROPERTY(QPointF view_center READ view_center WRITE set_view_center NOTIFY settings_changed)
     Q_PROPERTY(int reduce_motion_override MEMBER _reduce_motion_override NOTIFY settings_changed)
     Q_PROPERTY(QString theme_key READ theme_key NOTIFY theme_changed)
     // The current theme's row (material and effects) and its faces atlas, for the materials.
@@ -203,6 +203,14 @@ public:
                                     int force_mirror = -1);
     void seed_rng(std::uint64_t s) { _geo.seed_rng(s); }
     Q_INVOKABLE QPointF view_center_local() const;
+    QPointF view_center() const { return _view_center; }
+    void set_view_center(QPointF c)
+    {
+        if (c == _view_center)
+            return;
+        _view_center = c;
+        emit settings_changed();
+    }
     const LocalThrowPlan &plan() const { return _plan; }
     QStringList warm_queue() const { return _warm_queue; }
 

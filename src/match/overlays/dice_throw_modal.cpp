@@ -524,6 +524,7 @@ void DiceThrowModal::spawn_puff(bool lucky)
     QQmlEngine::setObjectOwnership(puff, QQmlEngine::CppOwnership);
     puff->setParent(this);
     puff->setParentItem(this);
+    // A throwaway puff this modal made: its variant is chosen as it is made.
     puff->setProperty("variant", _last_puff);
     puff->setPosition(mapFromItem(row, QPointF(row->width() / 2, row->height() / 2)));
     SceneHooks::call(puff, "play");

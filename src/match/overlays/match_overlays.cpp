@@ -274,6 +274,7 @@ QQuickItem *MatchOverlays::toast(const QString &message, int type)
     if (!_toasts) {
         t->setParent(this);
         t->setParentItem(this);
+        // A dynamic mark on the toast this overlay adopted (no scene binds it).
         t->setProperty("_overlay_toast", true);
         keep_off_board_top_row(t, true);
         return t;
@@ -339,6 +340,7 @@ void MatchOverlays::restore_home(QQuickItem *control)
         const QPointF p = home.toPointF();
         control->setPosition(p);
     } else {
+        // A dynamic mark: the control's resting place, read back when it returns.
         control->setProperty(HOME_PROPERTY, control->position());
     }
 }
@@ -554,6 +556,7 @@ void MatchOverlays::show_emote_picker(const QString &target_player_id)
     if (SceneHooks::has(_emote_picker, "open_for"))
         SceneHooks::call(_emote_picker, "open_for", {target_player_id});
     else {
+        // A picker without open_for takes its target by its property.
         _emote_picker->setProperty("target_player_id", target_player_id);
         _emote_picker->setVisible(true);
     }

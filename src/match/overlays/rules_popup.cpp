@@ -244,6 +244,7 @@ void RulesPopup::render()
             }
         }
     }
+    // The scroll view owns its position (the reader moves it): each opening starts at the top.
     if (QQuickItem *scroll = part_item(QStringLiteral("RulesScroll")))
         scroll->setProperty("contentY", 0);
     _powers_tab = false;

@@ -110,6 +110,7 @@ void SocialLeague::show_board_line(QQuickItem *row, const QVariantMap &entry, co
     const QJsonObject l = game.isEmpty() ? QJsonObject{{"tier", 0}, {"sub", 0}} : league_of(game, cups, league);
     const int tier = l.value(QLatin1String("tier")).toInt();
     const int sub = l.value(QLatin1String("sub")).toInt();
+    // A leaderboard row the caller handed in: its league parts are filled by name.
     if (QObject *line = UiParts::find_unique(row, QStringLiteral("LeagueRow")))
         line->setProperty("visible", tier > 0);
     if (QObject *label = UiParts::find_unique(row, QStringLiteral("LeagueLabel")))
