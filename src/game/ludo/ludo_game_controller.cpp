@@ -1529,59 +1529,45 @@ void LudoGameController::_begin_targeting(int slot, int power)
     switch (LudoPowerCatalog::target_kind_of(power)) {
     case Kind::SelfInstant:
         if (!needs_roll(bs, true)) {
-            _toast(QStringLiteral("این پاور فقط پیش از تاس انداختن قابل استفاده است"), MatchToast::INFO);
-            _clear_power_activation();
+            _refuse_activation(QStringLiteral("این پاور فقط پیش از تاس انداختن قابل استفاده است"));
         } else {
             if (QQuickItem *button = _match ? _match->dice_button() : nullptr)
                 LudoPowerVfx::play_double_dice_bump(button);
             _send_activation(_activation(power));
         }
         return;
-    case Kind::OwnToken:
-        if (_own_on_track_token_list(me).isEmpty()) {
-            _toast(QStringLiteral("توکنی روی مسیر نداری"), MatchToast::INFO);
-            _clear_power_activation();
-        } else {
-            _mark_source_slot(slot, true);
-            _highlight_tokens(_own_on_track_token_list(me));
-            if (_focus)
-                _focus->enter_focus(_token_nodes(_own_on_track_token_list(me)), {});
-        }
+    case Kind::OwnToken: {
+        const QList<TokenRef> own = _own_on_track_token_list(me);
+        if (own.isEmpty())
+            _refuse_activation(QStringLiteral("توکنی روی مسیر نداری"));
+        else
+            _arm_token_targets(slot, own);
         return;
-    case Kind::OpponentToken:
-        if (_opponent_on_track_token_list(me).isEmpty()) {
-            _toast(QStringLiteral("توکن حریفی روی مسیر نیست"), MatchToast::INFO);
-            _clear_power_activation();
-        } else {
-            _mark_source_slot(slot, true);
-            _highlight_tokens(_opponent_on_track_token_list(me));
-            if (_focus)
-                _focus->enter_focus(_token_nodes(_opponent_on_track_token_list(me)), {});
-        }
+    }
+    case Kind::OpponentToken: {
+        const QList<TokenRef> theirs = _opponent_on_track_token_list(me);
+        if (theirs.isEmpty())
+            _refuse_activation(QStringLiteral("توکن حریفی روی مسیر نیست"));
+        else
+            _arm_token_targets(slot, theirs);
         return;
-    case Kind::OwnThenOpponentToken:
-        if (_own_on_track_token_list(me).isEmpty()) {
-            _toast(QStringLiteral("توکنی روی مسیر نداری"), MatchToast::INFO);
-            _clear_power_activation();
-        } else if (_swap_target_list(me).isEmpty()) {
-            _toast(_opponent_on_track_token_list(me).isEmpty()
-                       ? QStringLiteral("توکن حریفی روی مسیر نیست")
-                       : QStringLiteral("توکن\u200Cهای حریف روی خانه\u200Cی امن\u200Cاند"),
-                   MatchToast::INFO);
-            _clear_power_activation();
-        } else {
-            _mark_source_slot(slot, true);
-            _highlight_tokens(_own_on_track_token_list(me));
-            if (_focus)
-                _focus->enter_focus(_token_nodes(_own_on_track_token_list(me)), {});
-        }
+    }
+    case Kind::OwnThenOpponentToken: {
+        const QList<TokenRef> own = _own_on_track_token_list(me);
+        if (own.isEmpty())
+            _refuse_activation(QStringLiteral("توکنی روی مسیر نداری"));
+        else if (_swap_target_list(me).isEmpty())
+            _refuse_activation(_opponent_on_track_token_list(me).isEmpty()
+                                   ? QStringLiteral("توکن حریفی روی مسیر نیست")
+                                   : QStringLiteral("توکن\u200Cهای حریف روی خانه\u200Cی امن\u200Cاند"));
+        else
+            _arm_token_targets(slot, own);
         return;
+    }
     case Kind::OpponentPowerSlot:
         if (_thief_target_colors().isEmpty()) {
-            _toast(_any_opponent_holds_powers() ? LudoPowerCatalog::ThiefNothingNewToast
-                                                : QStringLiteral("حریفی برای دزدی نیست"),
-                   MatchToast::INFO);
-            _clear_power_activation();
+            _refuse_activation(_any_opponent_holds_powers() ? LudoPowerCatalog::ThiefNothingNewToast
+                                                            : QStringLiteral("حریفی برای دزدی نیست"));
         } else {
             _mark_source_slot(slot, true);
             if (bar)
@@ -1602,8 +1588,7 @@ void LudoGameController::_begin_targeting(int slot, int power)
         return;
     case Kind::OpponentPanel:
         if (_seated_opponent_colors().isEmpty()) {
-            _toast(QStringLiteral("حریفی نیست"), MatchToast::INFO);
-            _clear_power_activation();
+            _refuse_activation(QStringLiteral("حریفی نیست"));
         } else {
             _mark_source_slot(slot, true);
             if (bar)
@@ -1620,6 +1605,22 @@ void LudoGameController::_begin_targeting(int slot, int power)
         _clear_power_activation();
         return;
     }
+}
+
+// A power that has nothing to aim at: why, and back to no pending power.
+void LudoGameController::_refuse_activation(const QString &why)
+{
+    _toast(why, MatchToast::INFO);
+    _clear_power_activation();
+}
+
+// A power aimed at pawns: its slot marked, the pawns lit and the rest of the board dimmed.
+void LudoGameController::_arm_token_targets(int slot, const QList<TokenRef> &tokens)
+{
+    _mark_source_slot(slot, true);
+    _highlight_tokens(tokens);
+    if (_focus)
+        _focus->enter_focus(_token_nodes(tokens), {});
 }
 
 void LudoGameController::_show_passive_shield_hint()

@@ -199,6 +199,8 @@ protected:
     void _try_send_move_to_track(int dest);
     void _clear_selection();
     void _clear_power_activation();
+    void _refuse_activation(const QString &why);
+    void _arm_token_targets(int slot, const QList<TokenRef> &tokens);
     void _handle_pending_power_target_panel_slot(int color, int slot);
     void _on_target_picked(int color, int index, int my_color);
     void _show_passive_shield_hint();

@@ -269,6 +269,15 @@ void LudoMatchController::_on_state_restored(const QJsonObject &state)
     if (_turn)
         _turn->reset_for_new_match();
     _setup_emote_taps();
+    _take_state(state);
+    if (AudioManager *audio = AudioManager::Instance())
+        audio->play_selected_music();
+}
+
+// What every state the table sends does to the scene: clocks, dice, shields, the gem
+// button, the wait card, and the auto-pilot's next step.
+void LudoMatchController::_take_state(const QJsonObject &state)
+{
     if (!_match_concluded && _turn)
         _turn->apply_from_state(state);
     if (_dice)
@@ -279,8 +288,6 @@ void LudoMatchController::_on_state_restored(const QJsonObject &state)
     _latest_state = state;
     _has_latest_state = true;
     _try_auto_pilot_step();
-    if (AudioManager *audio = AudioManager::Instance())
-        audio->play_selected_music();
 }
 
 void LudoMatchController::_on_state_updated(const QJsonObject &msg)
@@ -291,16 +298,7 @@ void LudoMatchController::_on_state_updated(const QJsonObject &msg)
         return;
     }
     const QJsonObject state = gs.toObject();
-    if (!_match_concluded && _turn)
-        _turn->apply_from_state(state);
-    if (_dice)
-        _dice->update_from_state(state);
-    _apply_shield_rings(state);
-    _update_gem_buy_from_state(state);
-    _hide_wait();
-    _latest_state = state;
-    _has_latest_state = true;
-    _try_auto_pilot_step();
+    _take_state(state);
 }
 
 void LudoMatchController::_on_turn_changed(const QJsonObject &)

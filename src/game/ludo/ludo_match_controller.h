@@ -119,6 +119,7 @@ protected:
     virtual void _on_session_started(const QJsonObject &msg);
     virtual void _on_state_restored(const QJsonObject &state);
     virtual void _on_state_updated(const QJsonObject &msg);
+    void _take_state(const QJsonObject &state);
     virtual void _apply_shield_rings(const QJsonObject &state);
     virtual bool _player_has_shield(const QJsonObject &bs, int color) const;
     virtual void _on_turn_changed(const QJsonObject &msg);
