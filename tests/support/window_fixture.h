@@ -26,6 +26,19 @@
 #include <memory>
 #include <optional>
 
+// Every item of type T in the visual tree below root (delegates and Repeater items have
+// no QObject parent, so findChildren misses them).
+template <typename T> QList<T *> items_below(QQuickItem *root)
+{
+    QList<T *> out;
+    for (QQuickItem *child : root->childItems()) {
+        if (auto *t = qobject_cast<T *>(child))
+            out.append(t);
+        out += items_below<T>(child);
+    }
+    return out;
+}
+
 class WindowFixture
 {
 public:

@@ -56,17 +56,6 @@ int drawn(const QImage &img)
     return n;
 }
 
-template <typename T> QList<T *> items_below(QQuickItem *root)
-{
-    QList<T *> out;
-    for (QQuickItem *c : root->childItems()) {
-        if (auto *t = qobject_cast<T *>(c))
-            out.append(t);
-        out += items_below<T>(c);
-    }
-    return out;
-}
-
 } // namespace
 
 class GpuTestOverlaysLook : public QObject

@@ -55,18 +55,6 @@ int plays_of(const RecordingBackend &b, const QString &suffix)
     return n;
 }
 
-// Items below `root` in the item tree (delegates are not QObject children).
-template <typename T> QList<T *> items_below(QQuickItem *root)
-{
-    QList<T *> out;
-    for (QQuickItem *c : root->childItems()) {
-        if (auto *t = qobject_cast<T *>(c))
-            out.append(t);
-        out += items_below<T>(c);
-    }
-    return out;
-}
-
 } // namespace
 
 class TestOverlaysEndToEnd : public QObject

@@ -57,18 +57,6 @@ int differing(const QImage &a, const QImage &b, QRect area = {})
     return n;
 }
 
-// Every item of type T in the visual tree below root (Repeater's items have no QObject parent).
-template <typename T> QList<T *> items_of(QQuickItem *root)
-{
-    QList<T *> out;
-    for (QQuickItem *child : root->childItems()) {
-        if (auto *t = qobject_cast<T *>(child))
-            out << t;
-        out += items_of<T>(child);
-    }
-    return out;
-}
-
 } // namespace
 
 // What needs the GPU pipeline: the shaders drawn, the particles flying, the window grabbed.
@@ -272,15 +260,15 @@ void GpuTestFxRender::gallery_page_shows_every_effect()
     screen(rig.w);
     QQuickItem *page = rig.w.create_url(QUrl("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml"));
     QVERIFY(page);
-    QCOMPARE(items_of<FxGlow>(page).size(), 4);
-    QCOMPARE(items_of<FxRipple>(page).size(), 4);
-    QCOMPARE(items_of<FxSparkle>(page).size(), 2);
-    QCOMPARE(items_of<FxBurst>(page).size(), 4);
-    QCOMPARE(items_of<FxDicePuff>(page).size(), 2);
-    QCOMPARE(items_of<FxHitBurst>(page).size(), 2);
-    for (FxEmitter *fx : items_of<FxEmitter>(page))
+    QCOMPARE(items_below<FxGlow>(page).size(), 4);
+    QCOMPARE(items_below<FxRipple>(page).size(), 4);
+    QCOMPARE(items_below<FxSparkle>(page).size(), 2);
+    QCOMPARE(items_below<FxBurst>(page).size(), 4);
+    QCOMPARE(items_below<FxDicePuff>(page).size(), 2);
+    QCOMPARE(items_below<FxHitBurst>(page).size(), 2);
+    for (FxEmitter *fx : items_below<FxEmitter>(page))
         QMetaObject::invokeMethod(fx, "play");
-    for (FxRipple *r : items_of<FxRipple>(page))
+    for (FxRipple *r : items_below<FxRipple>(page))
         r->play();
     TestLoop::step(0.1, 0.02);
     QTest::qWait(150);
