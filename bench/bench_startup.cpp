@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-// Start-up figures of the client beside a bare Qt Quick window showing one Persian line,
-// taken in turns within one run, so both see the same machine: offscreen always, and on
-// xcb too when a display is there (run under tools/with_xvfb.sh).
+// Start-up figures of the client beside two bare Qt Quick windows, one showing a Persian
+// line and an empty one, taken in turns within one run, so all see the same machine:
+// offscreen always, and on xcb too when a display is there (run under tools/with_xvfb.sh).
 
 namespace {
 
@@ -98,23 +98,56 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-void print_pairs(const QString &what, const char *unit, const std::vector<double> &app, const std::vector<double> &bare,
+// One figure of the client beside each baseline, round by round.
+struct Rounds
+{
+    std::vector<double> app, bare, persian;
+    bool add(double a, double b, double p)
+    {
+        if (a <= 0 || b <= 0 || p <= 0)
+            return false;
+        app.push_back(a);
+        bare.push_back(b);
+        persian.push_back(p);
+        return true;
+    }
+};
+
+void print_ratio(const char *baseline, const std::vector<double> &app, const std::vector<double> &base, const char *unit,
                  double goal)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < app.size(); ++i)
-        ratios.push_back(app[i] / bare[i]);
-    if (ratios.empty()) {
+        ratios.push_back(app[i] / base[i]);
+    std::printf("    %-40s %7.1f %s   ratio %.2f (median of %d, %.2f-%.2f)", baseline, median(base), unit, median(ratios),
+                int(ratios.size()), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    if (goal > 0)
+        std::printf("   goal %.1f", goal);
+    std::printf("\n");
+}
+
+void print_rounds(const QString &what, const char *unit, const Rounds &r, double goal)
+{
+    if (r.app.empty()) {
         std::printf("%-44s no figure\n", qPrintable(what));
         return;
     }
-    std::printf("%-44s %7.1f %s   bare window %6.1f %s   ratio %.2f (median of %d, %.2f-%.2f)   goal %.1f\n",
-                qPrintable(what), median(app), unit, median(bare), unit, median(ratios), int(ratios.size()),
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()), goal);
+    std::printf("%-44s %7.1f %s\n", qPrintable(what), median(r.app), unit);
+    print_ratio("bare window with one Persian line", r.app, r.persian, unit, goal);
+    print_ratio("empty bare window", r.app, r.bare, unit, 0.0);
 }
 
 const QString APP = QStringLiteral(TORVA_BENCH_APP);
 const QString BARE = QStringLiteral(TORVA_BENCH_BARE_WINDOW);
+
+double first_frame_once(const QString &program, const QStringList &args, const QString &platform)
+{
+    QProcess p;
+    const double ms = start_to_first_frame(p, program, args, platform);
+    stop(p);
+    return ms;
+}
 
 } // namespace
 
@@ -122,44 +155,34 @@ const QString BARE = QStringLiteral(TORVA_BENCH_BARE_WINDOW);
 void bench_startup()
 {
     for (const QString &platform : platforms()) {
-        std::vector<double> app_ms, bare_ms;
+        Rounds rounds;
         for (int r = 0; r < FIRST_FRAME_ROUNDS; ++r) {
-            QProcess bare_p, app_p;
-            const double bare = start_to_first_frame(bare_p, BARE, {}, platform);
-            stop(bare_p);
-            const double app = start_to_first_frame(app_p, APP, {QStringLiteral("--bench-first-frame")}, platform);
-            stop(app_p);
-            if (bare <= 0 || app <= 0) {
-                std::printf("bench_startup: %s round %d: no first frame (app %.0f ms, bare %.0f ms)\n",
-                            qPrintable(platform), r, app, bare);
-                continue;
-            }
-            app_ms.push_back(app);
-            bare_ms.push_back(bare);
+            const double bare = first_frame_once(BARE, {}, platform);
+            const double persian = first_frame_once(BARE, {QStringLiteral("--persian")}, platform);
+            const double app = first_frame_once(APP, {QStringLiteral("--bench-first-frame")}, platform);
+            if (!rounds.add(app, bare, persian))
+                std::printf("bench_startup: %s round %d: no first frame\n", qPrintable(platform), r);
         }
-        print_pairs(QStringLiteral("start to first frame, %1").arg(platform), "ms", app_ms, bare_ms,
-                    platform == u"xcb" ? 1.3 : 1.5);
+        print_rounds(QStringLiteral("start to first frame, %1").arg(platform), "ms", rounds,
+                     platform == u"xcb" ? 1.3 : 1.5);
     }
 }
 
 // Resident memory after start: the client keeps running after its first frame
-// (--bench-resident), the bare window too (--stay).
+// (--bench-resident), the bare windows too (--stay).
 void bench_memory()
 {
     for (const QString &platform : platforms()) {
-        std::vector<double> app_mb, bare_mb;
+        Rounds rounds;
         for (int r = 0; r < MEMORY_ROUNDS; ++r) {
             const double bare = resident_after_start_mb(BARE, {QStringLiteral("--stay")}, platform);
+            const double persian =
+                resident_after_start_mb(BARE, {QStringLiteral("--persian"), QStringLiteral("--stay")}, platform);
             const double app = resident_after_start_mb(APP, {QStringLiteral("--bench-resident")}, platform);
-            if (bare <= 0 || app <= 0) {
-                std::printf("bench_memory: %s round %d: no reading (app %.0f MB, bare %.0f MB)\n",
-                            qPrintable(platform), r, app, bare);
-                continue;
-            }
-            app_mb.push_back(app);
-            bare_mb.push_back(bare);
+            if (!rounds.add(app, bare, persian))
+                std::printf("bench_memory: %s round %d: no reading\n", qPrintable(platform), r);
         }
-        print_pairs(QStringLiteral("resident memory after start, %1").arg(platform), "MB", app_mb, bare_mb,
-                    platform == u"xcb" ? 1.2 : 1.5);
+        print_rounds(QStringLiteral("resident memory after start, %1").arg(platform), "MB", rounds,
+                     platform == u"xcb" ? 1.2 : 1.5);
     }
 }
