@@ -6,6 +6,7 @@
 //                                               top-down poses of count throws (20)
 // The throws are simulated with Bullet (see record.cpp). Seeded, so a build always writes
 // the same file.
+#include "library_file.h"
 #include "pose.h"
 #include "record.h"
 #include "strip.h"
@@ -13,9 +14,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -38,19 +38,16 @@ int write(const QString &path, unsigned seed)
     f.write(out.data(), qint64(out.size()));
     std::printf("dice_throws: kept %d recordings (%d with the dice meeting, %d off a wall); dropped %d still "
                 "moving, %d not flat, %d too far apart, %d thrown back\n",
-                tally.kept, tally.dice_met, tally.off_wall, tally.restless, tally.cocked, tally.apart,
-                tally.backward);
+                tally.kept, tally.dice_met, tally.off_wall, tally.dropped(Outcome::Restless),
+                tally.dropped(Outcome::Cocked), tally.dropped(Outcome::Apart), tally.dropped(Outcome::Backward));
     return 0;
 }
 
 int check(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "dice_throws: cannot read %s\n", qPrintable(path));
+    QJsonObject root;
+    if (!read_library(path, root))
         return 1;
-    }
-    const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
     const QJsonArray throws = root.value("throws").toArray();
     int faults = 0, counts[3] = {0, 0, 0};
     auto fault = [&](int i, const char *why) {
@@ -121,6 +118,8 @@ int main(int argc, char **argv)
         return draw_strip(argc, argv, args[2], args[3], args.size() >= 5 ? args[4].toInt() : 0,
                           args.size() >= 6 ? args[5].toInt() : 20);
     QCoreApplication app(argc, argv);
+    // Qt took the user's locale; the numbers are written with a decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     if (args.size() >= 3 && args[1] == "write")
         return write(args[2], args.size() >= 4 ? args[3].toUInt() : 1402u);
     if (args.size() >= 3 && args[1] == "check")

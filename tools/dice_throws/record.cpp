@@ -210,8 +210,6 @@ Sample pose_of(const btRigidBody *b)
     return {{t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()}, Q{r.w(), r.x(), r.y(), r.z()}.normed()};
 }
 
-enum class Outcome { Kept, Restless, Cocked, Apart, Backward };
-
 // One recording of n dice appended to out when it is kept; met and wall say whether the
 // dice hit each other and whether one came off a wall.
 Outcome record(std::mt19937_64 &rng, int n, std::string &out, bool &met, bool &wall)
@@ -354,26 +352,14 @@ std::string record_library(unsigned seed, Tally &tally)
         for (int i = 0; i < want;) {
             std::string one;
             bool met = false, wall = false;
-            switch (record(rng, n, one, met, wall)) {
-            case Outcome::Kept:
-                out += (tally.kept++ ? "," : "") + one;
-                tally.dice_met += met;
-                tally.off_wall += wall;
-                ++i;
-                break;
-            case Outcome::Restless:
-                ++tally.restless;
-                break;
-            case Outcome::Cocked:
-                ++tally.cocked;
-                break;
-            case Outcome::Apart:
-                ++tally.apart;
-                break;
-            case Outcome::Backward:
-                ++tally.backward;
-                break;
-            }
+            const Outcome o = record(rng, n, one, met, wall);
+            ++tally.by_outcome[std::size_t(o)];
+            if (o != Outcome::Kept)
+                continue;
+            out += (tally.kept++ ? "," : "") + one;
+            tally.dice_met += met;
+            tally.off_wall += wall;
+            ++i;
         }
     }
     out += "]}\n";

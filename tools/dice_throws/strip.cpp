@@ -1,16 +1,13 @@
 #include "strip.h"
 
+#include "library_file.h"
 #include "pose.h"
 #include "record.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -123,12 +120,9 @@ int draw_strip(int argc, char **argv, const QString &library, const QString &png
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QFile f(library);
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "dice_throws: cannot read %s\n", qPrintable(library));
+    QJsonObject root;
+    if (!read_library(library, root))
         return 1;
-    }
-    const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
     const QJsonArray throws = root.value("throws").toArray();
     const double fps = root.value("sim_fps").toDouble(60.0);
     first = std::clamp(first, 0, int(throws.size()));
