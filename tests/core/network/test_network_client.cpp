@@ -452,10 +452,10 @@ void TestNetworkClient::auth_without_open_socket_is_deferred()
 
 void TestNetworkClient::socket_is_made_at_the_first_dial()
 {
-    QVERIFY(client->findChildren<QWebSocket *>().isEmpty());
+    QVERIFY(client->findChildren<WsLink *>().isEmpty());
     QVERIFY(!client->send(MessageType::HEARTBEAT, QStringLiteral("p"), {}));
     open_connection();
-    QCOMPARE(client->findChildren<QWebSocket *>().size(), 1);
+    QCOMPARE(client->findChildren<WsLink *>().size(), 1);
 }
 
 // A server that accepts TCP and never answers the upgrade: the dial fails at 10 s and
