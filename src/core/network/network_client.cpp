@@ -342,8 +342,9 @@ void NetworkClient::on_closed()
     _dial_elapsed = -1.0;
     _auth_elapsed = -1.0;
     // The reason says what the code alone does not: the TLS error, the refused dial.
-    const QString reason = _close_reason.isEmpty() ? QString() : QStringLiteral(", ") + _close_reason;
-    qInfo().noquote() << Log::scrub_text(QStringLiteral("NetworkClient: connection closed (code=%1%2)").arg(_close_code).arg(reason));
+    // The server's reason may echo what it was sent: scrubbed like every log line.
+    const QString reason = _close_reason.isEmpty() ? QString() : QStringLiteral(", ") + Log::scrub_text(_close_reason);
+    qInfo().noquote() << QStringLiteral("NetworkClient: connection closed (code=%1%2)").arg(_close_code).arg(reason);
     emit disconnected();
     apply_retry_rule();
 }
