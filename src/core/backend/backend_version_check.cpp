@@ -2,6 +2,7 @@
 
 #include "core/app_info.h"
 #include "core/clock.h"
+#include "core/endpoints.h"
 #include "core/reply_done.h"
 
 #include <QDebug>
@@ -102,12 +103,18 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
         out.error = QStringLiteral("request() returned %1").arg(int(QNetworkReply::ProtocolUnknownError));
         co_return out;
     }
+    // The manifest's digest is the pack's only check: both documents come over https,
+    // plain http only from loopback or in the local tier.
+    if (!Endpoints::transport_allowed(url, true)) {
+        out.error = QStringLiteral("refused %1: not https").arg(url.toDisplayString(QUrl::RemoveUserInfo));
+        co_return out;
+    }
     QNetworkRequest req(url);
     req.setRawHeader("Accept", "application/json");
     req.setRawHeader("Cache-Control", "no-cache");
     req.setRawHeader("Pragma", "no-cache");
-    // Set by hand so the manager does not ask for gzip.
-    req.setRawHeader("Accept-Encoding", "identity");
+    // No Accept-Encoding of our own: Qt then asks for gzip and decodes it, also from a
+    // server that compresses without being asked.
     // A redirect may stay on the host it was asked of, never lead elsewhere.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply *reply = _nam->get(req);
@@ -147,6 +154,13 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
         co_return out;
     }
     const int status = status_attr.toInt();
+    // A 2xx whose body could not be read whole (a gzip that does not inflate, or
+    // inflates past Qt's safety limit) is no answer.
+    if (status >= 200 && status <= 299 && net_error != QNetworkReply::NoError) {
+        reply->deleteLater();
+        out.error = QStringLiteral("transport result %1").arg(net_error);
+        co_return out;
+    }
     out.body = QString::fromUtf8(reply->readAll());
     reply->deleteLater();
     if (status < 200 || status > 299) {
@@ -190,8 +204,9 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
     }
     const QJsonDocument parsed = QJsonDocument::fromJson(doc.body.toUtf8());
     if (!parsed.isObject()) {
-        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.").arg(version_url);
-        co_return empty_result();
+        // A document that cannot be read may hide an update: a failed check, not "current".
+        qWarning().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.").arg(version_url);
+        co_return empty_result(false);
     }
     const QJsonObject remote = parsed.object();
     const QString latest = text_of(remote, "version");
