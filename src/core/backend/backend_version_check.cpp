@@ -3,6 +3,7 @@
 #include "core/app_info.h"
 #include "core/clock.h"
 #include "core/endpoints.h"
+#include "core/reply_body.h"
 #include "core/reply_done.h"
 
 #include <QDebug>
@@ -124,16 +125,10 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
     }
 
     auto timed_out = std::make_shared<bool>(false);
-    auto too_big = std::make_shared<bool>(false);
+    const auto body = ReplyBody::collect(reply, MAX_BODY_BYTES);
     const quint64 deadline = Clock::call_later(HTTP_TIMEOUT_SEC, reply, [reply, timed_out] {
         *timed_out = true;
         reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, too_big](qint64 received, qint64 total) {
-        if (received > MAX_BODY_BYTES || total > MAX_BODY_BYTES) {
-            *too_big = true;
-            reply->abort();
-        }
     });
     const bool alive = co_await ReplyDone{reply};
     Clock::cancel(deadline);
@@ -143,13 +138,13 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
     }
     const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int net_error = int(reply->error());
-    if (*too_big) {
-        reply->deleteLater();
+    const QByteArray bytes = body->take(reply);
+    reply->deleteLater();
+    if (body->over_limit()) {
         out.error = QStringLiteral("transport result %1").arg(int(QNetworkReply::UnknownContentError));
         co_return out;
     }
     if (*timed_out || !status_attr.isValid() || (net_error >= 1 && net_error <= 199)) {
-        reply->deleteLater();
         out.error = QStringLiteral("transport result %1").arg(*timed_out ? int(QNetworkReply::TimeoutError) : net_error);
         co_return out;
     }
@@ -157,17 +152,14 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
     // A 2xx whose body could not be read whole (a gzip that does not inflate, or
     // inflates past Qt's safety limit) is no answer.
     if (status >= 200 && status <= 299 && net_error != QNetworkReply::NoError) {
-        reply->deleteLater();
         out.error = QStringLiteral("transport result %1").arg(net_error);
         co_return out;
     }
-    out.body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
     if (status < 200 || status > 299) {
         out.error = QStringLiteral("HTTP %1").arg(status);
-        out.body.clear();
         co_return out;
     }
+    out.body = QString::fromUtf8(bytes);
     out.ok = true;
     co_return out;
 }
