@@ -81,8 +81,8 @@ void AssetCache::start()
     }
     const QString dir = cache_dir();
     AssetResolver::set_mirror_layer([dir](const QString &logical) -> QString {
-        const QString file = QDir(dir).filePath(logical);
-        if (!QFileInfo(file).isFile())
+        const QString file = AssetResolver::file_in(dir, logical);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
             return {};
         // A picture the decoders cannot read falls back to the packaged one.
         if (AssetResolver::is_picture(logical) && !QImageReader(file).canRead())
@@ -96,9 +96,7 @@ QString AssetCache::mirror_path(const QString &res_path) const
     const QString rel = strip_prefix(res_path);
     if (!plain_relative(rel) || AssetResolver::logical(rel).isEmpty())
         return {};
-    const QString root = QDir::cleanPath(cache_dir());
-    const QString path = QDir::cleanPath(root + u'/' + rel);
-    return path.startsWith(root + u'/') ? path : QString();
+    return AssetResolver::file_in(cache_dir(), rel);
 }
 
 bool AssetCache::is_cached(const QString &res_path) const

@@ -102,10 +102,10 @@ void PatchManager::start()
     }
     _mounted_path = path;
     _applied = _state.get_value(STATE_SECTION, APPLIED_KEY, 0).toInt();
-    const QString root = QStringLiteral(":") + MOUNT_ROOT + u'/';
+    const QString root = QStringLiteral(":") + MOUNT_ROOT;
     AssetResolver::set_pack_layer([root](const QString &logical) -> QString {
-        const QString file = root + logical;
-        return QFileInfo(file).isFile() ? file : QString();
+        const QString file = AssetResolver::file_in(root, logical);
+        return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
     });
     say(QStringLiteral("applied OTA patch p%1 (for APK %2).").arg(_applied).arg(base));
 }

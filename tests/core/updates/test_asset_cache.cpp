@@ -240,6 +240,33 @@ private slots:
                  QStringLiteral(":/assets/ui/PatchProbe.qml"));
     }
 
+    // A path that climbs with ".." reaches no file, though one lies where it leads
+    // (beside the cache folder, in the app's data).
+    void lookups_stay_inside_the_cache_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path : {"assets/../../outside.png", ":/assets/../../outside.png", "qrc:/assets/../../outside.png",
+                                 "assets/ui/../../../outside.png", "scenes/../../outside.png", "../outside.png"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+    void lookups_stay_inside_the_cache()
+    {
+        QFETCH(QString, path);
+        const QString outside = AppPaths::data_file(QStringLiteral("outside.png"));
+        write(outside, red);
+        QVERIFY(QImage(QDir(cache->cache_dir()).filePath(QStringLiteral("assets/../../outside.png"))).size().isValid());
+        LogCapture log;
+        QCOMPARE(AssetResolver::resolve(path), QString());
+        QCOMPARE(AssetResolver::resolve_url(QUrl(path)), path.startsWith(u"qrc:") ? QUrl() : QUrl(path));
+        QVERIFY(!AssetResolver::exists(path));
+        QCOMPARE(AssetResolver::logical(path), QString());
+        QVERIFY(log.count(QStringLiteral("AssetResolver: refused %1: it climbs out with \"..\"").arg(path)) >= 2);
+        // A layer's own check: nothing outside its folder.
+        QCOMPARE(AssetResolver::file_in(cache->cache_dir(), QStringLiteral("assets/../../outside.png")), QString());
+        QCOMPARE(AssetResolver::file_in(cache->cache_dir(), QStringLiteral("assets/x.png")),
+                 QDir(cache->cache_dir()).filePath(QStringLiteral("assets/x.png")));
+    }
+
     // A run that arrives during another waits for it: one download at a time.
     void runs_wait_for_each_other()
     {
