@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslServer>
+#include <QSslSocket>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -454,8 +455,8 @@ int LoopbackHttpServer::count(const QString &method, const QString &path) const
     return int(requests_to(method, path).size());
 }
 
-// Writes a little at a time, only once the last piece has gone out, so the server holds
-// no more than one piece however long the body runs.
+// Writes a piece at a time, the next once the last has gone out, so the server holds
+// little however long the body runs.
 void LoopbackHttpServer::keep_streaming(const std::shared_ptr<Conn> &conn, const QByteArray &piece, qint64 left)
 {
     QTcpSocket *socket = conn->socket;
@@ -463,18 +464,23 @@ void LoopbackHttpServer::keep_streaming(const std::shared_ptr<Conn> &conn, const
         return;
     auto pump = std::make_shared<std::function<void()>>();
     auto remaining = std::make_shared<qint64>(left);
-    *pump = [socket, piece, remaining] {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 2 * piece.size()) {
-            if (*remaining == 0) {
-                socket->disconnectFromHost();
-                return;
-            }
-            const QByteArray out = *remaining < 0 ? piece : piece.left(int(qMin<qint64>(piece.size(), *remaining)));
-            if (*remaining > 0)
-                *remaining -= out.size();
-            socket->write(out);
+    // A TLS socket hands its bytes on encrypted at once: what waits is counted below it.
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    *pump = [socket, tls, piece, remaining] {
+        const qint64 waiting = socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+        if (socket->state() != QAbstractSocket::ConnectedState || waiting >= 2 * piece.size())
+            return;
+        if (*remaining == 0) {
+            socket->disconnectFromHost();
+            return;
         }
+        const QByteArray out = *remaining < 0 ? piece : piece.left(int(qMin<qint64>(piece.size(), *remaining)));
+        if (*remaining > 0)
+            *remaining -= out.size();
+        socket->write(out);
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, [pump] { (*pump)(); });
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, tls, [pump] { (*pump)(); });
     (*pump)();
 }

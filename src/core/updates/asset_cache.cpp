@@ -201,14 +201,22 @@ QCoro::Task<bool> AssetCache::fetch(QString url, QString mirror, QString digest,
         warn(QStringLiteral("refusing a URL that is not https: %1").arg(url));
         co_return false;
     }
-    const StreamResult r = co_await StreamDownload::to_file(_nam, address, tmp, DOWNLOAD_TIMEOUT_SEC, size);
+    if (size > max_asset_bytes) {
+        warn(QStringLiteral("%1 bytes over the cap of %2: %3").arg(size).arg(max_asset_bytes).arg(url));
+        co_return false;
+    }
+    const StreamResult r =
+        co_await StreamDownload::to_file(_nam, address, tmp, DOWNLOAD_TIMEOUT_SEC, size > 0 ? size : max_asset_bytes);
     if (!r.started) {
         QFile::remove(tmp);
         co_return false;
     }
     if (r.over_limit) {
         QFile::remove(tmp);
-        warn(QStringLiteral("size mismatch for %1").arg(url));
+        if (size > 0)
+            warn(QStringLiteral("size mismatch for %1").arg(url));
+        else
+            warn(QStringLiteral("larger than the cap of %1 bytes: %2").arg(max_asset_bytes).arg(url));
         co_return false;
     }
     if (r.transport_error != 0 || r.write_failed || !r.status_ok()) {

@@ -133,6 +133,10 @@ private slots:
         QTest::newRow("redirect to another host") << "redirect" << "[AssetCache] download failed (0, HTTP 302): ";
         QTest::newRow("far larger than announced") << "large" << "[AssetCache] size mismatch for ";
         QTest::newRow("http") << "http" << "[AssetCache] refusing a URL that is not https: ";
+        // The cap (256 KiB here) holds where the entry gives no size.
+        QTest::newRow("no size, no length, past the cap") << "endless" << "[AssetCache] larger than the cap of 262144 bytes: ";
+        QTest::newRow("no size, a length past the cap") << "announced" << "[AssetCache] larger than the cap of 262144 bytes: ";
+        QTest::newRow("a size past the cap") << "oversized" << "[AssetCache] 262145 bytes over the cap of 262144: ";
     }
 
     void failed_fetch_keeps_file_and_digest()
@@ -140,8 +144,17 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, warning);
         mirror_red();
+        cache->max_asset_bytes = 256 * 1024;
         QVariantMap e = entry(blue, "/b.png");
-        if (how == u"404")
+        if (how == u"endless" || how == u"announced")
+            e.remove("sizeBytes");
+        if (how == u"endless")
+            peer->route("GET", "/b.png", [this](auto &) { return Answer::endless(200, blue); });
+        else if (how == u"announced")
+            serve(*peer, "/b.png", blue + QByteArray(int(cache->max_asset_bytes), 'x'));
+        else if (how == u"oversized")
+            e["sizeBytes"] = cache->max_asset_bytes + 1;
+        else if (how == u"404")
             peer->route("GET", "/b.png", [](auto &) { return Answer::no_body(404); });
         else if (how == u"digest")
             serve(*peer, "/b.png", red);
@@ -172,7 +185,7 @@ private slots:
         QCOMPARE(read(mirror()), red);
         QCOMPARE(cache->index_digest(RES), sha(red));
         QVERIFY(!QFileInfo::exists(mirror() + ".tmp"));
-        QCOMPARE(peer->count("GET", "/b.png") > 0, how != u"http");
+        QCOMPARE(peer->count("GET", "/b.png") > 0, how != u"http" && how != u"oversized");
     }
 
     void entries_counted_nowhere_data()
