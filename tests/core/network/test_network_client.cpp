@@ -517,12 +517,7 @@ void TestNetworkClient::unanswered_authentication_closes_at_the_deadline()
 void TestNetworkClient::dead_link_closes_after_two_heartbeats_of_silence()
 {
     RawWsPeer deaf(RawWsPeer::Mode::AuthenticateThenDeaf);
-    QVERIFY(deaf.listen());
-    client->configure(QStringLiteral("127.0.0.1"), deaf.port());
-    client->connect_to_server();
-    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }));
-    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
-    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    open_raw(deaf);
     step(2 * NetworkClient::HEARTBEAT_INTERVAL - 0.1);
     QVERIFY(client->is_authenticated());
     QVERIFY(client->send(MessageType::HEARTBEAT, QStringLiteral("p1"), {}));
