@@ -19,7 +19,8 @@
 // The one HTTP/1.1 server under every HTTP peer of the tests: an ephemeral port of
 // 127.0.0.1 (and, when asked, the same port of 127.0.0.2, a second host). Requests are
 // routed by method and path and answered as scripted: a status and body, a redirect,
-// held until released, closed before any answer, or half a body and then silence.
+// held until released, closed before any answer, half a body and then silence, or a
+// body without a length that goes on until the client leaves.
 // Every request is recorded with its arrival time.
 //
 //   server.route("GET", "/me/wallet", [](const LoopbackHttpServer::Request &) {
@@ -52,7 +53,7 @@ public:
 
     struct Answer
     {
-        enum class Mode { Respond, Close, Hold, Stall, Cut };
+        enum class Mode { Respond, Close, Hold, Stall, Cut, Endless };
         Mode mode = Mode::Respond;
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
@@ -76,6 +77,11 @@ public:
         static Answer cut_short(int status, const QByteArray &body);
         // A body of raw bytes (application/octet-stream).
         static Answer bytes(int status, const QByteArray &body);
+        // No Content-Length and "Connection: close": `body` sent again and again, as
+        // fast as the client reads, until it hangs up (or, with up_to >= 0, until that
+        // many bytes went out; then the server closes, ending the body).
+        static Answer endless(int status, const QByteArray &body, qint64 up_to = -1);
+        qint64 up_to = -1;
         Answer after(double seconds) const;
         Answer closing() const;
     };
@@ -158,6 +164,7 @@ private:
     void process(const std::shared_ptr<Conn> &conn);
     Answer dispatch(const Request &r);
     void write_answer(const std::shared_ptr<Conn> &conn, const Answer &a);
+    void keep_streaming(const std::shared_ptr<Conn> &conn, const QByteArray &piece, qint64 left);
     int open_now() const;
 
     std::vector<std::unique_ptr<QTcpServer>> _servers;
