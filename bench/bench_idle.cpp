@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -62,11 +63,11 @@ protected:
     }
 };
 
-// Voluntary context switches of every thread of this process but one: each is a
+// Voluntary context switches by thread of this process, but for one thread: each is a
 // sleep in the kernel that something ended, a wake-up.
-long wakeups_except(long skip_tid)
+std::map<long, long> wakeups_by_thread(long skip_tid)
 {
-    long sum = 0;
+    std::map<long, long> out;
     const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         if (task.toLong() == skip_tid)
@@ -76,9 +77,9 @@ long wakeups_except(long skip_tid)
             continue;
         for (const QByteArray &line : f.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:"))
-                sum += line.mid(24).trimmed().toLong();
+                out[task.toLong()] = line.mid(24).trimmed().toLong();
     }
-    return sum;
+    return out;
 }
 
 bool run_until(const std::function<bool()> &cond, int ms)
@@ -131,19 +132,29 @@ void bench_idle()
             const int beats_before = peers.heartbeats;
             const int seconds = 20;
             QEventLoop loop;
-            long wakeups = 0;
+            std::map<long, long> at_end;
             double elapsed = 0.0;
             QElapsedTimer t;
             QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, [&] {
-                wakeups = wakeups_except(peers.tid) - wakeups;
+                at_end = wakeups_by_thread(peers.tid);
                 elapsed = double(t.nsecsElapsed()) / 1e9;
                 loop.quit();
             });
-            wakeups = wakeups_except(peers.tid);
+            const std::map<long, long> at_start = wakeups_by_thread(peers.tid);
             t.start();
             loop.exec();
-            std::printf("%-44s %7.2f /s   (%ld in %.1f s; %d heartbeats, %d ticker frames)   goal 0.5\n",
-                        "idle wake-ups, signed in on loopback", double(wakeups) / elapsed, wakeups, elapsed,
+            // The main thread's count less the wake-up of the timer that ends the count.
+            const long main_tid = long(getpid());
+            long on_main = -1, others = 0;
+            for (const auto &[tid, n] : at_end) {
+                const auto before = at_start.find(tid);
+                const long d = n - (before == at_start.end() ? 0 : before->second);
+                (tid == main_tid ? on_main : others) += d;
+            }
+            const long wakeups = on_main + others;
+            std::printf("%-44s %7.2f /s   (%ld in %.1f s: main thread %ld, others %ld; %d heartbeats, %d ticker "
+                        "frames)   goal 0.5\n",
+                        "idle wake-ups, signed in on loopback", double(wakeups) / elapsed, wakeups, elapsed, on_main, others,
                         int(peers.heartbeats) - beats_before, frames);
             if (!gm.Network->is_authenticated())
                 std::printf("bench_idle: the connection was lost during the count\n");
