@@ -449,6 +449,28 @@ int shots_at(const Position &p, int side, int point)
 
 double BackgammonReferee::evaluate(int seat, bool lookahead) const
 {
+    // Halfway through its own move, a seat stands as well as its best way to finish it.
+    if (lookahead && _side == seat && _winner < 0 && !legal_moves().isEmpty()) {
+        BackgammonReferee rest(*this);
+        while (rest._winner < 0 && !rest.legal_moves().isEmpty()) {
+            const QList<Move> options = rest.legal_moves();
+            double best = -1e9;
+            Move pick = options.first();
+            for (const Move &m : options) {
+                if (!m.legs.isEmpty())
+                    continue;
+                BackgammonReferee after(rest);
+                after.apply(seat, Intent{MessageType::BACKGAMMON_GAME_MOVE, m.to_json()});
+                const double v = after.evaluate(seat, false);
+                if (v > best) {
+                    best = v;
+                    pick = m;
+                }
+            }
+            rest.apply(seat, Intent{MessageType::BACKGAMMON_GAME_MOVE, pick.to_json()});
+        }
+        return rest.evaluate(seat, true);
+    }
     const int side = seat, opp = 1 - seat;
     const int s = sign_of(side);
     double v = pips(_pos, opp) - pips(_pos, side);
