@@ -361,47 +361,40 @@ QJsonObject GameRoom::restore_prompt_for(const QString &player_id) const
 void GameRoom::rethrow(int seat)
 {
     const Economy::GemActions &gems = Economy::gem_actions();
-    const QString &id = _seats[seat].player_id;
-    QString code;
-    if (!gems.enabled)
-        code = QStringLiteral("FEATURE_DISABLED");
-    else if (!_started || _finished || _left[seat])
-        code = QStringLiteral("INVALID_PHASE");
-    else if (code = _referee->can_rethrow(seat); code.isEmpty() && _referee->rethrows_used(seat) >= gems.rethrow_limit)
-        code = QStringLiteral("LIMIT_REACHED");
-    if (code.isEmpty() && !_sink->spend_gems(id, gems.rethrow_price))
-        code = QStringLiteral("INSUFFICIENT_GEMS");
-    if (!code.isEmpty()) {
-        refuse(id, code, QStringLiteral("no rethrow"));
-        return;
-    }
-    _referee->rethrow(seat);
-    broadcast(MessageType::GEM_ACTION_EVENT, QJsonObject{{"GameId", _game_id}, {"PlayerId", id}, {"PlayerName", _seats[seat].display_name},
-                                                         {"Action", "rethrow"}, {"GemsSpent", gems.rethrow_price}, {"PowerType", 0}});
-    changed();
+    gem_action(seat, _referee->can_rethrow(seat), _referee->rethrows_used(seat), gems.rethrow_limit, gems.rethrow_price,
+               QStringLiteral("rethrow"), 0, [this, seat] { _referee->rethrow(seat); });
 }
 
 void GameRoom::buy_power(int seat, int power)
 {
-    const Economy::GemActions &gems = Economy::gem_actions();
+    gem_action(seat, _referee->can_grant(seat, power), _referee->power_buys_used(seat), Economy::gem_actions().buy_limit,
+               Economy::power_price(_referee->power_name(power)), QStringLiteral("buy_power"), power,
+               [this, seat, power] { _referee->grant(seat, power); });
+}
+
+void GameRoom::gem_action(int seat, const QString &refusal, int used, int limit, int price, const QString &action, int power,
+                          const std::function<void()> &deed)
+{
     const QString &id = _seats[seat].player_id;
-    const int price = Economy::power_price(_referee->power_name(power));
     QString code;
-    if (!gems.enabled)
+    if (!Economy::gem_actions().enabled)
         code = QStringLiteral("FEATURE_DISABLED");
     else if (!_started || _finished || _left[seat])
         code = QStringLiteral("INVALID_PHASE");
-    else if (code = _referee->can_grant(seat, power); code.isEmpty() && _referee->power_buys_used(seat) >= gems.buy_limit)
+    else if (!refusal.isEmpty())
+        code = refusal;
+    else if (used >= limit)
         code = QStringLiteral("LIMIT_REACHED");
-    if (code.isEmpty() && !_sink->spend_gems(id, price))
+    // Charged last: a refused action costs nothing.
+    else if (!_sink->spend_gems(id, price))
         code = QStringLiteral("INSUFFICIENT_GEMS");
     if (!code.isEmpty()) {
-        refuse(id, code, QStringLiteral("no purchase"));
+        refuse(id, code, action);
         return;
     }
-    _referee->grant(seat, power);
+    deed();
     broadcast(MessageType::GEM_ACTION_EVENT, QJsonObject{{"GameId", _game_id}, {"PlayerId", id}, {"PlayerName", _seats[seat].display_name},
-                                                         {"Action", "buy_power"}, {"GemsSpent", price}, {"PowerType", power}});
+                                                         {"Action", action}, {"GemsSpent", price}, {"PowerType", power}});
     changed();
 }
 

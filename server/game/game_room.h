@@ -5,6 +5,7 @@
 #include "game/wire_records.h"
 #include "referee/referee.h"
 
+#include <functional>
 #include <random>
 
 // A match on the local game server: one referee, the seats and their sockets (through
@@ -57,6 +58,9 @@ private:
     void conclude(int winner, const QString &reason);
     void rethrow(int seat);
     void buy_power(int seat, int power);
+    // The checks of a gem action in order, the charge, the deed and its event.
+    void gem_action(int seat, const QString &refusal, int used, int limit, int price, const QString &action, int power,
+                    const std::function<void()> &deed);
     void chat(int seat, const QJsonObject &data);
     void emote(int seat, const QJsonObject &data);
     QJsonObject timing() const;

@@ -24,20 +24,11 @@ QList<int> without(QList<int> dice, int die)
     return dice;
 }
 
-QList<int> distinct(const QList<int> &dice)
-{
-    QList<int> out;
-    for (int d : dice)
-        if (!out.contains(d))
-            out << d;
-    return out;
-}
-
 // The most dice that can still be played from here.
 int max_play(const Position &p, int side, const QList<int> &dice)
 {
     int best = 0;
-    for (int d : distinct(dice)) {
+    for (int d : distinct_values(dice)) {
         for (Move m : BackgammonReferee::singles(p, side, d)) {
             Position q = p;
             BackgammonReferee::play_leg(q, side, m);
@@ -49,14 +40,6 @@ int max_play(const Position &p, int side, const QList<int> &dice)
     return best;
 }
 
-QJsonArray ints(const QList<int> &v)
-{
-    QJsonArray a;
-    for (int i : v)
-        a.append(i);
-    return a;
-}
-
 } // namespace
 
 QJsonObject Move::to_json() const
@@ -65,7 +48,7 @@ QJsonObject Move::to_json() const
     for (const Move &leg : legs)
         leg_list.append(leg.to_json());
     return QJsonObject{{"MoveType", type},       {"FromPosition", from},    {"ToPosition", to},
-                       {"DiceValue", die},       {"DiceSequence", ints(sequence)},
+                       {"DiceValue", die},       {"DiceSequence", json_ints(sequence)},
                        {"Legs", leg_list},       {"WasCaptured", captured}};
 }
 
@@ -105,12 +88,17 @@ BackgammonReferee::BackgammonReferee(Table table, std::unique_ptr<DiceSource> di
 void BackgammonReferee::set_position(const Position &p, int side)
 {
     _pos = p;
+    _winner = -1;
+    start_turn(side);
+}
+
+void BackgammonReferee::start_turn(int side)
+{
     _side = side;
     _rolled = false;
     _dice.clear();
     _played.clear();
     _undo.clear();
-    _winner = -1;
     invalidate();
 }
 
@@ -215,7 +203,7 @@ void BackgammonReferee::collect_compounds(const Position &p, const QList<int> &d
     const int at = chain.to;
     if (is_tray(at) || best <= 0)
         return;
-    for (int d : distinct(dice)) {
+    for (int d : distinct_values(dice)) {
         for (const Move &m : singles(p, _side, d)) {
             if (m.from != at || !leg_keeps_best(p, dice, m, best))
                 continue;
@@ -240,7 +228,7 @@ const QList<Move> &BackgammonReferee::legal_moves() const
     QList<Move> out;
     const int best = (_rolled && _winner < 0) ? max_play(_pos, _side, _dice) : 0;
     if (best > 0) {
-        for (int d : distinct(_dice))
+        for (int d : distinct_values(_dice))
             for (const Move &m : singles(_pos, _side, d))
                 if (leg_keeps_best(_pos, _dice, m, best))
                     out << m;
@@ -303,12 +291,8 @@ void BackgammonReferee::roll_dice()
 
 QString BackgammonReferee::apply(int seat, const Intent &intent)
 {
-    if (!accepts(intent.type))
-        return QStringLiteral("not a backgammon move");
-    if (_winner >= 0)
-        return QStringLiteral("the game is over");
-    if (seat != _side)
-        return QStringLiteral("not your turn");
+    if (const QString why = refusal(seat, intent.type); !why.isEmpty())
+        return why;
     const int type = JsonRead::whole(intent.data.value("MoveType"), -1);
     if (type == RollDice) {
         if (_rolled)
@@ -359,12 +343,7 @@ TurnEnd BackgammonReferee::turn_end() const
 QList<int> BackgammonReferee::next_turn()
 {
     const QList<int> unused = _dice;
-    _side = 1 - _side;
-    _rolled = false;
-    _dice.clear();
-    _played.clear();
-    _undo.clear();
-    invalidate();
+    start_turn(1 - _side);
     return unused;
 }
 

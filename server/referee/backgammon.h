@@ -75,6 +75,7 @@ public:
 
 private:
     void roll_dice();
+    void start_turn(int side);
     void invalidate() { _legal.reset(); }
     void collect_compounds(const Position &p, const QList<int> &dice, int best, Move chain, QList<Move> &out) const;
     bool leg_keeps_best(const Position &p, const QList<int> &dice, const Move &m, int best) const;

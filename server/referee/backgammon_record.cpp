@@ -22,26 +22,19 @@ QJsonObject BackgammonReferee::record(const QJsonObject &timing) const
                            {"CanBearOff", can_bear_off(_pos, side)},
                            {"PipCount", pips(_pos, side)}};
     };
-    QJsonArray dice;
-    for (int d : _dice)
-        dice.append(d);
     QJsonArray played;
     for (const Move &m : _played)
         played.append(m.to_json());
     QJsonObject moves;
-    for (const Move &m : legal_moves()) {
-        const QString key = QString::number(m.from);
-        QJsonArray list = moves.value(key).toArray();
-        list.append(m.to_json());
-        moves.insert(key, list);
-    }
+    for (const Move &m : legal_moves())
+        append_grouped(moves, QString::number(m.from), m.to_json());
     return QJsonObject{{"Game", QJsonObject{{"GameId", table().game_id}, {"CurrentTurn", turn}}},
                        {"Player1", QJsonObject{{"PlayerId", white}}},
                        {"Player2", QJsonObject{{"PlayerId", black}}},
                        {"Timing", timing},
                        {"BoardState", QJsonObject{{"CurrentTurn", turn},
                                                   {"Board", board},
-                                                  {"Dice", dice},
+                                                  {"Dice", json_ints(_dice)},
                                                   {"CurrentTurnMoves", played},
                                                   {"Player1State", seat(0, white)},
                                                   {"Player2State", seat(1, black)}}},

@@ -11,15 +11,6 @@ namespace {
 
 const int SAFE_CELLS[] = {0, 8, 13, 21, 26, 34, 39, 47};
 
-QList<int> distinct(const QList<int> &dice)
-{
-    QList<int> out;
-    for (int d : dice)
-        if (!out.contains(d))
-            out << d;
-    return out;
-}
-
 int read(const QJsonObject &o, const char *key, int fallback = -1) { return JsonRead::whole(o.value(QLatin1String(key)), fallback); }
 
 } // namespace
@@ -154,7 +145,7 @@ QList<LudoReferee::Move> LudoReferee::legal_moves() const
         return out;
     const int color = color_of_seat(_turn);
     const Player &p = _players[_turn];
-    for (int d : distinct(_pending)) {
+    for (int d : distinct_values(_pending)) {
         QList<Move> on_board;
         for (int i = 0; i < 4; ++i)
             if (p.tokens[i] != NEST)
@@ -199,7 +190,7 @@ QList<Intent> LudoReferee::intents() const
         out << Intent{MessageType::LUDO_GAME_MOVE, QJsonObject{{"Move", m.to_json()}}};
     if (_turn_done)
         return out;
-    for (int power : distinct(_players[_turn].bag))
+    for (int power : distinct_values(_players[_turn].bag))
         for (const Target &t : targets_for(color, power))
             out << Intent{MessageType::LUDO_POWER_ACTIVATE, QJsonObject{{"Activation", activation_json(color, t)}}};
     return out;
@@ -207,12 +198,8 @@ QList<Intent> LudoReferee::intents() const
 
 QString LudoReferee::apply(int seat, const Intent &intent)
 {
-    if (!accepts(intent.type))
-        return QStringLiteral("not a ludo intent");
-    if (_winner >= 0)
-        return QStringLiteral("the game is over");
-    if (seat != _turn)
-        return QStringLiteral("not your turn");
+    if (const QString why = refusal(seat, intent.type); !why.isEmpty())
+        return why;
     _event.reset();
     if (intent.type == MessageType::LUDO_POWER_ACTIVATE)
         return activate(seat, intent.data.value("Activation").toObject());
@@ -231,7 +218,7 @@ QString LudoReferee::roll(int seat)
         return QStringLiteral("the dice are rolled already");
     Player &p = _players[seat];
     // The guaranteed power falls due at the first roll of the turn.
-    if (_rules.pity_turns > 0 && !_gained && p.turns_since_power >= _rules.pity_turns) {
+    if (PowerBag::pity_due(p, _rules.pity_turns, _gained)) {
         if (!PowerBag::full(p.bag)) {
             p.bag << random_power();
             _gained = true;
@@ -343,14 +330,10 @@ QList<int> LudoReferee::next_turn()
     if (!_gained)
         ++_players[_turn].turns_since_power;
     reset_turn();
-    _turn = (_turn + 1) % seat_count();
-    // A frozen seat loses this turn, and the freeze is spent.
-    for (int guard = 0; guard < seat_count() && _players[_turn].frozen; ++guard) {
-        _players[_turn].frozen = false;
-        ++_players[_turn].turns_since_power;
-        _event = Event{0, color_of_seat(_turn), Freeze, PowerBag::Applied, 0, 0};
-        _turn = (_turn + 1) % seat_count();
-    }
+    // A spent freeze is told with no attacker.
+    _turn = PowerBag::next_seat(_players, _turn, [this](int frozen) {
+        _event = Event{0, color_of_seat(frozen), Freeze, PowerBag::Applied, 0, 0};
+    });
     return unused;
 }
 
@@ -597,27 +580,6 @@ void LudoReferee::rethrow(int seat)
     _has_six = _pending.contains(6);
 }
 
-QString LudoReferee::can_grant(int seat, int power) const
-{
-    if (power < Tornado || power > SpeedBoost)
-        return QStringLiteral("INVALID_POWER");
-    if (_winner >= 0)
-        return QStringLiteral("INVALID_PHASE");
-    return PowerBag::full(_players[seat].bag) ? QStringLiteral("INVENTORY_FULL") : QString();
-}
-
-void LudoReferee::grant(int seat, int power)
-{
-    _players[seat].bag << power;
-    ++_players[seat].buys;
-}
-
-QString LudoReferee::power_name(int power) const
-{
-    static const char *const names[] = {"", "Tornado", "Swap", "Shield", "Thief", "DoubleDice", "Freeze", "Reverse", "SpeedBoost"};
-    return power >= Tornado && power <= SpeedBoost ? QString::fromLatin1(names[power]) : QString();
-}
-
 // --- checks and standing -----------------------------------------------------------------
 
 QStringList LudoReferee::problems() const
@@ -631,11 +593,7 @@ QStringList LudoReferee::problems() const
             if (own_bead_at(c, p.tokens[i], i))
                 out << QStringLiteral("colour %1 has two beads at %2").arg(c).arg(p.tokens[i]);
         }
-        if (p.bag.size() > PowerBag::SLOTS)
-            out << QStringLiteral("colour %1 holds %2 powers").arg(c).arg(p.bag.size());
-        for (int power : p.bag)
-            if (power < Tornado || power > SpeedBoost)
-                out << QStringLiteral("colour %1 holds power %2").arg(c).arg(power);
+        PowerBag::bag_problems(p, SpeedBoost, QStringLiteral("colour %1").arg(c), out);
         if (p.won != (c - 1 == _winner))
             out << QStringLiteral("colour %1 won %2 but the winner is %3").arg(c).arg(p.won).arg(_winner);
     }

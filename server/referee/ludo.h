@@ -34,15 +34,10 @@ public:
     // start cell, 51..55 the home path, 56 the centre.
     static constexpr int NEST = -1, LAST_RING = 50, HOME = 56, RING = 52;
 
-    struct Player
+    struct Player : PowerBag::Holder
     {
         int tokens[4] = {NEST, NEST, NEST, NEST};
-        QList<int> bag;
-        bool frozen = false;
-        bool won = false;
-        int turns_since_power = 0;
         int rethrows = 0;
-        int buys = 0;
         int home() const;
     };
     struct Move
@@ -112,10 +107,16 @@ public:
     QString can_rethrow(int seat) const override;
     void rethrow(int seat) override;
     int rethrows_used(int seat) const override { return _players[seat].rethrows; }
-    QString can_grant(int seat, int power) const override;
-    void grant(int seat, int power) override;
+    QString can_grant(int seat, int power) const override
+    {
+        return PowerBag::purchase_refusal(_players[seat], power, SpeedBoost, over());
+    }
+    void grant(int seat, int power) override { PowerBag::buy(_players[seat], power); }
     int power_buys_used(int seat) const override { return _players[seat].buys; }
-    QString power_name(int power) const override;
+    QString power_name(int power) const override
+    {
+        return PowerBag::name_of({"Tornado", "Swap", "Shield", "Thief", "DoubleDice", "Freeze", "Reverse", "SpeedBoost"}, power);
+    }
 
 private:
     QString roll(int seat);

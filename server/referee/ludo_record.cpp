@@ -19,14 +19,6 @@ QString location_of(int progress)
     return progress < LudoReferee::HOME ? QStringLiteral("HomePath") : QStringLiteral("Home");
 }
 
-QJsonArray ints(const QList<int> &v)
-{
-    QJsonArray a;
-    for (int i : v)
-        a.append(i);
-    return a;
-}
-
 } // namespace
 
 QJsonObject LudoReferee::record(const QJsonObject &timing) const
@@ -34,7 +26,7 @@ QJsonObject LudoReferee::record(const QJsonObject &timing) const
     QJsonObject bs{{"CurrentTurnColor", color_of_seat(_turn)},
                    {"NeedsRoll", _needs_roll && _winner < 0},
                    {"CurrentDiceValue", _dice_value},
-                   {"PendingDiceValues", ints(_pending)},
+                   {"PendingDiceValues", json_ints(_pending)},
                    {"TurnDiceConsumed", _consumed},
                    {"DoubleDiceActive", _double_dice},
                    {"ConsecutiveSixes", _sixes},
@@ -75,18 +67,11 @@ QJsonObject LudoReferee::record(const QJsonObject &timing) const
                                                                  {"TurnsSincePower", p.turns_since_power},
                                                                  {"GemRethrowsUsed", p.rethrows},
                                                                  {"GemPowerBuysUsed", p.buys}});
-        top.insert(QStringLiteral("Player%1").arg(seat + 1), QJsonObject{{"PlayerId", card.id},
-                                                                         {"DisplayName", card.name},
-                                                                         {"AvatarUrl", card.avatar},
-                                                                         {"Level", card.level}});
     }
+    insert_seat_records(top);
     QJsonObject moves;
-    for (const Move &m : legal_moves()) {
-        const QString key = QString::number(m.token);
-        QJsonArray list = moves.value(key).toArray();
-        list.append(m.to_json());
-        moves.insert(key, list);
-    }
+    for (const Move &m : legal_moves())
+        append_grouped(moves, QString::number(m.token), m.to_json());
     top.insert("BoardState", bs);
     top.insert("AvailableMovesByToken", moves);
     top.insert("BeadsToWin", _rules.beads_to_win);

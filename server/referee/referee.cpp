@@ -13,6 +13,50 @@ std::unique_ptr<Referee> Referee::clone_with_dice(std::unique_ptr<DiceSource> di
     return copy;
 }
 
+QList<int> distinct_values(const QList<int> &values)
+{
+    QList<int> out;
+    for (int v : values)
+        if (!out.contains(v))
+            out << v;
+    return out;
+}
+
+QJsonArray json_ints(const QList<int> &values)
+{
+    QJsonArray a;
+    for (int v : values)
+        a.append(v);
+    return a;
+}
+
+void append_grouped(QJsonObject &groups, const QString &key, const QJsonObject &item)
+{
+    QJsonArray list = groups.value(key).toArray();
+    list.append(item);
+    groups.insert(key, list);
+}
+
+QString Referee::refusal(int seat, int type) const
+{
+    if (!accepts(type))
+        return QStringLiteral("not an intent of this game");
+    if (over())
+        return QStringLiteral("the game is over");
+    if (seat != current_seat())
+        return QStringLiteral("not your turn");
+    return {};
+}
+
+void Referee::insert_seat_records(QJsonObject &record) const
+{
+    for (int i = 0; i < _table.seats.size(); ++i) {
+        const SeatCard &card = _table.seats[i];
+        record.insert(QStringLiteral("Player%1").arg(i + 1),
+                      QJsonObject{{"PlayerId", card.id}, {"DisplayName", card.name}, {"AvatarUrl", card.avatar}, {"Level", card.level}});
+    }
+}
+
 int Referee::seat_of(const QString &player_id) const
 {
     for (int i = 0; i < _table.seats.size(); ++i)

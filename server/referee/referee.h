@@ -2,6 +2,7 @@
 
 #include "referee/dice.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -39,6 +40,12 @@ struct Intent
 // How the turn of the seat to act stands: still running, over (pass it now), or stuck on
 // a roll that no move can use (pass it, unless the seat buys a rethrow first).
 enum class TurnEnd { None, Done, Blocked };
+
+// The values without repeats, in the order they first came.
+QList<int> distinct_values(const QList<int> &values);
+QJsonArray json_ints(const QList<int> &values);
+// Appends an item to the list its key groups it under (moves by their origin or bead).
+void append_grouped(QJsonObject &groups, const QString &key, const QJsonObject &item);
 
 class Referee
 {
@@ -97,6 +104,11 @@ public:
 
 protected:
     DiceSource &dice() { return *_dice; }
+    // Why a seat's intent cannot be taken at all (another game's, the game over, another
+    // seat's turn); "" when it may be weighed.
+    QString refusal(int seat, int type) const;
+    // "Player1".."PlayerN": each seat's id, name, look and level.
+    void insert_seat_records(QJsonObject &record) const;
 
 private:
     Table _table;

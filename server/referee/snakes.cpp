@@ -11,15 +11,6 @@ namespace {
 
 int read(const QJsonObject &o, const char *key, int fallback = -1) { return JsonRead::whole(o.value(QLatin1String(key)), fallback); }
 
-QList<int> distinct(const QList<int> &v)
-{
-    QList<int> out;
-    for (int i : v)
-        if (!out.contains(i))
-            out << i;
-    return out;
-}
-
 } // namespace
 
 QList<SnlSpan> SnakesReferee::classic_snakes()
@@ -126,7 +117,7 @@ QList<Intent> SnakesReferee::intents() const
     if (_awaiting_commit)
         out << Intent{MessageType::SNL_GAME_COMMIT_MOVE, {}};
     const Player &me = _players[_turn];
-    for (int power : distinct(me.bag)) {
+    for (int power : distinct_values(me.bag)) {
         QList<QJsonObject> candidates;
         if (power == SpeedBoost || power == DoubleDice) {
             candidates << QJsonObject{{"PowerType", power}};
@@ -153,12 +144,8 @@ QList<Intent> SnakesReferee::intents() const
 
 QString SnakesReferee::apply(int seat, const Intent &intent)
 {
-    if (!accepts(intent.type))
-        return QStringLiteral("not a snakes-and-ladders intent");
-    if (_winner >= 0)
-        return QStringLiteral("the game is over");
-    if (seat != _turn)
-        return QStringLiteral("not your turn");
+    if (const QString why = refusal(seat, intent.type); !why.isEmpty())
+        return why;
     if (_turn_done)
         return QStringLiteral("the turn is over");
     _event.reset();
@@ -178,7 +165,7 @@ QString SnakesReferee::roll(int seat)
         return QStringLiteral("the dice are rolled already");
     Player &p = _players[seat];
     // The guaranteed power is offered in place of the first roll that falls due.
-    if (_rules.pity_turns > 0 && !_gained && p.turns_since_power >= _rules.pity_turns) {
+    if (PowerBag::pity_due(p, _rules.pity_turns, _gained)) {
         p.turns_since_power = 0;
         if (!PowerBag::full(p.bag)) {
             open_draft(false);
@@ -359,35 +346,8 @@ QList<int> SnakesReferee::next_turn()
     if (!_gained)
         ++_players[_turn].turns_since_power;
     reset_turn();
-    _turn = (_turn + 1) % seat_count();
-    // A frozen seat loses this turn, and the freeze is spent.
-    for (int guard = 0; guard < seat_count() && _players[_turn].frozen; ++guard) {
-        _players[_turn].frozen = false;
-        ++_players[_turn].turns_since_power;
-        _turn = (_turn + 1) % seat_count();
-    }
+    _turn = PowerBag::next_seat(_players, _turn, [](int) {});
     return unused;
-}
-
-QString SnakesReferee::can_grant(int seat, int power) const
-{
-    if (power < SpeedBoost || power > Thief)
-        return QStringLiteral("INVALID_POWER");
-    if (_winner >= 0)
-        return QStringLiteral("INVALID_PHASE");
-    return PowerBag::full(_players[seat].bag) ? QStringLiteral("INVENTORY_FULL") : QString();
-}
-
-void SnakesReferee::grant(int seat, int power)
-{
-    _players[seat].bag << power;
-    ++_players[seat].buys;
-}
-
-QString SnakesReferee::power_name(int power) const
-{
-    static const char *const names[] = {"", "SpeedBoost", "Reverse", "Freeze", "DoubleDice", "Shield", "Thief"};
-    return power >= SpeedBoost && power <= Thief ? QString::fromLatin1(names[power]) : QString();
 }
 
 QStringList SnakesReferee::problems() const
@@ -397,11 +357,7 @@ QStringList SnakesReferee::problems() const
         const Player &p = _players[s];
         if (p.position < 0 || p.position > GOAL)
             out << QStringLiteral("seat %1 at %2").arg(s).arg(p.position);
-        if (p.bag.size() > PowerBag::SLOTS)
-            out << QStringLiteral("seat %1 holds %2 powers").arg(s).arg(p.bag.size());
-        for (int power : p.bag)
-            if (power < SpeedBoost || power > Thief)
-                out << QStringLiteral("seat %1 holds power %2").arg(s).arg(power);
+        PowerBag::bag_problems(p, Thief, QStringLiteral("seat %1").arg(s), out);
         if (p.won != (s == _winner) || (p.won && p.position != GOAL))
             out << QStringLiteral("seat %1 won %2 at %3, winner %4").arg(s).arg(p.won).arg(p.position).arg(_winner);
     }

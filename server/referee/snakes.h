@@ -35,14 +35,9 @@ public:
     enum Power { NoPower = 0, SpeedBoost, Reverse, Freeze, DoubleDice, Shield, Thief };
     static constexpr int GOAL = 100;
 
-    struct Player
+    struct Player : PowerBag::Holder
     {
         int position = 0; // 0 off the board, else the cell
-        QList<int> bag;
-        bool frozen = false;
-        bool won = false;
-        int turns_since_power = 0;
-        int buys = 0;
     };
     struct LastMove
     {
@@ -97,10 +92,16 @@ public:
     double progress(int seat) const override { return _players[seat].position / double(GOAL); }
     int score(int seat) const override { return _players[seat].position; }
 
-    QString can_grant(int seat, int power) const override;
-    void grant(int seat, int power) override;
+    QString can_grant(int seat, int power) const override
+    {
+        return PowerBag::purchase_refusal(_players[seat], power, Thief, over());
+    }
+    void grant(int seat, int power) override { PowerBag::buy(_players[seat], power); }
     int power_buys_used(int seat) const override { return _players[seat].buys; }
-    QString power_name(int power) const override;
+    QString power_name(int power) const override
+    {
+        return PowerBag::name_of({"SpeedBoost", "Reverse", "Freeze", "DoubleDice", "Shield", "Thief"}, power);
+    }
 
 private:
     QString roll(int seat);

@@ -8,14 +8,6 @@ namespace local_service {
 
 namespace {
 
-QJsonArray ints(const QList<int> &v)
-{
-    QJsonArray a;
-    for (int i : v)
-        a.append(i);
-    return a;
-}
-
 QJsonArray spans(const QList<SnlSpan> &list)
 {
     QJsonArray a;
@@ -43,11 +35,8 @@ QJsonObject SnakesReferee::record(const QJsonObject &timing) const
                                    {"HasWon", p.won},
                                    {"TurnsSincePower", p.turns_since_power},
                                    {"GemPowerBuysUsed", p.buys}});
-        top.insert(QStringLiteral("Player%1").arg(s + 1), QJsonObject{{"PlayerId", card.id},
-                                                                      {"DisplayName", card.name},
-                                                                      {"AvatarUrl", card.avatar},
-                                                                      {"Level", card.level}});
     }
+    insert_seat_records(top);
     QJsonArray cells;
     for (int c : _power_cells)
         cells.append(QJsonObject{{"Cell", c}});
@@ -74,12 +63,12 @@ QJsonObject SnakesReferee::record(const QJsonObject &timing) const
                                          {"CurrentTurnIndex", _turn},
                                          {"NeedsRoll", playing && _needs_roll},
                                          {"AwaitingCommit", playing && _awaiting_commit},
-                                         {"PendingDiceValues", ints(_pending)},
+                                         {"PendingDiceValues", json_ints(_pending)},
                                          {"LastDiceValue", _last_dice},
                                          {"DoubleDiceActive", _double_dice},
                                          {"IsGameOver", !playing},
                                          {"PendingDraftPlayerId", _draft.isEmpty() ? QString() : id_of(_turn)},
-                                         {"PendingDraftChoices", ints(_draft)},
+                                         {"PendingDraftChoices", json_ints(_draft)},
                                          {"PowerPityTurns", _rules.pity_turns},
                                          {"PowerCells", cells},
                                          {"LastMove", last_move},

@@ -83,6 +83,21 @@ class RoomWithClient : public QObject
         room->start();
     }
 
+    // Keeps the latest record the service hands on, each one checked by the client's reader.
+    template <class Service>
+    void follow(Service *service, const QString &start_key, const QString &update_key,
+                QStringList (*problems)(const QJsonObject &), QJsonObject &state, int &states)
+    {
+        const auto take = [problems, &state, &states](const QJsonObject &s) {
+            const QStringList p = problems(s);
+            QVERIFY2(p.isEmpty(), qPrintable(p.join(u"; ")));
+            state = s;
+            ++states;
+        };
+        connect(service, &Service::session_started, this, [take, start_key](const QJsonObject &m) { take(m[start_key].toObject()); });
+        connect(service, &Service::state_updated, this, [take, update_key](const QJsonObject &m) { take(m[update_key].toObject()); });
+    }
+
     // Steps time until the match ends; `act` makes the client's move for each new state.
     void play_to_the_end(GameServiceBase *service, const std::function<void()> &act)
     {
@@ -141,13 +156,7 @@ private slots:
         QSignalSpy started(lobby.get(), &LobbyNetService::game_session_started);
         QJsonObject state;
         int states = 0, acted = -1;
-        const auto take = [&](const QJsonObject &s) {
-            QVERIFY2(Backgammon::problems(s).isEmpty(), qPrintable(Backgammon::problems(s).join(u"; ")));
-            state = s;
-            ++states;
-        };
-        connect(backgammon.get(), &BackgammonGameService::session_started, this, [&](const QJsonObject &m) { take(m["InitialGameState"].toObject()); });
-        connect(backgammon.get(), &BackgammonGameService::state_updated, this, [&](const QJsonObject &m) { take(m["GameState"].toObject()); });
+        follow(backgammon.get(), "InitialGameState", "GameState", &Backgammon::problems, state, states);
         open(QStringLiteral("Backgammon"));
         QVERIFY(TestLoop::wait_for([&] { return started.count() == 1; }));
         QCOMPARE(started.first().first().toJsonObject()["GameType"].toString(), QStringLiteral("Backgammon"));
@@ -173,13 +182,7 @@ private slots:
     {
         QJsonObject state;
         int states = 0, acted = -1;
-        const auto take = [&](const QJsonObject &s) {
-            QVERIFY2(LudoGameState::problems(s).isEmpty(), qPrintable(LudoGameState::problems(s).join(u"; ")));
-            state = s;
-            ++states;
-        };
-        connect(ludo.get(), &LudoGameService::session_started, this, [&](const QJsonObject &m) { take(m["InitialGameState"].toObject()); });
-        connect(ludo.get(), &LudoGameService::state_updated, this, [&](const QJsonObject &m) { take(m["GameState"].toObject()); });
+        follow(ludo.get(), "InitialGameState", "GameState", &LudoGameState::problems, state, states);
         open(QStringLiteral("Ludo"));
         QVERIFY(TestLoop::wait_for([&] { return states > 0; }));
         const QJsonObject me = LudoGameState::player(LudoGameState::board_state(state), LudoGameState::Yellow);
@@ -205,13 +208,7 @@ private slots:
     {
         QJsonObject state;
         int states = 0, acted = -1;
-        const auto take = [&](const QJsonObject &s) {
-            QVERIFY2(SnlState::problems(s).isEmpty(), qPrintable(SnlState::problems(s).join(u"; ")));
-            state = s;
-            ++states;
-        };
-        connect(snl.get(), &SnlGameService::session_started, this, [&](const QJsonObject &m) { take(m["State"].toObject()); });
-        connect(snl.get(), &SnlGameService::state_updated, this, [&](const QJsonObject &m) { take(m["State"].toObject()); });
+        follow(snl.get(), "State", "State", &SnlState::problems, state, states);
         open(QStringLiteral("SnakesAndLadders"));
         QVERIFY(TestLoop::wait_for([&] { return states > 0; }));
         play_to_the_end(snl.get(), [&] {
