@@ -238,8 +238,8 @@ void GameRoom::bot_step(quint64 generation)
 
 void GameRoom::leave(int seat, const QString &reason)
 {
+    // Not a change of the board: a pass that waits on a stuck roll still comes.
     _left[seat] = true;
-    ++_generation;
     QList<int> playing;
     bool person_playing = false;
     for (int s = 0; s < _seats.size(); ++s) {

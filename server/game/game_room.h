@@ -41,7 +41,6 @@ public:
     static Table table_for(const QString &game_id, const QVector<RoomSeat> &seats);
 
     const Referee &referee() const { return *_referee; }
-    qint64 turn_ms() const { return _turn_ms; }
 
 private:
     void send(int seat, int type, const QJsonObject &data);

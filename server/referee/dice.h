@@ -42,7 +42,6 @@ public:
     int roll() override { return _rolls.isEmpty() ? _rest.roll() : _rolls.takeFirst(); }
     int pick(int n) override;
     std::unique_ptr<DiceSource> clone() const override { return std::make_unique<ScriptedDice>(*this); }
-    int rolls_left() const { return int(_rolls.size()); }
 
 private:
     QList<int> _rolls;

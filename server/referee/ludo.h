@@ -88,7 +88,6 @@ public:
     const QList<int> &pending_dice() const { return _pending; }
     bool needs_roll() const { return _needs_roll; }
     int consecutive_sixes() const { return _sixes; }
-    const LudoRules &rules() const { return _rules; }
     QList<Move> legal_moves() const;
 
     int current_seat() const override { return _winner >= 0 ? -1 : _turn; }

@@ -73,7 +73,6 @@ public:
     const std::optional<Event> &last_event() const { return _event; }
     const std::optional<LastMove> &last_move() const { return _last_move; }
     const QList<int> &draft_choices() const { return _draft; }
-    int draft_seat() const { return _draft.isEmpty() ? -1 : _turn; }
     bool needs_roll() const { return _needs_roll; }
     bool awaiting_commit() const { return _awaiting_commit; }
     // Where a bead that reaches `cell` comes to rest.

@@ -336,6 +336,21 @@ private slots:
         QCOMPARE(sink.conclusions[0].size(), 2); // both people lost
     }
 
+    void a_stuck_roll_still_passes_when_its_seat_leaves()
+    {
+        RecordingSink sink;
+        LudoRules six_only;
+        six_only.entry_rule = LudoReferee::SixOnly;
+        auto room = scripted_room<LudoReferee>(GameKind::Ludo, "Ludo", sink, {person("a"), person("b"), bot("AI_c")}, {3}, six_only);
+        room->start();
+        room->handle("a", MT::LUDO_GAME_MOVE, {{"Move", QJsonObject{{"MoveType", 0}, {"PlayerColor", 1}}}});
+        QCOMPARE(room->referee().turn_end(), TurnEnd::Blocked);
+        room->handle("a", MT::RESIGN_FROM_GAME, {});
+        Clock::advance(GameRoom::BLOCKED_PASS_SECONDS);
+        QCOMPARE(room->referee().current_seat(), 1);
+        QCOMPARE(sink.last(MT::TURN_CHANGE, "b")["UnusedDice"].toArray(), (QJsonArray{3}));
+    }
+
     void a_rethrow_data()
     {
         QTest::addColumn<int>("gems");
