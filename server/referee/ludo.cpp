@@ -4,6 +4,7 @@
 #include "core/network/message_type.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace local_service {
 
@@ -200,16 +201,19 @@ QString LudoReferee::apply(int seat, const Intent &intent)
 {
     if (const QString why = refusal(seat, intent.type); !why.isEmpty())
         return why;
-    _event.reset();
-    if (intent.type == MessageType::LUDO_POWER_ACTIVATE)
-        return activate(seat, intent.data.value("Activation").toObject());
-    const QJsonObject sent = intent.data.value("Move").toObject();
-    if (read(sent, "MoveType") == RollDice) {
-        if (read(sent, "PlayerColor", 0) != color_of_seat(seat))
-            return QStringLiteral("not your colour");
-        return roll(seat);
-    }
-    return move(seat, sent);
+    // The event a state told goes with the next thing done, and only then.
+    const std::optional<Event> told = std::exchange(_event, std::nullopt);
+    const QString why = [&] {
+        if (intent.type == MessageType::LUDO_POWER_ACTIVATE)
+            return activate(seat, intent.data.value("Activation").toObject());
+        const QJsonObject sent = intent.data.value("Move").toObject();
+        if (read(sent, "MoveType") != RollDice)
+            return move(seat, sent);
+        return read(sent, "PlayerColor", 0) == color_of_seat(seat) ? roll(seat) : QStringLiteral("not your colour");
+    }();
+    if (!why.isEmpty())
+        _event = told;
+    return why;
 }
 
 QString LudoReferee::roll(int seat)

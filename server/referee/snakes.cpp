@@ -4,6 +4,7 @@
 #include "core/network/message_type.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace local_service {
 
@@ -148,13 +149,19 @@ QString SnakesReferee::apply(int seat, const Intent &intent)
         return why;
     if (_turn_done)
         return QStringLiteral("the turn is over");
-    _event.reset();
-    switch (intent.type) {
-    case MessageType::SNL_GAME_MOVE: return roll(seat);
-    case MessageType::SNL_GAME_COMMIT_MOVE: return commit(seat);
-    case MessageType::SNL_POWER_DRAFT_CHOOSE: return choose(seat, read(intent.data, "ChosenPower", 0));
-    default: return activate(seat, intent.data.value("Activation").toObject());
-    }
+    // The event a state told goes with the next thing done, and only then.
+    const std::optional<Event> told = std::exchange(_event, std::nullopt);
+    const QString why = [&] {
+        switch (intent.type) {
+        case MessageType::SNL_GAME_MOVE: return roll(seat);
+        case MessageType::SNL_GAME_COMMIT_MOVE: return commit(seat);
+        case MessageType::SNL_POWER_DRAFT_CHOOSE: return choose(seat, read(intent.data, "ChosenPower", 0));
+        default: return activate(seat, intent.data.value("Activation").toObject());
+        }
+    }();
+    if (!why.isEmpty())
+        _event = told;
+    return why;
 }
 
 QString SnakesReferee::roll(int seat)

@@ -321,7 +321,7 @@ private slots:
         QTest::addColumn<QJsonObject>("activation");
         QTest::newRow("out of turn") << 1 << QJsonObject{{"ActivatingColor", 2}, {"PowerType", L::Freeze}, {"TargetPlayerColor", 1}};
         QTest::newRow("another colour") << 0 << QJsonObject{{"ActivatingColor", 2}, {"PowerType", L::Freeze}, {"TargetPlayerColor", 1}};
-        QTest::newRow("a power not held") << 0 << QJsonObject{{"ActivatingColor", 1}, {"PowerType", L::Reverse}};
+        QTest::newRow("a power not held") << 0 << QJsonObject{{"ActivatingColor", 1}, {"PowerType", L::Swap}};
         QTest::newRow("the shield") << 0 << QJsonObject{{"ActivatingColor", 1}, {"PowerType", L::Shield}};
         QTest::newRow("no such power") << 0 << QJsonObject{{"ActivatingColor", 1}, {"PowerType", 9}};
     }
@@ -330,8 +330,12 @@ private slots:
         QFETCH(int, seat);
         QFETCH(QJsonObject, activation);
         auto ref = two_colours({});
-        ref->player(0).bag = {L::Freeze, L::Shield};
+        ref->player(0).bag = {L::Freeze, L::Shield, L::Reverse};
         ref->player(1).bag = {L::Freeze};
+        // An event the last state told stays until something is done.
+        ref->apply(0, Intent{MessageType::LUDO_POWER_ACTIVATE,
+                             QJsonObject{{"Activation", QJsonObject{{"ActivatingColor", 1}, {"PowerType", L::Reverse}, {"TargetPlayerColor", 2}}}}});
+        QVERIFY(ref->last_event());
         const QJsonObject before = ref->record({});
         QVERIFY(!ref->apply(seat, Intent{MessageType::LUDO_POWER_ACTIVATE, QJsonObject{{"Activation", activation}}}).isEmpty());
         QCOMPARE(ref->record({}), before);
