@@ -418,6 +418,14 @@ void HttpServer::route(const QString &method, const QString &path, Handler handl
     _routes.push_back({method, path, std::move(handler)});
 }
 
+HttpServer::Handler HttpServer::handler(const QString &method, const QString &path) const
+{
+    for (auto it = _routes.rbegin(); it != _routes.rend(); ++it)
+        if (it->method == method && it->path == path)
+            return it->handler;
+    return {};
+}
+
 void HttpServer::script(const QString &method, const QString &path, const QList<Answer> &answers)
 {
     const QString key = method + u' ' + path;

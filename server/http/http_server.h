@@ -103,6 +103,9 @@ public:
     // Routes: the last route added that matches wins. path is exact, or ends in "*"
     // to match any path with that beginning; method "*" matches any method.
     void route(const QString &method, const QString &path, Handler handler);
+    // The handler last added for exactly this method and path (empty when none), so a
+    // wrapper can put its own route in front of it and still call it.
+    Handler handler(const QString &method, const QString &path) const;
     // Answers handed out once each, in order, before the route is asked.
     void script(const QString &method, const QString &path, const QList<Answer> &answers);
     void clear_scripts();

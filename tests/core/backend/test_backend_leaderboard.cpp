@@ -39,7 +39,7 @@ private slots:
         social->set_score("backgammon_cups", ali.account_id, 90);
         social->set_score("backgammon_cups", me, 40);
         social->set_score("backgammon_cups", nameless.account_id, 10);
-        social->profile(ali.account_id).league_cups = {{"backgammon", 90}, {"ludo", "7"}};
+        social->set_league_cups(ali.account_id, {{"backgammon", 90}, {"ludo", 7}});
     }
 
     void cleanup()

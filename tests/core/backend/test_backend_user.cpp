@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(backend.peer->count("GET", "/me/inventory"), 1);
 
         TestLoop::step(100.0, 1.0);
-        backend.routes->player(account_id).inventory = {BackendRoutes::default_inventory_row("dice_gold", 1)};
+        backend.routes->set_inventory(account_id, {BackendRoutes::default_inventory_row("dice_gold", 1)});
         QSignalSpy changed(user, &BackendUser::inventory_changed);
         peek = user->peek_inventory();
         QVERIFY(peek.value("has").toBool() && peek.value("is_stale").toBool());
