@@ -115,7 +115,8 @@ public:
     Answer not_found = Answer::error(404, QStringLiteral("not_found"));
     // Requests are kept in requests() while this is on.
     bool record = true;
-    qsizetype max_body_bytes = 64 * 1024;
+    static constexpr qsizetype SERVICE_MAX_BODY = 64 * 1024;
+    qsizetype max_body_bytes = SERVICE_MAX_BODY;
     qsizetype max_head_bytes = 16 * 1024;
 
     // Held requests.

@@ -10,7 +10,9 @@ class LoopbackHttpServer : public local_service::HttpServer
 {
     Q_OBJECT
 public:
-    using HttpServer::HttpServer;
+    // The hosts the tests stand in for take bodies of any real size (envelopes, reports
+    // with screenshots); the service's own cap is the service's tests' business.
+    explicit LoopbackHttpServer(QObject *parent = nullptr) : HttpServer(parent) { max_body_bytes = 64 * 1024 * 1024; }
     using HttpServer::listen;
 
     // Listens on 127.0.0.1 at an ephemeral port; with also_second_host also on

@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(log.count("BackendUser: get_balance failed: invalid_token"), status == 200 ? 0 : 1);
         const auto sent = backend.peer->requests_to("GET", "/me/wallet");
         QCOMPARE(int(sent.size()), 1);
-        QVERIFY(sent.front().bearer().startsWith("tok-"));
+        QCOMPARE(sent.front().bearer(), backend.session->token);
     }
 
     void experience_data()

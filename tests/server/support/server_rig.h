@@ -52,6 +52,7 @@ struct ServerRig
         game->daily_reward = config.daily_reward;
         backend = std::make_unique<local_service::BackendService>(*store, config);
         http = std::make_unique<LoopbackHttpServer>();
+        http->max_body_bytes = local_service::HttpServer::SERVICE_MAX_BODY; // as the service listens
         backend->install(*http);
         return http->listen();
     }
