@@ -471,6 +471,7 @@ void GameServer::restore(const QString &account_id, const QJsonObject &data)
 void GameServer::drop_room(const QString &game_id)
 {
     _rooms.erase(game_id);
+    _concluded.remove(game_id); // no room, no second conclusion to guard against
 }
 
 void GameServer::send(const QString &player_id, int type, const QJsonObject &data)

@@ -231,6 +231,30 @@ private slots:
         QCOMPARE(run(user.get_balance()).value("Coins").toInt(), 1000);
     }
 
+    // The answer of a purchase is cut off mid-body: the client's transport sends it again
+    // with the same nonce, and the service answers it without charging a second time.
+    void a_purchase_whose_answer_is_cut_is_charged_once()
+    {
+        sign_up("Sara");
+        const LoopbackHttpServer::Handler service = rig.http->handler("POST", "/me/purchase");
+        int calls = 0;
+        rig.http->route("POST", "/me/purchase", [&](const LoopbackHttpServer::Request &r) {
+            const LoopbackHttpServer::Answer answer = service(r);
+            return ++calls == 1 ? LoopbackHttpServer::Answer::cut_short(answer.status, answer.body) : answer;
+        });
+        BackendCatalog catalog(http, session);
+        QVERIFY(run(catalog.purchase(QJsonObject{{"Id", "gold_small"}})).value("ok").toBool());
+        QCOMPARE(calls, 2);
+        const auto sent = rig.http->requests_to("POST", "/me/purchase");
+        QCOMPARE(sent[0].json().value("nonce"), sent[1].json().value("nonce"));
+        const local_service::Wallet w = rig.store->wallet(session->account_id);
+        QCOMPARE(w.gem, 40);
+        QCOMPARE(w.coin, 6000);
+        // A new tap is a new nonce, and a new charge.
+        QVERIFY(run(catalog.purchase(QJsonObject{{"Id", "gold_small"}})).value("ok").toBool());
+        QCOMPARE(rig.store->wallet(session->account_id).gem, 30);
+    }
+
     void friends_search_and_leaderboards()
     {
         sign_up("Ali");

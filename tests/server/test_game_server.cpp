@@ -1,9 +1,15 @@
 #include "core/clock.h"
 #include "core/network/message_type.h"
+#include "core/network/network_client.h"
+#include "core/services/lobby_net_service.h"
+#include "core/services/matchmaking_net_service.h"
+#include "core/services/player_snapshot_net_service.h"
+#include "core/services/player_state.h"
 #include "support/server_rig.h"
 #include "support/store_dump.h"
 #include "support/test_loop.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +40,35 @@ private slots:
     }
 
     void cleanup() { rig.stop(); }
+
+    // The client's own game-server client and socket services against the service: the
+    // handshake, a practice search, the session start and the snapshot are all accepted.
+    void the_clients_services_accept_its_answers()
+    {
+        NetworkClient client;
+        PlayerState state(nullptr, nullptr, nullptr);
+        LobbyNetService lobby(&client, QStringLiteral("Sara"));
+        MatchmakingNetService matchmaking(&client);
+        PlayerSnapshotNetService snapshots(&client, &state);
+        QSignalSpy found(&matchmaking, &MatchmakingNetService::match_found);
+        QSignalSpy started(&lobby, &LobbyNetService::game_session_started);
+        client.configure(QStringLiteral("127.0.0.1"), rig.game->port());
+        client.connect_to_server();
+        QVERIFY(TestLoop::wait_for([&] { return client.state() == NetworkClient::CONNECTED; }));
+        client.send_authentication(sara.id, QStringLiteral("Sara"), sara.token);
+        QVERIFY(TestLoop::wait_for([&] { return client.state() == NetworkClient::AUTHENTICATED; }));
+        QCOMPARE(client.server_version(), rig.game->server_version);
+        QVERIFY(TestLoop::wait_for([&] { return state.has_loaded; }));
+        QCOMPARE(state.balance.value("Coins").toInt(), 5000);
+
+        QVERIFY(matchmaking.start_vs_bot(QStringLiteral("Backgammon"), QStringLiteral("easy")).value("ok").toBool());
+        QVERIFY(TestLoop::wait_for([&] { return found.count() == 1 && started.count() == 1; }));
+        const QString game_id = rig.last_room()->game_id();
+        QCOMPARE(found.first().first().toJsonObject().value("GameId").toString(), game_id);
+        QCOMPARE(started.first().first().toJsonObject().value("GameId").toString(), game_id);
+        QVERIFY(!matchmaking.is_matchmaking);
+        QCOMPARE(rig.last_room()->seats()[1].bot_difficulty, 0);
+    }
 
     void authentication_data()
     {
