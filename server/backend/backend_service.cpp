@@ -76,6 +76,16 @@ HttpServer::Answer BackendService::signed_in(const AccountRecord &account, bool 
     return HttpServer::Answer::json(200, login);
 }
 
+void BackendService::route_signed_in(HttpServer &server, const QString &method, const QString &path, PlayerHandler handler)
+{
+    server.route(method, path, [this, handler = std::move(handler)](const HttpServer::Request &r) {
+        const std::optional<AccountRecord> a = authorized(r);
+        if (!a)
+            return error_answer(401, QStringLiteral("invalid_token"));
+        return handler(r, *a);
+    });
+}
+
 std::optional<AccountRecord> BackendService::authorized(const HttpServer::Request &request)
 {
     const std::optional<QString> id = _store.token_account(request.bearer(), QStringLiteral("bearer"));

@@ -119,6 +119,10 @@ private:
     HttpServer::Answer search(const HttpServer::Request &r, const AccountRecord &a);
     HttpServer::Answer leaderboard(const HttpServer::Request &r);
 
+    // A route that needs a bearer this service issued and still honours (401 without).
+    using PlayerHandler = std::function<HttpServer::Answer(const HttpServer::Request &, const AccountRecord &)>;
+    void route_signed_in(HttpServer &server, const QString &method, const QString &path, PlayerHandler handler);
+
     HttpServer::Answer signed_in(const AccountRecord &account, bool remember);
     void mail(const QString &to, const QString &subject, const QString &body);
     QJsonObject catalog_row(const QString &item_id) const;

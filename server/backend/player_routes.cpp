@@ -31,15 +31,8 @@ void BackendService::install_player(HttpServer &server)
     server.route("GET", "/catalog", [this](const Request &r) { return catalog(r); });
     server.route("POST", "/auth/upgrade", [this](const Request &r) { return upgrade(r); });
 
-    // The /me/ family needs a bearer this service issued and still honours.
-    const auto me = [this, &server](const QString &method, const QString &path,
-                                    std::function<Answer(const Request &, const AccountRecord &)> fn) {
-        server.route(method, path, [this, fn](const Request &r) {
-            const std::optional<AccountRecord> a = authorized(r);
-            if (!a)
-                return error_answer(401, QStringLiteral("invalid_token"));
-            return fn(r, *a);
-        });
+    const auto me = [this, &server](const QString &method, const QString &path, PlayerHandler fn) {
+        route_signed_in(server, method, path, std::move(fn));
     };
 
     me("GET", "/me/wallet", [this](const Request &, const AccountRecord &a) {

@@ -44,14 +44,8 @@ QString decoded_segment(const QString &raw)
 
 void BackendService::install_social(HttpServer &server)
 {
-    const auto me = [this, &server](const QString &method, const QString &path,
-                                    std::function<Answer(const Request &, const AccountRecord &)> fn) {
-        server.route(method, path, [this, fn](const Request &r) {
-            const std::optional<AccountRecord> a = authorized(r);
-            if (!a)
-                return error_answer(401, QStringLiteral("invalid_token"));
-            return fn(r, *a);
-        });
+    const auto me = [this, &server](const QString &method, const QString &path, PlayerHandler fn) {
+        route_signed_in(server, method, path, std::move(fn));
     };
     me("GET", "/me/friends", [this](const Request &, const AccountRecord &a) { return friends(a); });
     me("POST", "/me/friends", [this](const Request &r, const AccountRecord &a) { return add_friend(r, a); });

@@ -1,5 +1,7 @@
 #include "store/credentials.h"
 
+#include "core/secure_random.h"
+
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -7,15 +9,6 @@
 namespace local_service::Credentials {
 
 namespace {
-
-QByteArray random_bytes(int n)
-{
-    QByteArray out(n, Qt::Uninitialized);
-    QRandomGenerator *rng = QRandomGenerator::system();
-    for (auto &b : out)
-        b = char(rng->bounded(256));
-    return out;
-}
 
 QByteArray derive(const QString &password, const QByteArray &salt, int rounds)
 {
@@ -28,7 +21,7 @@ PasswordHash hash_password(const QString &password, int rounds)
 {
     PasswordHash h;
     h.rounds = qMax(1, rounds);
-    h.salt = random_bytes(16);
+    h.salt = SecureRandom::bytes(16);
     h.hash = derive(password, h.salt, h.rounds);
     return h;
 }
@@ -42,7 +35,7 @@ bool verify_password(const QString &password, const PasswordHash &stored)
 
 QString new_secret(int bytes)
 {
-    return QString::fromLatin1(random_bytes(bytes).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(SecureRandom::bytes(bytes).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QString new_code()

@@ -22,19 +22,15 @@ class TestGameServer : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
     ServerRig rig;
     ServerRig::Player sara, ali;
-
-    QString store_path() const { return dir.filePath("store.sqlite3"); }
 
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
 
     void init()
     {
-        QFile::remove(store_path());
-        QVERIFY(rig.start(store_path()));
+        QVERIFY(rig.start_in_file());
         sara = rig.player("Sara");
         ali = rig.player("Ali");
     }
@@ -163,7 +159,7 @@ private slots:
         std::unique_ptr<WsClient> c = authenticated ? rig.connect(sara) : std::make_unique<WsClient>(rig.game->port());
         QVERIFY(c && c->opened());
         QVERIFY(!authenticated || c->wait_for(MT::PLAYER_SNAPSHOT));
-        const QString before = dump_store(store_path());
+        const QString before = dump_store(rig.store_path);
         c->send_text(frame.replace("%SARA%", sara.id).replace("%ALI%", ali.id));
         QVERIFY(c->wait_for(MT::ERROR));
         QCOMPARE(c->errors(), QStringList{code});
@@ -171,7 +167,7 @@ private slots:
         QCOMPARE(rig.game->room_count(), 0);
         QCOMPARE(rig.game->queued("Ludo"), 0);
         QCOMPARE(rig.game->lobby_count(), 0);
-        QCOMPARE(dump_store(store_path()), before);
+        QCOMPARE(dump_store(rig.store_path), before);
         QVERIFY(!c->closed);
     }
 

@@ -47,19 +47,15 @@ class TestHttpBadInput : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
     ServerRig rig;
     ServerRig::Player sara, ali, guest;
-
-    QString store_path() const { return dir.filePath("store.sqlite3"); }
 
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
 
     void init()
     {
-        QFile::remove(store_path());
-        QVERIFY(rig.start(store_path()));
+        QVERIFY(rig.start_in_file());
         rig.backend->config.daily_rewards = false;
         sara = rig.player("Sara", 10);
         ali = rig.player("Ali");
@@ -149,7 +145,7 @@ private slots:
         const QString token = bearer == u"sara" ? sara.token : bearer == u"guest" ? guest.token : bearer == u"expired" ? expired : bearer;
         body.replace("%SARA%", sara.token.toUtf8()).replace("%GUEST%", guest.token.toUtf8()).replace("%SARA_ID%", sara.id.toUtf8());
         path.replace("%ALI_ID%", ali.id);
-        const QString before = dump_store(store_path());
+        const QString before = dump_store(rig.store_path);
         QByteArray head = method + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json"
                           + "\r\nContent-Length: " + QByteArray::number(body.size());
         if (!token.isEmpty())
@@ -157,7 +153,7 @@ private slots:
         const Reply r = raw_request(rig.http->port(), head, body);
         QCOMPARE(r.status, status);
         QCOMPARE(r.body.value("error").toString(), error);
-        QCOMPARE(dump_store(store_path()), before);
+        QCOMPARE(dump_store(rig.store_path), before);
     }
 
     // Requests that cannot be framed are answered and the connection is closed.

@@ -8,6 +8,7 @@
 #include "ws_client.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct ServerRig
     std::unique_ptr<local_service::GameServer> game;
     std::vector<QPointer<TestRoom>> rooms; // every room made, in order
     std::vector<local_service::Mail> outbox;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString store_path; // of start_in_file()
 
     struct Player
     {
@@ -57,6 +60,14 @@ struct ServerRig
         return http->listen();
     }
 
+    // The store in a file of a fresh folder (so a second connection can read it).
+    bool start_in_file()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        store_path = dir->filePath(QStringLiteral("store.sqlite3"));
+        return start(store_path);
+    }
+
     void stop()
     {
         rooms.clear();
@@ -64,6 +75,7 @@ struct ServerRig
         http.reset();
         backend.reset();
         store.reset();
+        dir.reset();
     }
 
     // A registered account and a bearer of it.
