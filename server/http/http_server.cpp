@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSslSocket>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -139,6 +140,15 @@ HttpServer::Answer HttpServer::Answer::cut_short(int status, const QByteArray &b
 HttpServer::Answer HttpServer::Answer::bytes(int status, const QByteArray &body)
 {
     return text(status, body, "application/octet-stream");
+}
+
+HttpServer::Answer HttpServer::Answer::endless(int status, const QByteArray &body, qint64 up_to)
+{
+    Answer a = bytes(status, body);
+    a.mode = Mode::Endless;
+    a.up_to = up_to;
+    a.close_after = true;
+    return a;
 }
 
 HttpServer::Answer HttpServer::Answer::after(double seconds) const
@@ -348,9 +358,13 @@ void HttpServer::process(const std::shared_ptr<Conn> &conn)
         }
         _max_open = qMax(_max_open, qMax(1, open_now()));
         emit request_received(r.index);
-        if (a.mode != Answer::Mode::Respond || a.delay_sec > 0.0)
+        // Held, closed and delayed answers are on their way already; the rest (a stall
+        // and a cut too) is written now.
+        if (a.mode == Answer::Mode::Hold || a.mode == Answer::Mode::Close || a.delay_sec > 0.0)
             return;
         write_answer(conn, a);
+        if (a.mode != Answer::Mode::Respond)
+            return;
     }
 }
 
@@ -362,6 +376,12 @@ void HttpServer::write_answer(const std::shared_ptr<Conn> &conn, const Answer &a
     QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status) + "\r\n";
     for (const auto &h : a.headers)
         out += h.first + ": " + h.second + "\r\n";
+    if (a.mode == Answer::Mode::Endless) {
+        conn->busy = true;
+        conn->socket->write(out + "Connection: close\r\n\r\n");
+        keep_streaming(conn, a.body.isEmpty() ? QByteArray(64 * 1024, 'x') : a.body, a.up_to);
+        return;
+    }
     out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
     out += a.close_after ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     if (a.mode == Answer::Mode::Stall || a.mode == Answer::Mode::Cut) {
@@ -490,6 +510,36 @@ std::vector<HttpServer::Request> HttpServer::requests_to(const QString &method,
 int HttpServer::count(const QString &method, const QString &path) const
 {
     return int(requests_to(method, path).size());
+}
+
+// Writes a piece at a time, the next once the last has gone out, so the server holds
+// little however long the body runs.
+void HttpServer::keep_streaming(const std::shared_ptr<Conn> &conn, const QByteArray &piece, qint64 left)
+{
+    QTcpSocket *socket = conn->socket;
+    if (!socket)
+        return;
+    auto pump = std::make_shared<std::function<void()>>();
+    auto remaining = std::make_shared<qint64>(left);
+    // A TLS socket hands its bytes on encrypted at once: what waits is counted below it.
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    *pump = [socket, tls, piece, remaining] {
+        const qint64 waiting = socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+        if (socket->state() != QAbstractSocket::ConnectedState || waiting >= 2 * piece.size())
+            return;
+        if (*remaining == 0) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const QByteArray out = *remaining < 0 ? piece : piece.left(int(qMin<qint64>(piece.size(), *remaining)));
+        if (*remaining > 0)
+            *remaining -= out.size();
+        socket->write(out);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, [pump] { (*pump)(); });
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, tls, [pump] { (*pump)(); });
+    (*pump)();
 }
 
 } // namespace local_service

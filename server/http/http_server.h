@@ -21,8 +21,8 @@ namespace local_service {
 
 // The one HTTP/1.1 server of the local service and of every HTTP peer of the tests.
 // Requests are routed by method and path and answered as a handler decides: a status and
-// body, a redirect, held until released, closed before any answer, or half a body and
-// then silence. Bodies over max_body_bytes are refused with 413 before they are read, a
+// body, a redirect, held until released, closed before any answer, half a body and then
+// silence, or a body without a length that goes on until the client leaves. Bodies over max_body_bytes are refused with 413 before they are read, a
 // head over max_head_bytes with 431; an exact path served for other methods answers 405.
 // With `record` on, every request is kept with its arrival time (the tests read them).
 //
@@ -56,7 +56,7 @@ public:
 
     struct Answer
     {
-        enum class Mode { Respond, Close, Hold, Stall, Cut };
+        enum class Mode { Respond, Close, Hold, Stall, Cut, Endless };
         Mode mode = Mode::Respond;
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
@@ -80,6 +80,11 @@ public:
         static Answer cut_short(int status, const QByteArray &body);
         // A body of raw bytes (application/octet-stream).
         static Answer bytes(int status, const QByteArray &body);
+        // No Content-Length and "Connection: close": `body` sent again and again, as
+        // fast as the client reads, until it hangs up (or, with up_to >= 0, until that
+        // many bytes went out; then the server closes, ending the body).
+        static Answer endless(int status, const QByteArray &body, qint64 up_to = -1);
+        qint64 up_to = -1;
         Answer after(double seconds) const;
         Answer closing() const;
     };
@@ -178,6 +183,7 @@ private:
     void refuse(const std::shared_ptr<Conn> &conn, const Answer &answer);
     Answer dispatch(const Request &r);
     void write_answer(const std::shared_ptr<Conn> &conn, const Answer &a);
+    void keep_streaming(const std::shared_ptr<Conn> &conn, const QByteArray &piece, qint64 left);
     int open_now() const;
 
     std::vector<std::unique_ptr<QTcpServer>> _servers;

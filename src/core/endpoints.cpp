@@ -6,6 +6,7 @@
 #include "core/json_text.h"
 
 #include <QDebug>
+#include <QHostAddress>
 #include <QJsonValue>
 #include <QtGlobal>
 #include <cmath>
@@ -38,6 +39,26 @@ double port_value(const QJsonValue &v)
 }
 
 } // namespace
+
+bool Endpoints::is_loopback(const QUrl &url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool Endpoints::transport_allowed(const QUrl &url, bool local_tier_may_use_http)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    return is_loopback(url) || (local_tier_may_use_http && tier() == u"local");
+}
 
 QString Endpoints::origin_of(const QString &url)
 {

@@ -2,6 +2,8 @@
 
 #include "core/app_info.h"
 #include "core/clock.h"
+#include "core/endpoints.h"
+#include "core/reply_body.h"
 #include "core/reply_done.h"
 
 #include <QDebug>
@@ -102,12 +104,18 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
         out.error = QStringLiteral("request() returned %1").arg(int(QNetworkReply::ProtocolUnknownError));
         co_return out;
     }
+    // The manifest's digest is the pack's only check: both documents come over https,
+    // plain http only from loopback or in the local tier.
+    if (!Endpoints::transport_allowed(url, true)) {
+        out.error = QStringLiteral("refused %1: not https").arg(url.toDisplayString(QUrl::RemoveUserInfo));
+        co_return out;
+    }
     QNetworkRequest req(url);
     req.setRawHeader("Accept", "application/json");
     req.setRawHeader("Cache-Control", "no-cache");
     req.setRawHeader("Pragma", "no-cache");
-    // Set by hand so the manager does not ask for gzip.
-    req.setRawHeader("Accept-Encoding", "identity");
+    // No Accept-Encoding of our own: Qt then asks for gzip and decodes it, also from a
+    // server that compresses without being asked.
     // A redirect may stay on the host it was asked of, never lead elsewhere.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply *reply = _nam->get(req);
@@ -117,16 +125,10 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
     }
 
     auto timed_out = std::make_shared<bool>(false);
-    auto too_big = std::make_shared<bool>(false);
+    const auto body = ReplyBody::collect(reply, MAX_BODY_BYTES);
     const quint64 deadline = Clock::call_later(HTTP_TIMEOUT_SEC, reply, [reply, timed_out] {
         *timed_out = true;
         reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, too_big](qint64 received, qint64 total) {
-        if (received > MAX_BODY_BYTES || total > MAX_BODY_BYTES) {
-            *too_big = true;
-            reply->abort();
-        }
     });
     const bool alive = co_await ReplyDone{reply};
     Clock::cancel(deadline);
@@ -136,24 +138,28 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
     }
     const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int net_error = int(reply->error());
-    if (*too_big) {
-        reply->deleteLater();
+    const QByteArray bytes = body->take(reply);
+    reply->deleteLater();
+    if (body->over_limit()) {
         out.error = QStringLiteral("transport result %1").arg(int(QNetworkReply::UnknownContentError));
         co_return out;
     }
     if (*timed_out || !status_attr.isValid() || (net_error >= 1 && net_error <= 199)) {
-        reply->deleteLater();
         out.error = QStringLiteral("transport result %1").arg(*timed_out ? int(QNetworkReply::TimeoutError) : net_error);
         co_return out;
     }
     const int status = status_attr.toInt();
-    out.body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
-    if (status < 200 || status > 299) {
-        out.error = QStringLiteral("HTTP %1").arg(status);
-        out.body.clear();
+    // A 2xx whose body could not be read whole (a gzip that does not inflate, or
+    // inflates past Qt's safety limit) is no answer.
+    if (status >= 200 && status <= 299 && net_error != QNetworkReply::NoError) {
+        out.error = QStringLiteral("transport result %1").arg(net_error);
         co_return out;
     }
+    if (status < 200 || status > 299) {
+        out.error = QStringLiteral("HTTP %1").arg(status);
+        co_return out;
+    }
+    out.body = QString::fromUtf8(bytes);
     out.ok = true;
     co_return out;
 }
@@ -190,8 +196,9 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
     }
     const QJsonDocument parsed = QJsonDocument::fromJson(doc.body.toUtf8());
     if (!parsed.isObject()) {
-        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.").arg(version_url);
-        co_return empty_result();
+        // A document that cannot be read may hide an update: a failed check, not "current".
+        qWarning().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.").arg(version_url);
+        co_return empty_result(false);
     }
     const QJsonObject remote = parsed.object();
     const QString latest = text_of(remote, "version");

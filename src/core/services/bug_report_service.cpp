@@ -8,7 +8,7 @@
 #include "core/endpoints.h"
 #include "core/http_once.h"
 #include "core/network/network_client.h"
-#include "core/network/wire.h"
+#include "core/reply_body.h"
 #include "core/reply_done.h"
 
 #include <QDebug>
@@ -18,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <coroutine>
 #include <memory>
@@ -267,6 +268,21 @@ QByteArray BugReportService::multipart_body(const QByteArray &boundary, const QB
     return out;
 }
 
+QByteArray BugReportService::make_boundary(const QList<QByteArray> &parts)
+{
+    for (;;) {
+        QByteArray random(BOUNDARY_RANDOM_BYTES, '\0');
+        QRandomGenerator::system()->generate(random.begin(), random.end());
+        const QByteArray boundary = BOUNDARY_PREFIX + random.toHex();
+        // A part that holds the boundary would end early at the portal.
+        bool clear = true;
+        for (const QByteArray &part : parts)
+            clear = clear && !part.contains(boundary);
+        if (clear)
+            return boundary;
+    }
+}
+
 QVariantMap BugReportService::decision_from(const QJsonObject &answer)
 {
     const QJsonObject a = lower_keys(answer);
@@ -309,6 +325,11 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
                                     .arg(url_text);
         co_return out;
     }
+    // The session ticket travels in the body: never in clear beyond this machine.
+    if (!Endpoints::transport_allowed(url, false)) {
+        qWarning().noquote() << QStringLiteral("BugReportService: refused %1: not https").arg(url_text);
+        co_return out;
+    }
     const QByteArray json_text = QJsonDocument(json).toJson(QJsonDocument::Compact);
     QNetworkRequest req(url);
     req.setRawHeader("Accept-Encoding", "identity");
@@ -316,7 +337,7 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QByteArray payload;
     if (!screenshot.isEmpty()) {
-        const QByteArray boundary = BOUNDARY_PREFIX + QByteArray::number(Wire::now_ms());
+        const QByteArray boundary = make_boundary({json_text, screenshot});
         req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
         payload = multipart_body(boundary, json_text, screenshot);
     } else {
@@ -330,6 +351,7 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
         co_return out;
     }
     auto timed_out = std::make_shared<bool>(false);
+    const auto answer = ReplyBody::collect(reply, MAX_ANSWER_BYTES);
     const quint64 deadline = Clock::call_later(REQUEST_TIMEOUT_SEC, reply, [reply, timed_out] {
         *timed_out = true;
         reply->abort();
@@ -344,6 +366,12 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
     }
     const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int net_error = int(reply->error());
+    const QByteArray bytes = answer->take(reply);
+    if (answer->over_limit()) {
+        reply->deleteLater();
+        qWarning().noquote() << QStringLiteral("BugReportService: answer over %1 bytes refused for %2").arg(MAX_ANSWER_BYTES).arg(url_text);
+        co_return out;
+    }
     if (*timed_out || !status_attr.isValid() || (net_error >= 1 && net_error <= 199)) {
         reply->deleteLater();
         qWarning().noquote() << QStringLiteral("BugReportService: transport result %1 for %2")
@@ -352,7 +380,7 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
         co_return out;
     }
     const int status = status_attr.toInt();
-    out.body = QString::fromUtf8(reply->readAll());
+    out.body = QString::fromUtf8(bytes);
     reply->deleteLater();
     if (status < 200 || status > 299) {
         qWarning().noquote() << QStringLiteral("BugReportService: portal returned %1 for %2").arg(status).arg(url_text);
