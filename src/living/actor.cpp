@@ -56,15 +56,17 @@ double Actor::rnd(double lo, double hi)
 
 QSizeF Actor::picture_size(const QString &path) const
 {
+    // Read from the picture's header once per file (an installed pack has files of its own).
     static QMutex lock;
     static QHash<QString, QSizeF> sizes;
+    const QString file = AssetResolver::resolve(path);
     QMutexLocker l(&lock);
-    auto it = sizes.constFind(path);
+    auto it = sizes.constFind(file);
     if (it != sizes.constEnd())
         return *it;
-    QImageReader r(AssetResolver::resolve(path));
+    QImageReader r(file);
     const QSizeF s = r.canRead() ? QSizeF(r.size()) : QSizeF();
-    sizes.insert(path, s);
+    sizes.insert(file, s);
     return s;
 }
 

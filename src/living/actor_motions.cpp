@@ -20,7 +20,8 @@ QPointF lerp(QPointF a, QPointF b, double f) { return a + (b - a) * f; }
 
 void Actor::land_squash(double s, double secs, int easing)
 {
-    _tween()->track_from(this, "squash", s, 0.0, secs, QEasingCurve::Type(easing));
+    set_squash(s);
+    _tween()->track(this, "squash", 0.0, secs, QEasingCurve::Type(easing));
 }
 
 QCoro::Task<bool> Actor::hop_to(QPointF p, double cw, double height_k, double dur)
