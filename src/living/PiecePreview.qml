@@ -1,4 +1,5 @@
 import QtQuick
+import Torva.Living
 
 // One character piece fitted into the control (the result hero, the avatar and shop
 // previews); the piece shows once it is dressed.
