@@ -126,7 +126,7 @@ struct Painter
     bool sleeve_cloth() const
     {
         return L.garment == Garment::Robe || L.garment == Garment::Gown || L.garment == Garment::Gi
-               || L.garment == Garment::Coat;
+               || L.garment == Garment::Coat || L.garment == Garment::Suit;
     }
     QColor glove() const
     {
@@ -326,9 +326,9 @@ struct Painter
             break;
         }
         case Garment::Suit: {
-            ink.solid(torso_path(1.2, 3.0), L.main);
-            QPainterPath panel = B.map(rect_path(-r.torso_w / 2 + 2.5, -th + 3.5, r.torso_w - 5, th - 6.5, 3));
-            ink.cloth(panel, 1.0);
+            ink.cloth(torso_path(1.2, 3.0), 1.0);
+            QPainterPath panel = B.map(rect_path(-r.torso_w / 2 + 3.5, -th + 4.5, r.torso_w - 7, th - 9, 3));
+            ink.solid(panel, L.main);
             ink.solid(B.map(rect_path(-3, -th * 0.62, 6, 4.2, 1)), L.second);
             ink.solid(Ink::ellipse(bp(-1.2, -th * 0.62 + 2.1), 0.9, 0.9), L.accent, 0.4);
             ink.solid(Ink::ellipse(bp(1.4, -th * 0.62 + 2.1), 0.9, 0.9), hex(0x6BE36B), 0.4);
@@ -400,23 +400,23 @@ struct Painter
             break;
         }
         case Garment::Vest: {
-            ink.solid(torso_path(), L.main);
+            ink.cloth(torso_path(), 1.0);
             QPainterPath vl, vr;
             const double sw = r.torso_w / 2;
             vl.moveTo(-sw + 0.5, -th + 1.5);
-            vl.lineTo(-0.5, -th + 1);
-            vl.lineTo(0.5, -th * 0.45);
-            vl.lineTo(-0.5, 1.5);
+            vl.lineTo(-sw * 0.45, -th + 1);
+            vl.lineTo(-sw * 0.3, -th * 0.45);
+            vl.lineTo(-sw * 0.4, 1.5);
             vl.lineTo(-r.hip_w / 2 - 0.2, 1.5);
             vl.closeSubpath();
             vr.moveTo(sw - 0.5, -th + 1.5);
-            vr.lineTo(3.5, -th + 1);
-            vr.lineTo(2.8, -th * 0.45);
-            vr.lineTo(3.5, 1.5);
+            vr.lineTo(sw * 0.62, -th + 1);
+            vr.lineTo(sw * 0.5, -th * 0.45);
+            vr.lineTo(sw * 0.6, 1.5);
             vr.lineTo(r.hip_w / 2 + 0.2, 1.5);
             vr.closeSubpath();
-            ink.cloth(B.map(vl), 1.0);
-            ink.cloth(B.map(vr), 1.0);
+            ink.solid(B.map(vl), L.main);
+            ink.solid(B.map(vr), L.main);
             ink.solid(B.map(rect_path(-r.torso_w / 2 + 1, -th * 0.55, 3.5, 3, 0.8)), L.second.lighter(120), 0.8);
             belt(L.second.darker(120));
             break;

@@ -13,13 +13,15 @@ Pose base()
 Clip idle()
 {
     Clip c{"idle", 1.6, true, {}};
-    const double breath[] = {0, 0.35, 0.7, 0.8, 0.55, 0.2};
+    const double breath[] = {0, 0.45, 0.9, 1.1, 0.75, 0.3};
+    const double sway[] = {0, 1, 2, 1, -1, -2};
     for (int i = 0; i < 6; ++i) {
         Pose p = base();
         p.crouch = breath[i];
-        p.arm_f = {8 + breath[i] * 2.5, -12 - breath[i] * 3};
-        p.arm_b = {-6 - breath[i] * 2.5, -12};
-        p.head_tilt = breath[i] * 2;
+        p.arm_f = {8 + breath[i] * 3 + sway[i], -12 - breath[i] * 4};
+        p.arm_b = {-6 - breath[i] * 3 + sway[i], -12};
+        p.head_tilt = breath[i] * 2 + sway[i] * 1.2;
+        p.lean = sway[i] * 0.6;
         p.eyes = i == 3 ? Eyes::Closed : Eyes::Open;
         p.sparkle = i;
         c.frames.push_back(p);
