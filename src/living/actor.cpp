@@ -466,6 +466,6 @@ void Actor::itemChange(ItemChange change, const ItemChangeData &value)
     QQuickItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged || change == ItemSceneChange)
         wake();
-    if (change == ItemParentHasChanged || change == ItemSceneChange)
+    if (_marks && (change == ItemParentHasChanged || change == ItemSceneChange))
         _marks->follow();
 }

@@ -364,8 +364,8 @@ bool write_props(const QString &root, QStringList *written)
         p.setBrush(g);
         p.drawEllipse(c, 62, 62);
     });
-    put(QStringLiteral("scenes/match/living/props/actor_glow.png"), 64, 64, [](QPainter &p, double) {
-        p.drawImage(0, 0, png_art::white_disc(64, 31, {{0, 255}, {0.3, 150}, {1, 0}}));
+    put(QStringLiteral("scenes/match/living/props/actor_glow.png"), 40, 40, [](QPainter &p, double) {
+        p.drawImage(0, 0, png_art::white_disc(40, 19, {{0, 255}, {0.25, 170}, {0.6, 50}, {1, 0}}));
     });
     put(QStringLiteral("scenes/match/living/props/actor_arrow.png"), 48, 48, [](QPainter &p, double) {
         QPainterPath a;
