@@ -292,6 +292,9 @@ private:
     void end_cheer();
     void remove_bubble();
     void land_squash(double s, double secs, int easing);
+    // The start and the landing every flight shares (busy, flying, the "hit" clip).
+    void take_off();
+    void land_flight(QPointF p);
     QCoro::Task<bool> wait(Tween *tween);
     QSizeF picture_size(const QString &path) const;
     void sync_marks();

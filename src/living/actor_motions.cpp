@@ -24,6 +24,30 @@ void Actor::land_squash(double s, double secs, int easing)
     _tween()->track(this, "squash", 0.0, secs, QEasingCurve::Type(easing));
 }
 
+void Actor::take_off()
+{
+    _busy = true;
+    _flying = true;
+    if (_sheet && _clips.contains(QStringLiteral("hit"))) {
+        play(QStringLiteral("hit"));
+        _drive = -1;
+    }
+}
+
+void Actor::land_flight(QPointF p)
+{
+    setPosition(p);
+    _lift = 0;
+    _spin = 0;
+    _push = 0;
+    _busy = false;
+    _flying = false;
+    recompute_scale();
+    land_squash(0.8, 0.35, QEasingCurve::OutElastic);
+    rest();
+    wake();
+}
+
 QCoro::Task<bool> Actor::hop_to(QPointF p, double cw, double height_k, double dur)
 {
     end_cheer();
@@ -74,13 +98,8 @@ QCoro::Task<bool> Actor::knocked_to(QPointF p, double cw)
     const double cw0 = _cell_w;
     const double e = p.x() > from.x() ? -1.0 : 1.0;
     const double turns = _sheet ? 1.0 : 2.0;
-    _busy = true;
-    _flying = true;
+    take_off();
     _flash = 1.0;
-    if (_sheet && _clips.contains(QStringLiteral("hit"))) {
-        play(QStringLiteral("hit"));
-        _drive = -1;
-    }
     Tween *t = _tween();
     auto *d = new ActorDrive(t, [=, this](double f) {
         setPosition(lerp(from, p, f));
@@ -92,16 +111,8 @@ QCoro::Task<bool> Actor::knocked_to(QPointF p, double cw)
     t->track_from(d, "f", 0.0, 1.0, 0.9, QEasingCurve::InOutSine);
     if (!co_await wait(t))
         co_return false;
-    setPosition(p);
     _cell_w = cw;
-    _lift = 0;
-    _spin = 0;
-    _busy = false;
-    _flying = false;
-    recompute_scale();
-    land_squash(0.8, 0.35, QEasingCurve::OutElastic);
-    rest();
-    wake();
+    land_flight(p);
     co_return true;
 }
 
@@ -109,12 +120,7 @@ QCoro::Task<bool> Actor::whisk_to(QPointF p, double cw)
 {
     const QPointF from = position();
     const double cw0 = _cell_w;
-    _busy = true;
-    _flying = true;
-    if (_sheet && _clips.contains(QStringLiteral("hit"))) {
-        play(QStringLiteral("hit"));
-        _drive = -1;
-    }
+    take_off();
     Tween *t = _tween();
     auto *d = new ActorDrive(t, [=, this](double f) {
         const double e = smoothstep(0.3, 0.7, f);
@@ -129,16 +135,8 @@ QCoro::Task<bool> Actor::whisk_to(QPointF p, double cw)
     t->track_from(d, "f", 0.0, 1.0, 1.0);
     if (!co_await wait(t))
         co_return false;
-    setPosition(p);
     _cell_w = cw;
-    _lift = 0;
-    _push = 0;
-    _busy = false;
-    _flying = false;
-    recompute_scale();
-    land_squash(0.8, 0.35, QEasingCurve::OutElastic);
-    rest();
-    wake();
+    land_flight(p);
     co_return true;
 }
 
@@ -146,12 +144,7 @@ QCoro::Task<bool> Actor::swallowed_to(QPointF m, double dur)
 {
     const QPointF from = position();
     const double d_x = m.x() > from.x() ? 1.0 : -1.0;
-    _busy = true;
-    _flying = true;
-    if (_sheet && _clips.contains(QStringLiteral("hit"))) {
-        play(QStringLiteral("hit"));
-        _drive = -1;
-    }
+    take_off();
     Tween *t = _tween();
     auto *d = new ActorDrive(t, [=, this](double f) {
         setPosition(lerp(from, m, f));
@@ -175,14 +168,9 @@ QCoro::Task<bool> Actor::spat_to(QPointF from, QPointF p, double cw)
     _cell_w = cw;
     _shrink = 0.22;
     setVisible(true);
-    _busy = true;
-    _flying = true;
+    take_off();
     recompute_scale();
     const double d_x = p.x() < from.x() ? -1.0 : 1.0;
-    if (_sheet && _clips.contains(QStringLiteral("hit"))) {
-        play(QStringLiteral("hit"));
-        _drive = -1;
-    }
     Tween *t = _tween();
     auto *d = new ActorDrive(t, [=, this](double f) {
         setPosition(lerp(from, p, f));
@@ -194,16 +182,8 @@ QCoro::Task<bool> Actor::spat_to(QPointF from, QPointF p, double cw)
     t->track_from(d, "f", 0.0, 1.0, 0.55);
     if (!co_await wait(t))
         co_return false;
-    setPosition(p);
-    _lift = 0;
-    _spin = 0;
     _shrink = 1.0;
-    _busy = false;
-    _flying = false;
-    recompute_scale();
-    land_squash(0.8, 0.35, QEasingCurve::OutElastic);
-    rest();
-    wake();
+    land_flight(p);
     co_return true;
 }
 

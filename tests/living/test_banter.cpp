@@ -370,9 +370,10 @@ void TestBanter::periodic_picks_and_hold()
     director->set_hold(true);
     TestLoop::step(14.0, FRAME);
     QCOMPARE(started, 1);
+    // Released, the next pick comes within one wait (6.5 s), the one after no sooner than 3 s.
     director->set_hold(false);
-    TestLoop::step(7.0, FRAME);
-    QCOMPARE(started, 2);
+    TestLoop::step(6.6, FRAME);
+    QVERIFY2(started == 2 || started == 3, qPrintable(QString::number(started)));
 }
 
 QTEST_MAIN(TestBanter)

@@ -344,25 +344,10 @@ bool write_props(const QString &root, QStringList *written)
     // The actor's own sprites, tinted by the actor: a ground shadow, the seat ring, the
     // lantern glow and the selection arrow.
     put(QStringLiteral("scenes/match/living/props/actor_shadow.png"), 64, 64, [](QPainter &p, double) {
-        QRadialGradient g(QPointF(32, 32), 31);
-        g.setColorAt(0, QColor(255, 255, 255, 255));
-        g.setColorAt(0.55, QColor(255, 255, 255, 200));
-        g.setColorAt(1, QColor(255, 255, 255, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(QPointF(32, 32), 31, 31);
+        p.drawImage(0, 0, png_art::white_disc(64, 31, {{0, 255}, {0.55, 200}, {1, 0}}));
     });
     put(QStringLiteral("scenes/match/living/props/actor_ring.png"), 128, 128, [](QPainter &p, double) {
-        const QPointF c(64, 64);
-        QRadialGradient g(c, 62);
-        g.setColorAt(0, QColor(255, 255, 255, 0));
-        g.setColorAt(0.62, QColor(255, 255, 255, 30));
-        g.setColorAt(0.74, QColor(255, 255, 255, 255));
-        g.setColorAt(0.88, QColor(255, 255, 255, 255));
-        g.setColorAt(1, QColor(255, 255, 255, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(c, 62, 62);
+        p.drawImage(0, 0, png_art::white_disc(128, 62, {{0, 0}, {0.62, 30}, {0.74, 255}, {0.88, 255}, {1, 0}}));
     });
     put(QStringLiteral("scenes/match/living/props/actor_glow.png"), 40, 40, [](QPainter &p, double) {
         p.drawImage(0, 0, png_art::white_disc(40, 19, {{0, 255}, {0.25, 170}, {0.6, 50}, {1, 0}}));
