@@ -193,8 +193,8 @@ Clip cheer()
             p.rise = -1;
             p.leg_f = {-8, 8};
             p.leg_b = {-15, 10};
-            p.arm_f = {155, 10};
-            p.arm_b = {145, 10};
+            p.arm_f = {118, 22};
+            p.arm_b = {-122, -22};
             p.hand_f = p.hand_b = Hand::Fist;
             p.cape_flow = 0.4;
             break;
@@ -203,8 +203,8 @@ Clip cheer()
             p.rise = -2;
             p.leg_f = {35, -55};
             p.leg_b = {20, -50};
-            p.arm_f = {170, -15};
-            p.arm_b = {160, -10};
+            p.arm_f = {128, 18};
+            p.arm_b = {-132, -18};
             p.hand_f = p.hand_b = Hand::Open;
             p.head_tilt = -8;
             p.cape_flow = 0.7;
@@ -214,8 +214,8 @@ Clip cheer()
             p.rise = -0.5;
             p.leg_f = {10, -10};
             p.leg_b = {4, -8};
-            p.arm_f = {140, 20};
-            p.arm_b = {125, 20};
+            p.arm_f = {108, 25};
+            p.arm_b = {-112, -25};
             p.hand_f = p.hand_b = Hand::Fist;
             p.cape_flow = 0.3;
             break;
@@ -228,10 +228,10 @@ Clip cheer()
 Clip wave()
 {
     Clip c{"wave", 0.8, true, {}};
-    const double sway[] = {-28, -8, 14, -8};
+    const double sway[] = {-22, -4, 18, -4};
     for (int i = 0; i < 4; ++i) {
         Pose p = base();
-        p.arm_f = {145, sway[i]};
+        p.arm_f = {100, 70 + sway[i]};
         p.hand_f = Hand::Open;
         p.arm_b = {-5, -10};
         p.lean = 2;
@@ -268,7 +268,7 @@ Clip fist()
     Clip c{"fist", 0.5, true, {}};
     for (int i = 0; i < 4; ++i) {
         Pose p = base();
-        p.arm_f = {140 - (i % 2) * 12.0, 45 - (i % 2) * 25.0};
+        p.arm_f = {100 - (i % 2) * 8.0, 62 - (i % 2) * 22.0};
         p.hand_f = Hand::Fist;
         p.arm_b = {18, -75};
         p.hand_b = Hand::Fist;
@@ -290,8 +290,8 @@ Clip tongue()
         Pose p = base();
         p.lean = 8;
         p.head_tilt = 6;
-        p.arm_f = {140, 115 + i * 12.0};
-        p.arm_b = {130, 110 + i * 12.0};
+        p.arm_f = {-38 - i * 8.0, -18};
+        p.arm_b = {-52 - i * 8.0, -18};
         p.hand_f = p.hand_b = Hand::Open;
         p.eyes = Eyes::Squint;
         p.mouth = Mouth::Tongue;
@@ -308,7 +308,7 @@ Clip finger()
     for (int i = 0; i < 2; ++i) {
         Pose p = base();
         p.lean = 5;
-        p.arm_f = {100, 55 + i * 6.0};
+        p.arm_f = {98, 58 + i * 6.0};
         p.hand_f = Hand::Finger;
         p.arm_b = {15, -70};
         p.hand_b = Hand::Fist;
@@ -331,8 +331,8 @@ Clip scared()
         p.lean = -8;
         p.head_tilt = -4;
         p.shake = (i % 2 ? 0.9 : -0.9);
-        p.arm_f = {125, 75};
-        p.arm_b = {115, 80};
+        p.arm_f = {95, 72};
+        p.arm_b = {-100, -70};
         p.hand_f = p.hand_b = Hand::Open;
         p.eyes = Eyes::Wide;
         p.mouth = Mouth::Oh;
