@@ -80,6 +80,7 @@ private slots:
         director = std::make_unique<BanterDirector>();
         director->set_people(&people);
         director->set_picking(false);
+        director->set_seed(42);
     }
     void cleanup()
     {
@@ -337,7 +338,9 @@ void TestBanter::landed_and_crowd()
     QCOMPARE(started, 1);
     // The nearest foe, not the nearer seat mate.
     QCOMPARE(director->last_pair(), (std::pair<Actor *, Actor *>{a, b}));
-    TestLoop::step(3.0, FRAME);
+    // Every scene is over within four seconds.
+    TestLoop::step(4.0, FRAME);
+    QVERIFY(a->free_to_act() && b->free_to_act() && c->free_to_act());
 
     // A hit at a's feet: b (not the victim's seat) laughs, c (the victim's) shakes a fist,
     // the hitter and the far ones do nothing.

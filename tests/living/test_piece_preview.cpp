@@ -173,6 +173,7 @@ void TestPiecePreview::won_before_dressed_cheers_when_dressed()
     delete p.data();
     auto *item = w->create("PiecePreview { width: 300; height: 400 }", false, "import Torva.Living");
     p = qobject_cast<PiecePreview *>(item);
+    p->set_seed(5);
     p->set_mood("won");
     p->show_avatar("male_viking|neutral|normal");
     QVERIFY(!p->is_ready());
