@@ -379,7 +379,17 @@ struct Painter
             g.setColorAt(0, hex(0xE9EEF5));
             g.setColorAt(1, QColor(0xC0, 0xCA, 0xDA, 90));
             ink.shape(B.map(w), g, false, 0.9);
-            ink.solid(torso_path(0.3, 1.0), L.main);
+            // A waistcoat of cloth under black lapels.
+            ink.cloth(torso_path(0.3, 1.0), 0.9);
+            for (int s = -1; s <= 1; s += 2) {
+                QPainterPath lapel;
+                lapel.moveTo(s * (r.torso_w / 2 - 0.5), -th + 1.5);
+                lapel.lineTo(s * 1.5, -th + 1);
+                lapel.lineTo(s * 2.5, -th * 0.35);
+                lapel.lineTo(s * (r.hip_w / 2 + 0.3), 0.5);
+                lapel.closeSubpath();
+                ink.solid(B.map(lapel), L.main);
+            }
             // A white shirt front and a bow tie.
             QPainterPath shirt;
             shirt.moveTo(-2.5, -th + 1);
