@@ -295,6 +295,8 @@ private:
     // The start and the landing every flight shares (busy, flying, the "hit" clip).
     void take_off();
     void land_flight(QPointF p);
+    // A flight of `secs` whose progress drives `step`, landing at p with cell width cw.
+    QCoro::Task<bool> fly(std::function<void(double)> step, double secs, int easing, QPointF p, double cw);
     QCoro::Task<bool> wait(Tween *tween);
     QSizeF picture_size(const QString &path) const;
     void sync_marks();

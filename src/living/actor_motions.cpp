@@ -34,6 +34,17 @@ void Actor::take_off()
     }
 }
 
+QCoro::Task<bool> Actor::fly(std::function<void(double)> step, double secs, int easing, QPointF p, double cw)
+{
+    Tween *t = _tween();
+    t->track_from(new ActorDrive(t, std::move(step)), "f", 0.0, 1.0, secs, QEasingCurve::Type(easing));
+    if (!co_await wait(t))
+        co_return false;
+    _cell_w = cw;
+    land_flight(p);
+    co_return true;
+}
+
 void Actor::land_flight(QPointF p)
 {
     setPosition(p);
@@ -100,20 +111,15 @@ QCoro::Task<bool> Actor::knocked_to(QPointF p, double cw)
     const double turns = _sheet ? 1.0 : 2.0;
     take_off();
     _flash = 1.0;
-    Tween *t = _tween();
-    auto *d = new ActorDrive(t, [=, this](double f) {
-        setPosition(lerp(from, p, f));
-        _cell_w = cw0 + (cw - cw0) * f;
-        _lift = std::sin(M_PI * f) * 2.8 * _cut_w;
-        _spin = f * 2 * M_PI * turns * e;
-        recompute_scale();
-    });
-    t->track_from(d, "f", 0.0, 1.0, 0.9, QEasingCurve::InOutSine);
-    if (!co_await wait(t))
-        co_return false;
-    _cell_w = cw;
-    land_flight(p);
-    co_return true;
+    co_return co_await fly(
+        [=, this](double f) {
+            setPosition(lerp(from, p, f));
+            _cell_w = cw0 + (cw - cw0) * f;
+            _lift = std::sin(M_PI * f) * 2.8 * _cut_w;
+            _spin = f * 2 * M_PI * turns * e;
+            recompute_scale();
+        },
+        0.9, QEasingCurve::InOutSine, p, cw);
 }
 
 QCoro::Task<bool> Actor::whisk_to(QPointF p, double cw)
@@ -121,23 +127,18 @@ QCoro::Task<bool> Actor::whisk_to(QPointF p, double cw)
     const QPointF from = position();
     const double cw0 = _cell_w;
     take_off();
-    Tween *t = _tween();
-    auto *d = new ActorDrive(t, [=, this](double f) {
-        const double e = smoothstep(0.3, 0.7, f);
-        setPosition(lerp(from, p, e));
-        _cell_w = cw0 + (cw - cw0) * e;
-        _lift = std::sin(M_PI * std::min(f, 1.0)) * 1.9 * _cut_w;
-        // A spin: facing right in the even sixteenths, left in the odd ones.
-        _face = (int(std::floor(f * 16)) % 2) == 0 ? 1.0 : -1.0;
-        _push = std::sin(8 * M_PI * f) * 16 * std::sin(M_PI * f);
-        recompute_scale();
-    });
-    t->track_from(d, "f", 0.0, 1.0, 1.0);
-    if (!co_await wait(t))
-        co_return false;
-    _cell_w = cw;
-    land_flight(p);
-    co_return true;
+    co_return co_await fly(
+        [=, this](double f) {
+            const double e = smoothstep(0.3, 0.7, f);
+            setPosition(lerp(from, p, e));
+            _cell_w = cw0 + (cw - cw0) * e;
+            _lift = std::sin(M_PI * std::min(f, 1.0)) * 1.9 * _cut_w;
+            // A spin: facing right in the even sixteenths, left in the odd ones.
+            _face = (int(std::floor(f * 16)) % 2) == 0 ? 1.0 : -1.0;
+            _push = std::sin(8 * M_PI * f) * 16 * std::sin(M_PI * f);
+            recompute_scale();
+        },
+        1.0, QEasingCurve::Linear, p, cw);
 }
 
 QCoro::Task<bool> Actor::swallowed_to(QPointF m, double dur)
@@ -171,20 +172,16 @@ QCoro::Task<bool> Actor::spat_to(QPointF from, QPointF p, double cw)
     take_off();
     recompute_scale();
     const double d_x = p.x() < from.x() ? -1.0 : 1.0;
-    Tween *t = _tween();
-    auto *d = new ActorDrive(t, [=, this](double f) {
-        setPosition(lerp(from, p, f));
-        _lift = std::sin(M_PI * f) * 1.15 * _cut_w;
-        _shrink = 0.22 + 0.78 * std::min(1.0, f * 2.2);
-        _spin = f * 2 * M_PI * d_x;
-        recompute_scale();
-    });
-    t->track_from(d, "f", 0.0, 1.0, 0.55);
-    if (!co_await wait(t))
-        co_return false;
-    _shrink = 1.0;
-    land_flight(p);
-    co_return true;
+    co_return co_await fly(
+        [=, this](double f) {
+            setPosition(lerp(from, p, f));
+            _lift = std::sin(M_PI * f) * 1.15 * _cut_w;
+            // Full size again over the first 1 / 2.2 of the flight.
+            _shrink = 0.22 + 0.78 * std::min(1.0, f * 2.2);
+            _spin = f * 2 * M_PI * d_x;
+            recompute_scale();
+        },
+        0.55, QEasingCurve::Linear, p, cw);
 }
 
 QCoro::Task<bool> Actor::strike(double toward_x)
