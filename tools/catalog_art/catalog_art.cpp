@@ -51,7 +51,7 @@ struct DiceLook
 void die_face(QPainter &p, double s, const DiceLook &look, int face)
 {
     QLinearGradient g(0, 6 * s, 0, 90 * s);
-    g.setColorAt(0, look.body.lighter(125));
+    g.setColorAt(0, look.body.lighter(110)); // a light sheen that keeps the pips' contrast
     g.setColorAt(1, look.body);
     p.setPen(pen(look.edge, 4 * s));
     p.setBrush(g);
@@ -268,8 +268,8 @@ int main(int argc, char *argv[])
 
     const DiceLook dice[] = {
         {"red", QColor(0xD8, 0x32, 0x3C), Qt::white, QColor(0x7A, 0x10, 0x18)},
-        {"red_alt", QColor(0xF2, 0x7A, 0x7E), Qt::white, QColor(0x9A, 0x2A, 0x30)},
-        {"green", QColor(0x2E, 0xA8, 0x58), Qt::white, QColor(0x12, 0x5A, 0x2C)},
+        {"red_alt", QColor(0xF0, 0x6E, 0x68), QColor(0x46, 0x0A, 0x10), QColor(0x9A, 0x2A, 0x30)},
+        {"green", QColor(0x1E, 0x88, 0x3C), Qt::white, QColor(0x0E, 0x4A, 0x22)},
         {"green_alt", QColor(0x2E, 0xA8, 0x58), QColor(0x0C, 0x32, 0x18), QColor(0x12, 0x5A, 0x2C)},
         {"magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white, QColor(0x62, 0x10, 0x52)},
         {"magenta_alt", QColor(0xC8, 0x2E, 0xA8), QColor(0x3A, 0x06, 0x30), QColor(0x62, 0x10, 0x52)},
@@ -285,8 +285,8 @@ int main(int argc, char *argv[])
     }
 
     const struct { const char *name; QColor body, pip; } packs[] = {
-        {"Green", QColor(0x2E, 0xA8, 0x58), Qt::white}, {"Magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white},
-        {"Gold", QColor(0xE8, 0xB8, 0x3C), QColor(0x5A, 0x3A, 0x08)}, {"Firoozeh", QColor(0x2C, 0xC4, 0xC0), Qt::white},
+        {"Green", QColor(0x1E, 0x88, 0x3C), Qt::white}, {"Magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white},
+        {"Gold", QColor(0xE8, 0xB8, 0x3C), QColor(0x5A, 0x3A, 0x08)}, {"Firoozeh", QColor(0x40, 0xBE, 0xC4), QColor(0x54, 0x2C, 0x10)},
         {"Khatam", QColor(0x6A, 0x44, 0x22), QColor(0xF4, 0xE2, 0xB8)}, {"Minakari", QColor(0x24, 0x5C, 0xC8), QColor(0xFF, 0xE0, 0x7A)}};
     for (const auto &pk : packs)
         ok &= write(QStringLiteral("assets/ui/icons/Icon_Cosmetic_Dice_%1.png").arg(QLatin1String(pk.name)), 128, 128,
