@@ -11,6 +11,8 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <initializer_list>
+
 namespace catalog_drawing {
 
 inline QPen outline(const QColor &c, double w)
@@ -52,6 +54,16 @@ inline QPainterPath rounded(const QRectF &r, double radius)
 {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+// A closed outline through the points.
+inline QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF &pt : points)
+        path.elementCount() ? path.lineTo(pt) : path.moveTo(pt);
+    path.closeSubpath();
     return path;
 }
 

@@ -32,18 +32,24 @@ inline void drop(QPainter &p, QPointF tip, double size)
     fill_path(p, d, TEAR, TEAR.darker(150), 1.5);
 }
 
-// Laughing: eyes shut in two happy arcs, a wide open mouth with teeth and tongue, tears of joy.
-inline void laugh(QPainter &p)
+// Two eyes drawn as arcs across (x ± half, y), bowed through (x, bow).
+inline void arc_eyes(QPainter &p, double half, double y, double bow)
 {
-    face(p, YELLOW, YELLOW_RIM);
     p.setPen(outline(INK, 4.5));
     p.setBrush(Qt::NoBrush);
     for (double x : {34.0, 62.0}) {
         QPainterPath eye;
-        eye.moveTo(x - 9, 42);
-        eye.quadTo(x, 28, x + 9, 42);
+        eye.moveTo(x - half, y);
+        eye.quadTo(x, bow, x + half, y);
         p.drawPath(eye);
     }
+}
+
+// Laughing: eyes shut in two happy arcs, a wide open mouth with teeth and tongue, tears of joy.
+inline void laugh(QPainter &p)
+{
+    face(p, YELLOW, YELLOW_RIM);
+    arc_eyes(p, 9, 42, 28);
     QPainterPath mouth;
     mouth.moveTo(24, 54);
     mouth.lineTo(72, 54);
@@ -70,14 +76,7 @@ inline void cry(QPainter &p)
     p.setPen(outline(INK, 4));
     p.drawLine(QPointF(24, 32), QPointF(40, 26));
     p.drawLine(QPointF(72, 32), QPointF(56, 26));
-    p.setPen(outline(INK, 4.5));
-    p.setBrush(Qt::NoBrush);
-    for (double x : {34.0, 62.0}) {
-        QPainterPath eye;
-        eye.moveTo(x - 8, 40);
-        eye.quadTo(x, 46, x + 8, 40);
-        p.drawPath(eye);
-    }
+    arc_eyes(p, 8, 40, 46);
     QPainterPath mouth;
     mouth.moveTo(32, 74);
     mouth.cubicTo(36, 60, 60, 60, 64, 74);
@@ -328,15 +327,7 @@ inline void cigar(QPainter &p)
 inline void crown(QPainter &p)
 {
     const QColor gold(0xFF, 0xC8, 0x2E), gold_rim(0xA0, 0x6A, 0x08);
-    QPainterPath c;
-    c.moveTo(14, 74);
-    c.lineTo(8, 28);
-    c.lineTo(30, 48);
-    c.lineTo(48, 16);
-    c.lineTo(66, 48);
-    c.lineTo(88, 28);
-    c.lineTo(82, 74);
-    c.closeSubpath();
+    const QPainterPath c = polygon({{14, 74}, {8, 28}, {30, 48}, {48, 16}, {66, 48}, {88, 28}, {82, 74}});
     fill_path(p, c, lit(gold, QPointF(48, 50), 40), gold_rim, 3.5);
     fill_path(p, rounded(QRectF(12, 70, 72, 14), 4), lit(gold.darker(110), QPointF(48, 76), 36), gold_rim, 3.5);
     p.setPen(Qt::NoPen);

@@ -89,12 +89,7 @@ inline void crate(QPainter &p)
     fill_path(p, frame, wood.darker(112), rim, 3);
     p.save();
     p.setClipRect(QRectF(22, 22, 52, 52));
-    QPainterPath brace;
-    brace.moveTo(16, 70);
-    brace.lineTo(70, 16);
-    brace.lineTo(80, 26);
-    brace.lineTo(26, 80);
-    brace.closeSubpath();
+    const QPainterPath brace = polygon({{16, 70}, {70, 16}, {80, 26}, {26, 80}});
     fill_path(p, brace, wood.darker(112), rim, 3);
     p.restore();
     p.setPen(Qt::NoPen);
@@ -136,12 +131,7 @@ inline void orb(QPainter &p)
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(QPointF(48, 42), 46, 42);
-    QPainterPath stand;
-    stand.moveTo(30, 70);
-    stand.lineTo(66, 70);
-    stand.lineTo(76, 88);
-    stand.lineTo(20, 88);
-    stand.closeSubpath();
+    const QPainterPath stand = polygon({{30, 70}, {66, 70}, {76, 88}, {20, 88}});
     fill_path(p, stand, lit(GOLD, QPointF(48, 78), 28), GOLD_RIM);
     QPainterPath ball;
     ball.addEllipse(QPointF(48, 42), 30, 30);
@@ -203,13 +193,7 @@ inline void capsule(QPainter &p)
 inline void gem(QPainter &p)
 {
     const QColor blue(0x4C, 0xC8, 0xF0), rim(0x10, 0x5A, 0x84);
-    QPainterPath stone;
-    stone.moveTo(30, 18);
-    stone.lineTo(66, 18);
-    stone.lineTo(86, 38);
-    stone.lineTo(48, 86);
-    stone.lineTo(10, 38);
-    stone.closeSubpath();
+    const QPainterPath stone = polygon({{30, 18}, {66, 18}, {86, 38}, {48, 86}, {10, 38}});
     QLinearGradient g(10, 18, 86, 86);
     g.setColorAt(0, blue.lighter(150));
     g.setColorAt(0.5, blue);
@@ -221,15 +205,9 @@ inline void gem(QPainter &p)
                                std::pair{QPointF(48, 18), QPointF(38, 38)}, std::pair{QPointF(48, 18), QPointF(58, 38)},
                                std::pair{QPointF(38, 38), QPointF(48, 86)}, std::pair{QPointF(58, 38), QPointF(48, 86)}})
         p.drawLine(a, b);
-    QPainterPath facet;
-    facet.moveTo(30, 18);
-    facet.lineTo(48, 18);
-    facet.lineTo(38, 38);
-    facet.lineTo(10, 38);
-    facet.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 110));
-    p.drawPath(facet);
+    p.drawPath(polygon({{30, 18}, {48, 18}, {38, 38}, {10, 38}}));
 }
 
 inline void draw(QPainter &p, const QString &key)
