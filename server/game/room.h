@@ -22,6 +22,7 @@ struct RoomSeat
     QJsonObject cosmetics;  // what the player last sent with UPDATE_COSMETICS
     int stake = 0;          // coins each seat put on a friend game; 0 for practice and search
     int league_cups = 0;
+    int level = 1;          // shown beside the name on the seat panels
 };
 
 // What a finished match moved for one seat; the connection layer writes it to the store.
@@ -45,6 +46,22 @@ public:
     virtual bool spend_gems(const QString &player_id, int amount) = 0;
     // Once, when the match ends (after GAME_CONCLUSION went out).
     virtual void concluded(const QString &game_id, const QVector<SeatResult> &results) = 0;
+
+    // What charging an emote left: ok false when the wallet is short; the balance after
+    // paying, -1 where it is not known (then no acknowledgement goes out, only the emote).
+    struct EmoteCharge
+    {
+        bool ok = true;
+        qint64 coins = -1;
+        qint64 gems = -1;
+    };
+    // Charges an emote sent in a match. By default emotes are free.
+    virtual EmoteCharge charge_emote(const QString &player_id, const QString &emote_id)
+    {
+        Q_UNUSED(player_id);
+        Q_UNUSED(emote_id);
+        return {};
+    }
 };
 
 class Room : public QObject

@@ -624,7 +624,7 @@ private slots:
     void power_pickup_picker_saves_beside_other_writes()
     {
         f.sign_in();
-        f.routes->player(f.account->account_id).settings_text = R"({"SelectedBeadSkin":"ruby"})";
+        f.routes->set_settings_text(f.account->account_id, R"({"SelectedBeadSkin":"ruby"})");
         WindowFixture ui;
         TwoSeatMatch *match = scene(ui, R"(
             Item { objectName: "Game"; property int refreshed: 0; function refresh_power_pickup_icons() { refreshed++ } }
@@ -654,7 +654,7 @@ private slots:
         QMetaObject::invokeMethod(picker, "close");
         QVERIFY(TaskRunner::run(std::move(other)).value_or(QJsonObject()).value("ok").toBool());
         QVERIFY(TestLoop::wait_for([&] { return f.backend->count("PUT", "/me/data/UserSettings") == 2; }));
-        const QJsonObject saved = QJsonDocument::fromJson(f.routes->player(f.account->account_id).settings_text).object();
+        const QJsonObject saved = QJsonDocument::fromJson(f.routes->settings_text(f.account->account_id)).object();
         QCOMPARE(saved, (QJsonObject{{"SelectedBeadSkin", "ruby"}, {"SfxVolume", 0.4}, {"SelectedPowerPickup", chosen}}));
         PowerPickupCatalog::reset_for_test();
     }
