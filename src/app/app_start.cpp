@@ -94,8 +94,7 @@ void start_the_rest(QQuickWindow *window)
     // The first screen shows no text, so the fonts (and the font matching they start)
     // wait for its first frame; they go before the popup, whose texts use them.
     UiFonts::load();
-    if (window)
-        ConnectionStatusManager::start(window);
+    ConnectionStatusManager::start(window);
     if (!AudioManager::Instance())
         AudioManager::start(QCoreApplication::instance());
 }
