@@ -9,6 +9,8 @@
 #include "game/backgammon/backgammon_match_controller.h"
 #include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
+#include "screens/account/account_scenes.h"
+#include "screens/screen_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -48,6 +50,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -71,6 +74,8 @@ void start_services(QGuiApplication &app)
     match_scenes::install(); // the game manager opens match scenes through their table
     BackgammonMatchController::install();
     MatchControllerBase::install(); // match notices and living scenes go through the controller
+    screen_scenes::install(); // the foundation's stand-ins first: a family's own scene replaces one
+    account_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)

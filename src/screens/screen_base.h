@@ -27,6 +27,8 @@ class ScreenBase : public UiControl
     Q_PROPERTY(QString view_body READ view_body NOTIFY view_changed)
     Q_PROPERTY(bool view_retry READ view_retry NOTIFY view_changed)
     Q_PROPERTY(QString retry_text READ retry_text CONSTANT)
+    // The foundation's own texts, by name.
+    Q_PROPERTY(QVariant screen_texts READ screen_texts CONSTANT)
 
 public:
     enum View { Loading, Ready, Empty, Message };
@@ -64,6 +66,7 @@ public:
     QString view_body() const { return _view_body; }
     bool view_retry() const { return _view_retry; }
     QString retry_text() const;
+    QVariant screen_texts() const;
 
     void show_loading();
     void show_ready();

@@ -43,6 +43,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -235,6 +238,34 @@ public:
     {
         QFile f(QDir(service->data_dir()).filePath(QLatin1String(local_service::LocalService::OUTBOX_FILE)));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // A person's browser on a sign-in start page: it opens the page (which records the
+    // device's challenge), then sends the page's form with a name; true when the service
+    // answered both with 200.
+    bool finish_browser_sign_in(const QUrl &start, const QString &name)
+    {
+        QNetworkAccessManager nam;
+        QNetworkReply *page = nam.get(QNetworkRequest(start));
+        if (!TestLoop::wait_for([&] { return page->isFinished(); }, 10000))
+            return false;
+        const bool page_ok = page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        page->deleteLater();
+        const QString session = QUrlQuery(start).queryItemValue(QStringLiteral("session"));
+        QUrl finish = start;
+        finish.setPath(start.path().replace(QStringLiteral("/start"), QStringLiteral("/finish")));
+        finish.setQuery(QString());
+        QNetworkRequest post(finish);
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("session"), session);
+        form.addQueryItem(QStringLiteral("name"), name);
+        QNetworkReply *done = nam.post(post, form.toString(QUrl::FullyEncoded).toUtf8());
+        if (!TestLoop::wait_for([&] { return done->isFinished(); }, 10000))
+            return false;
+        const bool done_ok = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        done->deleteLater();
+        return page_ok && done_ok;
     }
 
     // A registered account in the service's store; its account id.

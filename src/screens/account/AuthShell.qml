@@ -1,0 +1,138 @@
+import QtQuick
+import Torva.Ui
+import Torva.Screens
+import Torva.Screens.Account
+
+// The login screen: the cave, the logo, one of three panels, the footer and the
+// reduced-motion switch. Behaviour: AuthShell.
+AuthShellBase {
+    id: root
+    objectName: "LoginScreen"
+    anchors.fill: parent
+
+    login_panel: loginPanel
+    register_panel: registerPanel
+    forgot_panel: forgotPanel
+    logo: logo
+    footer: footer
+    motion_plate: plate
+
+    // A short window (landscape) puts the logo in a corner and gives the panels the
+    // whole height; a tall one keeps the logo above them.
+    readonly property bool compact: height < 1100
+    readonly property real panel_top: compact ? Design.SPACE_LG : logoHolder.y + logoHolder.height + Design.SPACE_LG
+    readonly property real panel_bottom: height - footerHolder.height - Design.SPACE_SM
+
+    // The cave backdrop: one direct child, told of motion changes (apply_motion_preference).
+    CaveBackground {
+        anchors.fill: parent
+        mode: "login"
+    }
+
+    Item {
+        id: logoHolder
+        y: root.compact ? Design.SPACE_LG : 120
+        x: root.compact ? root.width - width - Design.SPACE_LG : (root.width - width) / 2
+        width: logo.width * logo.scale
+        height: logo.height * logo.scale
+        Column {
+            id: logo
+            objectName: "Logo"
+            transformOrigin: Item.TopLeft
+            scale: root.compact ? 0.45 : 1
+            spacing: Design.SPACE_XS
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 112; height: 112
+                source: UiIcons.url("die")
+            }
+            UiLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.texts.LOGO
+                font.pixelSize: Design.SIZE_HERO
+                font.bold: true
+                color: Design.GOLD_TEXT
+                outline_color: Design.B_OUTLINE_DARK
+            }
+            UiLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.texts.LOGO_SUBTITLE
+                font.pixelSize: Design.SIZE_LABEL
+                color: Design.B_TEXT_BODY
+            }
+        }
+    }
+
+    LoginPanel {
+        id: loginPanel
+        objectName: "LoginPanel"
+        width: root.width
+        height: root.height
+        area_top: root.panel_top
+        area_bottom: root.panel_bottom
+    }
+    RegisterPanel {
+        id: registerPanel
+        objectName: "RegisterPanel"
+        width: root.width
+        height: root.height
+        area_top: root.panel_top
+        area_bottom: root.panel_bottom
+    }
+    ForgotPanel {
+        id: forgotPanel
+        objectName: "ForgotPanel"
+        width: root.width
+        height: root.height
+        area_top: root.panel_top
+        area_bottom: root.panel_bottom
+    }
+
+    // The footer and the motion plate move in their holders when the screen leaves.
+    Item {
+        id: footerHolder
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 56
+        UiLabel {
+            id: footer
+            objectName: "Footer"
+            width: footerHolder.width
+            height: footerHolder.height
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: root.texts.FOOTER
+            font.pixelSize: Design.SIZE_CAPTION
+            color: Design.TEXT_HINT
+        }
+    }
+    Item {
+        id: plateHolder
+        anchors { top: parent.top; left: parent.left; margins: Design.SPACE_LG }
+        width: plate.width
+        height: plate.height
+        BoxPanel {
+            id: plate
+            objectName: "ReduceMotion"
+            style_name: "b_info_pill"
+            width: plateRow.implicitWidth + 2 * Design.SPACE_LG
+            height: 80
+            Row {
+                id: plateRow
+                anchors.centerIn: parent
+                spacing: Design.SPACE_MD
+                UiLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.texts.REDUCE_MOTION
+                    font.pixelSize: Design.SIZE_CAPTION
+                    color: Design.B_TEXT_BODY
+                }
+                SliderToggle {
+                    objectName: "MotionToggle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    is_on: root.reduced_motion
+                    onToggled: (on) => root.set_reduced_motion(on)
+                }
+            }
+        }
+    }
+}
