@@ -156,6 +156,18 @@ public:
         return nullptr;
     }
 
+    // The messages of the toasts shown now, oldest first.
+    QStringList toasts() const
+    {
+        QStringList out;
+        DialogManager *dm = DialogManager::Instance();
+        if (dm && dm->toast_stack())
+            for (QQuickItem *t : dm->toast_stack()->toasts())
+                if (t && !UiTree::is_removing(t))
+                    out << t->property("message").toString();
+        return out;
+    }
+
     // Lays out what changed, so that what is read or clicked next is where it is drawn.
     void settle() { window->grabWindow(); }
 
@@ -311,9 +323,13 @@ public:
         gm->Session->clear();
         QFile::remove(AppPaths::data_file(QStringLiteral("login.cfg")));
         QDir(AppPaths::data_file(QStringLiteral("login.cfg"))).removeRecursively();
-        if (DialogManager *dm = DialogManager::Instance(); dm && dm->Overlay())
+        if (DialogManager *dm = DialogManager::Instance(); dm && dm->Overlay()) {
             for (QQuickItem *d : dm->Overlay()->childItems())
                 UiTree::remove_item(d);
+            if (dm->toast_stack())
+                for (QQuickItem *t : dm->toast_stack()->toasts())
+                    UiTree::remove_item(t);
+        }
         http().clear_scripts();
         http().added_delay_sec = 0.0;
         frames(2);
