@@ -20,6 +20,8 @@ AuthShellBase {
     // A short window (landscape) puts the logo in a corner and gives the panels the
     // whole height; a tall one keeps the logo above them.
     readonly property bool compact: height < 1100
+    // The logo, footer and motion plate shrink with a short window.
+    readonly property real chrome: compact ? Math.max(0.45, height / 1100) : 1
     readonly property real panel_top: compact ? Design.SPACE_LG : logoHolder.y + logoHolder.height + Design.SPACE_LG
     readonly property real panel_bottom: height - footerHolder.height - Design.SPACE_SM
 
@@ -39,7 +41,7 @@ AuthShellBase {
             id: logo
             objectName: "Logo"
             transformOrigin: Item.TopLeft
-            scale: root.compact ? 0.45 : 1
+            scale: root.compact ? root.chrome : 1
             spacing: Design.SPACE_XS
             Image {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -92,7 +94,7 @@ AuthShellBase {
     Item {
         id: footerHolder
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: 56
+        height: Math.round(56 * root.chrome)
         UiLabel {
             id: footer
             objectName: "Footer"
@@ -101,18 +103,24 @@ AuthShellBase {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.texts.FOOTER
-            font.pixelSize: Design.SIZE_CAPTION
+            font.pixelSize: Math.round(Design.SIZE_CAPTION * root.chrome)
             color: Design.TEXT_HINT
         }
     }
+    // At the reading start above the logo; in a short window at the other end, clear of
+    // the logo in its corner.
     Item {
         id: plateHolder
-        anchors { top: parent.top; left: parent.left; margins: Design.SPACE_LG }
-        width: plate.width
-        height: plate.height
+        anchors.top: parent.top
+        anchors.topMargin: Design.SPACE_LG
+        x: root.compact !== LayoutMirroring.enabled ? root.width - width - Design.SPACE_LG : Design.SPACE_LG
+        width: plate.width * plate.scale
+        height: plate.height * plate.scale
         BoxPanel {
             id: plate
             objectName: "ReduceMotion"
+            transformOrigin: Item.TopLeft
+            scale: root.chrome
             style_name: "b_info_pill"
             width: plateRow.implicitWidth + 2 * Design.SPACE_LG
             height: 80

@@ -123,7 +123,8 @@ CodeEntryDialogBase {
                 spacing: Design.SPACE_MD
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
-                readonly property real slot: (column.width - 2 * spacing) / 3
+                // The resend button carries its count: it takes the widest slot.
+                readonly property real slot: (column.width - 2 * spacing) * 0.28
                 DialogActionButton {
                     objectName: "CancelButton"
                     width: parent.slot
@@ -133,7 +134,7 @@ CodeEntryDialogBase {
                 }
                 DialogActionButton {
                     objectName: "ResendButton"
-                    width: parent.slot
+                    width: column.width - 2 * parent.slot - 2 * parent.spacing
                     style: "blue"
                     font_size: Design.SIZE_LABEL
                     text: root.resend_text

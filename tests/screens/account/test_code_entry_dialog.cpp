@@ -140,7 +140,7 @@ private slots:
         fx->type(field(), right);
         fx->click(part("ConfirmButton"));
         QVERIFY(fx->until([&] { return !dialog; }, 5.0));
-        QVERIFY(fx->gm->MyEmailVerified);
+        QVERIFY(fx->gm->Session->email_verified);
         QCOMPARE(cancels, 0);
     }
 
