@@ -420,6 +420,31 @@ private slots:
 #endif
     }
 
+#ifdef TORVA_DEBUG_BUILD
+    void an_unknown_auto_login_user_falls_back_to_the_form()
+    {
+        DevFlags::reset_for_test({QStringLiteral("--autologin"), QStringLiteral("--user=nobody@example.com")}, true);
+        LogCapture log;
+        fx->open(routes::LOGIN);
+        DevFlags::reset_for_test({}, true);
+        QCOMPARE(log.count(QStringLiteral("LoginController: --user=nobody@example.com not in DEBUG_USERS; falling back to UI")), 1);
+        QVERIFY(panel()->isVisible());
+        QCOMPARE(fx->requests_to("POST", "/auth/login"), 0);
+    }
+
+    void a_known_auto_login_user_signs_in_without_the_form()
+    {
+        const auto user = LoginController::debug_users().at(0);
+        if (!fx->store().account_by_login(user.identifier))
+            fx->add_account(user.identifier, user.password);
+        DevFlags::reset_for_test({QStringLiteral("--autologin"), QStringLiteral("--user=") + user.identifier}, true);
+        fx->open(routes::LOGIN);
+        DevFlags::reset_for_test({}, true);
+        QVERIFY(steps->wait_home());
+        QCOMPARE(fx->requests_to("POST", "/auth/login"), 1);
+    }
+#endif
+
     void the_remember_box_is_hidden_without_the_device_store()
     {
         QVERIFY(!panel()->remember_shown());
