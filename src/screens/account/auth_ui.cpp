@@ -120,18 +120,9 @@ QString AuthUi::fa_digits(const QVariant &value)
     return out;
 }
 
-bool AuthUi::validate_credentials(UIInput *email_field, UIInput *password_field)
+bool AuthUi::validate_password(UIInput *password_field)
 {
-    const QString email = email_field ? email_field->text().trimmed() : QString();
     const QString password = password_field ? password_field->text().trimmed() : QString();
-    if (email.isEmpty()) {
-        field_error(email_field, AuthUiTexts::EMAIL_EMPTY);
-        return false;
-    }
-    if (!valid_email(email)) {
-        field_error(email_field, AuthUiTexts::EMAIL_INVALID);
-        return false;
-    }
     if (password.isEmpty()) {
         field_error(password_field, AuthUiTexts::PASSWORD_EMPTY);
         return false;
@@ -143,23 +134,27 @@ bool AuthUi::validate_credentials(UIInput *email_field, UIInput *password_field)
     return true;
 }
 
+bool AuthUi::validate_credentials(UIInput *email_field, UIInput *password_field)
+{
+    const QString email = email_field ? email_field->text().trimmed() : QString();
+    if (email.isEmpty()) {
+        field_error(email_field, AuthUiTexts::EMAIL_EMPTY);
+        return false;
+    }
+    if (!valid_email(email)) {
+        field_error(email_field, AuthUiTexts::EMAIL_INVALID);
+        return false;
+    }
+    return validate_password(password_field);
+}
+
 bool AuthUi::validate_identifier_credentials(UIInput *id_field, UIInput *password_field)
 {
-    const QString id = id_field ? id_field->text().trimmed() : QString();
-    const QString password = password_field ? password_field->text().trimmed() : QString();
-    if (id.isEmpty()) {
+    if ((id_field ? id_field->text().trimmed() : QString()).isEmpty()) {
         field_error(id_field, AuthUiTexts::IDENTIFIER_EMPTY);
         return false;
     }
-    if (password.isEmpty()) {
-        field_error(password_field, AuthUiTexts::PASSWORD_EMPTY);
-        return false;
-    }
-    if (password.size() < MIN_PASSWORD) {
-        field_error(password_field, AuthUiTexts::PASSWORD_SHORT);
-        return false;
-    }
-    return true;
+    return validate_password(password_field);
 }
 
 bool AuthUi::validate_username(UIInput *field)

@@ -37,6 +37,8 @@ public:
     static bool validate_credentials(UIInput *email_field, UIInput *password_field);
     static bool validate_identifier_credentials(UIInput *id_field, UIInput *password_field);
     static bool validate_username(UIInput *field);
+    // The password rule alone: not empty and at least MIN_PASSWORD after trimming.
+    static bool validate_password(UIInput *password_field);
 
     // The message at a field: under a UIInput (which shakes and turns red), else the
     // plain field is marked and the message goes to a warning toast.

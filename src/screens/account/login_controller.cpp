@@ -200,16 +200,19 @@ void LoginController::guest_pressed()
 
 void LoginController::google_pressed()
 {
-    if (_busy || social())
-        return;
-    start_flow([this] { return social_flow(QStringLiteral("google")); }, [this] { _set_buttons_disabled(false); });
+    social_pressed(QStringLiteral("google"));
 }
 
 void LoginController::telegram_pressed()
 {
+    social_pressed(QStringLiteral("telegram"));
+}
+
+void LoginController::social_pressed(const QString &provider)
+{
     if (_busy || social())
         return;
-    start_flow([this] { return social_flow(QStringLiteral("telegram")); }, [this] { _set_buttons_disabled(false); });
+    start_flow([this, provider] { return social_flow(provider); }, [this] { _set_buttons_disabled(false); });
 }
 
 void LoginController::register_pressed()
@@ -239,9 +242,7 @@ QCoro::Task<> LoginController::silent_refresh()
     if (!self || !in_tree())
         co_return;
     if (ok(result)) {
-        qInfo().noquote() << LoginTexts::LOG_AUTHENTICATED_REFRESH.arg(gm()->Session->account_id);
-        gm()->on_logged_in(QJsonObject(), gm()->Session->is_guest);
-        co_await proceed_to_home(true);
+        co_await hand_on_refreshed();
         co_return;
     }
     if (BackendAuth::session_rejected(error_of(result))) {
@@ -287,19 +288,7 @@ QCoro::Task<> LoginController::login_flow()
     if (!AuthUi::validate_identifier_credentials(_username, _password))
         co_return;
     // The identifier is trimmed; the password goes exactly as typed.
-    const QString identifier = _username->text().trimmed();
-    const QString password = _password->text();
-    _set_buttons_disabled(true);
-    QPointer<LoginController> self(this);
-    const QJsonObject result = co_await gm()->Auth->login(identifier, password, ask_remember());
-    if (!self || !in_tree())
-        co_return;
-    if (!ok(result)) {
-        _on_login_failed(error_of(result), true);
-        co_return;
-    }
-    save_identifier(identifier);
-    co_await hand_on(result.value(QLatin1String("login")).toObject(), false, false);
+    co_await sign_in_with(_username->text().trimmed(), _password->text(), true);
 }
 
 QCoro::Task<> LoginController::guest_flow()
@@ -336,6 +325,30 @@ QCoro::Task<> LoginController::social_flow(QString provider)
     }
     if (!result.value(QLatin1String("cancelled")).toBool())
         set_form_error(AuthUi::error_to_persian(error_of(result)));
+}
+
+QCoro::Task<> LoginController::hand_on_refreshed()
+{
+    // The saved sign-in holds the new token already.
+    qInfo().noquote() << LoginTexts::LOG_AUTHENTICATED_REFRESH.arg(gm()->Session->account_id);
+    gm()->on_logged_in(QJsonObject(), gm()->Session->is_guest);
+    co_await proceed_to_home(true);
+}
+
+QCoro::Task<> LoginController::sign_in_with(QString identifier, QString password, bool remember_identifier)
+{
+    _set_buttons_disabled(true);
+    QPointer<LoginController> self(this);
+    const QJsonObject result = co_await gm()->Auth->login(identifier, password, ask_remember());
+    if (!self || !in_tree())
+        co_return;
+    if (!ok(result)) {
+        _on_login_failed(error_of(result), true);
+        co_return;
+    }
+    if (remember_identifier)
+        save_identifier(identifier);
+    co_await hand_on(result.value(QLatin1String("login")).toObject(), false, false);
 }
 
 QCoro::Task<> LoginController::hand_on(QJsonObject login, bool is_guest, bool silent)
@@ -400,16 +413,8 @@ QCoro::Task<> LoginController::on_debug_login(QString username, QString password
         _username->set_text(username);
     if (_password)
         _password->set_text(password);
-    _set_buttons_disabled(true);
-    QPointer<LoginController> self(this);
-    const QJsonObject result = co_await gm()->Auth->login(username, password, ask_remember());
-    if (!self || !in_tree())
-        co_return;
-    if (!ok(result)) {
-        _on_login_failed(error_of(result), true);
-        co_return;
-    }
-    co_await hand_on(result.value(QLatin1String("login")).toObject(), false, false);
+    // A test account's sign-in leaves login.cfg alone.
+    co_await sign_in_with(username, password, false);
 }
 
 QCoro::Task<> LoginController::debug_auto_login(DebugUser user)
@@ -423,9 +428,7 @@ QCoro::Task<> LoginController::debug_auto_login(DebugUser user)
         if (!self || !in_tree())
             co_return;
         if (ok(result)) {
-            qInfo().noquote() << LoginTexts::LOG_AUTHENTICATED_REFRESH.arg(gm()->Session->account_id);
-            gm()->on_logged_in(QJsonObject(), gm()->Session->is_guest);
-            co_await proceed_to_home(true);
+            co_await hand_on_refreshed();
             co_return;
         }
         gm()->logout();

@@ -96,6 +96,11 @@ private:
     QCoro::Task<> silent_guest();
     // The new login to the game manager, then home.
     QCoro::Task<> hand_on(QJsonObject login, bool is_guest, bool silent);
+    // A refresh went through: the saved sign-in to the game manager, then home (brief).
+    QCoro::Task<> hand_on_refreshed();
+    // The form's and a test account's sign-in with an identifier and a password.
+    QCoro::Task<> sign_in_with(QString identifier, QString password, bool remember_identifier);
+    void social_pressed(const QString &provider);
     void _on_login_failed(const QJsonObject &error, bool credentials);
     void _set_buttons_disabled(bool disabled);
     void show_panel();

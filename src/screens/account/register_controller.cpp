@@ -265,16 +265,19 @@ void RegisterController::register_pressed()
 
 void RegisterController::google_pressed()
 {
-    if (_busy || social())
-        return;
-    start_flow([this] { return social_flow(QStringLiteral("google")); }, [this] { emit state_changed(); });
+    social_pressed(QStringLiteral("google"));
 }
 
 void RegisterController::telegram_pressed()
 {
+    social_pressed(QStringLiteral("telegram"));
+}
+
+void RegisterController::social_pressed(const QString &provider)
+{
     if (_busy || social())
         return;
-    start_flow([this] { return social_flow(QStringLiteral("telegram")); }, [this] { emit state_changed(); });
+    start_flow([this, provider] { return social_flow(provider); }, [this] { emit state_changed(); });
 }
 
 void RegisterController::save_display_name_pressed()
@@ -443,14 +446,8 @@ QCoro::Task<> RegisterController::save_credentials()
         co_return;
     }
     // The same password rule as a sign-up, and typed twice alike.
-    if (password.trimmed().isEmpty()) {
-        AuthUi::field_error(_password, AuthUiTexts::PASSWORD_EMPTY);
+    if (!AuthUi::validate_password(_password))
         co_return;
-    }
-    if (password.trimmed().size() < AuthUi::MIN_PASSWORD) {
-        AuthUi::field_error(_password, AuthUiTexts::PASSWORD_SHORT);
-        co_return;
-    }
     if (!_password_confirm || _password_confirm->text() != password) {
         AuthUi::field_error(_password_confirm, RegisterTexts::PASSWORD_MISMATCH);
         co_return;

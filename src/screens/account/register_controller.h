@@ -107,6 +107,7 @@ protected:
 
 private:
     QCoro::Task<> social_flow(QString provider);
+    void social_pressed(const QString &provider);
     void go_to_step(int step);
     void fade_body();
     void set_busy(bool busy);

@@ -4,6 +4,7 @@
 // their parts, and see where the app is.
 
 #include "core/backend/backend_session.h"
+#include "screens/account/auth_panel.h"
 #include "screens/account/auth_shell.h"
 #include "screens/account/forgot_password_controller.h"
 #include "screens/account/login_controller.h"
@@ -14,7 +15,20 @@
 
 struct AccountSteps
 {
+    explicit AccountSteps(ScreenFixture &f) : fx(f) {}
     ScreenFixture &fx;
+    // The start pages a browser sign-in opened, once catch_browser() stands in for the
+    // system browser (finish_browser_sign_in plays the person at them).
+    QList<QUrl> browser_pages;
+
+    ~AccountSteps() { AuthPanel::open_browser = nullptr; }
+    void catch_browser()
+    {
+        AuthPanel::open_browser = [this](const QUrl &url) {
+            browser_pages.append(url);
+            return true;
+        };
+    }
 
     AuthShell *shell() const { return fx.screen_as<AuthShell>(); }
     LoginController *login() const { return shell() ? qobject_cast<LoginController *>(shell()->login_panel()) : nullptr; }

@@ -19,7 +19,6 @@ class TestLoginLook : public QObject
     Q_OBJECT
     std::unique_ptr<ScreenFixture> fx;
     std::unique_ptr<AccountSteps> steps;
-    QList<QUrl> pages;
     QString size_name;
 
     static QRectF scene_rect(const QQuickItem *item)
@@ -96,17 +95,13 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<ScreenFixture>();
-        steps = std::make_unique<AccountSteps>(AccountSteps{*fx});
-        AuthPanel::open_browser = [this](const QUrl &url) {
-            pages.append(url);
-            return true;
-        };
+        steps = std::make_unique<AccountSteps>(*fx);
+        steps->catch_browser();
         UIMotion::set_reduced_motion(true); // still pictures: no animation half done
         fx->add_account("look@example.com", "look-password");
     }
     void cleanupTestCase()
     {
-        AuthPanel::open_browser = nullptr;
         UIMotion::set_reduced_motion(false);
         steps.reset();
         fx.reset();

@@ -51,7 +51,7 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<ScreenFixture>();
-        steps = std::make_unique<AccountSteps>(AccountSteps{*fx});
+        steps = std::make_unique<AccountSteps>(*fx);
         AuthPanel::quit_app = [this] { ++quits; };
     }
     void init()

@@ -28,7 +28,7 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<ScreenFixture>();
-        steps = std::make_unique<AccountSteps>(AccountSteps{*fx});
+        steps = std::make_unique<AccountSteps>(*fx);
     }
     void init()
     {

@@ -41,7 +41,6 @@ class TestLoginPanel : public QObject
     Q_OBJECT
     std::unique_ptr<ScreenFixture> fx;
     std::unique_ptr<AccountSteps> steps;
-    QList<QUrl> browser_pages;
 
     LoginController *panel() { return steps->login(); }
     QQuickItem *part(const char *name) { return steps->part(panel(), name); }
@@ -58,22 +57,18 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<ScreenFixture>();
-        steps = std::make_unique<AccountSteps>(AccountSteps{*fx});
-        AuthPanel::open_browser = [this](const QUrl &url) {
-            browser_pages.append(url);
-            return true;
-        };
+        steps = std::make_unique<AccountSteps>(*fx);
+        steps->catch_browser();
     }
     void init()
     {
         UIMotion::set_reduced_motion(false);
-        browser_pages.clear();
+        steps->browser_pages.clear();
         fx->reset();
         QVERIFY(panel());
     }
     void cleanupTestCase()
     {
-        AuthPanel::open_browser = nullptr;
         steps.reset();
         fx.reset();
     }
@@ -333,7 +328,7 @@ private slots:
     void a_browser_sign_in_finished_in_the_browser_goes_home()
     {
         fx->click(part("TelegramButton"));
-        QCOMPARE(browser_pages.size(), 1);
+        QCOMPARE(steps->browser_pages.size(), 1);
         QVERIFY(panel()->busy());
         QQuickItem *waiting = fx->top_dialog();
         QVERIFY(waiting);
@@ -343,8 +338,8 @@ private slots:
         panel()->google_pressed();
         panel()->telegram_pressed();
         fx->frames(2);
-        QCOMPARE(browser_pages.size(), 1);
-        QVERIFY(fx->finish_browser_sign_in(browser_pages.first(), QStringLiteral("Bahar")));
+        QCOMPARE(steps->browser_pages.size(), 1);
+        QVERIFY(fx->finish_browser_sign_in(steps->browser_pages.first(), QStringLiteral("Bahar")));
         QVERIFY(steps->wait_home());
         QCOMPARE(fx->gm->MyDisplayName, QStringLiteral("Bahar"));
         QVERIFY(!fx->top_dialog());

@@ -16,7 +16,6 @@ class TestRegisterPanel : public QObject
     Q_OBJECT
     std::unique_ptr<ScreenFixture> fx;
     std::unique_ptr<AccountSteps> steps;
-    QList<QUrl> browser_pages;
 
     RegisterController *panel() { return steps->registration(); }
     UIInput *field(const char *name) { return steps->input(panel(), name); }
@@ -41,22 +40,18 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<ScreenFixture>();
-        steps = std::make_unique<AccountSteps>(AccountSteps{*fx});
-        AuthPanel::open_browser = [this](const QUrl &url) {
-            browser_pages.append(url);
-            return true;
-        };
+        steps = std::make_unique<AccountSteps>(*fx);
+        steps->catch_browser();
     }
     void init()
     {
         UIMotion::set_reduced_motion(false);
         RegisterController::seed_source = nullptr;
-        browser_pages.clear();
+        steps->browser_pages.clear();
         fx->reset();
     }
     void cleanupTestCase()
     {
-        AuthPanel::open_browser = nullptr;
         RegisterController::seed_source = nullptr;
         steps.reset();
         fx.reset();
@@ -253,8 +248,8 @@ private slots:
         QVERIFY(panel()->social_running());
         QVERIFY(qobject_cast<UiButton *>(part("NextButton"))->disabled());
         QVERIFY(field("EmailField")->editable());
-        QCOMPARE(browser_pages.size(), 1);
-        QVERIFY(fx->finish_browser_sign_in(browser_pages.first(), QStringLiteral("Parisa")));
+        QCOMPARE(steps->browser_pages.size(), 1);
+        QVERIFY(fx->finish_browser_sign_in(steps->browser_pages.first(), QStringLiteral("Parisa")));
         QVERIFY(steps->wait_home());
         QCOMPARE(fx->gm->MyDisplayName, QStringLiteral("Parisa"));
     }
