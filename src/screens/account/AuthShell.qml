@@ -11,8 +11,6 @@ AuthShellBase {
     anchors.fill: parent
 
     login_panel: loginPanel
-    register_panel: registerPanel
-    forgot_panel: forgotPanel
     logo: logo
     footer: footer
     motion_plate: plate
@@ -73,21 +71,32 @@ AuthShellBase {
         area_top: root.panel_top
         area_bottom: root.panel_bottom
     }
-    RegisterPanel {
-        id: registerPanel
-        objectName: "RegisterPanel"
+    // The other two panels are made once the first frame is out (or when asked for).
+    Loader {
+        id: registerLoader
         width: root.width
         height: root.height
-        area_top: root.panel_top
-        area_bottom: root.panel_bottom
+        active: root.all_panels_wanted
+        sourceComponent: RegisterPanel {
+            id: lazyRegister
+            objectName: "RegisterPanel"
+            Component.onCompleted: root.register_panel = lazyRegister
+            area_top: root.panel_top
+            area_bottom: root.panel_bottom
+        }
     }
-    ForgotPanel {
-        id: forgotPanel
-        objectName: "ForgotPanel"
+    Loader {
+        id: forgotLoader
         width: root.width
         height: root.height
-        area_top: root.panel_top
-        area_bottom: root.panel_bottom
+        active: root.all_panels_wanted
+        sourceComponent: ForgotPanel {
+            id: lazyForgot
+            objectName: "ForgotPanel"
+            Component.onCompleted: root.forgot_panel = lazyForgot
+            area_top: root.panel_top
+            area_bottom: root.panel_bottom
+        }
     }
 
     // The footer and the motion plate move in their holders when the screen leaves.

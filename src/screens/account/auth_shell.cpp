@@ -30,20 +30,48 @@ AuthShell::AuthShell(QQuickItem *parent) : ScreenBase(parent) {}
 
 void AuthShell::set_login_panel(AuthPanel *p)
 {
+    if (_login == p)
+        return;
     _login = p;
     emit parts_changed();
+    adopt(p);
 }
 
 void AuthShell::set_register_panel(AuthPanel *p)
 {
+    if (_register == p)
+        return;
     _register = p;
     emit parts_changed();
+    adopt(p);
 }
 
 void AuthShell::set_forgot_panel(AuthPanel *p)
 {
+    if (_forgot == p)
+        return;
     _forgot = p;
     emit parts_changed();
+    adopt(p);
+}
+
+void AuthShell::adopt(AuthPanel *panel)
+{
+    // Before the shell's start the start itself takes them in.
+    if (!panel || !_shell_started)
+        return;
+    connect(panel, &AuthPanel::navigate_requested, this, &AuthShell::switch_to, Qt::UniqueConnection);
+    panel->start();
+    if (panel != active_panel())
+        panel->setVisible(false);
+}
+
+void AuthShell::want_all_panels()
+{
+    if (_all_panels_wanted)
+        return;
+    _all_panels_wanted = true;
+    emit all_panels_wanted_changed();
 }
 
 void AuthShell::set_logo(QQuickItem *i)
@@ -88,20 +116,14 @@ AuthPanel *AuthShell::panel(const QString &key) const
 void AuthShell::_ready()
 {
     // The panels start first: the login panel's silent resume is under way by now.
-    const QList<QPointer<AuthPanel>> panels{_login, _register, _forgot};
-    const char *names[] = {"LoginPanel", "RegisterPanel", "ForgotPanel"};
-    for (int i = 0; i < 3; ++i) {
-        if (!panels[i])
-            qWarning("AuthShell: the scene has no %s", names[i]);
-        else
-            connect(panels[i].data(), &AuthPanel::navigate_requested, this, &AuthShell::switch_to);
-    }
-    for (const auto &p : panels)
-        if (p)
-            p->start();
-    for (const auto &p : panels)
+    _shell_started = true;
+    if (!_login)
+        qWarning("AuthShell: the scene has no LoginPanel");
+    for (AuthPanel *p : {_login.data(), _register.data(), _forgot.data()}) {
+        adopt(p);
         if (p)
             p->setVisible(false);
+    }
 
     _active = LOGIN;
     emit state_changed();
@@ -113,6 +135,11 @@ void AuthShell::_ready()
         UIMotion::pop_in(_login);
     }
     play_intro();
+    // The other panels once the login panel has popped in, out of the first frames' way.
+    if (QQuickWindow *w = window())
+        connect(w, &QQuickWindow::frameSwapped, this, [this] {
+            Clock::call_later(UIMotion::BASE + 0.1, this, [this] { want_all_panels(); });
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void AuthShell::play_intro()
@@ -152,6 +179,7 @@ void AuthShell::play_intro()
 
 void AuthShell::switch_to(const QString &target)
 {
+    want_all_panels();
     AuthPanel *next = panel(target);
     if (!next || target == _active || _switching || _leaving)
         return;

@@ -31,6 +31,9 @@ class AuthShell : public ScreenBase
     Q_PROPERTY(bool reduced_motion READ reduced_motion NOTIFY reduced_motion_changed)
     Q_PROPERTY(QString active_key READ active_key NOTIFY state_changed)
     Q_PROPERTY(QVariant texts READ texts CONSTANT)
+    // The registration and recovery panels are made after the first frame, or at once
+    // when a change asks for one: the first frame shows only what it draws.
+    Q_PROPERTY(bool all_panels_wanted READ all_panels_wanted NOTIFY all_panels_wanted_changed)
 
 public:
     static constexpr double BRIEF_SEC = 0.08;
@@ -61,6 +64,9 @@ public:
     bool switching() const { return _switching; }
     bool leaving() const { return _leaving; }
     QVariant texts() const;
+    bool all_panels_wanted() const { return _all_panels_wanted; }
+    // Makes the panels that are not made yet (the scene's loaders follow at once).
+    void want_all_panels();
 
     // Makes the panel of that table key ("login", "register", "forgot") the current one.
     Q_INVOKABLE void switch_to(const QString &target);
@@ -75,6 +81,7 @@ signals:
     void parts_changed();
     void reduced_motion_changed();
     void state_changed();
+    void all_panels_wanted_changed();
 
 protected:
     void _ready() override;
@@ -82,12 +89,16 @@ protected:
 private:
     void play_intro();
     void ask_exit();
+    // A panel joins the table: its navigation is connected, it starts, it waits hidden.
+    void adopt(AuthPanel *panel);
 
     QPointer<AuthPanel> _login, _register, _forgot;
     QPointer<QQuickItem> _logo, _footer, _plate;
     QString _active = QStringLiteral("login");
     bool _switching = false;
     bool _leaving = false;
+    bool _shell_started = false;
+    bool _all_panels_wanted = false;
     QPointer<Tween> _intro;
     QPointer<Tween> _exit;
     QList<QPair<QPointer<QQuickItem>, QPointF>> _exit_positions;

@@ -104,9 +104,9 @@ private slots:
     {
         RegisterController::seed_source = [] { return 77u; };
         fx->open(routes::LOGIN);
+        open_registration();
         QRandomGenerator expected(77);
         QCOMPARE(fx->text_of(field("UsernameField")), RegisterController::suggest_username(QString(), expected));
-        open_registration();
         fill_step_one(QStringLiteral("seed@example.com"), QStringLiteral("seed-password"));
         // The suggest button draws the next one from the same generator.
         const QString second = RegisterController::suggest_username(QString(), expected);
