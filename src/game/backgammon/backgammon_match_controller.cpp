@@ -10,6 +10,8 @@
 #include "game/backgammon/backgammon_records.h"
 #include "game/backgammon/bg_dice_director.h"
 #include "match/dice_throw/dice_throw.h"
+#include "match/overlays/rules_popup.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -39,7 +41,7 @@ BackgammonMatchController::BackgammonMatchController(QQuickItem *parent) : Match
 
 void BackgammonMatchController::install()
 {
-    SceneRegistry::add(SCENE_PATH, SCENE_URL);
+    SceneRegistry::add(routes::BACKGAMMON_MATCH, SCENE_URL);
 }
 
 double BackgammonMatchController::_turn_seconds(const QJsonObject &state) { return turn_seconds(state); }
@@ -251,19 +253,7 @@ void BackgammonMatchController::_on_game_concluded(const QJsonObject &msg)
 
 void BackgammonMatchController::_open_rules()
 {
-    if (!SceneRegistry::exists(RULES_POPUP_PATH))
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
-        return;
-    QQmlComponent c(engine, SceneRegistry::url(RULES_POPUP_PATH));
-    QObject *popup = c.create(qmlContext(this));
-    if (!popup)
-        return;
-    if (auto *item = qobject_cast<QQuickItem *>(popup))
-        item->setParentItem(_overlays ? _overlays.data() : this);
-    popup->setParent(this);
-    QMetaObject::invokeMethod(popup, "open", Q_ARG(QObject *, this), Q_ARG(QString, QStringLiteral("backgammon")));
+    RulesPopup::open(_overlays ? _overlays.data() : this, RulesPopup::GAME_BACKGAMMON);
 }
 
 void BackgammonMatchController::_on_match_exit()

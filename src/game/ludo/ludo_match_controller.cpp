@@ -9,6 +9,7 @@
 #include "match/dice_throw/dice_throw.h"
 #include "match/gem_actions_config.h"
 #include "match/ludo_power_catalog.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
 
@@ -626,7 +627,7 @@ namespace {
 // The classic ludo match scene under its packaged path.
 void register_ludo_scenes()
 {
-    SceneRegistry::add(QStringLiteral("scenes/game/ludo/ludo_match"),
+    SceneRegistry::add(routes::LUDO_MATCH,
                        QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Ludo/LudoMatch.qml")));
 }
 } // namespace

@@ -18,6 +18,7 @@
 #include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/fx/screen_fx.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_parts.h"
@@ -322,7 +323,7 @@ void MatchControllerBase::_refresh_power_pickup_icons()
 
 void MatchControllerBase::open_power_pickup_picker()
 {
-    QQuickItem *picker = spawn_scene(POWER_PICKUP_PICKER_SCENE, _overlays ? _overlays.data() : this);
+    QQuickItem *picker = spawn_scene(routes::POWER_PICKUP_PICKER, _overlays ? _overlays.data() : this);
     if (!picker)
         return;
     UiParts::connect_signal(picker, "picked(QString)", this, [this] { _refresh_power_pickup_icons(); });
@@ -379,7 +380,7 @@ void MatchControllerBase::_update_gem_buy_button(int inventory_count, int buys_u
 
 void MatchControllerBase::on_buy_clicked()
 {
-    QQuickItem *popup = spawn_scene(BUY_POWER_POPUP_SCENE, _overlays ? _overlays.data() : this);
+    QQuickItem *popup = spawn_scene(routes::BUY_POWER_POPUP, _overlays ? _overlays.data() : this);
     if (!popup)
         return;
     if (popup->metaObject()->indexOfSignal("power_chosen(int)") >= 0)

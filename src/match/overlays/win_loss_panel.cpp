@@ -13,6 +13,7 @@
 #include "match/overlays/social_league.h"
 #include "shared/ui/amount_format.h"
 #include "shared/ui/fx/screen_fx.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
@@ -473,5 +474,5 @@ void WinLossPanel::_on_continue_pressed()
             gm->Backgammon->leave();
         }
     }
-    SceneRouter::go(this, RewardPopup::HOME_SCENE);
+    SceneRouter::go(this, routes::HOME);
 }

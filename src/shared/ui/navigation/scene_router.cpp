@@ -54,6 +54,17 @@ struct Blocked
     }
 };
 
+// A scene shown on another layer (a dialog, a part of a match) is never swapped in as the screen.
+bool shown_as_screen(const QString &path)
+{
+    const QString layer = SceneRegistry::layer(path);
+    if (layer == SceneRegistry::screen_layer())
+        return true;
+    qWarning("SceneRouter: %s is no screen (it is shown on %s)", qPrintable(path),
+             layer.isEmpty() ? "its opener" : qPrintable(layer));
+    return false;
+}
+
 // The QML engine behind the screens: that of the first of these made by QML.
 QQmlEngine *engine_for(QObject *a, QObject *b, QQuickWindow *window)
 {
@@ -193,7 +204,7 @@ QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepa
 
     // 6. Start loading the next screen on the loader thread.
     const QUrl url = SceneRegistry::url(path);
-    const bool found = SceneRegistry::url_exists(url);
+    const bool found = SceneRegistry::url_exists(url) && shown_as_screen(path);
     std::unique_ptr<QQmlComponent> loader;
     if (found)
         loader = std::make_unique<QQmlComponent>(engine, url, QQmlComponent::Asynchronous);
@@ -343,6 +354,8 @@ bool SceneRouter::change_scene(QObject *tree, const QString &path)
         qWarning("SceneRouter: screen %s not found", qPrintable(path));
         return false;
     }
+    if (!shown_as_screen(path))
+        return false;
     QQmlComponent scene(engine, url, QQmlComponent::PreferSynchronous);
     if (!scene.isReady()) {
         qWarning("SceneRouter: cannot load %s: %s", qPrintable(path), qPrintable(scene.errorString()));
