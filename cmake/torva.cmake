@@ -1,5 +1,27 @@
 # Shared build helpers.
 
+include(${CMAKE_CURRENT_LIST_DIR}/torva_art.cmake)
+
+# Linking: lld links the test executables in a fraction of the time and memory of GNU ld.
+# Debug info stays in .dwo files beside the objects (-gsplit-dwarf) instead of being copied
+# into every executable that links them; gdb finds it there.
+option(TORVA_LLD "Link with lld (Debian package lld)" ON)
+if(TORVA_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TORVA_HAS_LLD)
+  if(NOT TORVA_HAS_LLD)
+    message(FATAL_ERROR "lld is missing: install the Debian package lld (tools/debian-packages.txt), "
+                        "or configure with -DTORVA_LLD=OFF for the default linker")
+  endif()
+  add_link_options(-fuse-ld=lld)
+endif()
+add_compile_options($<$<CONFIG:Debug>:-gsplit-dwarf>)
+if(TORVA_LLD)
+  # GCC writes name tables for split debug info; lld turns them into gdb's index (and does
+  # not copy them whole into each executable).
+  add_link_options($<$<CONFIG:Debug>:-Wl,--gdb-index>)
+endif()
+
 set(TORVA_FLAVOUR "local" CACHE STRING "Build flavour feature tag: local, dev or prod")
 set_property(CACHE TORVA_FLAVOUR PROPERTY STRINGS local dev prod)
 set(TORVA_PROD_API_HOST "api.torva.example" CACHE STRING "Production backend host")
@@ -54,21 +76,58 @@ function(torva_library target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# torva_tests(LIBS ...): one QtTest executable per test_*.cpp in the calling folder.
+# torva_test_executable(<exe> <source> LIBS <libs...> [SOURCES <extra sources...>]): one
+# QtTest executable on the test support.
+function(torva_test_executable exe src)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(${exe} ${src} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE Qt6::Test torva_test_support ${ARG_LIBS})
+  target_compile_options(${exe} PRIVATE -Wall -Wextra)
+endfunction()
+
+# The ctest name of a test source: its folder below tests/ and its name, joined by "_"
+# (tests/match/powers/test_power_slot.cpp is match_powers_test_power_slot).
+function(torva_test_name out src)
+  get_filename_component(name ${src} NAME_WE)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix ${rel})
+  set(${out} ${prefix}_${name} PARENT_SCOPE)
+endfunction()
+
+# torva_tests(LIBS ... [ENV ...] [SOURCES ...]): one QtTest executable per test_*.cpp in the
+# calling folder, run offscreen on the software renderer. SOURCES are added to each.
 function(torva_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV;SOURCES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   foreach(src IN LISTS tests)
-    get_filename_component(name ${src} NAME_WE)
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    string(REPLACE "/" "_" prefix ${rel})
-    set(exe ${prefix}_${name})
-    add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE Qt6::Test torva_test_support ${ARG_LIBS})
-    target_compile_options(${exe} PRIVATE -Wall -Wextra)
+    torva_test_name(exe ${src})
+    torva_test_executable(${exe} ${src} LIBS ${ARG_LIBS} SOURCES ${ARG_SOURCES})
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;${ARG_ENV}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# torva_gpu_tests(LIBS ... [SCREEN <WxHxD>] [SOURCES ...]): one QtTest executable per
+# gpu_test_*.cpp in the calling folder, for what needs the GPU pipeline (shaders,
+# particles, custom geometry, grabbing the window). Each runs on an Xvfb of its own that
+# tools/with_xvfb.sh starts and ends, with Mesa's OpenGL, one at a time (resource lock
+# "xvfb"). SCREEN is the Xvfb screen (default 1280x1024x24).
+function(torva_gpu_tests)
+  cmake_parse_arguments(ARG "" "SCREEN" "LIBS;SOURCES" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1280x1024x24)
+  endif()
+  find_program(TORVA_XVFB Xvfb REQUIRED)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gpu_test_*.cpp)
+  foreach(src IN LISTS tests)
+    torva_test_name(exe ${src})
+    torva_test_executable(${exe} ${src} LIBS ${ARG_LIBS} SOURCES ${ARG_SOURCES})
+    add_test(NAME ${exe} COMMAND bash ${CMAKE_SOURCE_DIR}/tools/with_xvfb.sh $<TARGET_FILE:${exe}>)
+    set_tests_properties(${exe} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=;QSG_RHI_BACKEND=opengl;TORVA_XVFB_SCREEN=${ARG_SCREEN}"
+      RESOURCE_LOCK xvfb
       TIMEOUT 300)
   endforeach()
 endfunction()
