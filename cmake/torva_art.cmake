@@ -49,7 +49,9 @@ function(torva_resources target name)
 endfunction()
 
 # torva_generated_art(<target> <generator>
-#     SOURCES <file>...        the generator's own sources; it is built as the executable <generator>
+#     [SOURCES <file>...]      the generator's own sources; it is built as the executable
+#                              <generator> (leave them out when <generator> is a target made
+#                              elsewhere, by a CMakeLists.txt of its own under tools/)
 #     OUTPUTS <path>...        every file it writes, as the resource path the app opens
 #                              (assets/ui/b/icons/icon_cup.png); each is packaged into <target>
 #     [ARGS <arg>...]          its command line; @OUT@ stands for its output folder, which
@@ -79,8 +81,8 @@ endfunction()
 function(torva_generated_art target generator)
   cmake_parse_arguments(ARG "OPTIMIZED;AUTOMOC" ""
     "SOURCES;OUTPUTS;ARGS;VERIFY;DEPENDS;LIBS;RCC_OPTIONS" ${ARGN})
-  if(NOT ARG_SOURCES OR NOT ARG_OUTPUTS)
-    message(FATAL_ERROR "torva_generated_art(${generator}): SOURCES and OUTPUTS are required")
+  if(NOT ARG_OUTPUTS OR (NOT ARG_SOURCES AND NOT TARGET ${generator}))
+    message(FATAL_ERROR "torva_generated_art(${generator}): OUTPUTS, and SOURCES or a target of that name, are required")
   endif()
   if(NOT ARG_LIBS)
     set(ARG_LIBS Qt6::Gui)
@@ -90,16 +92,18 @@ function(torva_generated_art target generator)
   endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/generated/${generator})
 
-  add_executable(${generator} ${ARG_SOURCES})
-  target_include_directories(${generator} PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${generator} PRIVATE ${ARG_LIBS})
-  target_compile_options(${generator} PRIVATE -Wall -Wextra)
-  if(ARG_OPTIMIZED)
-    target_compile_options(${generator} PRIVATE -O2)
-  endif()
-  set_target_properties(${generator} PROPERTIES AUTORCC OFF AUTOUIC OFF)
-  if(NOT ARG_AUTOMOC)
-    set_target_properties(${generator} PROPERTIES AUTOMOC OFF)
+  if(ARG_SOURCES)
+    add_executable(${generator} ${ARG_SOURCES})
+    target_include_directories(${generator} PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${generator} PRIVATE ${ARG_LIBS})
+    target_compile_options(${generator} PRIVATE -Wall -Wextra)
+    if(ARG_OPTIMIZED)
+      target_compile_options(${generator} PRIVATE -O2)
+    endif()
+    set_target_properties(${generator} PROPERTIES AUTORCC OFF AUTOUIC OFF)
+    if(NOT ARG_AUTOMOC)
+      set_target_properties(${generator} PROPERTIES AUTOMOC OFF)
+    endif()
   endif()
 
   set(files)
