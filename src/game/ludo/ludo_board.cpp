@@ -88,6 +88,14 @@ QQuickItem *LudoBoard::power_overlay_container() const
     return UiParts::find_path(const_cast<LudoBoard *>(this), _power_overlay_container_path);
 }
 
+void LudoBoard::set_focus_tint(const QColor &c)
+{
+    if (_focus_tint == c)
+        return;
+    _focus_tint = c;
+    emit focus_tint_changed();
+}
+
 QQuickItem *LudoBoard::background() const
 {
     return UiParts::find_path(const_cast<LudoBoard *>(this), QStringLiteral("Background"));

@@ -15,11 +15,16 @@ SnlMatchControllerBase {
     objectName: "SnlMatch"
     width: 720
     height: 1280
+    overlays: overlays
+    dice: physical_dice
+    game_container: game_container
+    background: background
 
     // The arena; a ladder shot flares it.
-    MatchBackground { objectName: "Background"; arenaGame: "snakeLadder" }
+    MatchBackground { id: background; objectName: "Background"; arenaGame: "snakeLadder" }
 
     Item {
+        id: game_container
         objectName: "GameContainer"
         anchors.fill: parent
     }
@@ -104,15 +109,10 @@ SnlMatchControllerBase {
     }
 
     DiceThrow {
+        id: physical_dice
         objectName: "PhysicalDice"
         anchors.fill: parent
     }
 
-    Timer {
-        objectName: "AutoPilotTimer"
-        repeat: false
-        interval: 1000
-    }
-
-    MatchOverlays {}
+    MatchOverlays { id: overlays }
 }

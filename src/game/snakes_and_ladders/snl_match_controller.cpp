@@ -122,9 +122,9 @@ void SnlMatchController::_send_resign()
         _service->send_resignation();
 }
 
-QQuickItem *SnlMatchController::_resolve_local_panel() { return _seats ? _seats->local_panel() : nullptr; }
+PlayerPanel *SnlMatchController::_resolve_local_panel() { return _seats ? _seats->local_panel() : nullptr; }
 
-QQuickItem *SnlMatchController::_resolve_panel_by_sender_name(const QString &name)
+PlayerPanel *SnlMatchController::_resolve_panel_by_sender_name(const QString &name)
 {
     if (!_seats)
         return nullptr;
@@ -132,7 +132,7 @@ QQuickItem *SnlMatchController::_resolve_panel_by_sender_name(const QString &nam
     return found ? panel : nullptr;
 }
 
-QList<QQuickItem *> SnlMatchController::_emote_panels()
+QList<PlayerPanel *> SnlMatchController::_emote_panels()
 {
     return {_panel_top_left, _panel_top_right, _panel_bottom_left, _panel_bottom_right};
 }
@@ -321,13 +321,13 @@ void SnlMatchController::_update_gem_buy_from_state(const QJsonObject &state)
 void SnlMatchController::_show_wait()
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "show_wait");
+        _overlays->show_wait();
 }
 
 void SnlMatchController::_hide_wait()
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "hide_wait");
+        _overlays->hide_wait();
 }
 
 // --- Auto-pilot (debug builds) ---

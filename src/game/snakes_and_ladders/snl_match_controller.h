@@ -45,9 +45,9 @@ public:
     void _on_match_exit() override;
     void _send_resign() override;
     QString _match_game_type() const override { return MATCH_GAME_TYPE_SNL; }
-    QQuickItem *_resolve_local_panel() override;
-    QQuickItem *_resolve_panel_by_sender_name(const QString &name) override;
-    QList<QQuickItem *> _emote_panels() override;
+    PlayerPanel *_resolve_local_panel() override;
+    PlayerPanel *_resolve_panel_by_sender_name(const QString &name) override;
+    QList<PlayerPanel *> _emote_panels() override;
     QString _match_game_id() const override;
     const IPowerCatalog *_power_help_catalog() const override;
     QRectF board_top_row() override;

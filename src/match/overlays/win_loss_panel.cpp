@@ -79,9 +79,9 @@ void WinLossPanel::_ready()
                           "Hero", "HeroPortrait"})
         required_item(QString::fromLatin1(n));
     if (QQuickItem *b = part_item(QStringLiteral("ContinueBtn")))
-        UiParts::connect_click(b, this, SLOT(_on_continue_pressed()));
+        UiParts::on_click(b, this, [this] { _on_continue_pressed(); });
     if (QQuickItem *b = part_item(QStringLiteral("ReportBtn")))
-        UiParts::connect_click(b, this, SIGNAL(report_requested()));
+        UiParts::on_click(b, this, [this] { emit report_requested(); });
     if (QQuickItem *card = part_item(QStringLiteral("Card"))) {
         connect(card, &QQuickItem::xChanged, this, &WinLossPanel::place_hero);
         connect(card, &QQuickItem::yChanged, this, &WinLossPanel::place_hero);

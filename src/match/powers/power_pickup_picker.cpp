@@ -65,7 +65,7 @@ void PowerPickupPicker::_ready()
         UiParts::connect_signal(list.at(i), "pressed()", this, [this, i] { pick(i); });
     for (const char *name : {"CloseArea", "CloseButton"}) {
         if (QObject *button = required_part(QString::fromLatin1(name)))
-            UiParts::connect_click(button, this, SLOT(close()));
+            UiParts::on_click(button, this, [this] { close(); });
     }
     highlight(PowerPickupCatalog::index_of(PowerPickupCatalog::selected_key()));
 }
