@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -89,6 +90,55 @@ inline QString text(const QJsonValue &v, const QString &fallback = {})
 inline QString text(const QJsonObject &o, const QString &key, const QString &fallback = {})
 {
     return text(o.value(key), fallback);
+}
+
+// A value of a record handed over as variants (the QML-side maps): a text as it is, a
+// number or truth value in its written form, anything else (null, lists, maps) "".
+inline QString shown_text(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::QByteArray:
+        return v.toString();
+    default:
+        return {};
+    }
+}
+
+// A field that may come as a text, a number or a truth value: a text as it is, a number
+// as its whole number (held at qint64's ends), a truth value as "true" or "false"; else "".
+inline QString loose_text(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(whole64(v));
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return {};
+}
+
+// The same, with a number written in full (fractions kept).
+inline QString loose_text_exact(const QJsonValue &v)
+{
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 17);
+    return loose_text(v);
+}
+
+// A transport error record's message, else the record itself as compact JSON.
+inline QString error_text(const QJsonObject &error)
+{
+    const QString message = text(error, QStringLiteral("errorMessage"));
+    if (!message.isEmpty())
+        return message;
+    return QString::fromUtf8(QJsonDocument(error).toJson(QJsonDocument::Compact));
 }
 
 // A JSON boolean; anything else is the fallback.

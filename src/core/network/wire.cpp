@@ -130,15 +130,15 @@ qint64 Wire::_to_int(const QJsonValue &value)
 
 qint64 Wire::as_int(const QJsonObject &data, const QString &key, qint64 fallback)
 {
-    return JsonRead::whole64_or_text(data.value(key), fallback);
+    const QJsonValue v = data.value(key);
+    if (v.isUndefined() || v.isNull())
+        return fallback;
+    return _to_int(v);
 }
 
 int Wire::as_whole(const QJsonObject &data, const QString &key, int fallback)
 {
-    const QJsonValue v = data.value(key);
-    if (!v.isString() && !(v.isDouble() && std::isfinite(v.toDouble())))
-        return fallback;
-    return JsonRead::clamp_int(JsonRead::whole64_or_text(v, fallback));
+    return JsonRead::clamp_int(as_int(data, key, fallback));
 }
 
 QString Wire::as_str(const QJsonObject &data, const QString &key, const QString &fallback)

@@ -1,5 +1,7 @@
 #include "core/services/bug_report_service.h"
 
+#include "core/json_read.h"
+
 #include "core/app_info.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_version_check.h"
@@ -29,11 +31,6 @@ std::function<QString(const QString &)> BugReportService::game_id_lookup;
 
 namespace {
 
-QString text_of(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
-
 // Empty texts become null, so the null removal leaves the member out.
 QJsonValue optional_text(const QString &s)
 {
@@ -59,7 +56,7 @@ QJsonArray turns_of(const QVariantList &turns)
     QJsonArray out;
     for (const QVariant &t : turns) {
         const QVariantMap m = t.toMap();
-        out.append(QJsonObject{{"role", text_of(m.value("Role"))}, {"text", text_of(m.value("Text"))}});
+        out.append(QJsonObject{{"role", JsonRead::shown_text(m.value("Role"))}, {"text", JsonRead::shown_text(m.value("Text"))}});
     }
     return out;
 }
@@ -182,13 +179,13 @@ QJsonObject BugReportService::_build_context(const QVariantMap &seed, bool full)
     QJsonObject context;
     const bool in_match = seed.value("InMatch").toBool();
     if (in_match) {
-        context.insert("game", QJsonObject{{"gameId", optional_text(text_of(seed.value("GameId")))},
-                                           {"gameType", optional_text(text_of(seed.value("GameType")))},
-                                           {"gameTypeDisplay", optional_text(text_of(seed.value("GameTypeName")))},
-                                           {"opponentId", optional_text(text_of(seed.value("OpponentId")))},
-                                           {"opponentName", optional_text(text_of(seed.value("OpponentName")))},
-                                           {"localRole", optional_text(text_of(seed.value("LocalRole")))},
-                                           {"currentTurn", optional_text(text_of(seed.value("CurrentTurn")))}});
+        context.insert("game", QJsonObject{{"gameId", optional_text(JsonRead::shown_text(seed.value("GameId")))},
+                                           {"gameType", optional_text(JsonRead::shown_text(seed.value("GameType")))},
+                                           {"gameTypeDisplay", optional_text(JsonRead::shown_text(seed.value("GameTypeName")))},
+                                           {"opponentId", optional_text(JsonRead::shown_text(seed.value("OpponentId")))},
+                                           {"opponentName", optional_text(JsonRead::shown_text(seed.value("OpponentName")))},
+                                           {"localRole", optional_text(JsonRead::shown_text(seed.value("LocalRole")))},
+                                           {"currentTurn", optional_text(JsonRead::shown_text(seed.value("CurrentTurn")))}});
     }
     context.insert("app", QJsonObject{{"version", AppInfo::version()},
                                       {"serverVersion", optional_text(_net ? _net->server_version() : QString())},
@@ -205,7 +202,7 @@ QJsonObject BugReportService::_build_context(const QVariantMap &seed, bool full)
                                                {"username", optional_text(_session ? _session->username : QString())},
                                                {"email", optional_text(_session ? _session->email : QString())},
                                                {"isGuest", _session && _session->is_guest}});
-        const QString state = text_of(seed.value("SerializedState"));
+        const QString state = JsonRead::shown_text(seed.value("SerializedState"));
         if (in_match && !state.isEmpty())
             context.insert("gameState", state);
     }
@@ -219,17 +216,17 @@ QJsonObject BugReportService::report_body(int kind, int severity, const QString 
                      {"env", AppInfo::has_feature(QStringLiteral("prod")) ? "production" : "dev"},
                      {"kind", kind_name(kind)},
                      {"severity", severity_name(severity)},
-                     {"area", text_of(seed.value("Area"))},
+                     {"area", JsonRead::shown_text(seed.value("Area"))},
                      {"description", description},
                      {"context", _build_context(seed, true)}};
     if (!ai_result.isEmpty()) {
-        body.insert("aiResult", QJsonObject{{"model", optional_text(text_of(ai_result.value("Model")))},
-                                            {"language", optional_text(text_of(ai_result.value("Language")))},
-                                            {"titleEn", optional_text(text_of(ai_result.value("TitleEn")))},
-                                            {"summaryEn", optional_text(text_of(ai_result.value("SummaryEn")))},
-                                            {"descriptionEn", optional_text(text_of(ai_result.value("DescriptionEn")))},
-                                            {"type", optional_text(text_of(ai_result.value("Type")))},
-                                            {"priority", optional_text(text_of(ai_result.value("Priority")))},
+        body.insert("aiResult", QJsonObject{{"model", optional_text(JsonRead::shown_text(ai_result.value("Model")))},
+                                            {"language", optional_text(JsonRead::shown_text(ai_result.value("Language")))},
+                                            {"titleEn", optional_text(JsonRead::shown_text(ai_result.value("TitleEn")))},
+                                            {"summaryEn", optional_text(JsonRead::shown_text(ai_result.value("SummaryEn")))},
+                                            {"descriptionEn", optional_text(JsonRead::shown_text(ai_result.value("DescriptionEn")))},
+                                            {"type", optional_text(JsonRead::shown_text(ai_result.value("Type")))},
+                                            {"priority", optional_text(JsonRead::shown_text(ai_result.value("Priority")))},
                                             {"clarifyingQuestions", as_received(ai_result.value("ClarifyingQuestions"))},
                                             {"confidence", as_received(ai_result.value("Confidence"))}});
     }
@@ -245,7 +242,7 @@ QJsonObject BugReportService::assist_body(const QVariantList &history, int kind,
                      {"env", AppInfo::has_feature(QStringLiteral("prod")) ? "production" : "dev"},
                      {"kind", kind_name(kind)},
                      {"severity", severity_name(severity)},
-                     {"area", text_of(seed.value("Area"))},
+                     {"area", JsonRead::shown_text(seed.value("Area"))},
                      {"context", _build_context(seed, false)},
                      {"history", turns_of(history)},
                      {"roundsUsed", rounds_used}};

@@ -146,7 +146,7 @@ LudoMatchController {
 
     LudoPowersFx {
         id: powers_fx
-        under_path: "GameContainer"
+        under: game_container
     }
 
     DiceThrow {

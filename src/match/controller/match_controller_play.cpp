@@ -9,6 +9,7 @@
 #include "core/services/emote_net_service.h"
 #include "core/services/game_service_base.h"
 #include "core/services/player_state.h"
+#include "core/json_read.h"
 #include "core/network/wire.h"
 #include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/dice_throw.h"
@@ -350,7 +351,7 @@ void MatchControllerBase::on_gem_action(const QJsonObject &msg)
         if (PlayerState *state = gm ? gm->PlayerState : nullptr) {
             const qint64 coins = Wire::as_int(state->balance, QStringLiteral("Coins"));
             const qint64 have = Wire::as_int(state->balance, QStringLiteral("Gems"));
-            state->apply_balance(coins, std::max<qint64>(0, have - std::max<qint64>(0, spent)));
+            state->apply_balance(coins, std::max<qint64>(0, JsonRead::sum(have, -std::max<qint64>(0, spent))));
         }
     }
 }

@@ -351,7 +351,8 @@ private slots:
         QVERIFY(!match->is_auto_pilot_on());
         QCOMPARE(match->pilot_on, 0);
         QMetaObject::invokeMethod(UiParts::find_unique(match, "AutoPilotTimer"), "start");
-        QVERIFY(TestLoop::wait_for([&] { return match->ticks == 1; }));
+        // The timer runs on the app's clock, which the test steps.
+        QVERIFY(TestLoop::step_until([&] { return match->ticks == 1; }, 2.0));
     }
 
     void auto_pilot_in_a_debug_build()

@@ -30,9 +30,9 @@ class TwoSeatMatch : public MatchSceneBase
 public:
     explicit TwoSeatMatch(QQuickItem *parent = nullptr) : MatchSceneBase(parent) {}
 
+    // Before the base completes: a scene shown as it completes starts at once.
     void componentComplete() override
     {
-        MatchSceneBase::componentComplete();
         set_overlays(qobject_cast<MatchOverlays *>(UiParts::find_unique(this, QStringLiteral("Overlays"))));
         set_dice(qobject_cast<DiceThrowBase *>(UiParts::find_unique(this, QStringLiteral("PhysicalDice"))));
         set_game_container(UiParts::find_path(this, QStringLiteral("GameContainer")));
@@ -41,6 +41,7 @@ public:
         set_button_power_help(qobject_cast<UiButton *>(UiParts::find_unique(this, QStringLiteral("ButtonPowerHelp"))));
         set_auto_pilot_toggle(qobject_cast<SliderToggle *>(UiParts::find_unique(this, QStringLiteral("AutoPilotToggle"))));
         set_auto_pilot_row(UiParts::find_item(this, QStringLiteral("AutoPilotRow")));
+        MatchSceneBase::componentComplete();
     }
 
     int ready_calls = 0;
