@@ -29,12 +29,13 @@ SnlPowerDraftBase {
         spacing: 24
 
         Repeater {
-            model: 3
+            model: root.card_slots
             delegate: Item {
                 id: card
                 required property int index
+                readonly property var entry: index < root.cards.length ? root.cards[index] : null
                 objectName: "Card" + index
-                signal clicked()
+                visible: entry !== null
                 width: 200; height: 430
                 Rectangle {
                     anchors.fill: parent
@@ -52,12 +53,14 @@ SnlPowerDraftBase {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 110; height: 110
                         fillMode: Image.PreserveAspectFit
+                        source: card.entry ? card.entry.icon : ""
                     }
                     UiLabel {
                         objectName: "Name"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         textFormat: Text.PlainText
+                        text: card.entry ? card.entry.name : ""
                         font.pixelSize: 28
                         color: "#FFFFFF"
                     }
@@ -67,13 +70,14 @@ SnlPowerDraftBase {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         textFormat: Text.PlainText
+                        text: card.entry ? card.entry.description : ""
                         maximumLineCount: 6
                         elide: Text.ElideRight
                         font.pixelSize: 15
                         color: "#C9CCE0"
                     }
                 }
-                TapHandler { onTapped: card.clicked() }
+                TapHandler { onTapped: root.press_card(card.index) }
             }
         }
     }

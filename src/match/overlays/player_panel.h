@@ -127,17 +127,17 @@ public:
     Q_INVOKABLE virtual void set_chat_side(int side);
     // Slot i shows icons[i] tinted tints[i]; a missing or null icon leaves it empty.
     virtual void render_inventory(const QList<QImage> &icons, const QList<QColor> &tints);
-    Q_INVOKABLE void set_inventory_interactive(bool interactive);
-    // The gain roulette on an inline slot; ends at once without the inline row.
+    Q_INVOKABLE virtual void set_inventory_interactive(bool interactive);
     // The development harness's buttons (only when the card's scene runs by itself).
     Q_INVOKABLE void harness_action(int index);
     bool harness_on() const { return _harness; }
     QStringList harness_actions() const;
+    // The gain roulette on an inline slot; ends at once without the inline row.
     QCoro::Task<> play_power_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon, QColor final_tint);
     Q_INVOKABLE void set_slot_selected(int slot_index, bool selected);
-    Q_INVOKABLE void clear_slot_selection();
-    Q_INVOKABLE void set_slot_targetable(int slot_index, bool on);
-    Q_INVOKABLE void clear_slot_targetable();
+    Q_INVOKABLE virtual void clear_slot_selection();
+    Q_INVOKABLE virtual void set_slot_targetable(int slot_index, bool on);
+    Q_INVOKABLE virtual void clear_slot_targetable();
     Q_INVOKABLE PowerSlot *get_power_slot(int slot_index) const;
     Q_INVOKABLE LocalPowerDock *get_power_dock() const;
     Q_INVOKABLE virtual void set_dimmed(bool dimmed);
@@ -158,7 +158,7 @@ public:
     Q_INVOKABLE void set_reserve_time(double remaining);
     Q_INVOKABLE virtual void stop_turn();
     Q_INVOKABLE virtual void show_chat_bubble(const QString &message, double seconds = 3.0);
-    Q_INVOKABLE void set_targetable(bool on);
+    Q_INVOKABLE virtual void set_targetable(bool on);
     Q_INVOKABLE void set_emote_tap_enabled(bool on);
     // The taps of the two catchers (the scene's mouse areas call them).
     Q_INVOKABLE void target_pressed();
