@@ -203,10 +203,9 @@ void PowersFx::burst(QPointF pos, const QString &texture, QVector4D colour, int 
                                {QStringLiteral("speed_max"), speed.y()}, {QStringLiteral("size_min"), size.x() * w},
                                {QStringLiteral("size_max"), size.y() * w}, {QStringLiteral("life"), life},
                                {QStringLiteral("gravity"), gravity}, {QStringLiteral("direction"), direction},
-                               {QStringLiteral("spread"), spread}});
+                               {QStringLiteral("spread"), spread}, {QStringLiteral("burst_at_start"), true}});
     if (!p)
         return;
-    QMetaObject::invokeMethod(p, "burst_now", Qt::QueuedConnection);
     free_later(p, life + 0.4);
 }
 

@@ -9,8 +9,8 @@
 #include "shared/catalog/dice_theme_settings.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/fx/fx_emitters.h"
 #include "shared/ui/fx/screen_fx.h"
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -517,16 +517,19 @@ void DiceThrowModal::spawn_puff(bool lucky)
     if (!engine || !row)
         return;
     QQmlComponent c(engine, QUrl(PUFF_URL), QQmlComponent::PreferSynchronous);
-    auto *puff = qobject_cast<QQuickItem *>(c.create(qmlContext(this)));
-    if (!puff)
+    QObject *made = c.create(qmlContext(this));
+    auto *puff = qobject_cast<FxEmitter *>(made);
+    if (!puff) {
+        delete made;
         return;
+    }
     QQmlEngine::setObjectOwnership(puff, QQmlEngine::CppOwnership);
     puff->setParent(this);
     puff->setParentItem(this);
     // A throwaway puff this modal made: its variant is chosen as it is made.
-    puff->setProperty("variant", _last_puff);
+    puff->set_variant(_last_puff);
     puff->setPosition(mapFromItem(row, QPointF(row->width() / 2, row->height() / 2)));
-    SceneHooks::call(puff, "play");
+    puff->restart_emission();
     QPointer<QQuickItem> p(puff);
     Tween::create(this)->pause(0.8)->on_finished([p] {
         if (p)

@@ -222,9 +222,9 @@ void RulesPopup::_ready()
     if (QQuickItem *b = part_item(QStringLiteral("CloseButton")))
         UiParts::on_click(b, this, [this] { close(); });
     if (QQuickItem *b = part_item(QStringLiteral("RulesTabButton")))
-        UiParts::connect_signal(b, "pressed()", this, [this] { set_powers_tab(false); });
+        UiParts::on_click(b, this, [this] { set_powers_tab(false); });
     if (QQuickItem *b = part_item(QStringLiteral("PowersTabButton")))
-        UiParts::connect_signal(b, "pressed()", this, [this] { set_powers_tab(true); });
+        UiParts::on_click(b, this, [this] { set_powers_tab(true); });
     forceActiveFocus();
     render();
 }
