@@ -45,12 +45,12 @@ int turns_since_power(const QJsonObject &seat)
 
 int gem_power_buys_used(const QJsonObject &seat)
 {
-    return JsonRead::whole(seat, QStringLiteral("GemPowerBuysUsed"));
+    return std::max(0, JsonRead::whole(seat, QStringLiteral("GemPowerBuysUsed")));
 }
 
 int gem_rethrows_used(const QJsonObject &seat)
 {
-    return JsonRead::whole(seat, QStringLiteral("GemRethrowsUsed"));
+    return std::max(0, JsonRead::whole(seat, QStringLiteral("GemRethrowsUsed")));
 }
 
 } // namespace SeatFields

@@ -19,7 +19,8 @@ QList<int> power_types(const QJsonObject &seat);
 bool has_shield(const QJsonObject &seat);
 bool is_frozen(const QJsonObject &seat);
 bool has_won(const QJsonObject &seat);
-// Turns since the last power gained; a negative count reads 0.
+// The counts: a negative count reads 0.
+// Turns since the last power gained.
 int turns_since_power(const QJsonObject &seat);
 int gem_power_buys_used(const QJsonObject &seat);
 int gem_rethrows_used(const QJsonObject &seat);
