@@ -27,7 +27,7 @@ Item {
 
     function burst_now() { emitter.burst(root.count) }
     // After its maker has placed it.
-    Component.onCompleted: if (burst_at_start) Qt.callLater(burst_now)
+    Timer { interval: 0; running: root.burst_at_start; onTriggered: root.burst_now() }
 
     ParticleSystem { id: system; objectName: "Particles" }
 

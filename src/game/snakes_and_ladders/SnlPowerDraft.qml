@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Torva.Game.Snakes
 import Torva.Ui
@@ -33,8 +35,8 @@ SnlPowerDraftBase {
             delegate: Item {
                 id: card
                 required property int index
-                readonly property var entry: index < root.cards.length ? root.cards[index] : null
-                objectName: "Card" + index
+                readonly property var entry: card.index < root.cards.length ? root.cards[card.index] : null
+                objectName: "Card" + card.index
                 visible: entry !== null
                 width: 200; height: 430
                 Rectangle {
