@@ -54,6 +54,39 @@ inline int whole(const QJsonValue &v, int fallback = 0)
     return clamp_int(whole64(v, fallback));
 }
 
+// A number handed over as a variant (a record already turned into QVariantMaps): a
+// number, or a numeric text as the variant reads it, truncated and held at qint64's
+// ends; anything else (NaN, infinity, no number) is the fallback.
+inline qint64 whole64_of(const QVariant &v, qint64 fallback = 0)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        return v.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong();
+        return u > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(u);
+    }
+    case QMetaType::QJsonValue:
+        return whole64(v.toJsonValue(), fallback);
+    default:
+        break;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return fallback;
+    return clamp64(std::trunc(d));
+}
+
+inline int whole_of(const QVariant &v, int fallback = 0)
+{
+    return clamp_int(whole64_of(v, fallback));
+}
+
 // A 64-bit field that may also come as decimal text (the socket envelope's times do).
 inline qint64 whole64_or_text(const QJsonValue &v, qint64 fallback = 0)
 {

@@ -37,6 +37,8 @@ class TestAbsurdNumbers : public QObject
 private slots:
     void readers_hold_the_field_width_data();
     void readers_hold_the_field_width();
+    void variants_hold_the_field_width_data();
+    void variants_hold_the_field_width();
     void sums_saturate_data();
     void sums_saturate();
     void seat_counts_read_once_data();
@@ -82,6 +84,34 @@ void TestAbsurdNumbers::readers_hold_the_field_width()
     QCOMPARE(Wire::as_whole(o, v, FALLBACK), JsonRead::clamp_int(wire));
     // The ludo reader is the same rule.
     QCOMPARE(LudoGameState::read_int(o.value(v), FALLBACK), as_int);
+}
+
+void TestAbsurdNumbers::variants_hold_the_field_width_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("as_int");      // JsonRead::whole_of, fallback 7
+    QTest::addColumn<qint64>("as_int64"); // JsonRead::whole64_of, fallback 7
+    QTest::newRow("1e300") << QVariant(1e300) << IMAX << LMAX;
+    QTest::newRow("-1e300") << QVariant(-1e300) << IMIN << LMIN;
+    QTest::newRow("2^63") << QVariant(9223372036854775808.0) << IMAX << LMAX;
+    QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN()) << FALLBACK << qint64(FALLBACK);
+    QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << FALLBACK << qint64(FALLBACK);
+    QTest::newRow("NaN as text") << QVariant(QStringLiteral("NaN")) << FALLBACK << qint64(FALLBACK);
+    QTest::newRow("1e300 as text") << QVariant(QStringLiteral("1e300")) << IMAX << LMAX;
+    QTest::newRow("largest unsigned") << QVariant(std::numeric_limits<qulonglong>::max()) << IMAX << LMAX;
+    QTest::newRow("INT_MIN - 1") << QVariant(qint64(-2147483649LL)) << IMIN << qint64(-2147483649LL);
+    QTest::newRow("fraction") << QVariant(-2.9) << -2 << qint64(-2);
+    QTest::newRow("text") << QVariant(QStringLiteral("12")) << 12 << qint64(12);
+    QTest::newRow("nothing") << QVariant() << FALLBACK << qint64(FALLBACK);
+}
+
+void TestAbsurdNumbers::variants_hold_the_field_width()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, as_int);
+    QFETCH(qint64, as_int64);
+    QCOMPARE(JsonRead::whole_of(value, FALLBACK), as_int);
+    QCOMPARE(JsonRead::whole64_of(value, FALLBACK), as_int64);
 }
 
 void TestAbsurdNumbers::sums_saturate_data()

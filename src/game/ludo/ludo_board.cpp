@@ -2,6 +2,7 @@
 
 #include "core/asset_resolver.h"
 #include "core/dev_flags.h"
+#include "core/json_read.h"
 #include "core/log.h"
 #include "game/ludo/ludo_cell.h"
 #include "game/ludo/ludo_cell_config.h"
@@ -321,7 +322,7 @@ void LudoBoard::render_power_cells(const QVariantList &cells)
     QSet<int> now;
     for (const QVariant &v : cells) {
         const QVariantMap m = v.toMap();
-        const int t = int(m.value(QStringLiteral("TrackIndex"), 0).toDouble());
+        const int t = JsonRead::whole_of(m.value(QStringLiteral("TrackIndex"), 0));
         tracks.append(t);
         now.insert(t);
     }
