@@ -37,6 +37,12 @@ QJsonValue optional_text(const QString &s)
     return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
 }
 
+// A field of a report's record as text, null when empty.
+QJsonValue optional_field(const QVariantMap &record, const char *key)
+{
+    return optional_text(JsonRead::shown_text(record.value(QLatin1String(key))));
+}
+
 QJsonValue as_received(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -179,13 +185,13 @@ QJsonObject BugReportService::_build_context(const QVariantMap &seed, bool full)
     QJsonObject context;
     const bool in_match = seed.value("InMatch").toBool();
     if (in_match) {
-        context.insert("game", QJsonObject{{"gameId", optional_text(JsonRead::shown_text(seed.value("GameId")))},
-                                           {"gameType", optional_text(JsonRead::shown_text(seed.value("GameType")))},
-                                           {"gameTypeDisplay", optional_text(JsonRead::shown_text(seed.value("GameTypeName")))},
-                                           {"opponentId", optional_text(JsonRead::shown_text(seed.value("OpponentId")))},
-                                           {"opponentName", optional_text(JsonRead::shown_text(seed.value("OpponentName")))},
-                                           {"localRole", optional_text(JsonRead::shown_text(seed.value("LocalRole")))},
-                                           {"currentTurn", optional_text(JsonRead::shown_text(seed.value("CurrentTurn")))}});
+        context.insert("game", QJsonObject{{"gameId", optional_field(seed, "GameId")},
+                                           {"gameType", optional_field(seed, "GameType")},
+                                           {"gameTypeDisplay", optional_field(seed, "GameTypeName")},
+                                           {"opponentId", optional_field(seed, "OpponentId")},
+                                           {"opponentName", optional_field(seed, "OpponentName")},
+                                           {"localRole", optional_field(seed, "LocalRole")},
+                                           {"currentTurn", optional_field(seed, "CurrentTurn")}});
     }
     context.insert("app", QJsonObject{{"version", AppInfo::version()},
                                       {"serverVersion", optional_text(_net ? _net->server_version() : QString())},
@@ -220,13 +226,13 @@ QJsonObject BugReportService::report_body(int kind, int severity, const QString 
                      {"description", description},
                      {"context", _build_context(seed, true)}};
     if (!ai_result.isEmpty()) {
-        body.insert("aiResult", QJsonObject{{"model", optional_text(JsonRead::shown_text(ai_result.value("Model")))},
-                                            {"language", optional_text(JsonRead::shown_text(ai_result.value("Language")))},
-                                            {"titleEn", optional_text(JsonRead::shown_text(ai_result.value("TitleEn")))},
-                                            {"summaryEn", optional_text(JsonRead::shown_text(ai_result.value("SummaryEn")))},
-                                            {"descriptionEn", optional_text(JsonRead::shown_text(ai_result.value("DescriptionEn")))},
-                                            {"type", optional_text(JsonRead::shown_text(ai_result.value("Type")))},
-                                            {"priority", optional_text(JsonRead::shown_text(ai_result.value("Priority")))},
+        body.insert("aiResult", QJsonObject{{"model", optional_field(ai_result, "Model")},
+                                            {"language", optional_field(ai_result, "Language")},
+                                            {"titleEn", optional_field(ai_result, "TitleEn")},
+                                            {"summaryEn", optional_field(ai_result, "SummaryEn")},
+                                            {"descriptionEn", optional_field(ai_result, "DescriptionEn")},
+                                            {"type", optional_field(ai_result, "Type")},
+                                            {"priority", optional_field(ai_result, "Priority")},
                                             {"clarifyingQuestions", as_received(ai_result.value("ClarifyingQuestions"))},
                                             {"confidence", as_received(ai_result.value("Confidence"))}});
     }
