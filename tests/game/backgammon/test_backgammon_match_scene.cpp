@@ -84,7 +84,7 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     auto *right = qobject_cast<PlayerPanel *>(UiParts::find_item(s.root, QStringLiteral("RightPanel")));
     QVERIFY(left && right);
     QCOMPARE(c->_resolve_local_panel(), right);
-    QCOMPARE(c->_emote_panels(), (QList<QQuickItem *>{left, right}));
+    QCOMPARE(c->_emote_panels(), (QList<PlayerPanel *>{left, right}));
 
     // Seats: the local White player on the right, the bot in Black on the left.
     QCOMPARE(right->player_id(), me);
