@@ -9,7 +9,7 @@
 #include "core/services/matchmaking_net_service.h"
 #include "core/services/player_state.h"
 #include "game/economy.h"
-#include "server/support/first_offered.h"
+#include "support/first_offered.h"
 #include "server/support/server_rig.h"
 #include "shared/catalog/emote_catalog.h"
 #include "singletons/game_manager.h"
@@ -250,10 +250,9 @@ private slots:
                     state = e.data.value("InitialGameState").toObject();
                 else if (e.type == MT::GAME_STATE_UPDATE)
                     state = e.data.value("GameState").toObject();
-            if (const std::optional<QJsonObject> m = FirstOffered::backgammon_move(state, ali.id)) {
-                QJsonObject intent = *m;
-                intent.insert("MoveTimestamp", Wire::now_ms());
-                b->send(MT::BACKGAMMON_GAME_MOVE, ali.id, intent);
+            if (const std::optional<FirstOffered::Press> p = FirstOffered::backgammon_press(state, ali.id)) {
+                const auto [type, data] = FirstOffered::frame(*p, QString(), ali.id, Wire::now_ms());
+                b->send(type, ali.id, data);
             }
         };
         QVERIFY(TestLoop::step_until([&] {

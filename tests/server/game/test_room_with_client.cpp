@@ -7,7 +7,7 @@
 #include "core/services/ludo_game_service.h"
 #include "core/services/snl_game_service.h"
 #include "game/game_room.h"
-#include "server/support/first_offered.h"
+#include "support/first_offered.h"
 #include "support/game_server_peer.h"
 #include "support/test_loop.h"
 
