@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct Totals
     bool measuring = false;
     qint64 intents = 0;            // answered while measuring
     qint64 updates = 0;            // state updates received while measuring (people's, bots' and passes)
+    qint64 update_bytes = 0;
     qint64 refused = 0;
     qint64 games_finished = 0;
     int playing = 0;               // clients in a game
@@ -83,6 +85,8 @@ private:
     void on_text(const QString &text)
     {
         const Wire::Envelope env = Wire::decode(text);
+        if (_totals.measuring && (env.type == MT::GAME_STATE_UPDATE || env.type == MT::LUDO_STATE_UPDATE || env.type == MT::SNL_STATE_UPDATE))
+            _totals.update_bytes += text.toUtf8().size();
         switch (env.type) {
         case MT::AUTHENTICATION_RESPONSE:
             if (env.data.value("Success").toBool())
@@ -181,6 +185,14 @@ double cpu_seconds(qint64 pid)
     if (fields.size() < 13)
         return -1.0;
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// This process's own CPU so far (the clients' side), in seconds.
+double own_cpu_seconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -291,12 +303,14 @@ void bench_local_service()
 
     totals.measuring = true;
     const double cpu_before = cpu_seconds(service.processId());
+    const double own_before = own_cpu_seconds();
     QElapsedTimer window;
     window.start();
     // Pings through the load, one every 100 ms, on their own socket.
     const std::vector<double> loaded_ping = pings(pinger, int(seconds * 10.0), 0.1);
     run_until([&] { return window.elapsed() >= seconds * 1000.0; }, seconds + 5.0);
     const double cpu = cpu_seconds(service.processId()) - cpu_before;
+    const double own = own_cpu_seconds() - own_before;
     const double wall = double(window.elapsed()) / 1000.0;
     totals.measuring = false;
 
@@ -309,16 +323,20 @@ void bench_local_service()
     const double p50 = percentile(totals.intent_ms, 0.5), p95 = percentile(totals.intent_ms, 0.95),
                  p99 = percentile(totals.intent_ms, 0.99);
     std::printf("local service: %d clients signed in and in a game in %.1f s; measured %.1f s\n", clients, sign_in_s, wall);
-    std::printf("  intents answered %lld (%.0f/s), state updates received %lld, refused %lld, games finished %lld\n",
-                qlonglong(totals.intents), double(totals.intents) / wall, qlonglong(totals.updates), qlonglong(totals.refused),
+    std::printf("  intents answered %lld (%.0f/s), state updates received %lld (%.1f kB each), refused %lld, games finished %lld\n",
+                qlonglong(totals.intents), double(totals.intents) / wall, qlonglong(totals.updates),
+                totals.updates ? double(totals.update_bytes) / double(totals.updates) / 1000.0 : 0.0, qlonglong(totals.refused),
                 qlonglong(totals.games_finished));
     std::printf("  bare ping to the idle service  p50 %.3f ms   p95 %.3f ms (%d rounds)\n", base, percentile(idle_ping, 0.95),
                 int(idle_ping.size()));
     std::printf("  bare ping under the load       p50 %.3f ms   p95 %.3f ms (%d rounds)\n", percentile(loaded_ping, 0.5),
                 percentile(loaded_ping, 0.95), int(loaded_ping.size()));
     std::printf("  intent -> state update         p50 %.3f ms   p95 %.3f ms   p99 %.3f ms\n", p50, p95, p99);
-    std::printf("  p95 / idle ping p50            %.2f   (goal <= 5)\n", base > 0 ? p95 / base : 0.0);
+    const double loaded = percentile(loaded_ping, 0.5);
+    std::printf("  p95 / ping p50, idle           %.2f   (goal <= 5)\n", base > 0 ? p95 / base : 0.0);
+    std::printf("  p95 / ping p50, under the load %.2f   (goal <= 5)\n", loaded > 0 ? p95 / loaded : 0.0);
     std::printf("  service CPU %.2f s over %.1f s (%.0f %% of a core): %.1f us per intent, %.1f us per state update\n", cpu, wall,
                 100.0 * cpu / wall, totals.intents ? 1e6 * cpu / double(totals.intents) : 0.0,
                 totals.updates ? 1e6 * cpu / double(totals.updates) : 0.0);
+    std::printf("  the clients' own CPU (this process) %.0f %% of a core\n", 100.0 * own / wall);
 }
