@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Ui.Dialogs
 import Torva.Match.Overlays
 
 // The pause menu. Behaviour: MatchMenu.
@@ -43,7 +44,14 @@ MatchMenuBase {
                 BButton { objectName: "PowerIconBtn"; text: "شکل جایزه‌ها"; width: parent.width; visible: false }
                 BButton { objectName: "ReportBtn"; text: "گزارش مشکل"; width: parent.width }
                 BButton { objectName: "LeaveBtn"; text: "بازگشت"; width: parent.width }
-                BButton { objectName: "ResignBtn"; text: "تسلیم"; width: parent.width }
+                BButton {
+                    id: resign
+                    objectName: "ResignBtn"
+                    text: "تسلیم"
+                    width: parent.width
+                    // Giving up is the menu's one choice that cannot be undone: the danger look.
+                    Component.onCompleted: DialogStyles.apply_button_style(resign, "danger")
+                }
             }
             BButton {
                 objectName: "CornerCloseBtn"
