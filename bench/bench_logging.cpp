@@ -58,7 +58,7 @@ void bench_logging()
         {},
         {},
     });
-    Log::set_record_sink([&](const QString &, const QString &, const LogProps &p) { records += p.size(); });
+    Log::set_record_sink([&](const QString &, const QString &, const LogProps &p, const QString &) { records += p.size(); });
     bench_print(QStringLiteral("Log.info, 4 props, breadcrumb and record sinks"), bench_ns(100000, log_four), bare);
     Log::clear_report_sink();
     Log::clear_record_sink();

@@ -60,12 +60,21 @@ function(torva_qml_dependencies out)
   set(${out} ${deps} PARENT_SCOPE)
 endfunction()
 
-# torva_library(<target> [QML_URI <uri>] [QML_FILES ...] [LIBS ...])
-# A static library made of every .cpp/.h in the calling folder (not below it). A QML
-# module's dependencies follow from LIBS (see torva_qml_dependencies).
+# torva_library(<target> [QML_URI <uri>] [QML_FILES ...] [LIBS ...] [SOURCES ...] [EXCLUDE ...])
+# A static library made of every .cpp/.h in the calling folder (not below it), or of the
+# files SOURCES names (paths below the calling folder); EXCLUDE leaves named files of the
+# folder to another target. A QML module's dependencies follow from LIBS (see
+# torva_qml_dependencies).
 function(torva_library target)
-  cmake_parse_arguments(ARG "" "QML_URI" "QML_FILES;RESOURCES;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "QML_URI" "QML_FILES;RESOURCES;LIBS;SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(ARG_QML_URI)
     torva_qml_dependencies(qml_deps ${ARG_LIBS})
     qt_add_library(${target} STATIC)

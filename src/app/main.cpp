@@ -1,45 +1,17 @@
+#include "app/app_start.h"
 #include "core/app_info.h"
-#include "core/dev_flags.h"
-#include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
-#include "core/log.h"
-#include "core/updates/asset_cache.h"
-#include "core/updates/patch_manager.h"
-#include "match/controller/match_controller_base.h"
-#include "game/backgammon/backgammon_match_controller.h"
-#include "match/match_scenes.h"
-#include "shared/ui/asset_url_interceptor.h"
-#include "shared/ui/navigation/back_navigation.h"
-#include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/keyboard_inset_manager.h"
-#include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
-#include "singletons/app_updater.h"
-#include "singletons/audio/audio_manager.h"
-#include "singletons/connection_status_manager.h"
-#include "singletons/game_manager.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Match_PowersPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
-#ifdef TORVA_HAS_DEV_SCREENS
-Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
-#endif
+#include <cstdlib>
 
 namespace {
 
@@ -76,6 +48,8 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
         scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonDice.qml");
     if (scene.isEmpty())
         return;
+    // The gallery's texts are on the first frame, so the fonts cannot wait for it.
+    UiFonts::load();
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     QQuickItem *host = UiLayers::find(window, UiLayers::SCREEN_HOST);
     if (!host)
@@ -104,57 +78,25 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    Log::install_console();
-    QGuiApplication::setApplicationName(QStringLiteral("torva"));
-    QGuiApplication::setOrganizationName(QStringLiteral("torva"));
-    QGuiApplication::setApplicationVersion(AppInfo::version());
-
-    // Start-up order of the application-wide services. The patch pack is mounted
-    // before anything reads a resource.
-    (new PatchManager(&app))->start();
-    (new AssetCache(&app))->start();
-    DevFlags::session_id(); // parse the switches once, before anything reads them
-    SeqLogger::start(&app); // the structured-log shipper, which starts the error-report client
-    UiFonts::load();
-    GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
-    AppUpdater::start(&app);
-    match_scenes::install(); // the game manager opens match scenes through their table
-    BackgammonMatchController::install();
-    MatchControllerBase::install(); // match notices and living scenes go through the controller
-
+    AppStart::start_services(app);
     QQmlApplicationEngine engine;
-    AssetUrlInterceptor::install(&engine);
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (window) {
-        UiLayers::install(window, &engine);
-        ScreenFx::start(window);
-        DialogManager::start(window);
-        KeyboardInsetManager::start(window);
-        BackNavigation::start(window);
-    }
+    QQuickWindow *window = AppStart::start_window(engine);
     open_gallery_if_asked(engine);
-    GameManager::Instance()->set_window(window);
-    ConnectionStatusManager::start(window);
 
-    // The start-up benchmark runs the client up to its first frame.
-    if (window && QCoreApplication::arguments().contains(QStringLiteral("--bench-first-frame")))
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+    // The start-up benchmarks: the client says when its first frame is on screen, and
+    // quits then (--bench-first-frame) or keeps running for a memory reading
+    // (--bench-resident).
+    const QStringList args = QCoreApplication::arguments();
+    const bool quit_at_first_frame = args.contains(QStringLiteral("--bench-first-frame"));
+    if (window && (quit_at_first_frame || args.contains(QStringLiteral("--bench-resident"))))
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [quit_at_first_frame] {
             std::printf("first-frame\n");
             std::fflush(stdout);
-            QCoreApplication::quit();
+            // Ends at once, so an instruction count of the run stops at the first frame.
+            if (quit_at_first_frame)
+                std::_Exit(0);
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    // The sounds (and the audio output) load right after the first frame, not before it.
-    if (window)
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&app] {
-            if (!AudioManager::Instance())
-                AudioManager::start(&app);
-        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    else
-        AudioManager::start(&app);
+    AppStart::start_after_first_frame(window);
     FrameTicker::Instance()->start_timer();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "core/asset_resolver.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
 #include <initializer_list>
@@ -56,8 +58,25 @@ bool AssetResolver::mirror_may_serve(const QString &logical)
     return is_picture(logical) || is_video(logical);
 }
 
+bool AssetResolver::climbs(const QString &path)
+{
+    for (const QStringView segment : QStringView(path).split(u'/'))
+        if (segment == u"..")
+            return true;
+    return false;
+}
+
+QString AssetResolver::file_in(const QString &folder, const QString &logical)
+{
+    const QString root = QDir::cleanPath(folder);
+    const QString file = QDir::cleanPath(root + u'/' + logical);
+    return file.startsWith(root + u'/') ? file : QString();
+}
+
 QString AssetResolver::logical(const QString &path)
 {
+    if (climbs(path))
+        return {};
     QString p = path;
     if (p.startsWith(QLatin1String("qrc:/")))
         p = p.mid(4);
@@ -77,6 +96,12 @@ QString AssetResolver::packaged(const QString &path)
 
 QString AssetResolver::resolve(const QString &path)
 {
+    // Would lead out of the packaged tree or a layer's folder (from a manifest or a
+    // server's text): nothing to read.
+    if (climbs(path)) {
+        qWarning().noquote() << QStringLiteral("AssetResolver: refused %1: it climbs out with \"..\"").arg(path);
+        return {};
+    }
     const QString l = logical(path);
     if (l.isEmpty())
         return path;
@@ -96,6 +121,8 @@ QString AssetResolver::resolve(const QString &path)
 QUrl AssetResolver::resolve_url(const QString &path)
 {
     const QString r = resolve(path);
+    if (r.isEmpty())
+        return {};
     if (r.startsWith(QLatin1String(":/")))
         return QUrl(QStringLiteral("qrc") + r);
     if (QFileInfo(r).isAbsolute())
@@ -107,7 +134,10 @@ QUrl AssetResolver::resolve_url(const QUrl &url)
 {
     if (url.scheme() != u"qrc")
         return url;
-    const QString l = logical(url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment));
+    const QString path = url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (climbs(path))
+        return resolve_url(path);
+    const QString l = logical(path);
     return l.isEmpty() ? url : resolve_url(l);
 }
 

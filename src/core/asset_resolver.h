@@ -19,12 +19,16 @@ public:
     using Layer = std::function<QString(const QString &logical)>;
 
     // "assets/ui/x.png" (or "scenes/...") for every accepted form; "" for a path outside
-    // the packaged tree.
+    // the packaged tree, and for one with a ".." segment.
     static QString logical(const QString &path);
+    // A path with a ".." segment, in any form: refused everywhere.
+    static bool climbs(const QString &path);
+    // folder/logical when it stays inside folder, else "". Layers answer through it.
+    static QString file_in(const QString &folder, const QString &logical);
     // ":/assets/ui/x.png": the packaged file of a logical path.
     static QString packaged(const QString &path);
 
-    // A path that QFile, QImage and the decoders open.
+    // A path that QFile, QImage and the decoders open; "" for a path with "..".
     static QString resolve(const QString &path);
     // The same as a URL ("qrc:/..." for packaged files, "file:" for installed ones).
     static QUrl resolve_url(const QString &path);

@@ -3,9 +3,10 @@
 #include "core/app_info.h"
 #include "core/build_config.h"
 #include "core/dev_flags.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 
 #include <QDebug>
+#include <QHostAddress>
 #include <QJsonValue>
 #include <QtGlobal>
 #include <cmath>
@@ -38,6 +39,26 @@ double port_value(const QJsonValue &v)
 }
 
 } // namespace
+
+bool Endpoints::is_loopback(const QUrl &url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool Endpoints::transport_allowed(const QUrl &url, bool local_tier_may_use_http)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    return is_loopback(url) || (local_tier_may_use_http && tier() == u"local");
+}
 
 QString Endpoints::origin_of(const QString &url)
 {
@@ -129,7 +150,7 @@ Endpoints::ServerEndpoint Endpoints::game_server(const QString &backend_base, co
                 ep.port = 443;
         } else {
             if (!address_set) {
-                const QString address = JsonText::exact(app_settings.value(QLatin1String("serverAddress"))).trimmed();
+                const QString address = JsonRead::loose_text_exact(app_settings.value(QLatin1String("serverAddress"))).trimmed();
                 if (!address.isEmpty())
                     ep.address = address;
             }

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // Where the client's peers are: the one reader of the TORVA_* variables, which it
 // weighs against the build flavour and the app settings. Every answer reads the
@@ -62,6 +63,12 @@ public:
     static bool log_collector_set();
     // The collector base from TORVA_SEQ_URL without trailing slashes, else the local one.
     static QString log_collector_base();
+
+    // 127.0.0.0/8, ::1 or "localhost".
+    static bool is_loopback(const QUrl &url);
+    // https; plain http only to loopback, or anywhere in the local tier when
+    // local_tier_may_use_http.
+    static bool transport_allowed(const QUrl &url, bool local_tier_may_use_http);
 
     // "scheme://host[:port]" of a URL.
     static QString origin_of(const QString &url);

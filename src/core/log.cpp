@@ -498,6 +498,9 @@ Q_NEVER_INLINE void Log::write(Level kind, const QString &message, const QVarian
 
     const LogProps clean = redact_props(props);
     const QString message_template = scrub_text(message);
+    const QString detail = type == QtCriticalMsg && !is_null_value(err)
+                               ? scrub_text(value_text(redact_value(QString(), err)))
+                               : QString();
 
     if (to_console || to_report) {
         const QString rendered = scrub_text(render(message_template, clean));
@@ -513,7 +516,6 @@ Q_NEVER_INLINE void Log::write(Level kind, const QString &message, const QVarian
         if (report.add_breadcrumb)
             report.add_breadcrumb(rendered, *level);
         if (type == QtCriticalMsg) {
-            const QString detail = is_null_value(err) ? QString() : scrub_text(value_text(redact_value(QString(), err)));
             if (!detail.isEmpty()) {
                 if (report.capture_exception)
                     report.capture_exception(rendered, detail, current_stack(2));
@@ -532,6 +534,6 @@ Q_NEVER_INLINE void Log::write(Level kind, const QString &message, const QVarian
         const QString correlation = CorrelationContext::current();
         if (!correlation.isEmpty())
             copy.set(QStringLiteral("CorrelationId"), correlation);
-        record(*level, message_template, copy);
+        record(*level, message_template, copy, detail);
     }
 }

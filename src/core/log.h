@@ -43,8 +43,9 @@ struct LogReportSink
     std::function<void(const QString &message, const QString &level)> capture_message;
     std::function<void(const QString &message, const QString &detail, const QVariantList &frames)> capture_exception;
 };
-using LogRecordSink =
-    std::function<void(const QString &level, const QString &message_template, const LogProps &props)>;
+// exception: the text of an Error's error value ("" when none was given).
+using LogRecordSink = std::function<void(const QString &level, const QString &message_template, const LogProps &props,
+                                         const QString &exception)>;
 
 // The logging facade: console line, breadcrumb, error event and structured record.
 class Log

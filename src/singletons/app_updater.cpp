@@ -92,14 +92,17 @@ QCoro::Task<> AppUpdater::android_update(QString apk_url)
     } else if (folder) {
         _downloading = true;
         QPointer<AppUpdater> self(this);
-        const StreamResult r = co_await StreamDownload::to_file(_nam, url, path, DOWNLOAD_TIMEOUT_SEC);
+        const StreamResult r = co_await StreamDownload::to_file(_nam, url, path, DOWNLOAD_TIMEOUT_SEC, max_apk_bytes);
         if (!self)
             co_return;
         _downloading = false;
         // Complete means every byte the server announced arrived.
-        ok = r.started && r.transport_error == 0 && !r.write_failed && r.status_ok() && r.complete() &&
+        ok = r.started && r.transport_error == 0 && !r.write_failed && !r.over_limit && r.status_ok() && r.complete() &&
              QFileInfo(path).isFile();
-        if (!ok) {
+        if (r.over_limit) {
+            Log::warn(QStringLiteral("[AppUpdater] APK larger than the cap of %1 bytes; not installed").arg(max_apk_bytes));
+            QFile::remove(path);
+        } else if (!ok) {
             Log::warn(QStringLiteral("[AppUpdater] APK download failed (%1, HTTP %2, %3 of %4 bytes)")
                           .arg(r.transport_error)
                           .arg(r.status)

@@ -17,6 +17,10 @@ public:
     static inline const QString ANDROID_PLUGIN = QStringLiteral("TorvaUpdater");
     static inline const QString APK_DEST = QStringLiteral("update/torva-update.apk");
     static constexpr double DOWNLOAD_TIMEOUT_SEC = 600.0;
+    // Far above any build of the app; an answer without a length stops here and is not
+    // installed.
+    static constexpr qint64 MAX_APK_BYTES = 512LL * 1024 * 1024;
+    qint64 max_apk_bytes = MAX_APK_BYTES;
 
     explicit AppUpdater(QObject *parent = nullptr);
     ~AppUpdater() override;

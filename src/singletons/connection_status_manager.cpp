@@ -56,6 +56,9 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
         _client = gm->Network;
     if (_client)
         _state_link = connect(_client, &NetworkClient::state_changed, this, &ConnectionStatusManager::_on_state_changed);
+    // The app starts the watcher after its first frame: an attempt already under way shows now.
+    if (_client && _client->state() != NetworkClient::DISCONNECTED)
+        _on_state_changed(NetworkClient::DISCONNECTED, _client->state());
 }
 
 ConnectionStatusManager::~ConnectionStatusManager()

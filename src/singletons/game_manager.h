@@ -248,6 +248,9 @@ private:
     bool _phase2_handled = false;
     // Grows at every sign-in and logout; a flow that finds it changed after a wait stops.
     quint64 _login_serial = 0;
+    // The login whose league and economy are in: the socket authenticates only then, as
+    // what the server pushes after it (session starts, restores) reads both.
+    quint64 _login_data_serial = 0;
     quint64 _ticker_id = 0;
 
     QSet<QString> _ended_games;

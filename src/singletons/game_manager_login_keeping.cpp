@@ -15,6 +15,9 @@
 
 QCoro::Task<> GameManager::_authenticate_connection()
 {
+    // Until this login's league and economy are in; their arrival authenticates.
+    if (_login_data_serial != _login_serial)
+        co_return;
     QPointer<GameManager> self(this);
     if (Session->is_token_expired()) {
         const bool renewed = co_await _renew_login();

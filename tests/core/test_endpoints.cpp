@@ -113,6 +113,34 @@ private slots:
         QTEST(ep.secure, "secure");
         QTEST(ep.fallbacks, "fallbacks");
     }
+
+    // Where plain http may carry what the client fetches or sends.
+    void transport_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("env");
+        QTest::addColumn<bool>("local_tier_may_use_http");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https anywhere") << "https://cdn.example/v.json" << "prod" << false << true;
+        QTest::newRow("http outside loopback, prod") << "http://cdn.example/v.json" << "prod" << true << false;
+        QTest::newRow("http outside loopback, dev") << "http://192.0.2.1/v.json" << "dev" << true << false;
+        QTest::newRow("http outside loopback, local tier") << "http://192.168.1.20:5810/v.json" << "local" << true << true;
+        QTest::newRow("local tier, loopback only") << "http://192.168.1.20/api" << "local" << false << false;
+        QTest::newRow("http to 127.0.0.2") << "http://127.0.0.2:9/v.json" << "prod" << false << true;
+        QTest::newRow("http to ::1") << "http://[::1]:9/api" << "prod" << false << true;
+        QTest::newRow("http to localhost") << "http://LOCALHOST:9/api" << "prod" << false << true;
+        QTest::newRow("a name that only begins like loopback") << "http://127.0.0.1.example/api" << "prod" << false << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/v.json" << "local" << true << false;
+        QTest::newRow("no host") << "https:///v.json" << "prod" << false << false;
+    }
+    void transport()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, env);
+        QFETCH(bool, local_tier_may_use_http);
+        set_env("TORVA_ENV", env);
+        QTEST(Endpoints::transport_allowed(QUrl(url), local_tier_may_use_http), "allowed");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEndpoints)

@@ -48,7 +48,7 @@ struct Sinks
                 frames = f;
             },
         });
-        Log::set_record_sink([this](const QString &l, const QString &t, const LogProps &p) {
+        Log::set_record_sink([this](const QString &l, const QString &t, const LogProps &p, const QString &) {
             records.push_back({l, t, p});
         });
     }

@@ -197,7 +197,7 @@ private slots:
         GmFixture f;
         QVERIFY(f.start());
         f.routes->economy = json(GEM_ACTIONS_ECONOMY);
-        f.routes->player(f.account->account_id).wallet.insert("gem", 8);
+        f.routes->set_wallet_value(f.account->account_id, "gem", 8);
         f.sign_in();
         QVERIFY(signed_in_with(f, f.routes->economy));
 

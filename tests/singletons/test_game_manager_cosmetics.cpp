@@ -15,7 +15,7 @@ class TestGameManagerCosmetics : public QObject
     Q_OBJECT
     GmFixture f;
 
-    BackendRoutes::Player &player() { return f.routes->player(f.account->account_id); }
+    QString me() const { return f.account->account_id; }
     std::vector<GameServerPeer::Frame> pushes() const { return f.server->frames_of(MessageType::UPDATE_COSMETICS); }
     static QStringList keys_of(const QList<CosmeticCatalog::DiceThemeRow> &rows)
     {
@@ -56,10 +56,10 @@ private slots:
                 rows.append(v);
         }
         f.routes->catalog_rows = rows;
-        player().inventory = {BackendRoutes::default_inventory_row("dice_pack_gold", 1),
-                              BackendRoutes::default_inventory_row("avatar_male_viking", 1),
-                              BackendRoutes::default_inventory_row("bead_ruby", 2)};
-        player().wallet.insert("gem", 1000);
+        f.routes->set_inventory(me(), {BackendRoutes::default_inventory_row("dice_pack_gold", 1),
+                                       BackendRoutes::default_inventory_row("avatar_male_viking", 1),
+                                       BackendRoutes::default_inventory_row("bead_ruby", 2)});
+        f.routes->set_wallet_value(me(), "gem", 1000);
 
         // Not signed in: nothing is asked.
         QVERIFY(TaskRunner::done(CosmeticCatalog::refresh_owned()));
@@ -85,7 +85,7 @@ private slots:
         // A purchase, then the caller's invalidated inventory: the announcement owns it.
         const QJsonObject bought = TaskRunner::run(f.gm->Catalog->purchase(CosmeticCatalog::store_item_of("dice_pack_green"))).value_or(QJsonObject{});
         QVERIFY(bought.value("ok").toBool());
-        QCOMPARE(player().wallet.value("gem").toInt(), 880);
+        QCOMPARE(f.routes->wallet(me()).value("gem").toInt(), 880);
         f.gm->Catalog->invalidate_store(CosmeticCatalog::STORE_FRIENDLY_ID);
         f.gm->User->invalidate_inventory();
         QVERIFY(TaskRunner::run(f.gm->User->get_inventory(false)).has_value());
@@ -157,7 +157,7 @@ private slots:
     // Nothing of one account survives its logout into the next sign-in.
     void logout_resets_the_account_state()
     {
-        player().inventory = {BackendRoutes::default_inventory_row("dice_pack_gold", 1)};
+        f.routes->set_inventory(me(), {BackendRoutes::default_inventory_row("dice_pack_gold", 1)});
         sign_in_and_authenticate();
         QVERIFY(TaskRunner::done(CosmeticCatalog::refresh_owned()));
         QVERIFY(CosmeticCatalog::is_owned("dice_pack_gold"));
@@ -197,11 +197,11 @@ private slots:
     {
         QCOMPARE(TaskRunner::run(CosmeticCatalog::persist_arenas()).value_or(QJsonObject{}).value("ok").toBool(), false);
         sign_in_and_authenticate();
-        player().settings_text = R"({"SfxVolume": 0.5})";
+        f.routes->set_settings_text(me(), R"({"SfxVolume": 0.5})");
         CosmeticCatalog::set_arena("snl", "amethyst");
         const QJsonObject r = TaskRunner::run(CosmeticCatalog::persist_arenas()).value_or(QJsonObject{});
         QVERIFY(r.value("ok").toBool());
-        const QJsonObject blob = QJsonDocument::fromJson(player().settings_text).object();
+        const QJsonObject blob = QJsonDocument::fromJson(f.routes->settings_text(me())).object();
         QCOMPARE(blob.value("SfxVolume").toDouble(), 0.5);
         QCOMPARE(blob.value("SelectedArenas").toObject(), (QJsonObject{{"snakeLadder", "amethyst"}}));
     }

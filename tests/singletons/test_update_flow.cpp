@@ -181,6 +181,14 @@ private slots:
                                                            << QStringList{T::DOWNLOADING, T::APK_FAILED} << false;
         QTest::newRow("Android, download completes") << int(System::Android) << true << "/app.apk" << "" << QStringList()
                                                      << QStringList{T::DOWNLOADING} << true;
+        // The cap (64 KiB here) holds for an answer without a length, and for one whose
+        // length is past it; a whole APK without a length under the cap still installs.
+        QTest::newRow("Android, no length, ends past the cap") << int(System::Android) << true << "/long.apk" << "" << apk
+                                                               << QStringList{T::DOWNLOADING, T::APK_FAILED} << false;
+        QTest::newRow("Android, a length past the cap") << int(System::Android) << true << "/big.apk" << "" << apk
+                                                        << QStringList{T::DOWNLOADING, T::APK_FAILED} << false;
+        QTest::newRow("Android, no length, under the cap") << int(System::Android) << true << "/unsized.apk" << ""
+                                                           << QStringList() << QStringList{T::DOWNLOADING} << true;
         QTest::newRow("Android, http APK URL") << int(System::Android) << true << "http://127.0.0.1:1/app.apk" << ""
                                                << QStringList() << QStringList{T::DOWNLOADING, T::APK_FAILED} << false;
         QTest::newRow("desktop, javascript: URL") << int(System::Other) << false << "javascript:alert(1)" << ""
@@ -202,6 +210,10 @@ private slots:
         os->plugin_present = plugin;
         peer->route("GET", "/cut.apk", [](auto &) { return Answer::cut_short(200, APK); });
         peer->route("GET", "/stall.apk", [](auto &) { return Answer::stall_midway(200, APK); });
+        updater->max_apk_bytes = 64 * 1024;
+        peer->route("GET", "/long.apk", [](auto &) { return Answer::endless(200, APK, 2 * 64 * 1024); });
+        peer->route("GET", "/big.apk", [](auto &) { return Answer::bytes(200, APK.repeated(12)); });
+        peer->route("GET", "/unsized.apk", [](auto &) { return Answer::endless(200, APK, APK.size()); });
         const QString apk_url = apk.startsWith(u'/') ? peer->base_url() + apk : apk;
         for (QString &o : opened)
             if (o == u"APK")

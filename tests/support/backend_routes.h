@@ -4,52 +4,43 @@
 
 class GameServerPeer;
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
-// The player-data routes of the fake backend: "/app/bootstrap", the "/me/" family the
-// data modules read and write, and "/auth/upgrade". Each account gets its own record
-// with realistic defaults; tests change a record before the client asks.
+// The player-data routes of the local service on a BackendPeer: "/app/bootstrap", the
+// "/me/" family the data modules read and write, "/catalog" and "/auth/upgrade". Every
+// account starts with the peer's test records; tests change an account's records (in
+// the service's store) or the shared tables below before the client asks.
 class BackendRoutes
 {
 public:
-    struct Player
-    {
-        QJsonObject wallet{{"coin", 1200}, {"gem", 35}, {"toman", 0}, {"usd", 250}};
-        QJsonObject progression{{"currentXp", 340}, {"totalXp", 5340}, {"level", 7}, {"requiredXp", 1000}};
-        QJsonArray inventory;
-        QJsonObject stats{{"backgammon_wins", 12}, {"backgammon_losses", 9}, {"ludo_wins", 3}};
-        QJsonArray achievements;
-        QJsonObject daily_reward{{"day", 2}, {"coins", 150}};
-        QString avatar_url;
-        // The stored settings blob, kept as the JSON text the backend stores.
-        QByteArray settings_text;
-        // E-mail verification.
-        QString pending_code;
-        QString pending_email;
-        int attempts_left = 0;
-        // Purchases: nonce -> the first answer, so a resent purchase is charged once.
-        QHash<QString, BackendPeer::Answer> purchases;
-        int charges = 0;
-    };
-
     explicit BackendRoutes(BackendPeer &peer);
 
-    // GET /app/bootstrap (no bearer).
-    QJsonObject app_settings;
-    // GET /me/leagues and /me/economy, shared by every account.
-    QJsonObject leagues;
-    QJsonObject economy;
-    // GET /catalog (no bearer): the backend's flat item rows; "?store=" picks one store.
-    QJsonArray catalog_rows;
+    // GET /app/bootstrap (no bearer), GET /me/leagues and /me/economy, GET /catalog: the
+    // service's own tables, as the tests set them.
+    QJsonObject &app_settings;
+    QJsonObject &leagues;
+    QJsonObject &economy;
+    QJsonArray &catalog_rows;
     // POST /me/purchase answers a short wallet with 200 {"status": "Insufficient"}
     // (as some backends do) in place of 402 {"error": "insufficient"}.
     bool insufficient_as_status = false;
 
-    Player &player(const QString &account_id);
+    // One account's records, in the store.
+    QJsonObject wallet(const QString &account_id);           // {"coin", "gem", "toman", "usd"}
+    void set_wallet(const QString &account_id, const QJsonObject &wallet);
+    void set_wallet_value(const QString &account_id, const QString &currency, qint64 amount);
+    void set_inventory(const QString &account_id, const QJsonArray &rows); // backend rows
+    void set_stats(const QString &account_id, const QJsonObject &stats);
+    QByteArray settings_text(const QString &account_id);   // the stored UserSettings, as text
+    void set_settings_text(const QString &account_id, const QByteArray &text);
+    // The code of the last verification mail to the account's e-mail address.
+    QString pending_code(const QString &account_id);
+    // Purchases that moved the wallet.
+    int charges(const QString &account_id) const { return _charges.value(account_id); }
+
     // The game server then accepts only bearers this backend issued and still honours.
-    static void check_tokens_of(GameServerPeer &server, const BackendPeer &backend);
+    static void check_tokens_of(GameServerPeer &server, BackendPeer &backend);
     static QJsonObject default_economy();
     // The backend form of one game's league, with the coin amounts scaled (tenths).
     static QJsonObject league_form(int coin_tenths);
@@ -58,10 +49,6 @@ public:
     static QJsonObject catalog_row(const QString &item_id, const QString &store, const QString &currency, int amount);
 
 private:
-    void install();
-    BackendPeer::Account *account_of(const BackendPeer::Request &r);
-
     BackendPeer &_peer;
-    QHash<QString, Player> _players;
-    int _code_serial = 0;
+    QHash<QString, int> _charges;
 };

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/network/message_type.h"
+#include "support/test_tls.h"
 
 #include <QHostAddress>
 
@@ -37,6 +38,20 @@ bool GameServerPeer::listen(bool also_second_host)
         return true;
     }
     return false;
+}
+
+bool GameServerPeer::listen_tls()
+{
+    _servers.clear();
+    auto server = std::make_unique<QWebSocketServer>(QStringLiteral("peer-tls"), QWebSocketServer::SecureMode);
+    server->setSslConfiguration(TestTls::server_configuration());
+    if (!server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
+        return false;
+    _port = server->serverPort();
+    QWebSocketServer *raw = server.get();
+    connect(raw, &QWebSocketServer::newConnection, this, [this, raw] { on_new_connection(raw); });
+    _servers.push_back(std::move(server));
+    return true;
 }
 
 bool GameServerPeer::resume_listening()

@@ -36,6 +36,9 @@ public:
     // Listens on 127.0.0.1 at an ephemeral port; with also_second_host, also on
     // 127.0.0.2 at the same port (fallback hosts share the primary's port).
     bool listen(bool also_second_host = false);
+    // wss on 127.0.0.1 with the test certificate (TestTls); clients that do not trust it
+    // fail the handshake.
+    bool listen_tls();
     // Listens again on the hosts and port it had.
     bool resume_listening();
     void stop_listening();

@@ -1,173 +1,24 @@
 #pragma once
 
-#include <QByteArray>
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QList>
-#include <QMap>
-#include <QObject>
-#include <QPair>
-#include <QPointer>
-#include <QString>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <deque>
-#include <functional>
-#include <memory>
-#include <vector>
+#include "http/http_server.h"
 
-// The one HTTP/1.1 server under every HTTP peer of the tests: an ephemeral port of
-// 127.0.0.1 (and, when asked, the same port of 127.0.0.2, a second host). Requests are
-// routed by method and path and answered as scripted: a status and body, a redirect,
-// held until released, closed before any answer, or half a body and then silence.
-// Every request is recorded with its arrival time.
-//
-//   server.route("GET", "/me/wallet", [](const LoopbackHttpServer::Request &) {
-//       return LoopbackHttpServer::Answer::json(200, QJsonObject{{"coins", 5}});
-//   });
-//   server.script("POST", "/auth/refresh", {Answer::no_body(503), Answer::close()});
-class LoopbackHttpServer : public QObject
+// The service's HTTP server as the tests' peers use it: an ephemeral port of 127.0.0.1
+// (and, when asked, the same port of 127.0.0.2, a second host), or HTTPS with the test
+// certificate. Everything else (routes, scripted answers, holds, records) is the
+// service's own server.
+class LoopbackHttpServer : public local_service::HttpServer
 {
     Q_OBJECT
 public:
-    struct Request
-    {
-        int index = 0;         // order of arrival, from 0
-        int connection = 0;    // index of the TCP connection it came on
-        QString host;          // the address the client dialled ("127.0.0.1" or "127.0.0.2")
-        QString method;
-        QString target;        // path and query, as sent
-        QString path;          // without the query
-        QString query;         // raw, without "?"
-        QMap<QString, QString> headers; // names in lower case
-        QByteArray body;
-        double at = 0.0;       // Clock::monotonic_sec() at arrival
-
-        QString header(const QString &name) const { return headers.value(name.toLower()); }
-        bool has_header(const QString &name) const { return headers.contains(name.toLower()); }
-        QString query_item(const QString &key) const;
-        QJsonObject json() const; // the body as an object ({} when not one)
-        QString bearer() const;   // the token after "Bearer ", or ""
-    };
-
-    struct Answer
-    {
-        enum class Mode { Respond, Close, Hold, Stall, Cut };
-        Mode mode = Mode::Respond;
-        int status = 200;
-        QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;
-        double delay_sec = 0.0; // manual-clock seconds before the answer goes out
-        bool close_after = false; // "Connection: close", then the server hangs up
-
-        static Answer json(int status, const QJsonValue &value);
-        static Answer text(int status, const QByteArray &body, const QByteArray &content_type = "text/plain");
-        static Answer no_body(int status);
-        static Answer error(int status, const QString &name); // {"error": name}
-        // A 3xx with "Location: location" (another host, another path).
-        static Answer redirect(int status, const QString &location);
-        // Closes the connection without an answer.
-        static Answer close();
-        // Keeps the request open until release() (forever when never released).
-        static Answer hold();
-        // Sends the status line, the headers and half the body, then nothing more.
-        static Answer stall_midway(int status, const QByteArray &body);
-        // Announces the whole body, sends half of it and closes the connection.
-        static Answer cut_short(int status, const QByteArray &body);
-        // A body of raw bytes (application/octet-stream).
-        static Answer bytes(int status, const QByteArray &body);
-        Answer after(double seconds) const;
-        Answer closing() const;
-    };
-
-    using Handler = std::function<Answer(const Request &)>;
-
-    explicit LoopbackHttpServer(QObject *parent = nullptr);
-    ~LoopbackHttpServer() override;
+    // The hosts the tests stand in for take bodies of any real size (envelopes, reports
+    // with screenshots); the service's own cap is the service's tests' business.
+    explicit LoopbackHttpServer(QObject *parent = nullptr) : HttpServer(parent) { max_body_bytes = 64 * 1024 * 1024; }
+    using HttpServer::listen;
 
     // Listens on 127.0.0.1 at an ephemeral port; with also_second_host also on
     // 127.0.0.2 at the same port.
     bool listen(bool also_second_host = false);
     // HTTPS on 127.0.0.1 with the test certificate (TestTls); base_url() is then "https://".
     bool listen_tls();
-    // Stops taking connections; open ones stay.
-    void stop_listening();
-    // Stops taking connections and drops every open one.
-    void close();
-    int port() const { return _port; }
-    QString base_url() const;        // "http://127.0.0.1:<port>" ("https" after listen_tls)
     QString second_base_url() const; // "http://127.0.0.2:<port>"
-
-    // Routes: the last route added that matches wins. path is exact, or ends in "*"
-    // to match any path with that beginning; method "*" matches any method.
-    void route(const QString &method, const QString &path, Handler handler);
-    // Answers handed out once each, in order, before the route is asked.
-    void script(const QString &method, const QString &path, const QList<Answer> &answers);
-    void clear_scripts();
-    // Added to the delay of every answer that is sent (a slow network, for benchmarks).
-    double added_delay_sec = 0.0;
-    // Answer of paths no route matches (unless unrouted() is overridden).
-    Answer not_found = Answer::error(404, QStringLiteral("not_found"));
-
-    // Held requests.
-    int held_count() const;
-    QList<int> held_indices() const;
-    // Answers a held request; false when it is not held (or its client left).
-    bool release(int request_index, const Answer &answer);
-    // Most requests that were open (received, not yet answered) at one time.
-    int max_open() const { return _max_open; }
-
-    // Recorded requests.
-    const std::vector<Request> &requests() const { return _requests; }
-    int request_count() const { return int(_requests.size()); }
-    std::vector<Request> requests_to(const QString &method, const QString &path) const;
-    int count(const QString &method, const QString &path) const;
-    void clear_requests() { _requests.clear(); }
-
-signals:
-    // After the request is recorded and its answer decided (a held one is held by then).
-    void request_received(int index);
-
-protected:
-    // The answer of a request no script or route takes.
-    virtual Answer unrouted(const Request &request);
-    // Called for each request as it is recorded, before it is answered.
-    virtual void on_request(const Request &request) { Q_UNUSED(request); }
-    static bool matches(const QString &pattern, const QString &path);
-
-private:
-    struct Conn
-    {
-        QPointer<QTcpSocket> socket;
-        QByteArray buffer;
-        bool busy = false;
-        int index = 0;
-    };
-    struct Route
-    {
-        QString method, path;
-        Handler handler;
-    };
-    struct Held
-    {
-        int request_index;
-        std::shared_ptr<Conn> conn;
-    };
-
-    void on_new_connection(QTcpServer *server);
-    void process(const std::shared_ptr<Conn> &conn);
-    Answer dispatch(const Request &r);
-    void write_answer(const std::shared_ptr<Conn> &conn, const Answer &a);
-    int open_now() const;
-
-    std::vector<std::unique_ptr<QTcpServer>> _servers;
-    bool _tls = false;
-    std::vector<std::shared_ptr<Conn>> _conns;
-    std::vector<Route> _routes;
-    std::vector<std::pair<QString, std::deque<Answer>>> _scripts; // "METHOD path" -> answers
-    std::vector<Held> _held;
-    std::vector<Request> _requests;
-    int _port = 0;
-    int _delayed = 0;
-    int _max_open = 0;
 };

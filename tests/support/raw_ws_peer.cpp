@@ -39,8 +39,13 @@ bool RawWsPeer::listen()
 
 QByteArray RawWsPeer::text_frame(const QByteArray &payload)
 {
+    return frame(0x81, payload);
+}
+
+QByteArray RawWsPeer::frame(quint8 first_byte, const QByteArray &payload)
+{
     QByteArray f;
-    f.append(char(0x81));
+    f.append(char(first_byte));
     const qint64 n = payload.size();
     if (n < 126) {
         f.append(char(n));
@@ -84,10 +89,90 @@ void RawWsPeer::on_ready(QTcpSocket *socket)
         if (buffer.isEmpty())
             return;
     }
+    if (_mode == Mode::Frames) {
+        read_frames(socket, index);
+        return;
+    }
     // The first frame from the client (its authentication) is answered; from then on
     // nothing is read or sent.
     QJsonObject ok{{"Success", true}, {"ServerVersion", "raw"}};
     socket->write(text_frame(Wire::encode_utf8(MessageType::AUTHENTICATION_RESPONSE, QStringLiteral("server"), ok)));
     QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     socket->setReadBufferSize(1);
+}
+
+void RawWsPeer::read_frames(QTcpSocket *socket, int index)
+{
+    QByteArray &buffer = _buffers[index];
+    while (buffer.size() >= 2) {
+        const auto *p = reinterpret_cast<const uchar *>(buffer.constData());
+        const quint8 len7 = p[1] & 0x7f;
+        const int head = 2 + (len7 == 126 ? 2 : len7 == 127 ? 8 : 0);
+        if (buffer.size() < head + 4)
+            return;
+        quint64 length = len7;
+        if (len7 == 126)
+            length = (quint64(p[2]) << 8) | p[3];
+        else if (len7 == 127)
+            for (int i = 0; i < 8; ++i)
+                length = (length << 8) | p[2 + i];
+        if (quint64(buffer.size()) < head + 4 + length)
+            return;
+        const QByteArray mask = buffer.mid(head, 4);
+        QByteArray payload = buffer.mid(head + 4, qsizetype(length));
+        for (qsizetype i = 0; i < payload.size(); ++i)
+            payload[i] = char(payload[i] ^ mask[i & 3]);
+        const quint8 opcode = p[0] & 0x0f;
+        const bool fin = p[0] & 0x80;
+        buffer.remove(0, head + 4 + qsizetype(length));
+        _frames.push_back(ClientFrame{index, opcode, fin, payload});
+        if (opcode == 0x9) {
+            socket->write(frame(0x8a, payload));
+        } else if (opcode == 0x8) {
+            if (answer_close) {
+                socket->write(frame(0x88, payload.left(2)));
+                socket->disconnectFromHost();
+            }
+            return;
+        } else if (opcode == 0x1) {
+            const Wire::Envelope env = Wire::decode(payload);
+            if (env.ok && env.type == MessageType::PLAYER_AUTHENTICATE) {
+                QJsonObject ok{{"Success", true}, {"ServerVersion", "raw"}};
+                socket->write(text_frame(Wire::encode_utf8(MessageType::AUTHENTICATION_RESPONSE, QStringLiteral("server"), ok)));
+            }
+        }
+    }
+}
+
+QTcpSocket *RawWsPeer::socket_at(int connection) const
+{
+    const int i = connection < 0 ? int(_sockets.size()) - 1 : connection;
+    return i >= 0 && i < _sockets.size() ? _sockets[i].data() : nullptr;
+}
+
+void RawWsPeer::write_raw(const QByteArray &bytes, int connection)
+{
+    if (QTcpSocket *s = socket_at(connection))
+        s->write(bytes);
+}
+
+void RawWsPeer::drop(int connection)
+{
+    if (QTcpSocket *s = socket_at(connection))
+        s->abort();
+}
+
+bool RawWsPeer::is_open(int connection) const
+{
+    QTcpSocket *s = socket_at(connection);
+    return s && s->state() == QAbstractSocket::ConnectedState;
+}
+
+QList<int> RawWsPeer::close_codes() const
+{
+    QList<int> codes;
+    for (const ClientFrame &f : _frames)
+        if (f.opcode == 0x8)
+            codes << (f.payload.size() >= 2 ? (int(uchar(f.payload[0])) << 8) | uchar(f.payload[1]) : -1);
+    return codes;
 }

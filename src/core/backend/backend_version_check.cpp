@@ -1,7 +1,11 @@
 #include "core/backend/backend_version_check.h"
 
+#include "core/json_read.h"
+
 #include "core/app_info.h"
 #include "core/clock.h"
+#include "core/endpoints.h"
+#include "core/reply_body.h"
 #include "core/reply_done.h"
 
 #include <QDebug>
@@ -16,12 +20,6 @@
 #include <utility>
 
 namespace {
-
-QString text_of(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
 
 QString flag(bool b)
 {
@@ -102,12 +100,18 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
         out.error = QStringLiteral("request() returned %1").arg(int(QNetworkReply::ProtocolUnknownError));
         co_return out;
     }
+    // The manifest's digest is the pack's only check: both documents come over https,
+    // plain http only from loopback or in the local tier.
+    if (!Endpoints::transport_allowed(url, true)) {
+        out.error = QStringLiteral("refused %1: not https").arg(url.toDisplayString(QUrl::RemoveUserInfo));
+        co_return out;
+    }
     QNetworkRequest req(url);
     req.setRawHeader("Accept", "application/json");
     req.setRawHeader("Cache-Control", "no-cache");
     req.setRawHeader("Pragma", "no-cache");
-    // Set by hand so the manager does not ask for gzip.
-    req.setRawHeader("Accept-Encoding", "identity");
+    // No Accept-Encoding of our own: Qt then asks for gzip and decodes it, also from a
+    // server that compresses without being asked.
     // A redirect may stay on the host it was asked of, never lead elsewhere.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply *reply = _nam->get(req);
@@ -117,16 +121,10 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
     }
 
     auto timed_out = std::make_shared<bool>(false);
-    auto too_big = std::make_shared<bool>(false);
+    const auto body = ReplyBody::collect(reply, MAX_BODY_BYTES);
     const quint64 deadline = Clock::call_later(HTTP_TIMEOUT_SEC, reply, [reply, timed_out] {
         *timed_out = true;
         reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, too_big](qint64 received, qint64 total) {
-        if (received > MAX_BODY_BYTES || total > MAX_BODY_BYTES) {
-            *too_big = true;
-            reply->abort();
-        }
     });
     const bool alive = co_await ReplyDone{reply};
     Clock::cancel(deadline);
@@ -136,24 +134,28 @@ QCoro::Task<BackendVersionCheck::Fetched> BackendVersionCheck::fetch(QString url
     }
     const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int net_error = int(reply->error());
-    if (*too_big) {
-        reply->deleteLater();
+    const QByteArray bytes = body->take(reply);
+    reply->deleteLater();
+    if (body->over_limit()) {
         out.error = QStringLiteral("transport result %1").arg(int(QNetworkReply::UnknownContentError));
         co_return out;
     }
     if (*timed_out || !status_attr.isValid() || (net_error >= 1 && net_error <= 199)) {
-        reply->deleteLater();
         out.error = QStringLiteral("transport result %1").arg(*timed_out ? int(QNetworkReply::TimeoutError) : net_error);
         co_return out;
     }
     const int status = status_attr.toInt();
-    out.body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
-    if (status < 200 || status > 299) {
-        out.error = QStringLiteral("HTTP %1").arg(status);
-        out.body.clear();
+    // A 2xx whose body could not be read whole (a gzip that does not inflate, or
+    // inflates past Qt's safety limit) is no answer.
+    if (status >= 200 && status <= 299 && net_error != QNetworkReply::NoError) {
+        out.error = QStringLiteral("transport result %1").arg(net_error);
         co_return out;
     }
+    if (status < 200 || status > 299) {
+        out.error = QStringLiteral("HTTP %1").arg(status);
+        co_return out;
+    }
+    out.body = QString::fromUtf8(bytes);
     out.ok = true;
     co_return out;
 }
@@ -175,7 +177,7 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — no app settings available.");
         co_return empty_result();
     }
-    const QString version_url = text_of(settings, "versionCheckUrl");
+    const QString version_url = JsonRead::text(settings, QStringLiteral("versionCheckUrl"));
     if (version_url.isEmpty()) {
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — AppConfiguration has no versionCheckUrl.");
         co_return empty_result();
@@ -190,11 +192,12 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
     }
     const QJsonDocument parsed = QJsonDocument::fromJson(doc.body.toUtf8());
     if (!parsed.isObject()) {
-        qInfo().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.").arg(version_url);
-        co_return empty_result();
+        // A document that cannot be read may hide an update: a failed check, not "current".
+        qWarning().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.").arg(version_url);
+        co_return empty_result(false);
     }
     const QJsonObject remote = parsed.object();
-    const QString latest = text_of(remote, "version");
+    const QString latest = JsonRead::text(remote, QStringLiteral("version"));
     if (latest.isEmpty()) {
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 had no version.").arg(version_url);
         co_return empty_result();
@@ -206,7 +209,7 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — current app version '%1' is not numeric.").arg(current);
         co_return empty_result();
     }
-    const QString minimum = text_of(settings, "minimumRequiredVersion");
+    const QString minimum = JsonRead::text(settings, QStringLiteral("minimumRequiredVersion"));
     const auto latest_parts = parse_version(latest);
     const bool update_available = latest_parts && compare_versions(*latest_parts, *installed) > 0;
     const auto minimum_parts = parse_version(minimum);
@@ -215,7 +218,7 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
                              .arg(current, latest, minimum, flag(update_available), flag(below_minimum));
 
     QJsonObject manifest;
-    const QString manifest_url = text_of(settings, "patchManifestUrl");
+    const QString manifest_url = JsonRead::text(settings, QStringLiteral("patchManifestUrl"));
     if (!manifest_url.isEmpty()) {
         const Fetched m = co_await fetch(manifest_url);
         if (!self)
@@ -234,16 +237,16 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
     if (!update_available && !below_minimum && manifest.isEmpty())
         co_return empty_result();
 
-    QString apk = text_of(remote, "downloadUrl");
+    QString apk = JsonRead::text(remote, QStringLiteral("downloadUrl"));
     if (apk.isEmpty())
-        apk = text_of(settings, "apkDownloadUrl");
+        apk = JsonRead::text(settings, QStringLiteral("apkDownloadUrl"));
     QJsonObject out{{"ok", true},
                     {"ShouldPrompt", update_available || below_minimum},
                     {"BelowMinimum", below_minimum},
                     {"LatestVersion", latest},
                     {"CurrentVersion", current},
                     {"ApkDownloadUrl", apk},
-                    {"IosUpdateUrl", text_of(settings, "iosUpdateUrl")},
+                    {"IosUpdateUrl", JsonRead::text(settings, QStringLiteral("iosUpdateUrl"))},
                     {"PatchManifest", manifest}};
     co_return out;
 }

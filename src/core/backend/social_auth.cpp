@@ -2,25 +2,12 @@
 
 #include "core/backend/backend_auth.h"
 #include "core/clock.h"
+#include "core/secure_random.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QRandomGenerator>
-
-namespace {
-
-QByteArray secure_bytes(int n)
-{
-    QByteArray raw(n, Qt::Uninitialized);
-    // system() is the operating system's cryptographically secure source.
-    QRandomGenerator *rng = QRandomGenerator::system();
-    for (char &c : raw)
-        c = char(rng->bounded(256));
-    return raw;
-}
-
-} // namespace
 
 SocialAuth::SocialAuth(BackendAuth *auth, QObject *parent)
     : QObject(parent), open_url([](const QUrl &url) { return QDesktopServices::openUrl(url); }), _auth(auth)
@@ -29,13 +16,13 @@ SocialAuth::SocialAuth(BackendAuth *auth, QObject *parent)
 
 QString SocialAuth::secure_hex(int n)
 {
-    return QString::fromLatin1(secure_bytes(n).toHex());
+    return QString::fromLatin1(SecureRandom::bytes(n).toHex());
 }
 
 QString SocialAuth::secure_base64url(int n)
 {
     return QString::fromLatin1(
-        secure_bytes(n).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        SecureRandom::bytes(n).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QString SocialAuth::challenge_for(const QString &verifier)

@@ -11,7 +11,8 @@
 #include <vector>
 
 // CLEF lines (compact newline-delimited JSON events, as Seq reads them), written by hand
-// so the members keep their order: "@t", "@l", "@mt", then the properties as given.
+// so the members keep their order: "@t", "@l", "@mt", "@x" (when there is an error
+// value), then the properties as given.
 // Kept inline: the shipper and the logging benchmark share it.
 namespace Clef {
 
@@ -21,6 +22,7 @@ struct Event
     QString level;
     QString message_template;
     LogProps properties;
+    QString exception = {}; // "@x": an Error's error value, "" for none
 };
 
 inline void append_string(QByteArray &out, const QString &text)
@@ -108,6 +110,10 @@ inline void write_line(QByteArray &out, const Event &event)
     append_string(out, event.level);
     out += ",\"@mt\":";
     append_string(out, event.message_template);
+    if (!event.exception.isEmpty()) {
+        out += ",\"@x\":";
+        append_string(out, event.exception);
+    }
     for (const auto &p : event.properties) {
         out += ',';
         // Names that begin with "@" are the format's own: a property's leading "@" is

@@ -55,9 +55,10 @@ void SeqLogger::start()
 {
     become_instance();
     // Log has already taken the secrets out of what it hands on.
-    Log::set_record_sink([](const QString &level, const QString &message_template, const LogProps &props) {
+    Log::set_record_sink([](const QString &level, const QString &message_template, const LogProps &props,
+                            const QString &exception) {
         if (SeqLogger *self = SeqLogger::Instance())
-            self->_append(level, message_template, props);
+            self->_append(level, message_template, props, exception);
     });
 
     if (!_sentry) {
@@ -92,7 +93,8 @@ void SeqLogger::enqueue(const QString &level, const QString &message_template, c
     _append(level, Log::scrub_text(message_template), Log::redact_props(extra));
 }
 
-void SeqLogger::_append(const QString &level, const QString &message_template, const LogProps &extra)
+void SeqLogger::_append(const QString &level, const QString &message_template, const LogProps &extra,
+                        const QString &exception)
 {
     if (!_transport || int(_pending.size()) >= MAX_PENDING)
         return;
@@ -116,7 +118,8 @@ void SeqLogger::_append(const QString &level, const QString &message_template, c
         props.append_new(QStringLiteral("GameName"), GameName);
     for (const auto &e : extra)
         props.set(e.first, e.second);
-    _pending.push_back(Clef::Event{SupportInfo::utc_text(Clock::now_ms()), level, message_template, std::move(props)});
+    _pending.push_back(
+        Clef::Event{SupportInfo::utc_text(Clock::now_ms()), level, message_template, std::move(props), exception});
     // A sleeping frame ticker wakes for the batch.
     FrameTicker::Instance()->wake_in(qMax(0.0, BATCH_INTERVAL_SEC - _since_flush));
 }

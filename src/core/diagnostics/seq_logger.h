@@ -61,7 +61,8 @@ public:
     void shutdown_flush();
 
 private:
-    void _append(const QString &level, const QString &message_template, const LogProps &extra);
+    void _append(const QString &level, const QString &message_template, const LogProps &extra,
+                 const QString &exception = {});
     void _process(double delta);
     QCoro::Task<void> _flush();
     void _fail_once(const QString &line, bool warning);

@@ -1,5 +1,6 @@
 #include "core/network/network_client.h"
 
+#include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "core/network/message_type.h"
 #include "core/network/wire.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +29,11 @@ NetworkClient::NetworkClient(QObject *parent) : QObject(parent)
     _ticker_id = FrameTicker::Instance()->add(this, [this](double delta) { process(delta); });
 }
 
+double NetworkClient::arrival_time()
+{
+    return FrameTicker::Instance()->now();
+}
+
 NetworkClient::~NetworkClient()
 {
     FrameTicker::Instance()->remove(_ticker_id);
@@ -38,54 +45,53 @@ NetworkClient::~NetworkClient()
 
 void NetworkClient::make_socket()
 {
-    _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    _socket->setMaxAllowedIncomingMessageSize(quint64(MAX_INCOMING_BYTES));
-    _socket->setMaxAllowedIncomingFrameSize(quint64(MAX_INCOMING_BYTES));
+    _socket = new WsLink(MAX_INCOMING_BYTES, this);
     auto events = std::make_shared<std::vector<Event>>();
     _events = events;
-    QWebSocket *sock = _socket;
-    connect(sock, &QWebSocket::stateChanged, this, [events, sock, this](QAbstractSocket::SocketState s) {
-        Ready r = Ready::Connecting;
-        switch (s) {
-        case QAbstractSocket::ConnectedState:
-            r = Ready::Open;
-            break;
-        case QAbstractSocket::ClosingState:
-            r = Ready::Closing;
-            break;
-        case QAbstractSocket::UnconnectedState:
-            r = Ready::Closed;
-            if (sock == _socket)
-                _close_code = int(sock->closeCode());
-            break;
-        default:
-            break;
+    WsLink *sock = _socket;
+    connect(sock, &WsLink::ready_changed, this, [events, sock, this](Ready r) {
+        if (r == Ready::Closed && sock == _socket) {
+            _close_code = sock->close_code();
+            _close_reason = sock->close_reason();
         }
         events->push_back(Event{Kind::State, r, {}});
         FrameTicker::Instance()->wake();
     });
-    connect(sock, &QWebSocket::textMessageReceived, this, [events](const QString &text) {
+    connect(sock, &WsLink::text_received, this, [events](const QString &text) {
         events->push_back(Event{Kind::Frame, Ready::Open, text});
         FrameTicker::Instance()->wake();
     });
-    connect(sock, &QWebSocket::binaryMessageReceived, this, [events](const QByteArray &bytes) {
+    connect(sock, &WsLink::binary_received, this, [events](const QByteArray &bytes) {
         events->push_back(Event{Kind::Frame, Ready::Open, QString::fromUtf8(bytes)});
         FrameTicker::Instance()->wake();
     });
-    connect(sock, &QWebSocket::pong, this, [events](quint64, const QByteArray &) {
+    connect(sock, &WsLink::pong_received, this, [events] {
         events->push_back(Event{Kind::Pong, Ready::Open, {}});
-        FrameTicker::Instance()->wake();
+        // No wake: a pong only ends the silence, so it waits, stamped, for the next frame.
     });
 }
 
-void NetworkClient::drop_socket()
+void NetworkClient::drop_socket(bool close_first)
 {
     if (_socket) {
-        QWebSocket *old = _socket;
+        WsLink *old = _socket;
         QObject::disconnect(old, nullptr, this, nullptr);
-        old->abort();
-        old->deleteLater();
         _socket = nullptr;
+        if (close_first && old->ready() == Ready::Open) {
+            // The server hears a close (1000), not a lost link; it has a moment to answer.
+            old->close(WsLink::CLOSE_NORMAL);
+            connect(old, &WsLink::ready_changed, old, [old](Ready r) {
+                if (r == Ready::Closed)
+                    old->deleteLater();
+            });
+            Clock::call_later(CLOSE_WAIT_SEC, old, [old] {
+                old->abort();
+                old->deleteLater();
+            });
+        } else {
+            old->abort();
+            old->deleteLater();
+        }
     }
     _events = std::make_shared<std::vector<Event>>();
     _last_ready = Ready::Closed;
@@ -136,7 +142,7 @@ QString NetworkClient::url_for(int counter) const
 
 bool NetworkClient::socket_open() const
 {
-    return _socket && _socket->state() == QAbstractSocket::ConnectedState;
+    return _socket && _socket->ready() == Ready::Open;
 }
 
 void NetworkClient::connect_to_server()
@@ -154,10 +160,8 @@ void NetworkClient::disconnect_from_server()
     _cred_valid = false;
     _redials = 0;
     _redial_countdown = -1.0;
-    // What was sent just before (a logout's cancel) must leave before the socket is cut.
-    if (_socket && socket_open())
-        _socket->flush();
-    drop_socket();
+    // What was sent just before (a logout's cancel) leaves ahead of the close frame.
+    drop_socket(true);
     set_state(DISCONNECTED);
 }
 
@@ -190,6 +194,7 @@ void NetworkClient::dial()
         return;
     }
     _dial_elapsed = 0.0;
+    _close_reason.clear();
     ask_for_frames();
     _socket->open(parsed);
     qInfo().noquote() << QStringLiteral("NetworkClient: connecting to %1 ...").arg(url);
@@ -230,14 +235,16 @@ void NetworkClient::process(double delta)
     auto events = _events;
     size_t i = 0;
     bool heard = false;
+    double heard_at = 0.0;
     while (events == _events && i < events->size()) {
         const Event ev = (*events)[i++];
-        if (ev.kind == Kind::Pong) {
+        if (ev.kind == Kind::Pong || ev.kind == Kind::Frame) {
             heard = true;
-            continue;
+            heard_at = std::max(heard_at, ev.at);
         }
+        if (ev.kind == Kind::Pong)
+            continue;
         if (ev.kind == Kind::Frame) {
-            heard = true;
             if (_last_ready == Ready::Open)
                 dispatch(ev.text);
             continue;
@@ -271,7 +278,8 @@ void NetworkClient::process(double delta)
     }
 
     if (_last_ready == Ready::Open && _state == AUTHENTICATED) {
-        _silence += delta;
+        // Silence counts from what was last heard, which may have waited in the queue.
+        _silence += heard ? std::clamp(FrameTicker::Instance()->frame_time() - heard_at, 0.0, delta) : delta;
         if (_silence >= SILENCE_LIMIT - 1e-9) {
             give_up_connection(QStringLiteral("no pong and no frame for %1 s").arg(SILENCE_LIMIT, 0, 'f', 0));
             return;
@@ -318,7 +326,8 @@ void NetworkClient::give_up_connection(const QString &why)
 {
     qWarning().noquote() << QStringLiteral("NetworkClient: %1, closing").arg(why);
     drop_socket();
-    _close_code = int(QWebSocketProtocol::CloseCodeAbnormalDisconnection);
+    _close_code = WsLink::CLOSE_ABNORMAL;
+    _close_reason = why;
     on_closed();
     ask_for_frames();
 }
@@ -341,7 +350,10 @@ void NetworkClient::on_closed()
 {
     _dial_elapsed = -1.0;
     _auth_elapsed = -1.0;
-    qInfo().noquote() << QStringLiteral("NetworkClient: connection closed (code=%1)").arg(_close_code);
+    // The reason says what the code alone does not: the TLS error, the refused dial.
+    // The server's reason may echo what it was sent: scrubbed like every log line.
+    const QString reason = _close_reason.isEmpty() ? QString() : QStringLiteral(", ") + Log::scrub_text(_close_reason);
+    qInfo().noquote() << QStringLiteral("NetworkClient: connection closed (code=%1%2)").arg(_close_code).arg(reason);
     emit disconnected();
     apply_retry_rule();
 }
@@ -382,8 +394,7 @@ bool NetworkClient::send(int type, const QString &player_id, const QJsonObject &
         qWarning().noquote() << QStringLiteral("NetworkClient: cannot send %1, not connected (state=%2)").arg(type).arg(_state);
         return false;
     }
-    _socket->sendTextMessage(Wire::encode(type, player_id, data));
-    return true;
+    return _socket->send_text(Wire::encode_utf8(type, player_id, data));
 }
 
 void NetworkClient::send_authentication(const QString &title_player_id, const QString &display_name,
@@ -409,8 +420,7 @@ void NetworkClient::send_authentication(const QString &title_player_id, const QS
     set_state(AUTHENTICATING);
     if (!_socket)
         return;
-    _socket->sendTextMessage(
-        QString::fromUtf8(Wire::encode_with_data_text(MessageType::PLAYER_AUTHENTICATE, title_player_id, data)));
+    _socket->send_text(Wire::encode_with_data_text(MessageType::PLAYER_AUTHENTICATE, title_player_id, data));
     ask_for_frames();
     qInfo().noquote() << QStringLiteral("NetworkClient: sent auth for %1 (%2), guest=%3")
                              .arg(display_name, title_player_id, truth(is_guest));
@@ -426,8 +436,7 @@ void NetworkClient::refresh_session(const QString &title_player_id, const QStrin
         return;
     }
     const QByteArray data = auth_data_text(title_player_id, display_name, session_token, _cred_guest, true);
-    _socket->sendTextMessage(
-        QString::fromUtf8(Wire::encode_with_data_text(MessageType::PLAYER_AUTHENTICATE, title_player_id, data)));
+    _socket->send_text(Wire::encode_with_data_text(MessageType::PLAYER_AUTHENTICATE, title_player_id, data));
 }
 
 QByteArray NetworkClient::auth_data_text(const QString &title_player_id, const QString &display_name,

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/endpoints.h"
+#include "core/network/ws_link.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QWebSocket>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,8 +43,10 @@ public:
     // With no pong and no frame for this long, the link is taken as dead.
     static constexpr double SILENCE_LIMIT = 2 * HEARTBEAT_INTERVAL;
     // Incoming messages and frames above this are a protocol error (far above any state
-    // the server sends; Qt's own limit is about 2 GiB).
+    // the server sends).
     static constexpr qint64 MAX_INCOMING_BYTES = 4 * 1024 * 1024;
+    // At logout the server has this long to answer our close before the link is cut.
+    static constexpr double CLOSE_WAIT_SEC = 1.0;
     // The local game server, until configure() says otherwise.
     static inline const QString DEFAULT_ADDRESS =
         QStringLiteral("ws://%1:%2/ws").arg(Endpoints::LOCAL_SERVER_ADDRESS).arg(Endpoints::LOCAL_SERVER_PORT);
@@ -91,13 +93,16 @@ signals:
     void disconnected();
 
 private:
-    enum class Ready { Connecting, Open, Closing, Closed };
+    using Ready = WsLink::Ready;
     enum class Kind { State, Frame, Pong };
+    // The frame ticker's now(), for stamping what arrives.
+    static double arrival_time();
     struct Event
     {
         Kind kind;
         Ready ready;
         QString text;
+        double at = arrival_time();
     };
     struct Registration
     {
@@ -109,7 +114,9 @@ private:
 
     void set_state(int s);
     void dial();
-    void drop_socket();
+    // Cuts the link at once; with close_first, an open link is closed with 1000 and
+    // given CLOSE_WAIT_SEC for the server's answer.
+    void drop_socket(bool close_first = false);
     void make_socket();
     void apply_retry_rule();
     void on_open();
@@ -129,10 +136,11 @@ private:
     std::map<int, std::vector<Registration>> _handlers;
     quint64 _next_registration = 1;
 
-    QWebSocket *_socket = nullptr;
+    WsLink *_socket = nullptr;
     std::shared_ptr<std::vector<Event>> _events;
     Ready _last_ready = Ready::Closed;
     int _close_code = 0;
+    QString _close_reason;
 
     double _heartbeat_acc = 0.0;
     double _silence = 0.0;      // since the last pong or frame, while authenticated

@@ -1,5 +1,7 @@
 #include "core/services/bug_report_service.h"
 
+#include "core/json_read.h"
+
 #include "core/app_info.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_version_check.h"
@@ -8,7 +10,7 @@
 #include "core/endpoints.h"
 #include "core/http_once.h"
 #include "core/network/network_client.h"
-#include "core/network/wire.h"
+#include "core/reply_body.h"
 #include "core/reply_done.h"
 
 #include <QDebug>
@@ -18,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <coroutine>
 #include <memory>
@@ -29,15 +32,16 @@ std::function<QString(const QString &)> BugReportService::game_id_lookup;
 
 namespace {
 
-QString text_of(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
-
 // Empty texts become null, so the null removal leaves the member out.
 QJsonValue optional_text(const QString &s)
 {
     return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
+}
+
+// A field of a report's record as text, null when empty.
+QJsonValue optional_field(const QVariantMap &record, const char *key)
+{
+    return optional_text(JsonRead::shown_text(record.value(QLatin1String(key))));
 }
 
 QJsonValue as_received(const QVariant &v)
@@ -59,7 +63,7 @@ QJsonArray turns_of(const QVariantList &turns)
     QJsonArray out;
     for (const QVariant &t : turns) {
         const QVariantMap m = t.toMap();
-        out.append(QJsonObject{{"role", text_of(m.value("Role"))}, {"text", text_of(m.value("Text"))}});
+        out.append(QJsonObject{{"role", JsonRead::shown_text(m.value("Role"))}, {"text", JsonRead::shown_text(m.value("Text"))}});
     }
     return out;
 }
@@ -182,13 +186,13 @@ QJsonObject BugReportService::_build_context(const QVariantMap &seed, bool full)
     QJsonObject context;
     const bool in_match = seed.value("InMatch").toBool();
     if (in_match) {
-        context.insert("game", QJsonObject{{"gameId", optional_text(text_of(seed.value("GameId")))},
-                                           {"gameType", optional_text(text_of(seed.value("GameType")))},
-                                           {"gameTypeDisplay", optional_text(text_of(seed.value("GameTypeName")))},
-                                           {"opponentId", optional_text(text_of(seed.value("OpponentId")))},
-                                           {"opponentName", optional_text(text_of(seed.value("OpponentName")))},
-                                           {"localRole", optional_text(text_of(seed.value("LocalRole")))},
-                                           {"currentTurn", optional_text(text_of(seed.value("CurrentTurn")))}});
+        context.insert("game", QJsonObject{{"gameId", optional_field(seed, "GameId")},
+                                           {"gameType", optional_field(seed, "GameType")},
+                                           {"gameTypeDisplay", optional_field(seed, "GameTypeName")},
+                                           {"opponentId", optional_field(seed, "OpponentId")},
+                                           {"opponentName", optional_field(seed, "OpponentName")},
+                                           {"localRole", optional_field(seed, "LocalRole")},
+                                           {"currentTurn", optional_field(seed, "CurrentTurn")}});
     }
     context.insert("app", QJsonObject{{"version", AppInfo::version()},
                                       {"serverVersion", optional_text(_net ? _net->server_version() : QString())},
@@ -205,7 +209,7 @@ QJsonObject BugReportService::_build_context(const QVariantMap &seed, bool full)
                                                {"username", optional_text(_session ? _session->username : QString())},
                                                {"email", optional_text(_session ? _session->email : QString())},
                                                {"isGuest", _session && _session->is_guest}});
-        const QString state = text_of(seed.value("SerializedState"));
+        const QString state = JsonRead::shown_text(seed.value("SerializedState"));
         if (in_match && !state.isEmpty())
             context.insert("gameState", state);
     }
@@ -219,17 +223,17 @@ QJsonObject BugReportService::report_body(int kind, int severity, const QString 
                      {"env", AppInfo::has_feature(QStringLiteral("prod")) ? "production" : "dev"},
                      {"kind", kind_name(kind)},
                      {"severity", severity_name(severity)},
-                     {"area", text_of(seed.value("Area"))},
+                     {"area", JsonRead::shown_text(seed.value("Area"))},
                      {"description", description},
                      {"context", _build_context(seed, true)}};
     if (!ai_result.isEmpty()) {
-        body.insert("aiResult", QJsonObject{{"model", optional_text(text_of(ai_result.value("Model")))},
-                                            {"language", optional_text(text_of(ai_result.value("Language")))},
-                                            {"titleEn", optional_text(text_of(ai_result.value("TitleEn")))},
-                                            {"summaryEn", optional_text(text_of(ai_result.value("SummaryEn")))},
-                                            {"descriptionEn", optional_text(text_of(ai_result.value("DescriptionEn")))},
-                                            {"type", optional_text(text_of(ai_result.value("Type")))},
-                                            {"priority", optional_text(text_of(ai_result.value("Priority")))},
+        body.insert("aiResult", QJsonObject{{"model", optional_field(ai_result, "Model")},
+                                            {"language", optional_field(ai_result, "Language")},
+                                            {"titleEn", optional_field(ai_result, "TitleEn")},
+                                            {"summaryEn", optional_field(ai_result, "SummaryEn")},
+                                            {"descriptionEn", optional_field(ai_result, "DescriptionEn")},
+                                            {"type", optional_field(ai_result, "Type")},
+                                            {"priority", optional_field(ai_result, "Priority")},
                                             {"clarifyingQuestions", as_received(ai_result.value("ClarifyingQuestions"))},
                                             {"confidence", as_received(ai_result.value("Confidence"))}});
     }
@@ -245,7 +249,7 @@ QJsonObject BugReportService::assist_body(const QVariantList &history, int kind,
                      {"env", AppInfo::has_feature(QStringLiteral("prod")) ? "production" : "dev"},
                      {"kind", kind_name(kind)},
                      {"severity", severity_name(severity)},
-                     {"area", text_of(seed.value("Area"))},
+                     {"area", JsonRead::shown_text(seed.value("Area"))},
                      {"context", _build_context(seed, false)},
                      {"history", turns_of(history)},
                      {"roundsUsed", rounds_used}};
@@ -265,6 +269,21 @@ QByteArray BugReportService::multipart_body(const QByteArray &boundary, const QB
     out += jpeg;
     out += "\r\n--" + boundary + "--\r\n";
     return out;
+}
+
+QByteArray BugReportService::make_boundary(const QList<QByteArray> &parts)
+{
+    for (;;) {
+        QByteArray random(BOUNDARY_RANDOM_BYTES, '\0');
+        QRandomGenerator::system()->generate(random.begin(), random.end());
+        const QByteArray boundary = BOUNDARY_PREFIX + random.toHex();
+        // A part that holds the boundary would end early at the portal.
+        bool clear = true;
+        for (const QByteArray &part : parts)
+            clear = clear && !part.contains(boundary);
+        if (clear)
+            return boundary;
+    }
 }
 
 QVariantMap BugReportService::decision_from(const QJsonObject &answer)
@@ -309,6 +328,11 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
                                     .arg(url_text);
         co_return out;
     }
+    // The session ticket travels in the body: never in clear beyond this machine.
+    if (!Endpoints::transport_allowed(url, false)) {
+        qWarning().noquote() << QStringLiteral("BugReportService: refused %1: not https").arg(url_text);
+        co_return out;
+    }
     const QByteArray json_text = QJsonDocument(json).toJson(QJsonDocument::Compact);
     QNetworkRequest req(url);
     req.setRawHeader("Accept-Encoding", "identity");
@@ -316,7 +340,7 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QByteArray payload;
     if (!screenshot.isEmpty()) {
-        const QByteArray boundary = BOUNDARY_PREFIX + QByteArray::number(Wire::now_ms());
+        const QByteArray boundary = make_boundary({json_text, screenshot});
         req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
         payload = multipart_body(boundary, json_text, screenshot);
     } else {
@@ -330,6 +354,7 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
         co_return out;
     }
     auto timed_out = std::make_shared<bool>(false);
+    const auto answer = ReplyBody::collect(reply, MAX_ANSWER_BYTES);
     const quint64 deadline = Clock::call_later(REQUEST_TIMEOUT_SEC, reply, [reply, timed_out] {
         *timed_out = true;
         reply->abort();
@@ -344,6 +369,12 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
     }
     const QVariant status_attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int net_error = int(reply->error());
+    const QByteArray bytes = answer->take(reply);
+    if (answer->over_limit()) {
+        reply->deleteLater();
+        qWarning().noquote() << QStringLiteral("BugReportService: answer over %1 bytes refused for %2").arg(MAX_ANSWER_BYTES).arg(url_text);
+        co_return out;
+    }
     if (*timed_out || !status_attr.isValid() || (net_error >= 1 && net_error <= 199)) {
         reply->deleteLater();
         qWarning().noquote() << QStringLiteral("BugReportService: transport result %1 for %2")
@@ -352,7 +383,7 @@ QCoro::Task<BugReportService::Posted> BugReportService::_post_async(QString url_
         co_return out;
     }
     const int status = status_attr.toInt();
-    out.body = QString::fromUtf8(reply->readAll());
+    out.body = QString::fromUtf8(bytes);
     reply->deleteLater();
     if (status < 200 || status > 299) {
         qWarning().noquote() << QStringLiteral("BugReportService: portal returned %1 for %2").arg(status).arg(url_text);

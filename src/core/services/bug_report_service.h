@@ -38,6 +38,10 @@ public:
     static const QString PROD_PORTAL_BASE;
     static const QString DEV_PORTAL_BASE;
     static inline const QByteArray BOUNDARY_PREFIX = QByteArrayLiteral("----TorvaReport");
+    // Random bytes after the prefix, written in hex.
+    static constexpr int BOUNDARY_RANDOM_BYTES = 16;
+    // The portal answers a decision or nothing: a longer answer is refused, not held.
+    static constexpr qint64 MAX_ANSWER_BYTES = 4 * 1024 * 1024;
 
     using TitleDataLookup = std::function<QString(const QString &key, const QString &fallback)>;
 
@@ -66,6 +70,8 @@ public:
     QJsonObject _build_context(const QVariantMap &seed, bool full) const;
     // The multipart form of a request with a screenshot.
     static QByteArray multipart_body(const QByteArray &boundary, const QByteArray &json, const QByteArray &jpeg);
+    // BOUNDARY_PREFIX and random hex, drawn again until no part holds it.
+    static QByteArray make_boundary(const QList<QByteArray> &parts);
     static QJsonValue without_nulls(const QJsonValue &value);
     static QString kind_name(int kind);
     static QString severity_name(int severity);

@@ -81,8 +81,8 @@ void AssetCache::start()
     }
     const QString dir = cache_dir();
     AssetResolver::set_mirror_layer([dir](const QString &logical) -> QString {
-        const QString file = QDir(dir).filePath(logical);
-        if (!QFileInfo(file).isFile())
+        const QString file = AssetResolver::file_in(dir, logical);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
             return {};
         // A picture the decoders cannot read falls back to the packaged one.
         if (AssetResolver::is_picture(logical) && !QImageReader(file).canRead())
@@ -96,9 +96,7 @@ QString AssetCache::mirror_path(const QString &res_path) const
     const QString rel = strip_prefix(res_path);
     if (!plain_relative(rel) || AssetResolver::logical(rel).isEmpty())
         return {};
-    const QString root = QDir::cleanPath(cache_dir());
-    const QString path = QDir::cleanPath(root + u'/' + rel);
-    return path.startsWith(root + u'/') ? path : QString();
+    return AssetResolver::file_in(cache_dir(), rel);
 }
 
 bool AssetCache::is_cached(const QString &res_path) const
@@ -203,14 +201,22 @@ QCoro::Task<bool> AssetCache::fetch(QString url, QString mirror, QString digest,
         warn(QStringLiteral("refusing a URL that is not https: %1").arg(url));
         co_return false;
     }
-    const StreamResult r = co_await StreamDownload::to_file(_nam, address, tmp, DOWNLOAD_TIMEOUT_SEC, size);
+    if (size > max_asset_bytes) {
+        warn(QStringLiteral("%1 bytes over the cap of %2: %3").arg(size).arg(max_asset_bytes).arg(url));
+        co_return false;
+    }
+    const StreamResult r =
+        co_await StreamDownload::to_file(_nam, address, tmp, DOWNLOAD_TIMEOUT_SEC, size > 0 ? size : max_asset_bytes);
     if (!r.started) {
         QFile::remove(tmp);
         co_return false;
     }
     if (r.over_limit) {
         QFile::remove(tmp);
-        warn(QStringLiteral("size mismatch for %1").arg(url));
+        if (size > 0)
+            warn(QStringLiteral("size mismatch for %1").arg(url));
+        else
+            warn(QStringLiteral("larger than the cap of %1 bytes: %2").arg(max_asset_bytes).arg(url));
         co_return false;
     }
     if (r.transport_error != 0 || r.write_failed || !r.status_ok()) {

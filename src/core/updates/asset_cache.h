@@ -24,6 +24,9 @@ public:
     static inline const QString INDEX_NAME = QStringLiteral("index.cfg");
     static inline const QString INDEX_SECTION = QStringLiteral("assets");
     static constexpr double DOWNLOAD_TIMEOUT_SEC = 120.0;
+    // One picture or video; an entry without a size stops here.
+    static constexpr qint64 MAX_ASSET_BYTES = 64LL * 1024 * 1024;
+    qint64 max_asset_bytes = MAX_ASSET_BYTES;
 
     explicit AssetCache(QObject *parent = nullptr);
     ~AssetCache() override;

@@ -102,10 +102,10 @@ void PatchManager::start()
     }
     _mounted_path = path;
     _applied = _state.get_value(STATE_SECTION, APPLIED_KEY, 0).toInt();
-    const QString root = QStringLiteral(":") + MOUNT_ROOT + u'/';
+    const QString root = QStringLiteral(":") + MOUNT_ROOT;
     AssetResolver::set_pack_layer([root](const QString &logical) -> QString {
-        const QString file = root + logical;
-        return QFileInfo(file).isFile() ? file : QString();
+        const QString file = AssetResolver::file_in(root, logical);
+        return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
     });
     say(QStringLiteral("applied OTA patch p%1 (for APK %2).").arg(_applied).arg(base));
 }
@@ -180,6 +180,8 @@ QCoro::Task<QVariantMap> PatchManager::download_and_stage(QVariantMap manifest)
     const QUrl url(m.pckUrl);
     if (!StreamDownload::is_https(url))
         co_return fail(QStringLiteral("refused pckUrl that is not https: %1").arg(url.scheme()));
+    if (m.sizeBytes > max_pack_bytes)
+        co_return fail(QStringLiteral("pack of %1 bytes is over the cap of %2").arg(m.sizeBytes).arg(max_pack_bytes));
     const QString dir = patch_dir();
     if (!QDir().mkpath(dir))
         co_return fail(QStringLiteral("could not create %1").arg(dir));
@@ -198,13 +200,16 @@ QCoro::Task<QVariantMap> PatchManager::download_and_stage(QVariantMap manifest)
                 pm->_downloading = false;
         }
     } busy{self};
-    const StreamResult r = co_await StreamDownload::to_file(_nam, url, staging, DOWNLOAD_TIMEOUT_SEC, m.sizeBytes);
+    const qint64 limit = m.sizeBytes > 0 ? m.sizeBytes : max_pack_bytes;
+    const StreamResult r = co_await StreamDownload::to_file(_nam, url, staging, DOWNLOAD_TIMEOUT_SEC, limit);
     if (!self)
         co_return outcome(false, QStringLiteral("patch manager gone"), 0);
 
     if (r.over_limit) {
         QFile::remove(staging);
-        co_return fail(QStringLiteral("size mismatch: got %1 want %2").arg(r.bytes).arg(m.sizeBytes));
+        if (m.sizeBytes <= 0)
+            co_return fail(QStringLiteral("pack larger than the cap of %1 bytes").arg(max_pack_bytes));
+        co_return fail(QStringLiteral("size mismatch: got %1 want %2").arg(qMax(r.bytes, r.announced)).arg(m.sizeBytes));
     }
     if (!r.started && !r.write_failed)
         co_return fail(QStringLiteral("request() failed: %1").arg(r.transport_error));

@@ -30,6 +30,10 @@ public:
     // Where the mounted pack's files appear (":/torva_patch/assets/...").
     static inline const QString MOUNT_ROOT = QStringLiteral("/torva_patch");
     static constexpr double DOWNLOAD_TIMEOUT_SEC = 300.0;
+    // A pack is data for one app version; none comes near this. A manifest without a
+    // size still cannot fill the disk.
+    static constexpr qint64 MAX_PACK_BYTES = 256LL * 1024 * 1024;
+    qint64 max_pack_bytes = MAX_PACK_BYTES;
 
     // installed_version: the running app's version (AppInfo::version() in the app).
     explicit PatchManager(QObject *parent = nullptr, const QString &installed_version = QString());

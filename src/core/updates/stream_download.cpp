@@ -112,6 +112,14 @@ QCoro::Task<StreamResult> to_file(QNetworkAccessManager *nam, QUrl url, QString 
     reply->setReadBufferSize(2 * BUDGET);
     QNetworkReply *raw = reply.data();
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, t] { drain_soon(raw, t); });
+    // A length announced past the cap is refused before its first byte.
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, t] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (t->max_bytes > 0 && length.isValid() && length.toLongLong() > t->max_bytes) {
+            t->result.over_limit = true;
+            raw->abort();
+        }
+    });
     const quint64 deadline = Clock::call_later(timeout_sec, raw, [raw, t] {
         t->result.timed_out = true;
         raw->abort();

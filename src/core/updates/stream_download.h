@@ -31,7 +31,8 @@ namespace StreamDownload {
 // Only https addresses are handed to the network or the system.
 bool is_https(const QUrl &url);
 
-// max_bytes 0: no cap. The file is created (truncated) before the request goes out.
+// max_bytes 0: no cap; past it (announced or sent) the transfer stops with over_limit.
+// The file is created (truncated) before the request goes out.
 QCoro::Task<StreamResult> to_file(QNetworkAccessManager *nam, QUrl url, QString path, double timeout_sec,
                                   qint64 max_bytes = 0);
 

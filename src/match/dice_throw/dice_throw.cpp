@@ -2,6 +2,7 @@
 
 #include "core/asset_resolver.h"
 #include "core/frame_ticker.h"
+#include "core/json_read.h"
 #include "core/log.h"
 #include "match/dice_throw/dice_draw.h"
 #include "match/dice_throw/dice_themes.h"
@@ -339,7 +340,7 @@ QVariantMap DiceThrowBase::throw_(const QVariantList &values, const QString &the
 {
     QList<int> ints;
     for (const QVariant &v : values)
-        ints << int(std::trunc(v.toDouble()));
+        ints << JsonRead::whole_of(v);
     return throw_values(ints, theme_key, landing, from_side).to_variant();
 }
 

@@ -30,7 +30,7 @@ void RewardPopup::_ready()
     for (const char *chip : {"CupChip", "CoinChip", "XpChip"})
         required_item(QString::fromLatin1(chip));
     if (QQuickItem *btn = required_item(QStringLiteral("ContinueBtn")))
-        UiParts::connect_click(btn, this, SLOT(_on_continue_pressed()));
+        UiParts::on_click(btn, this, [this] { _on_continue_pressed(); });
 }
 
 void RewardPopup::show_reward(const QVariantMap &reward)

@@ -221,11 +221,11 @@ void RulesPopup::_ready()
                           "RulesText", "PowersScroll", "PowersGrid"})
         required_item(QString::fromLatin1(n));
     if (QQuickItem *b = part_item(QStringLiteral("CloseButton")))
-        UiParts::connect_click(b, this, SLOT(close()));
+        UiParts::on_click(b, this, [this] { close(); });
     if (QQuickItem *b = part_item(QStringLiteral("RulesTabButton")))
-        UiParts::connect_signal(b, "pressed()", this, [this] { set_powers_tab(false); });
+        UiParts::on_click(b, this, [this] { set_powers_tab(false); });
     if (QQuickItem *b = part_item(QStringLiteral("PowersTabButton")))
-        UiParts::connect_signal(b, "pressed()", this, [this] { set_powers_tab(true); });
+        UiParts::on_click(b, this, [this] { set_powers_tab(true); });
     forceActiveFocus();
     render();
 }

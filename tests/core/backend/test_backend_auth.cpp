@@ -408,10 +408,10 @@ private slots:
 
     void register_keeps_the_typed_email()
     {
-        const QJsonObject res = done(TaskRunner::start(auth->register_("new@example.com", "pw3", "Neda")));
+        const QJsonObject res = done(TaskRunner::start(auth->register_("new@example.com", "pw3-secret", "Neda")));
         QVERIFY(res.value("ok").toBool());
         QCOMPARE(peer->requests().back().json(), (QJsonObject{{"email", "new@example.com"},
-                                                              {"password", "pw3"},
+                                                              {"password", "pw3-secret"},
                                                               {"displayName", "Neda"},
                                                               {"username", ""}}));
         QCOMPARE(session->email, QStringLiteral("new@example.com"));

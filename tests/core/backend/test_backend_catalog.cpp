@@ -21,7 +21,8 @@ class TestBackendCatalog : public QObject
     BackendCatalog *catalog = nullptr;
 
     QJsonObject run(QCoro::Task<QJsonObject> task) { return TaskRunner::run(std::move(task)).value_or(QJsonObject{}); }
-    BackendRoutes::Player &player() { return backend.routes->player(backend.account->account_id); }
+    QString me() const { return backend.account->account_id; }
+    int gems() { return backend.routes->wallet(me()).value("gem").toInt(); }
 
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
@@ -188,7 +189,7 @@ private slots:
         QFETCH(bool, as_status);
         QFETCH(bool, ok);
         QFETCH(QString, text);
-        player().wallet.insert("gem", gems);
+        backend.routes->set_wallet_value(me(), "gem", gems);
         backend.routes->insufficient_as_status = as_status;
         const QJsonObject r = run(catalog->purchase(QJsonObject{{"Id", item}}));
         QCOMPARE(r.value("ok").toBool(), ok);
@@ -202,7 +203,7 @@ private slots:
         QCOMPARE(sent[0].bearer(), backend.session->token);
         QCOMPARE(sent[0].json().value("itemId").toString(), item);
         QVERIFY(!sent[0].json().value("nonce").toString().isEmpty());
-        QCOMPARE(player().wallet.value("gem").toInt(), ok ? gems - 120 : gems);
+        QCOMPARE(this->gems(), ok ? gems - 120 : gems);
     }
 
     void purchase_other_failures()
@@ -228,19 +229,13 @@ private slots:
     void purchase_resent_is_charged_once()
     {
         QFETCH(QString, nonce);
-        player().wallet.insert("gem", 500);
+        backend.routes->set_wallet_value(me(), "gem", 500);
         int seen = 0;
-        // The first attempt is charged, then the connection drops before the answer.
-        backend.peer->route("POST", "/me/purchase", [this, &seen](const BackendPeer::Request &r) {
-            ++seen;
-            BackendRoutes::Player &p = player();
-            const QString n = r.json().value("nonce").toString();
-            if (p.purchases.contains(n))
-                return p.purchases.value(n);
-            p.wallet.insert("gem", p.wallet.value("gem").toInt() - 120);
-            ++p.charges;
-            p.purchases.insert(n, Answer::json(200, QJsonObject{{"status", "Ok"}}));
-            return Answer::no_body(503); // charged, but the answer is lost to a proxy
+        // The first attempt is charged, then the answer is lost before it reaches the client.
+        const BackendPeer::Handler service = backend.peer->handler("POST", "/me/purchase");
+        backend.peer->route("POST", "/me/purchase", [&seen, service](const BackendPeer::Request &r) {
+            const Answer answer = service(r);
+            return ++seen == 1 ? Answer::no_body(503) : answer; // charged, but the answer is lost to a proxy
         });
         const QJsonObject r = run(catalog->purchase(QJsonObject{{"Id", "dice_pack_gold"}}, {}, {}, nonce));
         QVERIFY(r.value("ok").toBool());
@@ -251,8 +246,8 @@ private slots:
         if (!nonce.isEmpty())
             QCOMPARE(first, nonce);
         QCOMPARE(sent[1].json().value("nonce").toString(), first);
-        QCOMPARE(player().charges, 1);
-        QCOMPARE(player().wallet.value("gem").toInt(), 380);
+        QCOMPARE(backend.routes->charges(me()), 1);
+        QCOMPARE(gems(), 380);
     }
 
     void fresh_nonces_differ()

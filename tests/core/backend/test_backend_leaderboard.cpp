@@ -39,7 +39,7 @@ private slots:
         social->set_score("backgammon_cups", ali.account_id, 90);
         social->set_score("backgammon_cups", me, 40);
         social->set_score("backgammon_cups", nameless.account_id, 10);
-        social->profile(ali.account_id).league_cups = {{"backgammon", 90}, {"ludo", "7"}};
+        social->set_league_cups(ali.account_id, {{"backgammon", 90}, {"ludo", 7}});
     }
 
     void cleanup()
@@ -58,7 +58,8 @@ private slots:
         QCOMPARE(e[0].toObject(), (QJsonObject{{"PlayerId", ali_id}, {"DisplayName", "Ali"}, {"AvatarUrl", ""}, {"Rank", 1},
                                                {"Score", 90}, {"LeagueCups", QJsonObject{{"backgammon", 90}, {"ludo", 7}, {"snakeLadder", QJsonValue::Null}}}}));
         QCOMPARE(e[2].toObject().value("DisplayName").toString(), QStringLiteral("Player"));
-        QCOMPARE(e[1].toObject().value("LeagueCups").toObject(), QJsonObject());
+        // The cups board is the cups: a player on it has them as league cups.
+        QCOMPARE(e[1].toObject().value("LeagueCups").toObject(), (QJsonObject{{"backgammon", 40}, {"ludo", QJsonValue::Null}, {"snakeLadder", QJsonValue::Null}}));
         const auto sent = backend.peer->requests_to("GET", "/leaderboard/backgammon_cups");
         QCOMPARE(int(sent.size()), 1);
         QCOMPARE(sent[0].query_item("top"), QStringLiteral("50"));
@@ -99,7 +100,8 @@ private slots:
         const QJsonObject r = run(board->get_around_player("backgammon_cups"));
         QCOMPARE(r.value("entries").toArray(),
                  (QJsonArray{QJsonObject{{"PlayerId", backend.account->account_id}, {"DisplayName", "Player"}, {"AvatarUrl", "look:7"},
-                                         {"Rank", 2}, {"Score", 40}, {"LeagueCups", QJsonObject()}}}));
+                                         {"Rank", 2}, {"Score", 40},
+                                         {"LeagueCups", QJsonObject{{"backgammon", 40}, {"ludo", QJsonValue::Null}, {"snakeLadder", QJsonValue::Null}}}}}));
         QVERIFY(!backend.peer->requests_to("GET", "/leaderboard/backgammon_cups/me")[0].bearer().isEmpty());
     }
 

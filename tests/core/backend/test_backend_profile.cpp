@@ -171,7 +171,7 @@ private slots:
     void display_name_and_avatar_updates()
     {
         QVERIFY(run(profile->update_display_name("Sara B")).value("ok").toBool());
-        QCOMPARE(account->display_name, QStringLiteral("Sara B"));
+        QCOMPARE(peer->account(account->account_id)->display_name, QStringLiteral("Sara B"));
         QCOMPARE(reloaded().display_name, QStringLiteral("Sara B"));
         QCOMPARE(peer->requests_to("PUT", "/me/profile").back().json(), (QJsonObject{{"displayName", "Sara B"}}));
 
@@ -261,7 +261,7 @@ private slots:
 
     void set_setting_writes_the_whole_blob()
     {
-        backend.routes->player(account->account_id).settings_text = R"({"SfxVolume":0.4,"SelectedBeadSkin":"ruby"})";
+        backend.routes->set_settings_text(account->account_id, R"({"SfxVolume":0.4,"SelectedBeadSkin":"ruby"})");
         QVERIFY(run(profile->set_setting("SelectedPowerPickup", "gem")).value("ok").toBool());
         const auto puts = peer->requests_to("PUT", "/me/data/UserSettings");
         QCOMPARE(int(puts.size()), 1);
@@ -279,7 +279,7 @@ private slots:
 
     void overlapping_saves_keep_each_others_keys()
     {
-        backend.routes->player(account->account_id).settings_text = R"({"SelectedBeadSkin":"ruby"})";
+        backend.routes->set_settings_text(account->account_id, R"({"SelectedBeadSkin":"ruby"})");
         // Both start before either has read: each must read after the other wrote.
         QCoro::Task<QJsonObject> first = profile->set_setting("SelectedPowerPickup", "gem");
         QCoro::Task<QJsonObject> second = profile->set_settings(QJsonObject{{"SfxVolume", 0.4}, {"MusicVolume", 0.7}});
@@ -301,21 +301,20 @@ private slots:
     void guest_upgrade()
     {
         session->clear();
-        QCOMPARE(run(profile->add_username_password("u", "x@example.com", "secret9")),
+        QCOMPARE(run(profile->add_username_password("u", "x@example.com", "secret99")),
                  (QJsonObject{{"ok", false}, {"error", "no session"}}));
         QCOMPARE(peer->count("POST", "/auth/upgrade"), 0);
 
         // The peer's account, made a guest.
-        account->is_guest = true;
-        account->email.clear();
+        peer->make_guest(account->account_id);
         session->update_from_auth(peer->login_response(*account, false));
         session->is_guest = true;
         const QString old_token = session->token;
 
-        QVERIFY(run(profile->add_username_password("ignored", "sara2@example.com", "secret9")).value("ok").toBool());
+        QVERIFY(run(profile->add_username_password("ignored", "sara2@example.com", "secret99")).value("ok").toBool());
         const auto sent = peer->requests_to("POST", "/auth/upgrade");
         QCOMPARE(int(sent.size()), 1);
-        QCOMPARE(sent.front().json(), (QJsonObject{{"token", old_token}, {"email", "sara2@example.com"}, {"password", "secret9"}}));
+        QCOMPARE(sent.front().json(), (QJsonObject{{"token", old_token}, {"email", "sara2@example.com"}, {"password", "secret99"}}));
         QVERIFY(!sent.front().has_header("authorization"));
         QVERIFY(!session->is_guest);
         QCOMPARE(session->email, QStringLiteral("sara2@example.com"));
@@ -325,8 +324,8 @@ private slots:
         QVERIFY(!disk.is_guest);
         QCOMPARE(disk.email, QStringLiteral("sara2@example.com"));
 
-        QCOMPARE(run(profile->add_username_password("", "sara3@example.com", "secret9")),
-                 (QJsonObject{{"ok", false}, {"error", "already_registered"}}));
+        QCOMPARE(run(profile->add_username_password("", "sara3@example.com", "secret99")),
+                 (QJsonObject{{"ok", false}, {"error", "not_upgradable"}}));
     }
 
     void email_codes()
@@ -350,7 +349,7 @@ private slots:
         QCOMPARE(error.value("httpCode").toInt(), 400);
         QVERIFY(!session->email_verified);
 
-        r = run(profile->verify_email_code(backend.routes->player(account->account_id).pending_code));
+        r = run(profile->verify_email_code(backend.routes->pending_code(account->account_id)));
         QCOMPARE(r, (QJsonObject{{"ok", true}, {"email", "sara@example.com"}, {"emailVerified", true}}));
         QVERIFY(session->email_verified);
         QVERIFY(reloaded().email_verified);

@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(log.count("BackendUser: get_balance failed: invalid_token"), status == 200 ? 0 : 1);
         const auto sent = backend.peer->requests_to("GET", "/me/wallet");
         QCOMPARE(int(sent.size()), 1);
-        QVERIFY(sent.front().bearer().startsWith("tok-"));
+        QCOMPARE(sent.front().bearer(), backend.session->token);
     }
 
     void experience_data()
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(backend.peer->count("GET", "/me/inventory"), 1);
 
         TestLoop::step(100.0, 1.0);
-        backend.routes->player(account_id).inventory = {BackendRoutes::default_inventory_row("dice_gold", 1)};
+        backend.routes->set_inventory(account_id, {BackendRoutes::default_inventory_row("dice_gold", 1)});
         QSignalSpy changed(user, &BackendUser::inventory_changed);
         peek = user->peek_inventory();
         QVERIFY(peek.value("has").toBool() && peek.value("is_stale").toBool());

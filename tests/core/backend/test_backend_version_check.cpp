@@ -12,6 +12,28 @@
 
 using Answer = BackendPeer::Answer;
 
+namespace {
+// A gzip member around the raw deflate stream that qCompress makes.
+QByteArray gzip(const QByteArray &data)
+{
+    const QByteArray z = qCompress(data);
+    const QByteArray deflated = z.mid(4 + 2, z.size() - 4 - 2 - 4); // length, zlib header, adler32
+    quint32 crc = 0xffffffffu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    out += deflated;
+    for (const quint32 v : {crc, quint32(data.size())})
+        for (int i = 0; i < 4; ++i)
+            out += char((v >> (8 * i)) & 0xff);
+    return out;
+}
+} // namespace
+
 class TestBackendVersionCheck : public QObject
 {
     Q_OBJECT
@@ -108,7 +130,8 @@ private slots:
         QCOMPARE(sent[0].header("Cache-Control"), QStringLiteral("no-cache"));
         QCOMPARE(sent[0].header("Pragma"), QStringLiteral("no-cache"));
         QVERIFY(!sent[0].has_header("Authorization"));
-        QVERIFY(!sent[0].header("Accept-Encoding").contains("gzip"));
+        // Qt asks for gzip and decodes it.
+        QVERIFY(sent[0].header("Accept-Encoding").contains("gzip"));
     }
 
     void desktop_sends_nothing()
@@ -130,7 +153,6 @@ private slots:
         QTest::newRow("no settings") << QJsonObject() << "" << "1.2.0" << "VersionCheck: skipped — no app settings available.";
         QTest::newRow("no url") << QJsonObject{{"apkDownloadUrl", "x"}} << "" << "1.2.0"
                                 << "VersionCheck: skipped — AppConfiguration has no versionCheckUrl.";
-        QTest::newRow("array") << QJsonObject() << "[1]" << "1.2.0" << "VersionCheck: skipped — version JSON at %1 was not a JSON object.";
         QTest::newRow("no version") << QJsonObject() << R"({"version":""})" << "1.2.0"
                                     << "VersionCheck: skipped — version JSON at %1 had no version.";
         QTest::newRow("installed suffix") << QJsonObject() << R"({"version":"9.0"})" << "1.2.0-beta"
@@ -151,6 +173,88 @@ private slots:
         LogCapture log;
         QCOMPARE(run(), BackendVersionCheck::empty_result());
         QCOMPARE(log.count(line.contains("%1") ? line.arg(host->version_url()) : line), 1);
+    }
+
+    // A server that compresses without being asked (Content-Encoding: gzip whatever
+    // Accept-Encoding said): both documents are read.
+    void gzip_unasked_is_read()
+    {
+        Answer doc = Answer::bytes(200, gzip(R"({"version":"1.3"})"));
+        doc.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        Answer manifest = Answer::bytes(200, gzip(R"({"patchVersion":4})"));
+        manifest.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        host->server.script("GET", "/version.json", {doc});
+        host->server.script("GET", "/manifest.json", {manifest});
+        settings.insert("patchManifestUrl", host->manifest_url());
+        const QJsonObject r = run();
+        QCOMPARE(r.value("ok").toBool(), true);
+        QCOMPARE(r.value("ShouldPrompt").toBool(), true);
+        QCOMPARE(r.value("LatestVersion").toString(), QStringLiteral("1.3"));
+        QCOMPARE(r.value("PatchManifest").toObject().value("patchVersion").toInt(), 4);
+    }
+
+    // Decoding gzip lets a small answer grow: what inflates past the cap is refused.
+    void gzip_past_the_cap_fails()
+    {
+        const QByteArray huge = "{\"version\":\"1.3\",\"pad\":\"" + QByteArray(8 * BackendVersionCheck::MAX_BODY_BYTES, 'x') + "\"}";
+        Answer doc = Answer::bytes(200, gzip(huge));
+        doc.headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
+        host->server.script("GET", "/version.json", {doc});
+        LogCapture log;
+        QCOMPARE(run(), BackendVersionCheck::empty_result(false));
+        QCOMPARE(log.count(QStringLiteral("VersionCheck: skipped (transport result %1)").arg(int(QNetworkReply::UnknownContentError))), 1);
+    }
+
+    // A version document that cannot be read is a failed check: it might hide an update.
+    void unreadable_document_fails_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QString>("line");
+        const QString not_object = QStringLiteral("VersionCheck: skipped — version JSON at %1 was not a JSON object.");
+        QTest::newRow("an array") << QByteArray("[1]") << QByteArray() << not_object;
+        QTest::newRow("not JSON") << QByteArray("<html>maintenance</html>") << QByteArray() << not_object;
+        const QString undecoded = QStringLiteral("VersionCheck: skipped (transport result %1)").arg(int(QNetworkReply::UnknownContentError));
+        QTest::newRow("compressed in a way Qt does not read") << gzip(R"({"version":"1.3"})") << QByteArray("br") << undecoded;
+        QTest::newRow("gzip that does not inflate")
+            << QByteArray("\x1f\x8b\x08\x00garbage-garbage", 23) << QByteArray("gzip") << undecoded;
+    }
+    void unreadable_document_fails()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QString, line);
+        Answer doc = Answer::bytes(200, body);
+        if (!encoding.isEmpty())
+            doc.headers.append({"Content-Encoding", encoding});
+        host->server.script("GET", "/version.json", {doc});
+        LogCapture log;
+        QCOMPARE(run(), BackendVersionCheck::empty_result(false));
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].startsWith(line.contains("%1") ? line.arg(host->version_url()) : line), qPrintable(warnings[0]));
+    }
+
+    // The manifest's digest is the only check of a pack: neither document comes over
+    // plain http from outside loopback unless the build runs in the local tier.
+    void http_outside_loopback_is_refused()
+    {
+        qputenv("TORVA_ENV", "prod");
+        settings.insert("versionCheckUrl", QStringLiteral("http://192.0.2.1/version.json"));
+        LogCapture log;
+        QCOMPARE(run(), BackendVersionCheck::empty_result(false));
+        QCOMPARE(log.count("VersionCheck: skipped (refused http://192.0.2.1/version.json: not https)"), 1);
+
+        // Loopback stays open for the developer's own server; the manifest is refused.
+        settings.insert("versionCheckUrl", host->version_url());
+        settings.insert("patchManifestUrl", QStringLiteral("http://192.0.2.1/manifest.json"));
+        host->version_document = QJsonObject{{"version", "1.3"}};
+        const QJsonObject r = run();
+        qunsetenv("TORVA_ENV");
+        QCOMPARE(r.value("ShouldPrompt").toBool(), true);
+        QCOMPARE(r.value("PatchManifest").toObject(), QJsonObject());
+        QCOMPARE(log.count("VersionCheck: patch manifest fetch skipped (refused http://192.0.2.1/manifest.json: not https)"), 1);
+        QCOMPARE(host->server.count("GET", "/manifest.json"), 0);
     }
 
     void failed_fetches()

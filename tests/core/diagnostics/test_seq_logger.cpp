@@ -49,6 +49,8 @@ private slots:
     void ships_batches_of_fifty_one_request_at_a_time();
     void clef_line_has_its_members_in_order();
     void reserved_names_are_escaped();
+    void error_value_goes_in_at_x_data();
+    void error_value_goes_in_at_x();
     void clef_values_data();
     void clef_values();
     void collector_failure_is_printed_once_data();
@@ -237,6 +239,52 @@ void TestSeqLogger::reserved_names_are_escaped()
     QCOMPARE(o.value("@l").toString(), QStringLiteral("Warning"));
     QCOMPARE(o.value("@@l").toString(), QStringLiteral("Fatal"));
     QCOMPARE(o.value("@@custom").toInt(), 1);
+}
+
+// An Error's error value is the line's "@x", right after "@mt"; without one (or at any
+// other level) the line has none.
+void TestSeqLogger::error_value_goes_in_at_x_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QVariant>("err");
+    QTest::addColumn<QString>("at_x"); // "" when the line has none
+    QTest::newRow("error with a text") << "Error" << QVariant("socket reset\n  at dial()") << "socket reset\n  at dial()";
+    QTest::newRow("error with a map") << "Error" << QVariant(QVariantMap{{"code", 7}}) << "{\"code\":7}";
+    QTest::newRow("error without a value") << "Error" << QVariant() << "";
+    QTest::newRow("error with an empty text") << "Error" << QVariant(QString()) << "";
+    QTest::newRow("a token in the error is scrubbed")
+        << "Error" << QVariant("refused Bearer eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJwMSJ9.c2lnbmF0dXJl") << "refused Bearer [redacted]";
+    QTest::newRow("warning") << "Warning" << QVariant() << "";
+}
+
+void TestSeqLogger::error_value_goes_in_at_x()
+{
+    QFETCH(QString, level);
+    QFETCH(QVariant, err);
+    QFETCH(QString, at_x);
+    start(_collector->base_url().toUtf8());
+    TestLoop::step(0.1);
+    QVERIFY(TestLoop::wait_for([&] { return _collector->request_count() == 1; }));
+    QVERIFY(settle());
+    LogCapture quiet;
+    if (level == u"Error")
+        Log::error("Net: dial {Url} failed", err, {{"Url", "wss://h/ws"}});
+    else
+        Log::warn("Net: dial {Url} failed", {{"Url", "wss://h/ws"}});
+    QVERIFY(TestLoop::step_until([&] { return _collector->lines().size() == 2; }, 3.0, 0.1));
+    const QByteArray line = _collector->lines().at(1);
+    const QStringList names = JsonKeyOrder::top_level_names(line);
+    QCOMPARE(names.mid(0, 3), (QStringList{"@t", "@l", "@mt"}));
+    if (at_x.isEmpty()) {
+        QVERIFY2(!names.contains("@x"), line.constData());
+        return;
+    }
+    QCOMPARE(names.value(3), QStringLiteral("@x"));
+    if (at_x.contains("[redacted]"))
+        QVERIFY2(!field(line, "@x").contains("eyJhbGci"), line.constData());
+    else
+        QCOMPARE(field(line, "@x"), at_x);
+    QCOMPARE(field(line, "Url"), QStringLiteral("wss://h/ws"));
 }
 
 void TestSeqLogger::clef_values_data()

@@ -6,6 +6,7 @@
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
 #include "support/raw_ws_peer.h"
+#include "support/test_tls.h"
 #include "support/test_loop.h"
 
 #include <QSignalSpy>
@@ -58,11 +59,23 @@ private slots:
     void authentication_data_in_the_servers_order();
     void refusal_text_is_scrubbed();
     void heartbeat_keeps_the_overshoot();
+    void text_split_inside_a_character_arrives_whole_data();
+    void text_split_inside_a_character_arrives_whole();
+    void broken_utf8_closes_with_1007();
+    void link_end_is_logged_with_its_code_data();
+    void link_end_is_logged_with_its_code();
+    void logout_closes_with_1000_data();
+    void logout_closes_with_1000();
+    // The first runs before any certificate is trusted; trust is process-wide.
+    void refused_certificate_is_logged_as_tls();
+    void trusted_wss_authenticates();
 
 private:
     // Dials the peer and waits until the socket is open (state CONNECTED).
     void open_connection(bool with_fallback = false);
     void authenticate(const QString &id = QStringLiteral("p1"), bool guest = false);
+    // Dials a hand-written peer and authenticates through it.
+    void open_raw(RawWsPeer &raw);
 
     std::unique_ptr<GameServerPeer> peer;
     std::unique_ptr<NetworkClient> client;
@@ -452,10 +465,10 @@ void TestNetworkClient::auth_without_open_socket_is_deferred()
 
 void TestNetworkClient::socket_is_made_at_the_first_dial()
 {
-    QVERIFY(client->findChildren<QWebSocket *>().isEmpty());
+    QVERIFY(client->findChildren<WsLink *>().isEmpty());
     QVERIFY(!client->send(MessageType::HEARTBEAT, QStringLiteral("p"), {}));
     open_connection();
-    QCOMPARE(client->findChildren<QWebSocket *>().size(), 1);
+    QCOMPARE(client->findChildren<WsLink *>().size(), 1);
 }
 
 // A server that accepts TCP and never answers the upgrade: the dial fails at 10 s and
@@ -504,12 +517,7 @@ void TestNetworkClient::unanswered_authentication_closes_at_the_deadline()
 void TestNetworkClient::dead_link_closes_after_two_heartbeats_of_silence()
 {
     RawWsPeer deaf(RawWsPeer::Mode::AuthenticateThenDeaf);
-    QVERIFY(deaf.listen());
-    client->configure(QStringLiteral("127.0.0.1"), deaf.port());
-    client->connect_to_server();
-    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }));
-    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
-    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    open_raw(deaf);
     step(2 * NetworkClient::HEARTBEAT_INTERVAL - 0.1);
     QVERIFY(client->is_authenticated());
     QVERIFY(client->send(MessageType::HEARTBEAT, QStringLiteral("p1"), {}));
@@ -635,5 +643,199 @@ void TestNetworkClient::heartbeat_keeps_the_overshoot()
     QVERIFY(wait_for([&] { return peer->frames_of(MessageType::HEARTBEAT).size() >= 10; }));
     QCOMPARE(int(peer->frames_of(MessageType::HEARTBEAT).size()), 10);
 }
+void TestNetworkClient::open_raw(RawWsPeer &raw)
+{
+    QVERIFY(raw.listen());
+    client->configure(QStringLiteral("127.0.0.1"), raw.port());
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }));
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+}
+
+namespace {
+const QString PERSIAN = QStringLiteral("بازی تخته\u200Cنرد شروع شد؛ نوبت شماست.");
+
+QByteArray persian_message(int repeat)
+{
+    return Wire::encode_utf8(MessageType::HEARTBEAT, QStringLiteral("server"), {{"text", PERSIAN.repeated(repeat)}});
+}
+
+bool inside_a_character(const QByteArray &bytes, qsizetype at)
+{
+    return at > 0 && at < bytes.size() && (uchar(bytes[at]) & 0xc0) == 0x80;
+}
+} // namespace
+
+// RFC 6455 lets a frame end anywhere in a text message, also inside a character; a
+// server that cuts at fixed offsets does it often with Persian text.
+void TestNetworkClient::text_split_inside_a_character_arrives_whole_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<bool>("ping_between");
+
+    const QByteArray shortish = persian_message(1);
+    int first_inside = 1;
+    while (!inside_a_character(shortish, first_inside))
+        ++first_inside;
+    QTest::newRow("two frames, cut inside a character") << shortish << first_inside << false;
+    QTest::newRow("a ping between the fragments") << shortish << first_inside << true;
+    QTest::newRow("4 KiB frames of a long text") << persian_message(300) << 4096 << false;
+    QTest::newRow("one byte a frame") << shortish << 1 << false;
+}
+
+void TestNetworkClient::text_split_inside_a_character_arrives_whole()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(int, piece);
+    QFETCH(bool, ping_between);
+    RawWsPeer raw(RawWsPeer::Mode::Frames);
+    open_raw(raw);
+    QStringList seen;
+    client->subscribe(MessageType::HEARTBEAT, [&seen](QJsonObject &data) { seen << data.value("text").toString(); });
+
+    QByteArray bytes;
+    bool cut_inside = false;
+    for (qsizetype at = 0; at < message.size(); at += piece) {
+        const bool last = at + piece >= message.size();
+        cut_inside = cut_inside || inside_a_character(message, at + piece);
+        bytes += RawWsPeer::frame(quint8((at == 0 ? 0x01 : 0x00) | (last ? 0x80 : 0x00)), message.mid(at, piece));
+        if (at == 0 && ping_between)
+            bytes += RawWsPeer::frame(0x89, "mid");
+    }
+    QVERIFY(cut_inside);
+    raw.write_raw(bytes);
+    QVERIFY(wait_for([&] { return !seen.isEmpty(); }));
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0], QString::fromUtf8(message).section(QStringLiteral("\"text\":\""), 1).section(u'"', 0, 0));
+    QVERIFY(client->is_authenticated());
+    QCOMPARE(raw.close_codes(), QList<int>{});
+    if (ping_between)
+        QVERIFY(wait_for([&] {
+            for (const auto &f : raw.client_frames())
+                if (f.opcode == 0xA && f.payload == "mid")
+                    return true;
+            return false;
+        }));
+}
+
+// Whole-message decoding still refuses what is not UTF-8.
+void TestNetworkClient::broken_utf8_closes_with_1007()
+{
+    RawWsPeer raw(RawWsPeer::Mode::Frames);
+    open_raw(raw);
+    int seen = 0;
+    client->subscribe(MessageType::HEARTBEAT, [&seen](QJsonObject &) { ++seen; });
+    const QByteArray whole = persian_message(1);
+    qsizetype cut = 1;
+    while (!inside_a_character(whole, cut))
+        ++cut;
+    // The character's first byte, then the rest of the message without its tail.
+    const QByteArray broken = whole.left(cut) + whole.mid(cut + 1);
+    LogCapture log;
+    raw.write_raw(RawWsPeer::frame(0x01, broken.left(cut)) + RawWsPeer::frame(0x80, broken.mid(cut)));
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::RECONNECTING; }));
+    QCOMPARE(seen, 0);
+    QVERIFY(wait_for([&] { return raw.close_codes() == QList<int>{1007}; }));
+    QCOMPARE(log.matching(QStringLiteral("NetworkClient: connection closed (code=1007")).size(), 1);
+}
+
+void TestNetworkClient::link_end_is_logged_with_its_code_data()
+{
+    QTest::addColumn<QByteArray>("close_frame"); // empty: the TCP link is cut instead
+    QTest::addColumn<QString>("line");
+    QTest::newRow("lost link") << QByteArray()
+                               << "NetworkClient: connection closed (code=1006, The remote host closed the connection)";
+    QTest::newRow("server going away")
+        << RawWsPeer::frame(0x88, QByteArray::fromHex("03e9") + "restart")
+        << "NetworkClient: connection closed (code=1001, restart)";
+    QTest::newRow("close without a code") << RawWsPeer::frame(0x88, {})
+                                          << "NetworkClient: connection closed (code=1005)";
+}
+
+void TestNetworkClient::link_end_is_logged_with_its_code()
+{
+    QFETCH(QByteArray, close_frame);
+    QFETCH(QString, line);
+    RawWsPeer raw(RawWsPeer::Mode::Frames);
+    open_raw(raw);
+    LogCapture log;
+    if (close_frame.isEmpty())
+        raw.drop();
+    else
+        raw.write_raw(close_frame);
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::RECONNECTING; }));
+    const auto lines = log.matching(QStringLiteral("NetworkClient: connection closed"));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].text, line);
+    // A server's close is answered with its code.
+    if (!close_frame.isEmpty())
+        QVERIFY(wait_for([&] { return raw.close_codes().size() == 1; }));
+}
+
+// Logout is a close (1000), not a lost link: the server's answer ends the link, or the
+// client cuts it after a second.
+void TestNetworkClient::logout_closes_with_1000_data()
+{
+    QTest::addColumn<bool>("server_answers");
+    QTest::newRow("server answers the close") << true;
+    QTest::newRow("server never answers") << false;
+}
+
+void TestNetworkClient::logout_closes_with_1000()
+{
+    QFETCH(bool, server_answers);
+    RawWsPeer raw(RawWsPeer::Mode::Frames);
+    raw.answer_close = server_answers;
+    open_raw(raw);
+    QSignalSpy lost(client.get(), &NetworkClient::disconnected);
+    client->disconnect_from_server();
+    QCOMPARE(client->state(), int(NetworkClient::DISCONNECTED));
+    QVERIFY(wait_for([&] { return raw.close_codes() == QList<int>{1000}; }));
+    auto link_gone = [&] { return client->findChildren<WsLink *>().isEmpty(); };
+    if (server_answers) {
+        QVERIFY(wait_for(link_gone));
+    } else {
+        step(NetworkClient::CLOSE_WAIT_SEC - 0.1);
+        TestLoop::let_io_through(50);
+        QVERIFY(raw.is_open());
+        QVERIFY(!link_gone());
+        step(0.2);
+        QVERIFY(wait_for([&] { return link_gone() && !raw.is_open(); }));
+    }
+    QCOMPARE(lost.count(), 0);
+    QCOMPARE(client->state(), int(NetworkClient::DISCONNECTED));
+}
+
+void TestNetworkClient::refused_certificate_is_logged_as_tls()
+{
+    GameServerPeer tls;
+    QVERIFY(tls.listen_tls());
+    client->configure(QStringLiteral("127.0.0.1"), tls.port(), true);
+    LogCapture log;
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return !log.matching(QStringLiteral("NetworkClient: connection closed")).isEmpty(); }, 10000));
+    const QString line = log.matching(QStringLiteral("NetworkClient: connection closed")).first().text;
+    QVERIFY2(line.startsWith(QStringLiteral("NetworkClient: connection closed (code=1015, TLS: ")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("certificate"), Qt::CaseInsensitive), qPrintable(line));
+    QCOMPARE(tls.connection_count(), 0);
+    QCOMPARE(client->state(), int(NetworkClient::CONNECTING));
+}
+
+void TestNetworkClient::trusted_wss_authenticates()
+{
+    TestTls::trust();
+    GameServerPeer tls;
+    QVERIFY(tls.listen_tls());
+    client->configure(QStringLiteral("127.0.0.1"), tls.port(), true);
+    QCOMPARE(client->addresses().first(), QStringLiteral("wss://127.0.0.1:%1/ws").arg(tls.port()));
+    client->connect_to_server();
+    QVERIFY(wait_for([&] { return client->state() == NetworkClient::CONNECTED; }, 10000));
+    client->send_authentication(QStringLiteral("p1"), QStringLiteral("N"), QStringLiteral("t"));
+    QVERIFY(wait_for([&] { return client->is_authenticated(); }));
+    QCOMPARE(int(tls.frames_of(MessageType::PLAYER_AUTHENTICATE).size()), 1);
+}
+
 QTEST_GUILESS_MAIN(TestNetworkClient)
 #include "test_network_client.moc"

@@ -100,8 +100,8 @@ private slots:
     {
         social->befriend(me, ali, {"Blocked"});
         social->befriend(me, reza);
-        social->profile(ali).avatar_url = "look:7";
-        social->profile(ali).league_cups = {{"backgammon", 12}};
+        social->set_avatar_url(ali, "look:7");
+        social->set_league_cups(ali, {{"backgammon", 12}});
         QSignalSpy changed(friends, &BackendFriends::friends_changed);
         const QJsonObject r = run(friends->refresh_friends());
         QVERIFY(r.value("ok").toBool());

@@ -13,6 +13,7 @@
 #include <QTest>
 
 using Answer = BackendPeer::Answer;
+Q_DECLARE_METATYPE(Answer)
 
 class TestBugReportService : public QObject
 {
@@ -126,13 +127,19 @@ private slots:
 
     void multipart_bytes()
     {
-        const QByteArray jpeg("\xFF\xD8\xFF\xE0jpeg\r\n--not-a-boundary\x00\xFF\xD9", 28);
+        // The screenshot holds what a boundary made of the prefix and the time would be.
+        const QByteArray old_style = "----TorvaReport" + QByteArray::number(Clock::now_ms());
+        const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0jpeg\r\n--", 10) + old_style + QByteArray("\r\n\x00\xFF\xD9", 5);
         QVariantMap seed = BugReportService::make_seed_match("snakeLadder", "");
         seed["SerializedState"] = "{\"turn\":3}";
-        const QByteArray boundary = "----TorvaReport" + QByteArray::number(Clock::now_ms());
         QVERIFY(submit(seed, jpeg));
         const auto r = portal->reports().front();
-        QCOMPARE(r.header("Content-Type").toLatin1(), "multipart/form-data; boundary=" + boundary);
+        const QByteArray type = r.header("Content-Type").toLatin1();
+        QVERIFY2(type.startsWith("multipart/form-data; boundary=----TorvaReport"), type.constData());
+        const QByteArray boundary = type.mid(qstrlen("multipart/form-data; boundary="));
+        const QByteArray random = boundary.mid(BugReportService::BOUNDARY_PREFIX.size());
+        QCOMPARE(random.size(), 2 * BugReportService::BOUNDARY_RANDOM_BYTES);
+        QCOMPARE(QByteArray::fromHex(random).toHex(), random);
         const QByteArray head = "--" + boundary + "\r\n"
                                 "Content-Disposition: form-data; name=\"payload\"\r\n"
                                 "Content-Type: application/json\r\n\r\n";
@@ -142,6 +149,8 @@ private slots:
         const QByteArray tail = "\r\n--" + boundary + "--\r\n";
         QVERIFY(r.body.startsWith(head));
         QVERIFY(r.body.endsWith(middle + jpeg + tail));
+        // As a form reader sees it: the delimiter comes exactly three times.
+        QCOMPARE(r.body.count("--" + boundary), 3);
         const QByteArray json = r.body.mid(head.size(), r.body.size() - head.size() - middle.size() - jpeg.size() - tail.size());
         QCOMPARE(r.body, head + json + middle + jpeg + tail);
         const QJsonObject body = QJsonDocument::fromJson(json).object();
@@ -150,9 +159,46 @@ private slots:
                  (QJsonObject{{"gameId", "snl-9"}, {"gameType", "snakeLadder"}}));
         QCOMPARE(body.value("context").toObject().value("gameState").toString(), QStringLiteral("{\"turn\":3}"));
 
-        // The assist request follows the same rule.
+        // The assist request follows the same rule, with a boundary of its own.
         assist(jpeg);
-        QVERIFY(portal->assists().front().header("Content-Type").startsWith("multipart/form-data; boundary=----TorvaReport"));
+        const QByteArray assist_type = portal->assists().front().header("Content-Type").toLatin1();
+        QVERIFY(assist_type.startsWith("multipart/form-data; boundary=----TorvaReport"));
+        QVERIFY(assist_type != type);
+    }
+
+    // The session ticket is in the body: an override that is plain http off this machine
+    // is refused before anything goes out.
+    void http_portal_outside_loopback_is_refused()
+    {
+        qputenv("TORVA_PORTAL_URL", "http://192.0.2.1:8080/");
+        LogCapture log;
+        QCOMPARE(submit(BugReportService::make_seed_menu()), false);
+        QCOMPARE(assist(), QVariantMap());
+        QCOMPARE(log.count("BugReportService: refused http://192.0.2.1:8080/api/reports: not https"), 1);
+        QCOMPARE(log.count("BugReportService: refused http://192.0.2.1:8080/api/reports/assist: not https"), 1);
+        // Loopback over http (a developer's own portal) is still served.
+        qputenv("TORVA_PORTAL_URL", portal->base_url().toUtf8());
+        QVERIFY(submit(BugReportService::make_seed_menu()));
+    }
+
+    // A portal's answer is a small decision: one that runs on is cut at the cap.
+    void oversized_answer_is_refused_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("no length, never ending") << Answer::endless(200, "{\"action\":\"followup\",\"pad\":\"" + QByteArray(60000, 'x'));
+        QTest::newRow("announced over the cap")
+            << Answer::bytes(200, "{\"action\":\"followup\"}" + QByteArray(BugReportService::MAX_ANSWER_BYTES, ' '));
+    }
+    void oversized_answer_is_refused()
+    {
+        QFETCH(Answer, answer);
+        portal->server.script("POST", "/api/reports/assist", {answer});
+        LogCapture log;
+        QCOMPARE(assist(), QVariantMap());
+        QCOMPARE(log.count(QStringLiteral("BugReportService: answer over %1 bytes refused for %2/api/reports/assist")
+                               .arg(BugReportService::MAX_ANSWER_BYTES)
+                               .arg(portal->base_url())),
+                 1);
     }
 
     void assist_request_and_decision()

@@ -33,9 +33,9 @@ private slots:
         user = new BackendUser(backend.http, backend.host.get());
         profile = new BackendProfile(backend.http, backend.session, backend.host.get());
         state = std::make_unique<PlayerState>(user, profile, backend.session, backend.session);
-        auto &p = backend.routes->player(backend.account->account_id);
-        p.wallet = QJsonObject{{"coin", 1200}, {"gem", 35}, {"toman", 5000}, {"usd", 250}};
-        p.stats = QJsonObject{{"backgammon_cups", 350}, {"ludo_best_streak", 4}, {"XP", 900}, {"rank", 1}};
+        const QString id = backend.account->account_id;
+        backend.routes->set_wallet(id, QJsonObject{{"coin", 1200}, {"gem", 35}, {"toman", 5000}, {"usd", 250}});
+        backend.routes->set_stats(id, QJsonObject{{"backgammon_cups", 350}, {"ludo_best_streak", 4}, {"XP", 900}, {"rank", 1}});
     }
     void cleanup()
     {

@@ -133,6 +133,10 @@ private slots:
         QTest::newRow("redirect to another host") << "redirect" << "[AssetCache] download failed (0, HTTP 302): ";
         QTest::newRow("far larger than announced") << "large" << "[AssetCache] size mismatch for ";
         QTest::newRow("http") << "http" << "[AssetCache] refusing a URL that is not https: ";
+        // The cap (256 KiB here) holds where the entry gives no size.
+        QTest::newRow("no size, no length, past the cap") << "endless" << "[AssetCache] larger than the cap of 262144 bytes: ";
+        QTest::newRow("no size, a length past the cap") << "announced" << "[AssetCache] larger than the cap of 262144 bytes: ";
+        QTest::newRow("a size past the cap") << "oversized" << "[AssetCache] 262145 bytes over the cap of 262144: ";
     }
 
     void failed_fetch_keeps_file_and_digest()
@@ -140,8 +144,17 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, warning);
         mirror_red();
+        cache->max_asset_bytes = 256 * 1024;
         QVariantMap e = entry(blue, "/b.png");
-        if (how == u"404")
+        if (how == u"endless" || how == u"announced")
+            e.remove("sizeBytes");
+        if (how == u"endless")
+            peer->route("GET", "/b.png", [this](auto &) { return Answer::endless(200, blue); });
+        else if (how == u"announced")
+            serve(*peer, "/b.png", blue + QByteArray(int(cache->max_asset_bytes), 'x'));
+        else if (how == u"oversized")
+            e["sizeBytes"] = cache->max_asset_bytes + 1;
+        else if (how == u"404")
             peer->route("GET", "/b.png", [](auto &) { return Answer::no_body(404); });
         else if (how == u"digest")
             serve(*peer, "/b.png", red);
@@ -172,7 +185,7 @@ private slots:
         QCOMPARE(read(mirror()), red);
         QCOMPARE(cache->index_digest(RES), sha(red));
         QVERIFY(!QFileInfo::exists(mirror() + ".tmp"));
-        QCOMPARE(peer->count("GET", "/b.png") > 0, how != u"http");
+        QCOMPARE(peer->count("GET", "/b.png") > 0, how != u"http" && how != u"oversized");
     }
 
     void entries_counted_nowhere_data()
@@ -238,6 +251,33 @@ private slots:
         QCOMPARE(AssetResolver::resolve(QStringLiteral("assets/data/x.json")), QStringLiteral(":/assets/data/x.json"));
         QCOMPARE(AssetResolver::resolve(QStringLiteral("assets/ui/PatchProbe.qml")),
                  QStringLiteral(":/assets/ui/PatchProbe.qml"));
+    }
+
+    // A path that climbs with ".." reaches no file, though one lies where it leads
+    // (beside the cache folder, in the app's data).
+    void lookups_stay_inside_the_cache_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path : {"assets/../../outside.png", ":/assets/../../outside.png", "qrc:/assets/../../outside.png",
+                                 "assets/ui/../../../outside.png", "scenes/../../outside.png", "../outside.png"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+    void lookups_stay_inside_the_cache()
+    {
+        QFETCH(QString, path);
+        const QString outside = AppPaths::data_file(QStringLiteral("outside.png"));
+        write(outside, red);
+        QVERIFY(QImage(QDir(cache->cache_dir()).filePath(QStringLiteral("assets/../../outside.png"))).size().isValid());
+        LogCapture log;
+        QCOMPARE(AssetResolver::resolve(path), QString());
+        QCOMPARE(AssetResolver::resolve_url(QUrl(path)), path.startsWith(u"qrc:") ? QUrl() : QUrl(path));
+        QVERIFY(!AssetResolver::exists(path));
+        QCOMPARE(AssetResolver::logical(path), QString());
+        QVERIFY(log.count(QStringLiteral("AssetResolver: refused %1: it climbs out with \"..\"").arg(path)) >= 2);
+        // A layer's own check: nothing outside its folder.
+        QCOMPARE(AssetResolver::file_in(cache->cache_dir(), QStringLiteral("assets/../../outside.png")), QString());
+        QCOMPARE(AssetResolver::file_in(cache->cache_dir(), QStringLiteral("assets/x.png")),
+                 QDir(cache->cache_dir()).filePath(QStringLiteral("assets/x.png")));
     }
 
     // A run that arrives during another waits for it: one download at a time.

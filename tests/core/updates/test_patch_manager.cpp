@@ -251,6 +251,10 @@ private slots:
         QTest::newRow("http") << "http:" << "refused pckUrl that is not https: http" << false;
         QTest::newRow("file") << "file:" << "refused pckUrl that is not https: file" << false;
         QTest::newRow("no digest") << "nodigest" << "manifest missing pckUrl or sha256" << false;
+        // The cap (256 KiB here) holds where the manifest gives no size.
+        QTest::newRow("no size, no length, past the cap") << "endless" << "pack larger than the cap of 262144 bytes" << true;
+        QTest::newRow("no size, a length past the cap") << "announced" << "pack larger than the cap of 262144 bytes" << true;
+        QTest::newRow("a size past the cap") << "oversized" << "pack of 262145 bytes is over the cap of 262144" << false;
     }
 
     void failures_leave_pack_and_state()
@@ -259,10 +263,19 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(bool, asks_peer);
         mount_a();
+        pm->max_pack_bytes = 256 * 1024;
         const QByteArray state_before = read(state());
         const QByteArray b = pack("pack_b");
         QVariantMap m = manifest(b, 4);
         const QString path = QStringLiteral("/p.rcc");
+        if (how == u"endless" || how == u"announced")
+            m.remove("sizeBytes");
+        if (how == u"endless")
+            peer->route("GET", path, [b](auto &) { return Answer::endless(200, b); });
+        else if (how == u"announced")
+            serve(*peer, path, b + QByteArray(int(pm->max_pack_bytes), 'x'));
+        else if (how == u"oversized")
+            m["sizeBytes"] = pm->max_pack_bytes + 1;
         if (how == u"404")
             peer->route("GET", path, [](auto &) { return Answer::no_body(404); });
         else if (how == u"cut")

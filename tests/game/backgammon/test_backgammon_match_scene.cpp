@@ -12,7 +12,6 @@
 #include "game/backgammon/bg_dice_director.h"
 #include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/dice_throw.h"
-#include "match/overlays/match_overlays.h"
 #include "match/overlays/player_panel.h"
 #include "match/overlays/rules_popup.h"
 #include "support/backgammon_table.h"
@@ -86,7 +85,7 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     auto *right = qobject_cast<PlayerPanel *>(UiParts::find_item(s.root, QStringLiteral("RightPanel")));
     QVERIFY(left && right);
     QCOMPARE(c->_resolve_local_panel(), right);
-    QCOMPARE(c->_emote_panels(), (QList<QQuickItem *>{left, right}));
+    QCOMPARE(c->_emote_panels(), (QList<PlayerPanel *>{left, right}));
 
     // Seats: the local White player on the right, the bot in Black on the left.
     QCOMPARE(right->player_id(), me);
@@ -128,7 +127,7 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     auto *rules = s.root->findChild<RulesPopup *>(RulesPopup::POPUP_NAME);
     QVERIFY(rules);
     QCOMPARE(rules->current_game_key(), RulesPopup::GAME_BACKGAMMON);
-    QVERIFY(qobject_cast<MatchOverlays *>(rules->parentItem()));
+    QCOMPARE(rules->parentItem(), static_cast<QQuickItem *>(c));
     rules->close();
 
     // The conclusion ends the clocks and shows the result on the overlays.

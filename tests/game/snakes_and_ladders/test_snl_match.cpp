@@ -226,7 +226,11 @@ void TestSnlMatch::auto_pilot_rolls_then_commits()
     peer->clear_frames();
     m->set_auto_pilot(true);
     QVERIFY(m->is_auto_pilot_on());
-    QVERIFY(TestLoop::wait_for([&] { return frames(MessageType::SNL_GAME_MOVE) == 1; }));
+    // The auto-pilot's timer runs on the stepped clock.
+    QVERIFY(TestLoop::wait_for([&] {
+        step(0.05);
+        return frames(MessageType::SNL_GAME_MOVE) == 1;
+    }));
     // The table answers awaiting the commit; the next step commits.
     QVERIFY(TestLoop::wait_for([&] { return SnlState::board_state(m->latest_state()).value("AwaitingCommit").toBool(); }));
     // The dice rest on stepped time; the auto-pilot's timer waits for them.

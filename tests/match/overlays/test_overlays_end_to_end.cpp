@@ -156,7 +156,7 @@ private slots:
 
     void emotes_above_the_wallet_are_disabled()
     {
-        f.routes->player(f.account->account_id).wallet = QJsonObject{{"coin", 40}, {"gem", 0}};
+        f.routes->set_wallet(f.account->account_id, QJsonObject{{"coin", 40}, {"gem", 0}});
         QVERIFY(TaskRunner::done(f.gm->PlayerState->refresh_balance()));
         QCOMPARE(f.gm->PlayerState->balance.value("Coins").toInt(), 40);
         dock->set_emotes_available(true);
@@ -177,7 +177,7 @@ private slots:
 
     void audio_panel_saves_both_keys_and_keeps_the_rest()
     {
-        f.routes->player(f.account->account_id).settings_text = R"({"SelectedBeadSkin":"ruby","SfxVolume":1})";
+        f.routes->set_settings_text(f.account->account_id, R"({"SelectedBeadSkin":"ruby","SfxVolume":1})");
         auto *panel = overlays->findChild<InGameAudioPanel *>();
         overlays->show_audio();
         panel->set_sfx_from_slider(0.4);
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(!panel->isVisible());
         QCOMPARE(LocalPrefs::get_value("audio", "sfx_volume").toDouble(), 0.4);
         QCOMPARE(LocalPrefs::get_value("audio", "music_volume").toDouble(), 0.7);
-        const QJsonObject blob = QJsonDocument::fromJson(f.routes->player(f.account->account_id).settings_text).object();
+        const QJsonObject blob = QJsonDocument::fromJson(f.routes->settings_text(f.account->account_id)).object();
         QCOMPARE(blob, (QJsonObject{{"SelectedBeadSkin", "ruby"}, {"SfxVolume", 0.4}, {"MusicVolume", 0.7}}));
     }
 

@@ -177,7 +177,7 @@ void TestPowerPopups::purchase_of_a_signed_in_player()
     GmFixture f;
     QVERIFY(f.start());
     f.routes->economy = json(GEM_ACTIONS_ECONOMY);
-    f.routes->player(f.account->account_id).wallet.insert("gem", 8);
+    f.routes->set_wallet_value(f.account->account_id, "gem", 8);
     f.sign_in();
     QVERIFY(TestLoop::step_until(
         [&] { return f.gm->PlayerState && f.gm->PlayerState->has_loaded && f.gm->Economy == f.routes->economy; },

@@ -5,6 +5,7 @@
 #include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
+#include "shared/ui/dialogs/toast.h"
 #include "shared/ui/dialogs/toast_stack.h"
 #include "shared/ui/ui_layers.h"
 #include "shared/ui/ui_tree.h"
@@ -175,6 +176,7 @@ QQuickItem *DialogManager::open(const QString &scene, const QVariantList &args)
             adopted.append(own(a));
         }
     }
+    // by-name: a dialog is any scene opened by its path; configure is its named contract.
     SceneHooks::call(dialog, "configure", adopted);
     dialog->forceActiveFocus();
     return dialog;
@@ -245,7 +247,8 @@ void DialogManager::toast(const QString &message, int type)
     QQuickItem *t = instantiate(routes::TOAST);
     if (!t)
         return;
-    SceneHooks::call(t, "configure", {message, type});
+    if (auto *plain = qobject_cast<Toast *>(t))
+        plain->configure(message, type);
     _stack->add_toast(t);
 }
 
@@ -258,6 +261,7 @@ void DialogManager::show_achievement_earned_toast(const QString &title_fa, const
         spawn_achievement([title_fa, tapped_ptr](QQuickItem *toast, const QVariant &done) {
             if (tapped_ptr)
                 tapped_ptr->setParent(toast);
+            // by-name: the achievement toast is a scene another module registers; configure_earned is its contract.
             SceneHooks::call(toast, "configure_earned",
                              {title_fa, tapped_ptr ? QVariant::fromValue(tapped_ptr.data()) : QVariant(), done});
         });
@@ -272,6 +276,7 @@ void DialogManager::show_achievement_claimed_toast(const QString &title_fa, int 
 {
     auto spawn = [this, title_fa, coins, gems, xp] {
         spawn_achievement([=](QQuickItem *toast, const QVariant &done) {
+            // by-name: the achievement toast's configure_claimed, as above.
             SceneHooks::call(toast, "configure_claimed", {title_fa, coins, gems, xp, done});
         });
     };

@@ -1,0 +1,6 @@
+import QtQuick
+import Torva.Living
+
+// One character piece (its behaviour and drawing are ActorBase's).
+ActorBase {
+}
