@@ -2,8 +2,9 @@
 # measure_build.sh [--source DIR] [--jobs N] [--no-tests] BUILD_DIR
 # A clean configure, build and test run of the source tree (this checkout unless --source
 # says otherwise) in BUILD_DIR (deleted first), without ccache, and what each step cost:
-# CPU time (user + sys of the whole process tree, from /usr/bin/time -v), the peak resident
-# memory summed over the process tree (sampled every 0.5 s from /proc), wall time, the
+# CPU time (user + sys of the whole process tree, from /usr/bin/time -v), the peak memory
+# of the process tree (sampled every 0.5 s from /proc: resident sets summed, and
+# proportional sets summed, which count a page that processes share once), wall time, the
 # load before the step and the size of the build folder. Jobs: -j$(nproc) when the
 # one-minute load is under 4, otherwise -j4 (so figures taken on a shared machine can be
 # compared with each other); --jobs overrides. Extra configure arguments may be given in
@@ -40,13 +41,17 @@ page_kb=$(( $(getconf PAGESIZE) / 1024 ))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Peak of the summed resident memory (kB) of <pid> and its descendants, until it ends.
+# Peaks of the memory of <pid> and its descendants until it ends, in kB: the summed
+# resident sets (shared pages count once per process) in <out>, the summed proportional
+# sets (shared pages split among their users) in <out>.pss, and the largest processes
+# at the resident peak in <out>.top.
 sample_tree() {
-  local root=$1 out=$2 peak=0 kb
+  local root=$1 out=$2 peak=0 peak_pss=0 kb pss sample
   while kill -0 "$root" 2>/dev/null; do
     # Processes end while they are read: cat's complaint is no failure here.
-    kb=$( (cat /proc/[0-9]*/stat 2>/dev/null || true) | awk -v root="$root" -v pg="$page_kb" '
-      { pid = $1; s = $0; sub(/.*\) /, "", s); split(s, f, " "); parent[pid] = f[2]; rss[pid] = f[22] }
+    sample=$( (cat /proc/[0-9]*/stat 2>/dev/null || true) | awk -v root="$root" -v pg="$page_kb" '
+      { pid = $1; s = $0; name = s; sub(/^[^(]*\(/, "", name); sub(/\) .*/, "", name)
+        sub(/.*\) /, "", s); split(s, f, " "); parent[pid] = f[2]; rss[pid] = f[22]; comm[pid] = name }
       END {
         tree[root] = 1; grown = 1
         while (grown) {
@@ -55,15 +60,24 @@ sample_tree() {
         }
         total = 0; for (p in tree) total += rss[p]
         print total * pg
+        for (p in tree) if (rss[p] > 0) print p, rss[p] * pg, comm[p]
       }')
-    [ "${kb:-0}" -gt "$peak" ] && peak=$kb
-    echo "$peak" >"$out"
+    kb=$(head -n1 <<<"$sample")
+    pss=$(tail -n +2 <<<"$sample" | while read -r p _ _; do
+      awk '/^Pss:/ { print $2 }' "/proc/$p/smaps_rollup" 2>/dev/null || true
+    done | awk '{ s += $1 } END { print s + 0 }')
+    if [ "${kb:-0}" -gt "$peak" ]; then
+      peak=$kb
+      echo "$peak" >"$out"
+      tail -n +2 <<<"$sample" | sort -k2 -nr | head -n 6 >"$out.top"
+    fi
+    [ "${pss:-0}" -gt "$peak_pss" ] && peak_pss=$pss && echo "$peak_pss" >"$out.pss"
     sleep 0.5
   done
 }
 
 # measure <name> <command...>: runs the command under time and the sampler; keeps its status.
-declare -A cpu wall peak load status
+declare -A cpu wall peak pss load status
 measure() {
   local name=$1; shift
   load[$name]=$(load1)
@@ -80,6 +94,8 @@ measure() {
   wall[$name]=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", b - a }')
   cpu[$name]=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.0f", u + s }' "$work/$name.time")
   peak[$name]=$(awk '{ printf "%.2f", $1 / 1048576 }' "$work/$name.peak" 2>/dev/null || echo 0)
+  pss[$name]=$(awk '{ printf "%.2f", $1 / 1048576 }' "$work/$name.peak.pss" 2>/dev/null || echo 0)
+  cp "$work/$name.peak.top" "$build_dir.$name.peak" 2>/dev/null || true
   cp "$work/$name.log" "$build_dir.$name.log" 2>/dev/null || true
 }
 
@@ -96,11 +112,11 @@ if [ "$run_tests" -eq 1 ] && [ "${status[build]}" -eq 0 ]; then
   steps+=(tests)
 fi
 
-printf '%-10s %8s %8s %10s %6s %6s\n' step cpu_s wall_s peak_gb load rc
+printf '%-10s %8s %8s %8s %8s %6s %4s\n' step cpu_s wall_s rss_gb pss_gb load rc
 for s in "${steps[@]}"; do
-  printf '%-10s %8s %8s %10s %6s %6s\n' "$s" "${cpu[$s]}" "${wall[$s]}" "${peak[$s]}" "${load[$s]}" "${status[$s]}"
+  printf '%-10s %8s %8s %8s %8s %6s %4s\n' "$s" "${cpu[$s]}" "${wall[$s]}" "${peak[$s]}" "${pss[$s]}" "${load[$s]}" "${status[$s]}"
 done
-echo "build folder: ${size_gb} GB; -j$jobs; logs beside it as $build_dir.<step>.log"
+echo "build folder: ${size_gb} GB; -j$jobs; logs beside it as $build_dir.<step>.log, the largest processes at each peak as $build_dir.<step>.peak"
 if [ "$run_tests" -eq 1 ] && [ -f "$build_dir.tests.log" ]; then
   grep -E 'tests passed|tests failed' "$build_dir.tests.log" || true
 fi
