@@ -37,7 +37,8 @@ int main(int argc, char *argv[])
         {"backgammon", bench_backgammon}, {"ludo", bench_ludo}, {"ludo_match", bench_ludo_match},
         {"snakes", bench_snakes}, {"snl_board", bench_snl_board}, {"overlays", bench_overlays}, {"living", bench_living},
         {"game_manager", bench_game_manager}, {"updates", bench_updates}, {"idle", bench_idle},
-        {"startup", bench_startup}, {"memory", bench_memory}};
+        {"startup", bench_startup}, {"memory", bench_memory},
+        {"match_memory", bench_match_memory}, {"match_rest", bench_match_rest}};
     for (const auto &[name, fn] : all)
         if (only.isEmpty() || only.contains(QLatin1String(name)))
             fn();
