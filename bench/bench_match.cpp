@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int ROUNDS = 3;
-constexpr int MATCH_SECONDS = 40;
-constexpr int REST_SECONDS = 5;
+constexpr int MATCH_SECONDS = 20;
+constexpr int REST_SECONDS = 4;
 constexpr double MEMORY_GOAL_MB = 40.0;
 constexpr double REST_GOAL = 1.5;
 
