@@ -1,9 +1,12 @@
 #include "benches.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 // A match's memory and a match at rest, each game's classic scene in a process of its
@@ -66,14 +69,18 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-void print_range(const char *what, const std::vector<double> &v, const char *unit, const char *goal)
+// The median and range of the rounds, and the goal when there is one (> 0).
+void print_range(const char *what, const std::vector<double> &v, const char *unit, double goal)
 {
     if (v.empty()) {
-        std::printf("    %-44s no figure\n", what);
+        std::printf("    %-40s no figure\n", what);
         return;
     }
-    std::printf("    %-44s %7.2f %s (median of %d, %.2f-%.2f)   goal %s\n", what, median(v), unit, int(v.size()),
-                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), goal);
+    std::printf("    %-40s %7.2f %s (median of %d, %.2f-%.2f)", what, median(v), unit, int(v.size()),
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    if (goal > 0)
+        std::printf("   goal <= %.1f", goal);
+    std::printf("\n");
 }
 
 } // namespace
@@ -97,11 +104,10 @@ void bench_match_memory()
             }
             std::printf("resident memory with the %s match open, %s (%d s played)\n", game, qPrintable(platform),
                         MATCH_SECONDS);
-            print_range("resident with the match open", open, "MB", "-");
-            print_range("added by opening the match", added, "MB", "<= 40.0 MB");
+            print_range("resident with the match open", open, "MB", 0.0);
+            print_range("added by opening the match", added, "MB", MEMORY_GOAL_MB);
         }
     }
-    (void)MEMORY_GOAL_MB;
 }
 
 // CPU a second of each match scene at rest, beside a bare window with one pulsing item.
@@ -133,9 +139,12 @@ void bench_match_rest()
                     "median)\n",
                     qPrintable(platform), median(bare_cpu));
         for (const char *game : GAMES) {
-            std::printf("    %-12s %.3f s/s, %5.1f frames/s", game, median(cpu[game]), median(fps[game]));
-            print_range("", ratios[game], "x bare", "<= 1.5");
+            const QByteArray what = QStringLiteral("%1: %2 s/s, %3 frames/s, ratio")
+                                        .arg(QLatin1String(game))
+                                        .arg(median(cpu[game]), 0, 'f', 3)
+                                        .arg(median(fps[game]), 0, 'f', 1)
+                                        .toLatin1();
+            print_range(what.constData(), ratios[game], "x", REST_GOAL);
         }
     }
-    (void)REST_GOAL;
 }

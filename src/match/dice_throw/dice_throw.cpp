@@ -814,6 +814,8 @@ void DiceThrowBase::flight_step(double dt)
         _glint += dt / 0.5;
         if (_glint > 1)
             _glint = -1;
+        // The glint runs to its end, and one more frame draws the die without it.
+        FrameTicker::Instance()->wake();
     }
     if (rest && !_settled_sent) {
         _settled_sent = true;
@@ -822,8 +824,10 @@ void DiceThrowBase::flight_step(double dt)
             emit phase_changed();
         }
         const DiceThemeRow row = DiceThemes::find(_theme);
-        if (!row.is_empty() && row.fx.glint.a > 0 && !_reduced)
+        if (!row.is_empty() && row.fx.glint.a > 0 && !_reduced) {
             _glint = 0;
+            FrameTicker::Instance()->wake();
+        }
         sig_settle();
         emit settled(values_variant());
     }
