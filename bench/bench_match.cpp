@@ -1,4 +1,5 @@
 #include "benches.h"
+#include "bench_proc.h"
 
 #include <QMap>
 #include <QProcess>
@@ -20,6 +21,9 @@
 
 namespace {
 
+using bench_proc::median;
+using bench_proc::platforms;
+
 constexpr int ROUNDS = 3;
 constexpr int MATCH_SECONDS = 20;
 constexpr int REST_SECONDS = 4;
@@ -29,16 +33,6 @@ constexpr double REST_GOAL = 1.5;
 const QString MATCH = QStringLiteral(TORVA_BENCH_MATCH);
 const QString BARE = QStringLiteral(TORVA_BENCH_BARE_WINDOW);
 const char *const GAMES[] = {"backgammon", "ludo", "snakes"};
-
-QStringList platforms()
-{
-    QStringList out{QStringLiteral("offscreen")};
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        out << QStringLiteral("xcb");
-    else
-        std::printf("(no DISPLAY: xcb figures skipped; run under tools/with_xvfb.sh for them)\n");
-    return out;
-}
 
 // The child's output lines as "key value" pairs (a line may hold several).
 QMap<QString, double> run_child(const QString &program, const QStringList &args, const QString &platform, int max_ms)
@@ -61,12 +55,6 @@ QMap<QString, double> run_child(const QString &program, const QStringList &args,
             out.insert(QString::fromLatin1(words[i]), words[i + 1].toDouble());
     }
     return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // The median and range of the rounds, and the goal when there is one (> 0).

@@ -6,6 +6,8 @@
 // match's size with one item of a seat card's glow's size pulsing its opacity and scale at
 // the frame timer's rate, and it prints the CPU it took over that time
 // ("cpu <s> wall <s> frames <n>"), then ends.
+#include "../bench_proc.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -13,17 +15,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 namespace {
-
-double cpu_seconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 // The pulse of a glow behind a seat card (0.9 to 1.1 in scale, 0.3 to 0.7 in opacity),
 // stepped by a 16 ms timer as the client's frame ticker steps its pulses.
@@ -63,12 +57,12 @@ Window {
     settle.exec();
     frames = 0;
     QElapsedTimer wall;
-    const double cpu0 = cpu_seconds();
+    const double cpu0 = bench_proc::cpu_seconds();
     wall.start();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-    std::printf("cpu %.4f wall %.4f frames %d\n", cpu_seconds() - cpu0, double(wall.nsecsElapsed()) / 1e9, frames);
+    std::printf("cpu %.4f wall %.4f frames %d\n", bench_proc::cpu_seconds() - cpu0, double(wall.nsecsElapsed()) / 1e9, frames);
     std::fflush(stdout);
     return 0;
 }

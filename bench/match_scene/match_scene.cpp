@@ -9,6 +9,7 @@
 //   torva_bench_match <backgammon|ludo|snakes> rest <seconds>
 //     opens the match, lets it come to rest (backgammon: after one roll, the dice down),
 //     then prints "cpu <s> wall <s> frames <n> ticks <n>" over <seconds>.
+#include "../bench_proc.h"
 #include "core/clock.h"
 #include "core/dev_flags.h"
 #include "core/frame_ticker.h"
@@ -35,47 +36,22 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace {
 
+using bench_proc::cpu_seconds;
+using bench_proc::resident_kb;
+using bench_proc::run_until;
+
 const QString ME = QStringLiteral("acc-1");
 const QString BOT = QStringLiteral("AI_bot");
-
-double resident_kb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1.0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return -1.0;
-}
-
-// CPU seconds of the whole process (every thread: the render thread and Mesa's too).
-double cpu_seconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 void run_for(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-bool run_until(const std::function<bool()> &cond, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return cond();
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "shared/ui/box_style.h"
 #include "shared/ui/design.h"
+#include "shared/ui/image_node.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <QtMath>
 
 namespace {
@@ -136,33 +136,9 @@ QImage BoxPanel::look_image(double dpr) const
 
 QSGNode *BoxPanel::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (!_style || width() <= 0 || height() <= 0 || !window()) {
-        delete node;
-        _look_stale = true;
-        return nullptr;
-    }
-    // Hidden: nothing is drawn, so nothing is painted yet.
-    if (!isVisible())
-        return node;
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        _look_stale = true;
-    }
-    if (_look_stale) {
-        const QImage image = look_image(window()->effectiveDevicePixelRatio());
-        if (image.isNull()) {
-            delete node;
-            return nullptr;
-        }
-        node->setTexture(window()->createTextureFromImage(image));
-        _look_stale = false;
-        ++_textures_made;
-    }
-    node->setRect(look_rect());
-    return node;
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return update_image_node(this, old, _style ? look_rect() : QRectF(), _look_stale, _textures_made,
+                             [this, dpr] { return look_image(dpr); });
 }
 
 void BoxPanel::paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double modulate, const QColor &tint)

@@ -16,6 +16,41 @@
 Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 
+namespace {
+
+// The thrown dice's scene in a window of the match's size, at full motion.
+struct ThrowScene
+{
+    QQmlEngine engine;
+    QQuickWindow win;
+    std::unique_ptr<QObject> obj;
+    DiceThrowBase *p = nullptr;
+
+    explicit ThrowScene(int seed)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceThrow.qml")));
+        obj.reset(c.create());
+        p = qobject_cast<DiceThrowBase *>(obj.get());
+        if (!p) {
+            qWarning().noquote() << c.errorString();
+            return;
+        }
+        win.resize(720, 1280);
+        p->setParentItem(win.contentItem());
+        p->setSize(QSizeF(720, 1280));
+        p->setProperty("reduce_motion_override", 0);
+        p->seed_rng(seed);
+    }
+    ~ThrowScene()
+    {
+        if (p)
+            p->setParentItem(nullptr);
+    }
+};
+
+} // namespace
+
 class TestDiceThrowScene : public QObject
 {
     Q_OBJECT
@@ -61,19 +96,9 @@ private slots:
     // The scene's parts follow the player's state: placed, ordered and shown by it.
     void parts_follow_the_player()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceThrow.qml")));
-        std::unique_ptr<QObject> obj(c.create());
-        QVERIFY2(obj, qPrintable(c.errorString()));
-        auto *p = qobject_cast<DiceThrowBase *>(obj.get());
+        ThrowScene scene(3);
+        DiceThrowBase *p = scene.p;
         QVERIFY(p);
-        QQuickWindow win;
-        win.resize(720, 1280);
-        p->setParentItem(win.contentItem());
-        p->setSize(QSizeF(720, 1280));
-        p->setProperty("reduce_motion_override", 0);
-        p->seed_rng(3);
         auto *die0 = p->findChild<QQuickItem *>(QStringLiteral("Die0"));
         auto *die1 = p->findChild<QQuickItem *>(QStringLiteral("Die1"));
         auto *shadow0 = p->findChild<QQuickItem *>(QStringLiteral("Shadow0"));
@@ -114,19 +139,9 @@ private slots:
     void dice_at_rest_take_no_frames()
     {
         QFETCH(QString, theme);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent c(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceThrow.qml")));
-        std::unique_ptr<QObject> obj(c.create());
-        QVERIFY2(obj, qPrintable(c.errorString()));
-        auto *p = qobject_cast<DiceThrowBase *>(obj.get());
+        ThrowScene scene(5);
+        DiceThrowBase *p = scene.p;
         QVERIFY(p);
-        QQuickWindow win;
-        win.resize(720, 1280);
-        p->setParentItem(win.contentItem());
-        p->setSize(QSizeF(720, 1280));
-        p->setProperty("reduce_motion_override", 0);
-        p->seed_rng(5);
         p->set_theme(theme);
         QCOMPARE(p->theme_key(), theme);
         auto systems = [&] {
@@ -168,7 +183,6 @@ private slots:
         ticker->tick(1.0 / 60.0);
         ticker->tick(1.0 / 60.0);
         QCOMPARE(drawn.count(), 1);
-        p->setParentItem(nullptr);
     }
 };
 

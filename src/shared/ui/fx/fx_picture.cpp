@@ -1,10 +1,9 @@
 #include "shared/ui/fx/fx_picture.h"
 
 #include "core/asset_resolver.h"
+#include "shared/ui/image_node.h"
 
 #include <QHash>
-#include <QQuickWindow>
-#include <QSGImageNode>
 
 namespace {
 
@@ -128,26 +127,6 @@ void FxPicture::rebuild()
 
 QSGNode *FxPicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (_tinted.isNull() || width() <= 0 || height() <= 0 || !window()) {
-        delete node;
-        _texture_stale = true;
-        return nullptr;
-    }
-    // Hidden: nothing is drawn, so no texture is made yet.
-    if (!isVisible())
-        return node;
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        _texture_stale = true;
-    }
-    if (_texture_stale) {
-        node->setTexture(window()->createTextureFromImage(_tinted));
-        _texture_stale = false;
-        ++_textures_made;
-    }
-    node->setRect(boundingRect());
-    return node;
+    return update_image_node(this, old, _tinted.isNull() ? QRectF() : boundingRect(), _texture_stale, _textures_made,
+                             [this] { return _tinted; });
 }
