@@ -29,6 +29,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Each line as it is printed, also into a file or a pipe: long runs show their progress.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Names on the command line run only those benches ("torva_bench bg_dice").
     const QStringList only = app.arguments().mid(1);
     const std::pair<const char *, void (*)()> all[] = {
