@@ -12,7 +12,7 @@
 #include "core/diagnostics/sentry_client.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/endpoints.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 #include "core/network/network_client.h"
 #include "core/services/backend_friends.h"
 #include "core/services/matchmaking_net_service.h"
@@ -26,16 +26,16 @@
 
 void GameManager::on_logged_in(const QJsonObject &result, bool is_guest)
 {
-    if (!JsonText::exact(result.value(QLatin1String("token"))).isEmpty())
+    if (!JsonRead::loose_text_exact(result.value(QLatin1String("token"))).isEmpty())
         Session->update_from_auth(result);
     if (is_guest) {
         Session->is_guest = true;
         Session->save();
     }
 
-    MyAccountId = !Session->account_id.isEmpty() ? Session->account_id : JsonText::exact(result.value(QLatin1String("accountId")));
+    MyAccountId = !Session->account_id.isEmpty() ? Session->account_id : JsonRead::loose_text_exact(result.value(QLatin1String("accountId")));
     const auto pick = [&result](const char *key, const QString &fallback) {
-        const QString v = JsonText::exact(result.value(QLatin1String(key)));
+        const QString v = JsonRead::loose_text_exact(result.value(QLatin1String(key)));
         return v.isEmpty() ? fallback : v;
     };
     MyDisplayName = pick("displayName", Session->display_name);

@@ -41,7 +41,7 @@ MatchMenuBase {
                 }
                 BButton { objectName: "CloseBtn"; text: "ادامهٔ بازی"; width: parent.width }
                 BButton { objectName: "SettingsBtn"; text: "صدا"; width: parent.width }
-                BButton { objectName: "PowerIconBtn"; text: "شکل جایزه‌ها"; width: parent.width; visible: false }
+                BButton { objectName: "PowerIconBtn"; text: "شکل جایزه‌ها"; width: parent.width; visible: root.power_icon_shown }
                 BButton { objectName: "ReportBtn"; text: "گزارش مشکل"; width: parent.width }
                 BButton { objectName: "LeaveBtn"; text: "بازگشت"; width: parent.width }
                 BButton {

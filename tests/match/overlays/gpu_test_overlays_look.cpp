@@ -197,7 +197,7 @@ private slots:
         shot("dice_prompt");
         overlays->dismiss_dice_prompt();
         TestLoop::step(0.3, 0.05);
-        qobject_cast<DiceThrowModal *>(UiParts::find_item(overlays, "DiceThrow"))->play(QVariantList{6, 3});
+        qobject_cast<DiceThrowModal *>(UiParts::find_item(overlays, "DiceThrow"))->play(QList<int>{6, 3});
         TestLoop::step(0.3, 0.05);
         shot("dice_reveal_two_dice");
         TestLoop::step(3.0, 0.1);
