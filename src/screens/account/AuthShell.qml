@@ -78,11 +78,13 @@ AuthShellBase {
         height: root.height
         active: root.all_panels_wanted
         sourceComponent: RegisterPanel {
-            id: lazyRegister
             objectName: "RegisterPanel"
-            Component.onCompleted: root.register_panel = lazyRegister
-            area_top: root.panel_top
-            area_bottom: root.panel_bottom
+        }
+        onLoaded: {
+            const panel = registerLoader.item as RegisterPanel
+            panel.area_top = Qt.binding(() => root.panel_top)
+            panel.area_bottom = Qt.binding(() => root.panel_bottom)
+            root.register_panel = panel
         }
     }
     Loader {
@@ -91,11 +93,13 @@ AuthShellBase {
         height: root.height
         active: root.all_panels_wanted
         sourceComponent: ForgotPanel {
-            id: lazyForgot
             objectName: "ForgotPanel"
-            Component.onCompleted: root.forgot_panel = lazyForgot
-            area_top: root.panel_top
-            area_bottom: root.panel_bottom
+        }
+        onLoaded: {
+            const panel = forgotLoader.item as ForgotPanel
+            panel.area_top = Qt.binding(() => root.panel_top)
+            panel.area_bottom = Qt.binding(() => root.panel_bottom)
+            root.forgot_panel = panel
         }
     }
 
