@@ -2,6 +2,7 @@
 
 #include "shared/ui/ui_control.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -87,3 +88,14 @@ private:
     QString _view_body;
     bool _view_retry = false;
 };
+
+// A part the scene hands over to its root: true when it changed, so that the setter
+// emits its change signal.
+template <typename T>
+bool assign_part(QPointer<T> &slot, T *value)
+{
+    if (slot == value)
+        return false;
+    slot = value;
+    return true;
+}

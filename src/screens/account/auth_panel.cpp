@@ -35,14 +35,6 @@ void AuthPanel::start()
     _start();
 }
 
-void AuthPanel::set_card(QQuickItem *card)
-{
-    if (_card == card)
-        return;
-    _card = card;
-    emit parts_changed();
-}
-
 void AuthPanel::set_form_error(const QString &msg)
 {
     if (_form_error == msg)

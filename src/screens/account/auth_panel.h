@@ -47,7 +47,7 @@ public:
     QString form_error() const { return _form_error; }
     bool form_error_shown() const { return !_form_error.isEmpty(); }
     QQuickItem *card() const { return _card; }
-    void set_card(QQuickItem *card);
+    void set_card(QQuickItem *card) { if (assign_part(_card, card)) emit parts_changed(); }
     virtual QVariant texts() const { return {}; }
 
     // The running browser sign-in and its waiting dialog, or null.

@@ -30,27 +30,24 @@ AuthShell::AuthShell(QQuickItem *parent) : ScreenBase(parent) {}
 
 void AuthShell::set_login_panel(AuthPanel *p)
 {
-    if (_login == p)
+    if (!assign_part(_login, p))
         return;
-    _login = p;
     emit parts_changed();
     adopt(p);
 }
 
 void AuthShell::set_register_panel(AuthPanel *p)
 {
-    if (_register == p)
+    if (!assign_part(_register, p))
         return;
-    _register = p;
     emit parts_changed();
     adopt(p);
 }
 
 void AuthShell::set_forgot_panel(AuthPanel *p)
 {
-    if (_forgot == p)
+    if (!assign_part(_forgot, p))
         return;
-    _forgot = p;
     emit parts_changed();
     adopt(p);
 }
@@ -72,24 +69,6 @@ void AuthShell::want_all_panels()
         return;
     _all_panels_wanted = true;
     emit all_panels_wanted_changed();
-}
-
-void AuthShell::set_logo(QQuickItem *i)
-{
-    _logo = i;
-    emit parts_changed();
-}
-
-void AuthShell::set_footer(QQuickItem *i)
-{
-    _footer = i;
-    emit parts_changed();
-}
-
-void AuthShell::set_motion_plate(QQuickItem *i)
-{
-    _plate = i;
-    emit parts_changed();
 }
 
 bool AuthShell::reduced_motion() const

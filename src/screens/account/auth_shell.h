@@ -51,11 +51,11 @@ public:
     AuthPanel *forgot_panel() const { return _forgot; }
     void set_forgot_panel(AuthPanel *p);
     QQuickItem *logo() const { return _logo; }
-    void set_logo(QQuickItem *i);
+    void set_logo(QQuickItem *i) { if (assign_part(_logo, i)) emit parts_changed(); }
     QQuickItem *footer() const { return _footer; }
-    void set_footer(QQuickItem *i);
+    void set_footer(QQuickItem *i) { if (assign_part(_footer, i)) emit parts_changed(); }
     QQuickItem *motion_plate() const { return _plate; }
-    void set_motion_plate(QQuickItem *i);
+    void set_motion_plate(QQuickItem *i) { if (assign_part(_plate, i)) emit parts_changed(); }
 
     bool reduced_motion() const;
     QString active_key() const { return _active; }

@@ -28,12 +28,6 @@ QVariant CodeEntryDialogController::texts() const
     return CodeEntryDialogTexts::all();
 }
 
-void CodeEntryDialogController::set_code_field(QQuickItem *f)
-{
-    _field = f;
-    emit parts_changed();
-}
-
 QString CodeEntryDialogController::clean(const QString &text)
 {
     QString out;

@@ -57,7 +57,7 @@ public:
     int seconds_until_resend() const;
 
     QQuickItem *code_field() const { return _field; }
-    void set_code_field(QQuickItem *f);
+    void set_code_field(QQuickItem *f) { if (assign_part(_field, f)) emit parts_changed(); }
     QString title() const { return _title; }
     QString email() const { return _email; }
     QString code() const { return _code; }

@@ -13,18 +13,6 @@
 
 ForgotPasswordController::ForgotPasswordController(QQuickItem *parent) : AuthPanel(parent) {}
 
-void ForgotPasswordController::set_email_field(UIInput *f)
-{
-    _email = f;
-    emit parts_changed();
-}
-
-void ForgotPasswordController::set_success_box(QQuickItem *b)
-{
-    _success_box = b;
-    emit parts_changed();
-}
-
 QString ForgotPasswordController::send_button_text() const
 {
     return _sending ? ForgotPasswordTexts::SENDING : ForgotPasswordTexts::SEND;

@@ -22,9 +22,9 @@ public:
     explicit ForgotPasswordController(QQuickItem *parent = nullptr);
 
     UIInput *email_field() const { return _email; }
-    void set_email_field(UIInput *f);
+    void set_email_field(UIInput *f) { if (assign_part(_email, f)) emit parts_changed(); }
     QQuickItem *success_box() const { return _success_box; }
-    void set_success_box(QQuickItem *b);
+    void set_success_box(QQuickItem *b) { if (assign_part(_success_box, b)) emit parts_changed(); }
     bool succeeded() const { return _succeeded; }
     bool sending() const { return _sending; }
     QString send_button_text() const;

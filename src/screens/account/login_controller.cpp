@@ -58,30 +58,6 @@ bool LoginController::save_identifier(const QString &identifier)
     return err == ConfigFile::OK;
 }
 
-void LoginController::set_username_field(UIInput *f)
-{
-    if (_username == f)
-        return;
-    _username = f;
-    emit parts_changed();
-}
-
-void LoginController::set_password_field(UIInput *f)
-{
-    if (_password == f)
-        return;
-    _password = f;
-    emit parts_changed();
-}
-
-void LoginController::set_login_button(QQuickItem *b)
-{
-    if (_login_button == b)
-        return;
-    _login_button = b;
-    emit parts_changed();
-}
-
 QString LoginController::login_button_text() const
 {
     if (_busy)

@@ -43,11 +43,11 @@ public:
     static bool save_identifier(const QString &identifier);
 
     UIInput *username_field() const { return _username; }
-    void set_username_field(UIInput *f);
+    void set_username_field(UIInput *f) { if (assign_part(_username, f)) emit parts_changed(); }
     UIInput *password_field() const { return _password; }
-    void set_password_field(UIInput *f);
+    void set_password_field(UIInput *f) { if (assign_part(_password, f)) emit parts_changed(); }
     QQuickItem *login_button() const { return _login_button; }
-    void set_login_button(QQuickItem *b);
+    void set_login_button(QQuickItem *b) { if (assign_part(_login_button, b)) emit parts_changed(); }
 
     bool busy() const { return _busy; }
     bool retry_mode() const { return _retry_resume; }

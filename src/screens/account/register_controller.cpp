@@ -73,48 +73,6 @@ QString RegisterController::suggest_username(const QString &display_name, QRando
 
 RegisterController::RegisterController(QQuickItem *parent) : AuthPanel(parent) {}
 
-void RegisterController::set_email_field(UIInput *f)
-{
-    _email = f;
-    emit parts_changed();
-}
-
-void RegisterController::set_password_field(UIInput *f)
-{
-    _password = f;
-    emit parts_changed();
-}
-
-void RegisterController::set_password_confirm_field(UIInput *f)
-{
-    _password_confirm = f;
-    emit parts_changed();
-}
-
-void RegisterController::set_username_field(UIInput *f)
-{
-    _username = f;
-    emit parts_changed();
-}
-
-void RegisterController::set_display_name_field(UIInput *f)
-{
-    _display_name = f;
-    emit parts_changed();
-}
-
-void RegisterController::set_body(QQuickItem *b)
-{
-    _body = b;
-    emit parts_changed();
-}
-
-void RegisterController::set_register_button(QQuickItem *b)
-{
-    _register_button = b;
-    emit parts_changed();
-}
-
 QString RegisterController::title() const
 {
     return _is_guest_upgrade ? RegisterTexts::TITLE_UPGRADE : RegisterTexts::TITLE_SIGN_UP;

@@ -50,19 +50,19 @@ public:
     explicit RegisterController(QQuickItem *parent = nullptr);
 
     UIInput *email_field() const { return _email; }
-    void set_email_field(UIInput *f);
+    void set_email_field(UIInput *f) { if (assign_part(_email, f)) emit parts_changed(); }
     UIInput *password_field() const { return _password; }
-    void set_password_field(UIInput *f);
+    void set_password_field(UIInput *f) { if (assign_part(_password, f)) emit parts_changed(); }
     UIInput *password_confirm_field() const { return _password_confirm; }
-    void set_password_confirm_field(UIInput *f);
+    void set_password_confirm_field(UIInput *f) { if (assign_part(_password_confirm, f)) emit parts_changed(); }
     UIInput *username_field() const { return _username; }
-    void set_username_field(UIInput *f);
+    void set_username_field(UIInput *f) { if (assign_part(_username, f)) emit parts_changed(); }
     UIInput *display_name_field() const { return _display_name; }
-    void set_display_name_field(UIInput *f);
+    void set_display_name_field(UIInput *f) { if (assign_part(_display_name, f)) emit parts_changed(); }
     QQuickItem *body() const { return _body; }
-    void set_body(QQuickItem *b);
+    void set_body(QQuickItem *b) { if (assign_part(_body, b)) emit parts_changed(); }
     QQuickItem *register_button() const { return _register_button; }
-    void set_register_button(QQuickItem *b);
+    void set_register_button(QQuickItem *b) { if (assign_part(_register_button, b)) emit parts_changed(); }
 
     bool upgrade_mode() const { return _is_guest_upgrade; }
     int step() const { return _step; }
