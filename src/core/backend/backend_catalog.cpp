@@ -207,6 +207,10 @@ QString BackendCatalog::purchase_error_text(const QJsonObject &error)
         return TEXT_UNAVAILABLE;
     if (name == u"price_changed")
         return TEXT_PRICE_CHANGED;
+    // No answer, or a status without an error name: the transport's words ("HTTP 502",
+    // "transport result 3") are not the player's.
+    if (name.isEmpty() || name == u"LocalError")
+        return TEXT_FAILED;
     const QString message = error.value(QLatin1String("errorMessage")).toString();
     return message.isEmpty() ? TEXT_FAILED : message;
 }
