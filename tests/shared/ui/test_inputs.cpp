@@ -412,6 +412,7 @@ void TestInputs::tabs_selection()
     QCOMPARE(friends->normal_style(), requests->pressed_style()); // shared, loaded once
 
     QSignalSpy tab_selected(requests, &TabItem::tab_selected);
+    w.settle(); // the strip lays its tabs out before a player can press one
     click(w.window.data(), requests);
     QCOMPARE(tab_selected.count(), 1);
     QCOMPARE(changed.count(), 1);
