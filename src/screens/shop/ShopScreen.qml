@@ -66,7 +66,8 @@ ShopScreenBase {
             BCurrencyPill {
                 objectName: "GemGroup"
                 width: 200
-                currency: "gem"
+                // The pill shows the currency assigned once it is on screen.
+                onReady: currency = "gem"
                 show_add: false
                 text: root.gems_text
             }
