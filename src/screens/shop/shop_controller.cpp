@@ -88,6 +88,16 @@ QString ShopController::gems_text() const
     return BCurrencyPill::format_amount(ps ? JsonRead::whole64(ps->balance, QStringLiteral("Gems")) : 0);
 }
 
+PurchaseConfirmDialog *ShopController::confirm_dialog() const
+{
+    return _confirm;
+}
+
+WalletController *ShopController::wallet_panel() const
+{
+    return _wallet;
+}
+
 QList<ShopCard *> ShopController::shown_cards() const
 {
     QList<ShopCard *> out;

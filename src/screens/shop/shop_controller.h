@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/screen_base.h"
+#include "shared/ui/record_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <QStringList>
 
 class PurchaseConfirmDialog;
-#include "shared/ui/record_list_model.h"
 class ShopCard;
 class TabbedListPanel;
 class WalletController;
@@ -70,8 +70,8 @@ public:
     QString gems_text() const;
     double coin_rate() const { return _coin_rate; }
     double gem_rate() const { return _gem_rate; }
-    PurchaseConfirmDialog *confirm_dialog() const { return _confirm; }
-    WalletController *wallet_panel() const { return _wallet; }
+    PurchaseConfirmDialog *confirm_dialog() const;
+    WalletController *wallet_panel() const;
     // The cards of the grid, in row order (null where a row's card is gone).
     QList<ShopCard *> shown_cards() const;
 
