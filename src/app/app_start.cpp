@@ -11,6 +11,7 @@
 #include "match/match_scenes.h"
 #include "screens/account/account_scenes.h"
 #include "screens/screen_scenes.h"
+#include "screens/shop/shop_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -49,8 +50,10 @@ Q_IMPORT_QML_PLUGIN(Torva_Match_ControllerPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -76,6 +79,7 @@ void start_services(QGuiApplication &app)
     MatchControllerBase::install(); // match notices and living scenes go through the controller
     screen_scenes::install(); // the foundation's stand-ins first: a family's own scene replaces one
     account_scenes::install();
+    shop_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
