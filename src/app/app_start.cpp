@@ -12,6 +12,7 @@
 #include "screens/account/account_scenes.h"
 #include "screens/screen_scenes.h"
 #include "screens/shop/shop_scenes.h"
+#include "screens/settings/settings_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -54,6 +55,7 @@ Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_SettingsPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -80,6 +82,7 @@ void start_services(QGuiApplication &app)
     screen_scenes::install(); // the foundation's stand-ins first: a family's own scene replaces one
     account_scenes::install();
     shop_scenes::install();
+    settings_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
