@@ -11,8 +11,6 @@ BBackgroundBase {
     id: root
     objectName: "CaveBackground"
     clip: true
-    // Upright screens slide the halves inward, so the falls, the bats and the lamp stay in view.
-    slide_at_1920: height > width ? Qt.point(460, -460) : Qt.point(0, 0)
 
     readonly property string art: "scenes/shared/b_background/"
     readonly property string glow: art + "fx/glow_dot.png"
@@ -22,6 +20,8 @@ BBackgroundBase {
     readonly property real column_px: width * 0.5
     readonly property real card_px: width * 0.02
     readonly property real margin_px: Math.min(40, width * 0.02)
+    // An upright screen shows only the middle of the plate: the bats keep to its sides.
+    readonly property bool upright: height > width
 
     Item {
         objectName: "Far"
@@ -79,7 +79,7 @@ BBackgroundBase {
             BBgBats {
                 objectName: "BatsLeft"
                 sheet: root.art + "creatures/bat_flap.png"
-                band: Qt.rect(293, -400, 160, 1300)
+                band: root.upright ? Qt.rect(980, -400, 130, 1300) : Qt.rect(293, -400, 160, 1300)
                 board_px: root.column_px
                 card_inner_x: root.card_px
                 edge_margin: root.margin_px
@@ -105,7 +105,7 @@ BBackgroundBase {
             BBgBats {
                 objectName: "BatsRight"
                 sheet: root.art + "creatures/bat_flap.png"
-                band: Qt.rect(2107, -400, 160, 1300)
+                band: root.upright ? Qt.rect(1450, -400, 130, 1300) : Qt.rect(2107, -400, 160, 1300)
                 board_px: root.column_px
                 card_inner_x: root.card_px
                 edge_margin: root.margin_px

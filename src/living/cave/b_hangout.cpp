@@ -295,23 +295,34 @@ void BHangout::cast_change()
         clear_cast();
 }
 
-void BHangout::call_cast()
+BHangout::CastPlan BHangout::plan_cast(const QString &host_look, QRandomGenerator &rng)
 {
-    if (_host_look.isEmpty())
-        _host_look = look_of(QString());
-    const QString host_base = Looks::base(_host_look);
+    const QString host_base = Looks::base(host_look);
     QStringList pool;
     for (const QString &look : Looks::ALL)
         if (look != Looks::DEFAULT && look != host_base)
             pool << look;
     QStringList seats = SEATS;
     for (int i = int(pool.size()) - 1; i > 0; --i)
-        pool.swapItemsAt(i, int(_rng.bounded(quint32(i + 1))));
+        pool.swapItemsAt(i, int(rng.bounded(quint32(i + 1))));
     for (int i = int(seats.size()) - 1; i > 0; --i)
-        seats.swapItemsAt(i, int(_rng.bounded(quint32(i + 1))));
+        seats.swapItemsAt(i, int(rng.bounded(quint32(i + 1))));
+    CastPlan plan;
+    for (int i = 0; i < int(SPOTS.size()); ++i) {
+        plan.looks << (i == 0 ? host_look : pool.at(i - 1));
+        plan.seats << seats.at(i % seats.size());
+    }
+    return plan;
+}
+
+void BHangout::call_cast()
+{
+    if (_host_look.isEmpty())
+        _host_look = look_of(QString());
+    const CastPlan plan = plan_cast(_host_look, _rng);
     _complete = false;
     for (int i = 0; i < int(SPOTS.size()); ++i)
-        request_member(i == 0 ? _host_look : pool.at(i - 1), seats.at(i % seats.size()), i);
+        request_member(plan.looks.at(i), plan.seats.at(i), i);
 }
 
 void BHangout::clear_cast()
@@ -689,7 +700,7 @@ void BHangout::welcome_back()
 
 QCoro::Task<> BHangout::welcome_host(QPointer<Actor> host, quint64 gen)
 {
-    if (!co_await pause(1.1, gen) || !host)
+    if (const bool ok = co_await pause(1.1, gen); !ok || !host)
         co_return;
     if (_lively)
         host->cheer(1);
@@ -796,7 +807,7 @@ QCoro::Task<> BHangout::skit_chat()
     wake(a);
     a->act(any(OPENERS), b->x(), 1.4);
     say(a, ex.opening);
-    if (!co_await pause(1.5, gen) || !a || !b)
+    if (const bool ok = co_await pause(1.5, gen); !ok || !a || !b)
         co_return;
     wake(b);
     const QString gesture = ex.gesture == QLatin1String("finger") && !_rude ? QStringLiteral("fist") : ex.gesture;
@@ -804,7 +815,7 @@ QCoro::Task<> BHangout::skit_chat()
     say(b, ex.answer);
     if (_rng.generateDouble() >= 0.5)
         co_return;
-    if (!co_await pause(1.2, gen) || !a || !b)
+    if (const bool ok = co_await pause(1.2, gen); !ok || !a || !b)
         co_return;
     for (Actor *c : free_members())
         if (c != a && c != b) {
@@ -849,13 +860,13 @@ QCoro::Task<> BHangout::skit_fire()
     wake(nearest);
     nearest->act(QStringLiteral("cheer"), FIRE.x(), 1.0);
     say(nearest, HangoutTexts::MORE_WOOD);
-    if (!co_await pause(0.35, gen))
+    if (const bool ok = co_await pause(0.35, gen); !ok)
         co_return;
     if (_camp) {
         _camp->burst();
         _camp->set_lively(1.0);
     }
-    if (!co_await pause(1.6, gen))
+    if (const bool ok = co_await pause(1.6, gen); !ok)
         co_return;
     if (_camp)
         _camp->set_lively(0.3);
@@ -878,7 +889,7 @@ QCoro::Task<> BHangout::skit_doze()
         const quint64 gen = _gen;
         w->act(QStringLiteral("fist"), z->x(), 1.0);
         say(w, HangoutTexts::WAKE_UP);
-        if (!co_await pause(1.0, gen) || !z || !w)
+        if (const bool ok = co_await pause(1.0, gen); !ok || !z || !w)
             co_return;
         z->settle_as(QStringLiteral("sit"));
         z->emote(Actor::ALARM, 1.0);
@@ -949,9 +960,11 @@ QCoro::Task<> BHangout::skit_duel()
     }
     say(a, HangoutTexts::DUEL);
     a->act(QStringLiteral("wave"), b->x(), 1.0);
-    if (!co_await pause(1.0, gen) || !a || !b)
+    if (const bool ok = co_await pause(1.0, gen); !ok || !a || !b)
         co_return;
-    if (!co_await walk(a, DUEL[0], gen) || !co_await walk(b, DUEL[1], gen))
+    if (const bool ok = co_await walk(a, DUEL[0], gen); !ok)
+        co_return;
+    if (const bool ok = co_await walk(b, DUEL[1], gen); !ok)
         co_return;
     a->set_face(1.0);
     b->set_face(-1.0);
@@ -960,15 +973,15 @@ QCoro::Task<> BHangout::skit_duel()
     while (vb == va)
         vb = 1 + int(_rng.bounded(6u));
     throw_die(a->position() + QPointF(20, -0.55 * H), DICE_AT[0], va, gen);
-    if (!co_await pause(0.45, gen) || !a || !b)
+    if (const bool ok = co_await pause(0.45, gen); !ok || !a || !b)
         co_return;
     throw_die(b->position() + QPointF(-20, -0.55 * H), DICE_AT[1], vb, gen);
-    if (!co_await pause(1.3, gen) || !a || !b)
+    if (const bool ok = co_await pause(1.3, gen); !ok || !a || !b)
         co_return;
     const QPointer<Actor> winner = va > vb ? a : b, loser = va > vb ? b : a;
     winner->cheer(2);
     say(winner, std::max(va, vb) == 6 ? HangoutTexts::BOAST_SIX : HangoutTexts::BOAST);
-    if (!co_await pause(0.6, gen) || !a || !b)
+    if (const bool ok = co_await pause(0.6, gen); !ok || !a || !b)
         co_return;
     const QString clip = _rude && _rng.generateDouble() < 0.5 ? QStringLiteral("finger") : QStringLiteral("scared");
     loser->act(clip, winner->x(), 1.3);
@@ -976,7 +989,7 @@ QCoro::Task<> BHangout::skit_duel()
     for (Actor *c : free_members())
         if (c != a && c != b && _rng.generateDouble() < 0.6)
             c->act(QStringLiteral("laugh"), loser->x(), 1.2);
-    if (!co_await pause(2.0, gen) || !a || !b)
+    if (const bool ok = co_await pause(2.0, gen); !ok || !a || !b)
         co_return;
     for (const QPointer<CaveSprite> &d : std::as_const(_dice))
         if (d) {
@@ -991,7 +1004,9 @@ QCoro::Task<> BHangout::skit_duel()
     if (!ma || !mb)
         co_return;
     const int sa = ma->spot, sb = mb->spot;
-    if (!co_await walk(a, spot_at(sa), gen) || !co_await walk(b, spot_at(sb), gen))
+    if (const bool ok = co_await walk(a, spot_at(sa), gen); !ok)
+        co_return;
+    if (const bool ok = co_await walk(b, spot_at(sb), gen); !ok)
         co_return;
     for (const auto &[m, spot] : {std::pair{a, sa}, std::pair{b, sb}}) {
         face_fire(m);
@@ -1023,10 +1038,10 @@ QCoro::Task<> BHangout::skit_swap()
     leaver->settle_as(QStringLiteral("idle"));
     leaver->act(QStringLiteral("wave"), std::nullopt, 1.2);
     say(leaver, HangoutTexts::GOODBYE);
-    if (!co_await pause(1.3, gen) || !leaver)
+    if (const bool ok = co_await pause(1.3, gen); !ok || !leaver)
         co_return;
     const QPointF exit = leaver->x() < FIRE.x() ? EXITS[0] : EXITS[1];
-    if (!co_await walk(leaver, exit, gen))
+    if (const bool ok = co_await walk(leaver, exit, gen); !ok)
         co_return;
     Tween *fade = Tween::create(leaver)->track(leaver, "opacity", 0.0, 0.35);
     co_await *fade;
@@ -1041,7 +1056,7 @@ QCoro::Task<> BHangout::skit_swap()
         UiTree::remove_item(leaver);
     emit cast_changed();
     for (int i = 0; i < 40 && !_loader.loaded(look); ++i)
-        if (!co_await pause(0.1, gen))
+        if (const bool ok = co_await pause(0.1, gen); !ok)
             co_return;
     Request r;
     r.look = look;
@@ -1050,13 +1065,13 @@ QCoro::Task<> BHangout::skit_swap()
     r.from = exit;
     bring_in(r);
     const QPointer<Actor> a = _people.last().a;
-    if (!co_await walk(a, spot_at(spot), gen))
+    if (const bool ok = co_await walk(a, spot_at(spot), gen); !ok)
         co_return;
     face_fire(a);
     a->settle_as(pose_of(spot));
     a->act(QStringLiteral("wave"), FIRE.x(), 1.4);
     say(a, HangoutTexts::HELLO_ALL);
-    if (!co_await pause(0.7, gen) || !a)
+    if (const bool ok = co_await pause(0.7, gen); !ok || !a)
         co_return;
     for (Actor *c : free_members())
         if (c != a && _rng.generateDouble() < 0.7)

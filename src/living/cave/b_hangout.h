@@ -129,6 +129,13 @@ public:
     void set_seed(quint32 s) { _rng.seed(s); }
     // Starts a skit by name at once (tests; the clock draws them otherwise).
     void play_skit(const QString &name);
+    // A fresh cast: the host's look and four others drawn from the shuffled pool (never the
+    // default look, never the host's), and seat colours i mod 4 of a shuffled list.
+    struct CastPlan
+    {
+        QStringList looks, seats;
+    };
+    static CastPlan plan_cast(const QString &host_look, QRandomGenerator &rng);
     // The skit the clock would draw next after `last`, for a uniform draw.
     static QString draw_skit(const QString &last, QRandomGenerator &rng);
     // One frame of `dt`, as the ticker runs it.
