@@ -168,7 +168,10 @@ void quad(SnlGpu::Vertices &out, const QPointF (&corners)[4], const QRectF &uv, 
 
 LayerMaterial::LayerMaterial(Kind kind) : _kind(kind)
 {
+    // The shaders read the plate's own coordinates: the renderer must not merge the quad
+    // into a batch of transformed vertices.
     setFlag(Blending, true);
+    setFlag(RequiresFullMatrix, true);
 }
 
 QSGMaterialType *LayerMaterial::type() const

@@ -57,7 +57,8 @@ void main()
     vec2 rd = (src - tap_ring_center) / vec2(1.0, POOL_R.y / POOL_R.x);
     float rr = length(rd);
     float radius = tap_ring_t * 420.0;
-    float band = exp(-pow((rr - radius) / 16.0, 2.0)) * clamp(1.0 - tap_ring_t / 1.6, 0.0, 1.0);
+    float off = (rr - radius) / 16.0;
+    float band = exp(-off * off) * clamp(1.0 - tap_ring_t / 1.6, 0.0, 1.0);
     vec2 puv = uv + normalize(rd + vec2(0.0001)) * band * 2.5 / PLATE;
     vec4 p = texture(pool, puv);
     vec4 rock = texture(tex, uv);
