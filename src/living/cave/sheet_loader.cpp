@@ -4,9 +4,12 @@
 #include "living/looks.h"
 #include "living/piece_gpu.h"
 
+#include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+
+QMutex decoder_lock;
 
 SheetLoader::Decoder &decoder()
 {
@@ -14,11 +17,13 @@ SheetLoader::Decoder &decoder()
     return d;
 }
 
-QImage read(const QString &path)
+// Each load takes its own copy: a worker never reads what the main thread may change.
+SheetLoader::Decoder current_decoder()
 {
-    if (const SheetLoader::Decoder &d = decoder())
-        return d(path);
-    return QImage(AssetResolver::resolve(path));
+    QMutexLocker l(&decoder_lock);
+    if (decoder())
+        return decoder();
+    return [](const QString &file) { return QImage(file); };
 }
 
 } // namespace
@@ -31,6 +36,7 @@ QStringList SheetLoader::pictures(const QString &look)
 
 void SheetLoader::set_decoder(Decoder d)
 {
+    QMutexLocker l(&decoder_lock);
     decoder() = std::move(d);
 }
 
@@ -39,7 +45,8 @@ void SheetLoader::request(const QString &look)
     for (const QString &path : pictures(look)) {
         if (_loading.contains(path) || PieceGpu::SheetImages::has(path) || PieceGpu::SheetTextures::made(path))
             continue;
-        QFuture<QImage> f = QtConcurrent::run([path] { return read(path); });
+        // Resolved here, on the main thread: the workers only read a file.
+        QFuture<QImage> f = QtConcurrent::run([file = AssetResolver::resolve(path), read = current_decoder()] { return read(file); });
         // A request the pool would not take is left to the render thread's own read.
         if (f.isValid())
             _loading.insert(path, f);

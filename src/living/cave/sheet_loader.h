@@ -15,7 +15,8 @@
 class SheetLoader
 {
 public:
-    using Decoder = std::function<QImage(const QString &path)>;
+    // Reads a picture's file (the path the resolver gave) on a worker.
+    using Decoder = std::function<QImage(const QString &file)>;
 
     SheetLoader() = default;
     ~SheetLoader() { wait_all(); }

@@ -90,8 +90,9 @@ private slots:
     }
     void cleanup()
     {
-        SheetLoader::set_decoder({});
+        // The hangout waits for its loads as it goes; the decoder changes only after.
         delete h.data();
+        SheetLoader::set_decoder({});
         TestLoop::step(0.2, FRAME);
     }
 
@@ -118,13 +119,13 @@ void TestCaveHangout::sheets_load_on_workers()
     QSemaphore gate;
     QMutex lock;
     QSet<QThread *> threads;
-    SheetLoader::set_decoder([&](const QString &path) {
+    SheetLoader::set_decoder([&](const QString &file) {
         {
             QMutexLocker l(&lock);
             threads << QThread::currentThread();
         }
         gate.acquire();
-        return QImage(AssetResolver::resolve(path));
+        return QImage(file);
     });
     make(false);
     h->set_cast_on(true);
