@@ -63,8 +63,8 @@ BBackgroundBase {
             per_home: 10
             color: "#ffbe7a"
             radius_px: Qt.point(3, 6)
-            speed: Qt.point(4, 10)
-            drift: Qt.point(0, -16)
+            speed: Qt.point(2, 4)
+            drift: Qt.point(0, -28)
             alpha: 0.7
             homes: [Qt.rect(1120, 560, 320, 320), Qt.rect(420, 520, 300, 360), Qt.rect(1860, 500, 300, 360)]
         }

@@ -30,6 +30,10 @@ int frame_number()
 BBgBats::BBgBats(QQuickItem *parent) : QQuickItem(parent), _rng(QRandomGenerator::global()->generate())
 {
     setFlag(ItemHasContents, true);
+    // The group's order is the order flocks are made in; the colony is settled on the
+    // first frame, when every flock of the scene exists.
+    _serial = next_serial++;
+    members() << this;
     _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
 }
 
@@ -108,23 +112,14 @@ void BBgBats::set_active(bool on)
 void BBgBats::componentComplete()
 {
     QQuickItem::componentComplete();
-    // Joins the group at once; the colony is settled on the next frame, when every flock
-    // of the scene has joined.
-    if (!members().contains(this)) {
-        _serial = next_serial++;
-        members() << this;
-    }
     FrameTicker::Instance()->wake();
 }
 
 void BBgBats::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange && value.window && !members().contains(this)) {
-        _serial = next_serial++;
-        members() << this;
+    if (change == ItemSceneChange && value.window)
         FrameTicker::Instance()->wake();
-    }
 }
 
 QList<BBgBats *> BBgBats::colony() const

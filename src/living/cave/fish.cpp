@@ -133,8 +133,10 @@ void Fish::step(double real_dt)
         if (_rng.generateDouble() < 0.5)
             std::swap(a, b);
         jump(a, b);
-        if (_rng.generateDouble() < 0.3)
+        if (_rng.generateDouble() < 0.3) {
             start_leap(a + QPointF(-18, 16), b + QPointF(14, 14), 0.28);
+            ++_followers;
+        }
     }
     for (Leap &l : _leaps) {
         if (l.delay > 0) {

@@ -63,6 +63,8 @@ public:
     const QList<Drop> &drops() const { return _drops; }
     double wait() const { return _wait; }
     int leaps_started() const { return _leaps_started; }
+    // Leaps by a second fish behind the first.
+    int followers() const { return _followers; }
     // Where a leap from a to b is at t (0..1) and how it is turned, scaled and faded.
     struct Pose
     {
@@ -94,6 +96,7 @@ private:
     QList<Ring> _rings;
     QList<Drop> _drops;
     int _leaps_started = 0;
+    int _followers = 0;
     QRandomGenerator _rng;
     quint64 _tick_id = 0;
 };
