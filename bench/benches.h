@@ -24,3 +24,4 @@ void bench_snakes();
 void bench_snl_board();
 void bench_overlays();
 void bench_living();
+void bench_cave();

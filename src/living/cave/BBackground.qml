@@ -1,5 +1,4 @@
 import QtQuick
-import Torva.Living
 import Torva.Living.Cave
 
 // The cave behind the home, settings and sign-in screens (its behaviour is
