@@ -37,6 +37,8 @@ Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Match_PowersPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -47,8 +49,8 @@ namespace {
 // first screen, "--gallery=dialogs" the dialogs and toasts page, "--gallery=fx" the
 // effects page, "--gallery=powers" the match powers page, "--gallery=dice" the thrown
 // dice page, "--gallery=backgammon" the backgammon game view on its fixtures (F1 to F4),
-// "--gallery=backgammon-board", "-column" and "-dice" those parts alone. Nothing in the
-// client navigates to them.
+// "--gallery=backgammon-board", "-column" and "-dice" those parts alone, "--gallery=cave"
+// the cave backdrop's developer screen. Nothing in the client navigates to them.
 void open_gallery_if_asked(QQmlApplicationEngine &engine)
 {
 #ifdef TORVA_HAS_DEV_SCREENS
@@ -74,6 +76,8 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
         scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonColumn.qml");
     else if (args.contains(QStringLiteral("--gallery=backgammon-dice")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonDice.qml");
+    else if (args.contains(QStringLiteral("--gallery=cave")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Living/Cave/BBackgroundDemo.qml");
     if (scene.isEmpty())
         return;
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());

@@ -166,6 +166,8 @@ BBackgroundBase {
         anchors.fill: parent
         kind: CaveLayer.Dim
         source: root.art + "cave/dim.png"
+        // A soft wash: a quarter of its pixels draw it the same.
+        resolution: 0.25
         visible: false
     }
     Rectangle {

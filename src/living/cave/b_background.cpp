@@ -17,6 +17,10 @@
 #include <QQuickWindow>
 #include <QtMath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Every item below root, depth first.
@@ -40,6 +44,14 @@ QPointF clamp1(QPointF v)
 
 BBackground::BBackground(QQuickItem *parent) : UiControl(parent), _rng(QRandomGenerator::global()->generate())
 {
+    // The cave decodes pictures of many megabytes on the render thread and on workers. After
+    // the first such block is freed glibc raises its mapping threshold and keeps later ones in
+    // per-thread heaps it does not give back; a fixed threshold keeps every big block mapped,
+    // so it goes back to the system as soon as it is freed.
+#if defined(__GLIBC__)
+    static const bool mapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+    Q_UNUSED(mapped);
+#endif
     mark_scene_root();
     setAcceptedMouseButtons(Qt::NoButton);
     _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
@@ -712,6 +724,7 @@ void BBackground::end_warm_up()
     if (!_warming)
         return;
     _warming = false;
+
     if (_dim)
         _dim->setVisible(login());
     emit warmed();

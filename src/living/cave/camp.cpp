@@ -203,7 +203,7 @@ QSGNode *Camp::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     n->logs->set_batch(0, logs, v, SnlFxMaterial::Mix);
     // The flame.
     auto *fm = static_cast<CaveGpu::FlameMaterial *>(n->flame->material());
-    fm->noise = CaveGpu::layer_texture(w, NOISE, true);
+    fm->noise = CaveGpu::layer_texture(w, NOISE, true).texture;
     fm->time = float(_t);
     fm->seed = float(_seed);
     fm->power = float(flame_power());

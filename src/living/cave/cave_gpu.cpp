@@ -85,6 +85,8 @@ public:
             put_f(buf, 152, p.split_x);
             put_f(buf, 156, p.alpha_center);
             put_f(buf, 160, p.alpha_edge);
+            const float pr[4] = {float(p.pool_rect.x()), float(p.pool_rect.y()), float(p.pool_rect.width()), float(p.pool_rect.height())};
+            memcpy(buf->data() + 176, pr, 16);
         }
         return true;
     }
@@ -134,16 +136,34 @@ public:
 
 QMutex texture_lock;
 
-QHash<QQuickWindow *, QHash<QString, QSGTexture *>> &window_textures()
+QHash<QQuickWindow *, QHash<QString, LayerTexture>> &window_textures()
 {
-    static QHash<QQuickWindow *, QHash<QString, QSGTexture *>> all;
+    static QHash<QQuickWindow *, QHash<QString, LayerTexture>> all;
     return all;
 }
 
 void drop(QQuickWindow *window)
 {
     QMutexLocker l(&texture_lock);
-    qDeleteAll(window_textures().take(window));
+    for (const LayerTexture &t : window_textures().take(window))
+        delete t.texture;
+}
+
+// The smallest rectangle holding every pixel that is not transparent.
+QRect opaque_bounds(const QImage &img)
+{
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    return x1 < 0 ? QRect(0, 0, 1, 1) : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
 } // namespace
@@ -228,36 +248,53 @@ void QuadNode::set_rect(const QRectF &r, const QRectF &uv)
     markDirty(DirtyGeometry);
 }
 
-QSGTexture *layer_texture(QQuickWindow *window, const QString &path, bool repeat)
+static QString texture_key(const QString &path, bool repeat, double scale, bool trim)
+{
+    return path + (repeat ? QStringLiteral("#r") : QString()) + (trim ? QStringLiteral("#t") : QString()) + QStringLiteral("#")
+           + QString::number(std::clamp(std::isfinite(scale) ? scale : 1.0, 0.05, 1.0));
+}
+
+LayerTexture layer_texture(QQuickWindow *window, const QString &path, bool repeat, double scale, bool trim)
 {
     if (!window || path.isEmpty())
-        return nullptr;
+        return {};
     QMutexLocker l(&texture_lock);
     auto &all = window_textures();
     if (!all.contains(window)) {
         QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window, [window] { drop(window); }, Qt::DirectConnection);
         QObject::connect(window, &QObject::destroyed, [window] { drop(window); });
     }
-    QHash<QString, QSGTexture *> &mine = all[window];
-    const QString key = path + (repeat ? QStringLiteral("#r") : QString());
+    QHash<QString, LayerTexture> &mine = all[window];
+    const QString key = texture_key(path, repeat, scale, trim);
+    scale = std::clamp(std::isfinite(scale) ? scale : 1.0, 0.05, 1.0);
     auto it = mine.constFind(key);
     if (it != mine.constEnd())
         return *it;
-    QSGTexture *t = nullptr;
+    LayerTexture made;
     {
         // The decoded pixels live only until the texture has them.
         QImage img(AssetResolver::resolve(path));
         if (img.isNull()) {
             Log::warn(QStringLiteral("Cave: cannot decode {path}"), {{QStringLiteral("path"), path}});
         } else {
-            t = window->createTextureFromImage(img, QQuickWindow::TextureHasAlphaChannel);
-            t->setFiltering(QSGTexture::Linear);
-            t->setHorizontalWrapMode(repeat ? QSGTexture::Repeat : QSGTexture::ClampToEdge);
-            t->setVerticalWrapMode(repeat ? QSGTexture::Repeat : QSGTexture::ClampToEdge);
+            const QSizeF full = img.size();
+            if (trim) {
+                const QRect keep = opaque_bounds(img);
+                img = img.copy(keep);
+                made.rect = QRectF(keep.x() / full.width(), keep.y() / full.height(), keep.width() / full.width(),
+                                   keep.height() / full.height());
+            }
+            if (scale < 1.0)
+                img = img.scaled(std::max(1, int(img.width() * scale)), std::max(1, int(img.height() * scale)),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            made.texture = window->createTextureFromImage(img, QQuickWindow::TextureHasAlphaChannel);
+            made.texture->setFiltering(QSGTexture::Linear);
+            made.texture->setHorizontalWrapMode(repeat ? QSGTexture::Repeat : QSGTexture::ClampToEdge);
+            made.texture->setVerticalWrapMode(repeat ? QSGTexture::Repeat : QSGTexture::ClampToEdge);
         }
     }
-    mine.insert(key, t);
-    return t;
+    mine.insert(key, made);
+    return made;
 }
 
 } // namespace CaveGpu

@@ -37,6 +37,9 @@ struct LayerParams
     QSizeF view{1, 1};
     float split_x = 1280;
     float alpha_center = 0.93f, alpha_edge = 0.78f;
+    // Where the plate's pool texture lies on the plate (0..1): its transparent margins are
+    // not kept.
+    QRectF pool_rect{0, 0, 1, 1};
     bool operator==(const LayerParams &) const = default;
 };
 
@@ -80,8 +83,15 @@ public:
 };
 
 // A picture made into a window texture without keeping its pixels on the GUI side: the big
-// layers are decoded, uploaded and let go. Shared by every item of the window that shows
-// the same picture; freed with the window's scene graph.
-QSGTexture *layer_texture(QQuickWindow *window, const QString &path, bool repeat = false);
+// layers are decoded, uploaded and let go. `scale` below 1 keeps fewer pixels (a soft
+// layer); `trim` keeps only the rectangle round what is not transparent, and `rect` says
+// where that lies in the picture (0..1). Shared by every item of the window that shows the
+// same picture the same way; freed with the window's scene graph.
+struct LayerTexture
+{
+    QSGTexture *texture = nullptr;
+    QRectF rect{0, 0, 1, 1};
+};
+LayerTexture layer_texture(QQuickWindow *window, const QString &path, bool repeat = false, double scale = 1.0, bool trim = false);
 
 } // namespace CaveGpu

@@ -37,6 +37,17 @@ void CaveLayer::set_kind(Kind k)
     update();
 }
 
+void CaveLayer::set_resolution(double r)
+{
+    r = std::isfinite(r) ? std::clamp(r, 0.05, 1.0) : 1.0;
+    if (r == _resolution)
+        return;
+    _resolution = r;
+    _source_dirty = true;
+    emit source_changed();
+    update();
+}
+
 void CaveLayer::sync_breath()
 {
     // An unset parameter draws as none.
@@ -125,8 +136,10 @@ QSGNode *CaveLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         _source_dirty = true;
     }
     if (_source_dirty) {
-        mat->texture = CaveGpu::layer_texture(window(), _source);
-        mat->second = _kind == Plate ? CaveGpu::layer_texture(window(), _pool) : nullptr;
+        mat->texture = CaveGpu::layer_texture(window(), _source, false, _resolution).texture;
+        const CaveGpu::LayerTexture pool = _kind == Plate ? CaveGpu::layer_texture(window(), _pool, false, 1.0, true) : CaveGpu::LayerTexture();
+        mat->second = pool.texture;
+        _p.pool_rect = pool.rect;
         _source_dirty = false;
     }
     if (!mat->texture) {

@@ -18,6 +18,8 @@ class CaveLayer : public QQuickItem
     Q_PROPERTY(QString source READ source WRITE set_source NOTIFY source_changed)
     Q_PROPERTY(QString pool READ pool WRITE set_pool NOTIFY source_changed)
     Q_PROPERTY(Kind kind READ kind WRITE set_kind NOTIFY source_changed)
+    // The share of the picture's pixels kept (a soft layer needs fewer).
+    Q_PROPERTY(double resolution READ resolution WRITE set_resolution NOTIFY source_changed)
     Q_PROPERTY(double crystal_breath READ crystal_breath WRITE set_crystal_breath NOTIFY params_changed)
     Q_PROPERTY(double warm_flicker READ warm_flicker WRITE set_warm_flicker NOTIFY params_changed)
     Q_PROPERTY(double halo_breath READ halo_breath WRITE set_halo_breath NOTIFY params_changed)
@@ -35,6 +37,8 @@ public:
     void set_pool(const QString &s);
     Kind kind() const { return _kind; }
     void set_kind(Kind k);
+    double resolution() const { return _resolution; }
+    void set_resolution(double r);
 
     double crystal_breath() const { return _crystal; }
     void set_crystal_breath(double v);
@@ -76,6 +80,7 @@ private:
 
     QString _source, _pool;
     Kind _kind = Plain;
+    double _resolution = 1.0;
     double _crystal = NAN, _warm = NAN, _halo = NAN;
     QPointF _glint{NAN, NAN};
     CaveGpu::LayerParams _p;

@@ -5,9 +5,18 @@
 
 GravitySensor::GravitySensor(QObject *parent) : QObject(parent)
 {
-    if (QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty())
+    // Qt's "dummy" backend (installed with Qt Sensors on the desktop) reports a phone held
+    // still: that is no sensor, and the cave should drift as it does without one.
+    QByteArray id;
+    for (const QByteArray &candidate : QSensor::sensorsForType(QAccelerometer::sensorType))
+        if (!candidate.startsWith("dummy")) {
+            id = candidate;
+            break;
+        }
+    if (id.isEmpty())
         return;
     auto *s = new QAccelerometer(this);
+    s->setIdentifier(id);
     s->setAccelerationMode(QAccelerometer::Gravity);
     if (!s->connectToBackend() || !s->start()) {
         delete s;

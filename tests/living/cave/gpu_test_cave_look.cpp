@@ -148,6 +148,9 @@ void GpuTestCaveLook::looks()
     // The bats out on both sides.
     auto *left = cave->findChild<BBgBats *>(QStringLiteral("BatsLeft"));
     auto *right = cave->findChild<BBgBats *>(QStringLiteral("BatsRight"));
+    // Large enough to make out in a small picture.
+    for (BBgBats *b : {left, right})
+        b->setProperty("wingspan_px", QPointF(26, 32));
     left->fly(true);
     right->fly(true);
     QVERIFY(left->is_flying() && right->is_flying());

@@ -23,6 +23,7 @@ layout(std140, binding = 0) uniform buf {
     float split_x;
     float alpha_center;
     float alpha_edge;
+    vec4 pool_rect;
 };
 out gl_PerVertex { vec4 gl_Position; };
 

@@ -22,6 +22,7 @@ layout(std140, binding = 0) uniform buf {
     float split_x;
     float alpha_center;
     float alpha_edge;
+    vec4 pool_rect;
 };
 layout(binding = 1) uniform sampler2D tex;
 

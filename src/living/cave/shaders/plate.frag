@@ -24,6 +24,7 @@ layout(std140, binding = 0) uniform buf {
     float split_x;
     float alpha_center;
     float alpha_edge;
+    vec4 pool_rect;
 };
 layout(binding = 1) uniform sampler2D tex;
 layout(binding = 2) uniform sampler2D pool;
@@ -60,7 +61,9 @@ void main()
     float off = (rr - radius) / 16.0;
     float band = exp(-off * off) * clamp(1.0 - tap_ring_t / 1.6, 0.0, 1.0);
     vec2 puv = uv + normalize(rd + vec2(0.0001)) * band * 2.5 / PLATE;
-    vec4 p = texture(pool, puv);
+    // The pool's texture holds only its own rectangle of the plate.
+    vec2 quv = (puv - pool_rect.xy) / pool_rect.zw;
+    vec4 p = quv.x < 0.0 || quv.y < 0.0 || quv.x > 1.0 || quv.y > 1.0 ? vec4(0.0) : texture(pool, quv);
     vec4 rock = texture(tex, uv);
     vec4 c = p + rock * (1.0 - p.a);
     if (c.a <= 0.001) {
