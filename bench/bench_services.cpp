@@ -27,12 +27,14 @@
 namespace {
 
 // Draws nothing; takes what a board would read.
-class BenchView : public QObject
+class BenchView : public QObject, public BackgammonView
 {
     Q_OBJECT
 public:
     long long seen = 0;
-    Q_INVOKABLE void present(const BackgammonSnapshot &s) { seen += s.State.value("AvailableMovesByColumn").toObject().size(); }
+    void present(const BackgammonSnapshot &s) override { seen += s.State.value("AvailableMovesByColumn").toObject().size(); }
+    QMetaObject::Connection on_intent(QObject *, std::function<void(const BackgammonIntent &)>) override { return {}; }
+    QObject *view_object() override { return this; }
 };
 
 bool connect_client(NetworkClient &client, GameServerPeer &peer)

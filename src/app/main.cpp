@@ -1,47 +1,17 @@
+#include "app/app_start.h"
 #include "core/app_info.h"
-#include "core/dev_flags.h"
-#include "core/diagnostics/seq_logger.h"
 #include "core/frame_ticker.h"
-#include "core/log.h"
-#include "core/updates/asset_cache.h"
-#include "core/updates/patch_manager.h"
-#include "match/controller/match_controller_base.h"
-#include "game/backgammon/backgammon_match_controller.h"
-#include "match/match_scenes.h"
-#include "shared/ui/asset_url_interceptor.h"
-#include "shared/ui/navigation/back_navigation.h"
-#include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/keyboard_inset_manager.h"
-#include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
-#include "singletons/app_updater.h"
-#include "singletons/audio/audio_manager.h"
-#include "singletons/connection_status_manager.h"
-#include "singletons/game_manager.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_AudioPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Ui_NavigationPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_SingletonsPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Match_DiceThrowPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Match_PowersPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
-Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
-#ifdef TORVA_HAS_DEV_SCREENS
-Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
-#endif
+#include <cstdlib>
 
 namespace {
 
@@ -50,12 +20,13 @@ namespace {
 // effects page, "--gallery=powers" the match powers page, "--gallery=dice" the thrown
 // dice page, "--gallery=backgammon" the backgammon game view on its fixtures (F1 to F4),
 // "--gallery=backgammon-board", "-column" and "-dice" those parts alone, "--gallery=cave"
-// the cave backdrop's developer screen. Nothing in the client navigates to them.
-void open_gallery_if_asked(QQmlApplicationEngine &engine)
+// the cave backdrop's developer screen. Nothing in the client navigates to them. True
+// when a page opened.
+bool open_gallery_if_asked(QQmlApplicationEngine &engine)
 {
 #ifdef TORVA_HAS_DEV_SCREENS
     if (!AppInfo::is_debug_build())
-        return;
+        return false;
     const QStringList args = QCoreApplication::arguments();
     QString scene;
     if (args.contains(QStringLiteral("--gallery")))
@@ -63,9 +34,9 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
     else if (args.contains(QStringLiteral("--gallery=dialogs")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/DialogsDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=fx")))
-        scene = QStringLiteral("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml");
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/FxGalleryPage.qml");
     else if (args.contains(QStringLiteral("--gallery=powers")))
-        scene = QStringLiteral("qrc:/qt/qml/Torva/Match/Powers/PowersDevPage.qml");
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/PowersDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=dice")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=backgammon")))
@@ -79,18 +50,20 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
     else if (args.contains(QStringLiteral("--gallery=cave")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Living/Cave/BBackgroundDemo.qml");
     if (scene.isEmpty())
-        return;
+        return false;
+    // The gallery's texts are on the first frame, so the fonts cannot wait for it.
+    UiFonts::load();
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     QQuickItem *host = UiLayers::find(window, UiLayers::SCREEN_HOST);
     if (!host)
-        return;
+        return false;
     QQmlComponent gallery(&engine, QUrl(scene));
     QObject *obj = gallery.beginCreate(engine.rootContext());
     auto *item = qobject_cast<QQuickItem *>(obj);
     if (!item) {
         qWarning().noquote() << QStringLiteral("main: gallery: %1").arg(gallery.errorString());
         delete obj;
-        return;
+        return false;
     }
     // The backgammon parts show their development view when they are the running scene.
     if (item->metaObject()->indexOfProperty("development_view") >= 0)
@@ -98,8 +71,10 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
     item->setParentItem(host);
     item->setParent(host);
     gallery.completeCreate();
+    return true;
 #else
     Q_UNUSED(engine);
+    return false;
 #endif
 }
 
@@ -108,57 +83,26 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    Log::install_console();
-    QGuiApplication::setApplicationName(QStringLiteral("torva"));
-    QGuiApplication::setOrganizationName(QStringLiteral("torva"));
-    QGuiApplication::setApplicationVersion(AppInfo::version());
-
-    // Start-up order of the application-wide services. The patch pack is mounted
-    // before anything reads a resource.
-    (new PatchManager(&app))->start();
-    (new AssetCache(&app))->start();
-    DevFlags::session_id(); // parse the switches once, before anything reads them
-    SeqLogger::start(&app); // the structured-log shipper, which starts the error-report client
-    UiFonts::load();
-    GameManager::start(&app); // before the first scene reads it, and before its connection's watcher
-    AppUpdater::start(&app);
-    match_scenes::install(); // the game manager opens match scenes through their table
-    BackgammonMatchController::install();
-    MatchControllerBase::install(); // match notices and living scenes go through the controller
-
+    AppStart::start_services(app);
     QQmlApplicationEngine engine;
-    AssetUrlInterceptor::install(&engine);
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Torva/App/Main.qml")));
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (window) {
-        UiLayers::install(window, &engine);
-        ScreenFx::start(window);
-        DialogManager::start(window);
-        KeyboardInsetManager::start(window);
-        BackNavigation::start(window);
-    }
-    open_gallery_if_asked(engine);
-    GameManager::Instance()->set_window(window);
-    ConnectionStatusManager::start(window);
+    QQuickWindow *window = AppStart::start_window(engine);
+    if (!open_gallery_if_asked(engine))
+        AppStart::open_first_screen(window);
 
-    // The start-up benchmark runs the client up to its first frame.
-    if (window && QCoreApplication::arguments().contains(QStringLiteral("--bench-first-frame")))
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+    // The start-up benchmarks: the client says when its first frame is on screen, and
+    // quits then (--bench-first-frame) or keeps running for a memory reading
+    // (--bench-resident).
+    const QStringList args = QCoreApplication::arguments();
+    const bool quit_at_first_frame = args.contains(QStringLiteral("--bench-first-frame"));
+    if (window && (quit_at_first_frame || args.contains(QStringLiteral("--bench-resident"))))
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [quit_at_first_frame] {
             std::printf("first-frame\n");
             std::fflush(stdout);
-            QCoreApplication::quit();
+            // Ends at once, so an instruction count of the run stops at the first frame.
+            if (quit_at_first_frame)
+                std::_Exit(0);
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    // The sounds (and the audio output) load right after the first frame, not before it.
-    if (window)
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&app] {
-            if (!AudioManager::Instance())
-                AudioManager::start(&app);
-        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    else
-        AudioManager::start(&app);
+    AppStart::start_after_first_frame(window);
     FrameTicker::Instance()->start_timer();
     return app.exec();
 }

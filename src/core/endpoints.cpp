@@ -3,7 +3,7 @@
 #include "core/app_info.h"
 #include "core/build_config.h"
 #include "core/dev_flags.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -150,7 +150,7 @@ Endpoints::ServerEndpoint Endpoints::game_server(const QString &backend_base, co
                 ep.port = 443;
         } else {
             if (!address_set) {
-                const QString address = JsonText::exact(app_settings.value(QLatin1String("serverAddress"))).trimmed();
+                const QString address = JsonRead::loose_text_exact(app_settings.value(QLatin1String("serverAddress"))).trimmed();
                 if (!address.isEmpty())
                     ep.address = address;
             }

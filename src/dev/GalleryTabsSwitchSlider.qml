@@ -33,7 +33,7 @@ Item {
         Row {
             spacing: Design.SPACE_LG
             UiLabel { text: page.gallery.text("music"); width: 140; anchors.verticalCenter: parent.verticalCenter }
-            StyledSlider { width: 480; value: 65; anchors.verticalCenter: parent.verticalCenter }
+            StyledSlider { objectName: "MusicSlider"; width: 480; value: 65; anchors.verticalCenter: parent.verticalCenter }
         }
         BListRow {
             width: parent.width; is_me: true

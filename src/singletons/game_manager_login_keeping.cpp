@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "shared/ui/navigation/routes.h"
 
 #include <QDebug>
 #include <cmath>
@@ -14,6 +15,9 @@
 
 QCoro::Task<> GameManager::_authenticate_connection()
 {
+    // Until this login's league and economy are in; their arrival authenticates.
+    if (_login_data_serial != _login_serial)
+        co_return;
     QPointer<GameManager> self(this);
     if (Session->is_token_expired()) {
         const bool renewed = co_await _renew_login();
@@ -59,7 +63,7 @@ void GameManager::_end_expired_login(const QJsonObject &error)
     const bool banned = error.value(QLatin1String("error")).toString() == u"banned";
     _show_alert(QStringLiteral("ورود به حساب"), banned ? QStringLiteral("این حساب مسدود شده است.")
                                                       : QStringLiteral("زمان ورود شما به پایان رسیده است. لطفاً دوباره وارد شوید."));
-    _change_scene_straight(LOGIN_SCENE);
+    _change_scene_straight(routes::LOGIN);
 }
 
 void GameManager::_on_network_state_changed(int old_state, int new_state)

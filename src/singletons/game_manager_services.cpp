@@ -88,10 +88,11 @@ void GameManager::_install_service_context()
     // ordinary toast.
     MatchToast::sink = [self](const QString &message, int type) {
         if (QObject *overlay = match_overlay(self ? self->window() : nullptr)) {
+            // by-name: the singletons sit below the match layer, so its overlay's toast is called by name.
             if (overlay->metaObject()->indexOfMethod("toast(QString,int)") >= 0)
-                QMetaObject::invokeMethod(overlay, "toast", Q_ARG(QString, message), Q_ARG(int, type));
+                QMetaObject::invokeMethod(overlay, "toast", Q_ARG(QString, message), Q_ARG(int, type)); // by-name: as above
             else
-                QMetaObject::invokeMethod(overlay, "toast", Q_ARG(QVariant, message), Q_ARG(QVariant, type));
+                QMetaObject::invokeMethod(overlay, "toast", Q_ARG(QVariant, message), Q_ARG(QVariant, type)); // by-name: as above
             return;
         }
         if (DialogManager *dialogs = DialogManager::Instance())

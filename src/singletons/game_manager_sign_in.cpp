@@ -12,7 +12,7 @@
 #include "core/diagnostics/sentry_client.h"
 #include "core/diagnostics/seq_logger.h"
 #include "core/endpoints.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 #include "core/network/network_client.h"
 #include "core/services/backend_friends.h"
 #include "core/services/matchmaking_net_service.h"
@@ -26,16 +26,16 @@
 
 void GameManager::on_logged_in(const QJsonObject &result, bool is_guest)
 {
-    if (!JsonText::exact(result.value(QLatin1String("token"))).isEmpty())
+    if (!JsonRead::loose_text_exact(result.value(QLatin1String("token"))).isEmpty())
         Session->update_from_auth(result);
     if (is_guest) {
         Session->is_guest = true;
         Session->save();
     }
 
-    MyAccountId = !Session->account_id.isEmpty() ? Session->account_id : JsonText::exact(result.value(QLatin1String("accountId")));
+    MyAccountId = !Session->account_id.isEmpty() ? Session->account_id : JsonRead::loose_text_exact(result.value(QLatin1String("accountId")));
     const auto pick = [&result](const char *key, const QString &fallback) {
-        const QString v = JsonText::exact(result.value(QLatin1String(key)));
+        const QString v = JsonRead::loose_text_exact(result.value(QLatin1String(key)));
         return v.isEmpty() ? fallback : v;
     };
     MyDisplayName = pick("displayName", Session->display_name);
@@ -83,17 +83,15 @@ QCoro::Task<> GameManager::_configure_and_connect()
     const quint64 serial = _login_serial;
     const auto current = [&] { return self && serial == _login_serial && IsLoggedIn; };
 
-    co_await League->load_from_backend(Profile);
-    if (!current())
-        co_return;
-    co_await fetch_app_settings();
-    if (!current())
-        co_return;
-    const QJsonObject economy = co_await Profile->fetch_economy();
-    if (!current())
-        co_return;
-    Economy = economy;
+    // The three are asked at once; only the app settings carry the server's address, so
+    // the dial goes out when they are in, and the authentication waits for the rest.
+    QCoro::Task<> league = League->load_from_backend(Profile);
+    QCoro::Task<QJsonObject> settings = fetch_app_settings();
+    QCoro::Task<QJsonObject> economy = Profile->fetch_economy();
 
+    co_await settings;
+    if (!current())
+        co_return;
     const Endpoints::ServerEndpoint ep = Endpoints::game_server(_http->base_url(), AppSettings);
     qInfo().noquote() << QStringLiteral("GameManager: resolved game server = %1://%2:%3 (fallbacks=[%4])")
                              .arg(ep.secure ? QStringLiteral("wss") : QStringLiteral("ws"), ep.address)
@@ -102,6 +100,18 @@ QCoro::Task<> GameManager::_configure_and_connect()
     Network->configure(ep.address, ep.port, ep.secure, ep.fallbacks);
     Network->prepare_auth = [this] { _authenticate_connection(); };
     Network->connect_to_server();
+
+    co_await league;
+    if (!current())
+        co_return;
+    const QJsonObject economy_record = co_await economy;
+    if (!current())
+        co_return;
+    Economy = economy_record;
+    _login_data_serial = serial;
+    // The socket opened while they loaded: it was left for this moment.
+    if (Network->state() == NetworkClient::CONNECTED)
+        _authenticate_connection();
 }
 
 void GameManager::logout()

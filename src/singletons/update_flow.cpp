@@ -1,5 +1,7 @@
 #include "singletons/update_flow.h"
 
+#include "core/json_read.h"
+
 #include "core/backend/backend_version_check.h"
 #include "core/log.h"
 #include "core/updates/patch_manager.h"
@@ -26,11 +28,6 @@ void toast(const QString &text)
 {
     if (DialogManager *dm = DialogManager::Instance())
         dm->toast(text, DialogManager::INFO);
-}
-
-QString text_of(const QVariantMap &m, const char *key)
-{
-    return m.value(QLatin1String(key)).toString();
 }
 
 } // namespace
@@ -89,8 +86,8 @@ QString UpdateFlow::update_title(const QVariantMap &check)
 QString UpdateFlow::update_message(const QVariantMap &check)
 {
     const bool required = check.value(QStringLiteral("BelowMinimum")).toBool();
-    const QString latest = text_of(check, "LatestVersion");
-    const QString current = text_of(check, "CurrentVersion");
+    const QString latest = JsonRead::shown_text(check.value(QStringLiteral("LatestVersion")));
+    const QString current = JsonRead::shown_text(check.value(QStringLiteral("CurrentVersion")));
     return (required ? UpdateTexts::REQUIRED_LINE1 : UpdateTexts::OPTIONAL_LINE1).arg(latest) + u'\n' +
            UpdateTexts::CURRENT_LINE.arg(current) + QStringLiteral("\n\n") +
            (required ? UpdateTexts::REQUIRED_LAST : UpdateTexts::OPTIONAL_LAST);
@@ -107,8 +104,8 @@ void UpdateFlow::show_update_dialog(const QVariantMap &check)
     DialogManager *dm = DialogManager::Instance();
     if (!dm)
         return;
-    const QString apk = text_of(check, "ApkDownloadUrl");
-    const QString ios = text_of(check, "IosUpdateUrl");
+    const QString apk = JsonRead::shown_text(check.value(QStringLiteral("ApkDownloadUrl")));
+    const QString ios = JsonRead::shown_text(check.value(QStringLiteral("IosUpdateUrl")));
     // Cancel only closes, also for a required update: nothing else blocks the app.
     dm->show_confirm(update_title(check), update_message(check), UpdateTexts::UPDATE, UpdateTexts::LATER,
                      Callable::of([apk, ios] {

@@ -3,6 +3,7 @@
 #include "shared/ui/b_ribbon.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
+#include "support/screenshot.h"
 #include "support/test_loop.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ private slots:
     void pages_beyond_the_table_have_no_title();
     void tiles_stay_inside_the_margins();
     void each_switch_stands_with_its_label();
+    void switch_and_slider_read_right_to_left();
     void ribbons_clear_titles_and_neighbours_data();
     void ribbons_clear_titles_and_neighbours();
     void screenshots();
@@ -230,6 +232,51 @@ void TestGallery::each_switch_stands_with_its_label()
             QVERIFY2(o.bottom() <= s.top() || o.top() >= s.bottom(), qPrintable(QStringLiteral("%1 beside %2").arg(switch_name, other_label)));
         }
     }
+}
+
+// In the right-to-left page the slider fills from its right end and an on switch has its
+// knob at the left (the end of the track), as the picture shows them.
+void TestGallery::switch_and_slider_read_right_to_left()
+{
+    QQuickItem *page = laid_out_page(3);
+    QVERIFY(page);
+    const QImage shot = _window->grabWindow();
+    Screenshot::keep(shot, QStringLiteral("gallery_switches_and_slider.png"));
+    auto box = [&](const char *name) {
+        auto *item = qobject_cast<QQuickItem *>(UiParts::find_unique(page, name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect() : QRect();
+    };
+    // The knob is the light disc: the mean x of its light pixels, as a fraction of the switch.
+    auto knob_at = [&](const QRect &r) {
+        double sum = 0;
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(shot.pixel(x, y)) > 200) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? (sum / n - r.left()) / r.width() : -1.0;
+    };
+    const QRect on = box("SoundSwitch"), off = box("VibrationSwitch");
+    QVERIFY(!on.isEmpty() && !off.isEmpty());
+    const double on_at = knob_at(on), off_at = knob_at(off);
+    QVERIFY2(on_at > 0 && on_at < 0.4, qPrintable(QString::number(on_at)));
+    QVERIFY2(off_at > 0.6, qPrintable(QString::number(off_at)));
+    // The fill is the bright cyan part of the track: it runs from the right end to 65 %.
+    const QRect slider = box("MusicSlider");
+    QVERIFY(!slider.isEmpty());
+    int left = slider.right(), right = slider.left();
+    for (int x = slider.left(); x <= slider.right(); ++x) {
+        const QColor c = shot.pixelColor(x, slider.center().y());
+        if (c.green() > 150 && c.blue() > 150 && c.red() < 150) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    QVERIFY2(right >= slider.right() - 3, qPrintable(QStringLiteral("fill ends at %1 of %2").arg(right).arg(slider.right())));
+    const double start = double(left - slider.left()) / slider.width();
+    QVERIFY2(start > 0.25 && start < 0.45, qPrintable(QString::number(start)));
 }
 
 void TestGallery::ribbons_clear_titles_and_neighbours_data()

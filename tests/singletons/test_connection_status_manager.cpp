@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(log.count("ConnectionStatusManager: user requested retry"), 1);
     }
 
+    // The app starts the watcher after its first frame: an attempt that began before it
+    // shows as soon as it starts.
+    void a_watcher_started_during_an_attempt_shows_it()
+    {
+        watcher.reset();
+        f.server->stop_listening();
+        f.sign_in();
+        QVERIFY(TestLoop::step_until([&] { return f.gm->Network->state() == NetworkClient::CONNECTING; }, 10.0));
+        watcher = std::make_unique<ConnectionStatusManager>(ui->window.data(), ui->engine.get());
+        QVERIFY(watcher->activated());
+        QCOMPARE(popup()->status(), Popup::CONNECTING);
+        QVERIFY(f.server->resume_listening());
+        QVERIFY(f.until_authenticated());
+        QVERIFY(until_view(Popup::HIDDEN, 5.0));
+    }
+
     void nothing_shows_after_a_logout_until_the_next_attempt()
     {
         f.sign_in();

@@ -31,12 +31,17 @@ public:
 };
 
 // A board view as the backgammon match scene attaches it.
-class LoopView : public QObject
+class LoopView : public QObject, public BackgammonView
 {
     Q_OBJECT
 public:
     QList<BackgammonSnapshot> presented;
-    Q_INVOKABLE void present(const BackgammonSnapshot &snapshot) { presented << snapshot; }
+    void present(const BackgammonSnapshot &snapshot) override { presented << snapshot; }
+    QMetaObject::Connection on_intent(QObject *ctx, std::function<void(const BackgammonIntent &)> sink) override
+    {
+        return connect(this, &LoopView::intent_submitted, ctx, std::move(sink));
+    }
+    QObject *view_object() override { return this; }
     void play(const QJsonObject &move) { emit intent_submitted(BackgammonIntent(move)); }
 signals:
     void intent_submitted(const BackgammonIntent &intent);

@@ -7,8 +7,9 @@
 #include "support/log_capture.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 
-// Sign-in, the order of the loads before the dial, the authentication and logout.
+// Sign-in, the loads around the dial, the authentication and logout.
 class TestGameManagerSignIn : public QObject
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ private slots:
         QVERIFY(f.backend->requests().empty());
     }
 
-    void loads_in_order_then_dials_and_authenticates()
+    void loads_at_once_then_dials_and_authenticates()
     {
         LogCapture log;
         QSignalSpy logged_in(f.gm.get(), &GameManager::logged_in);
@@ -56,7 +57,9 @@ private slots:
         QCOMPARE(SeqLogger::UserDisplayName, QStringLiteral("Sara"));
 
         QVERIFY(f.until_authenticated());
-        QCOMPARE(loaded_before_dial, (std::vector<QString>{"/me/leagues", "/app/bootstrap", "/me/economy"}));
+        // Asked at once: all three were out before the settings' answer led to the dial.
+        std::sort(loaded_before_dial.begin(), loaded_before_dial.end());
+        QCOMPARE(loaded_before_dial, (std::vector<QString>{"/app/bootstrap", "/me/economy", "/me/leagues"}));
         QVERIFY(!f.backend->requests_to("GET", "/app/bootstrap").front().has_header("authorization"));
         QVERIFY(f.gm->League->is_loaded());
         QCOMPARE(f.gm->AppSettings.value("telegramUrl").toString(), QStringLiteral("https://t.me/torva_example"));
@@ -83,6 +86,37 @@ private slots:
         QVERIFY(disk.load_from_disk());
         QCOMPARE(disk.username, QStringLiteral("sara"));
         QCOMPARE(disk.email, QStringLiteral("sara@example.com"));
+    }
+
+    void authenticates_once_the_league_and_economy_are_in_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("economy") << "/me/economy";
+        QTest::newRow("league") << "/me/leagues";
+    }
+
+    // The dial goes out on the app settings; what the server pushes once the socket is
+    // authenticated (session starts, restores) reads the league and the economy, so the
+    // authentication waits for the later of the two.
+    void authenticates_once_the_league_and_economy_are_in()
+    {
+        QFETCH(QString, late);
+        f.backend->script("GET", late, {BackendPeer::Answer::hold()});
+        f.sign_in();
+        QVERIFY(TestLoop::step_until([&] { return f.gm->Network->state() == NetworkClient::CONNECTED; }, 10.0));
+        TestLoop::step(1.0);
+        QCOMPARE(f.gm->Network->state(), int(NetworkClient::CONNECTED));
+        QVERIFY(f.auth_frames().empty());
+        QVERIFY(f.gm->Economy.isEmpty() || !f.gm->League->is_loaded());
+
+        const auto held = f.backend->requests_to("GET", late);
+        QCOMPARE(int(held.size()), 1);
+        const QJsonObject body = late == u"/me/economy" ? f.routes->economy : f.routes->leagues;
+        QVERIFY(f.backend->release(held.front().index, BackendPeer::Answer::json(200, body)));
+        QVERIFY(f.until_authenticated());
+        QCOMPARE(int(f.auth_frames().size()), 1);
+        QCOMPARE(f.gm->Economy, f.routes->economy);
+        QVERIFY(f.gm->League->is_loaded());
     }
 
     void a_resumed_session_signs_in_from_disk()

@@ -10,6 +10,9 @@
 //   torva_catalog_art <output folder> <list of files written>
 
 #include "art/png_art.h"
+#include "emote_art.h"
+#include "pickup_art.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -51,7 +54,7 @@ struct DiceLook
 void die_face(QPainter &p, double s, const DiceLook &look, int face)
 {
     QLinearGradient g(0, 6 * s, 0, 90 * s);
-    g.setColorAt(0, look.body.lighter(125));
+    g.setColorAt(0, look.body.lighter(110)); // a light sheen that keeps the pips' contrast
     g.setColorAt(1, look.body);
     p.setPen(pen(look.edge, 4 * s));
     p.setBrush(g);
@@ -112,13 +115,6 @@ void pawn(QPainter &p, double s, const QColor &colour, int skin)
     }
 }
 
-void face_disc(QPainter &p, double s, const QColor &skin, const QColor &rim)
-{
-    p.setPen(pen(rim, 4 * s));
-    p.setBrush(skin);
-    p.drawEllipse(QPointF(48 * s, 48 * s), 40 * s, 40 * s);
-}
-
 void eyes_mouth(QPainter &p, double s, int mood)
 {
     // mood: 0 neutral, 1 happy, 2 sad, 3 angry, 4 wide
@@ -137,80 +133,6 @@ void eyes_mouth(QPainter &p, double s, int mood)
     const double curve = mood == 1 ? 76 : mood == 2 || mood == 3 ? 54 : 64;
     m.quadTo(48 * s, curve * s, 64 * s, 62 * s);
     p.drawPath(m);
-}
-
-void emote(QPainter &p, double s, const QString &id)
-{
-    const QColor yellow(0xFF, 0xCC, 0x3D), rim(0xB5, 0x7E, 0x10);
-    if (id == u"laugh" || id == u"cry" || id == u"angry") {
-        face_disc(p, s, id == u"angry" ? QColor(0xF0, 0x6A, 0x4A) : yellow, rim);
-        eyes_mouth(p, s, id == u"laugh" ? 1 : id == u"cry" ? 2 : 3);
-        if (id == u"cry") {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0x5C, 0xB8, 0xFF));
-            p.drawEllipse(QPointF(30 * s, 54 * s), 4 * s, 7 * s);
-        }
-    } else if (id == u"heart") {
-        QPainterPath h;
-        h.moveTo(48 * s, 84 * s);
-        h.cubicTo(6 * s, 56 * s, 14 * s, 10 * s, 48 * s, 30 * s);
-        h.cubicTo(82 * s, 10 * s, 90 * s, 56 * s, 48 * s, 84 * s);
-        p.setPen(pen(QColor(0x9E, 0x12, 0x2C), 4 * s));
-        p.setBrush(QColor(0xE8, 0x3A, 0x5A));
-        p.drawPath(h);
-    } else if (id == u"crown") {
-        QPainterPath c;
-        c.moveTo(14 * s, 72 * s);
-        c.lineTo(10 * s, 30 * s);
-        c.lineTo(32 * s, 50 * s);
-        c.lineTo(48 * s, 20 * s);
-        c.lineTo(64 * s, 50 * s);
-        c.lineTo(86 * s, 30 * s);
-        c.lineTo(82 * s, 72 * s);
-        c.closeSubpath();
-        p.setPen(pen(rim, 4 * s));
-        p.setBrush(yellow);
-        p.drawPath(c);
-    } else {
-        // The rest: a coloured badge with the emote's initial mark.
-        const uint h = qHash(id);
-        const QColor c = QColor::fromHsv(int(h % 360), 150, 230);
-        face_disc(p, s, c, c.darker(170));
-        p.setPen(pen(c.darker(220), 6 * s));
-        const int n = 3 + int(h % 4);
-        for (int i = 0; i < n; ++i) {
-            const double a = 2 * M_PI * i / n;
-            p.drawPoint(QPointF((48 + 20 * std::cos(a)) * s, (48 + 20 * std::sin(a)) * s));
-        }
-    }
-}
-
-void pickup(QPainter &p, double s, int index)
-{
-    const QColor c = QColor::fromHsv((index * 40 + 200) % 360, 170, 235);
-    p.setPen(pen(c.darker(180), 4 * s));
-    p.setBrush(c);
-    switch (index % 3) {
-    case 0: p.drawEllipse(QPointF(48 * s, 48 * s), 38 * s, 38 * s); break;
-    case 1: p.drawRoundedRect(QRectF(12 * s, 18 * s, 72 * s, 64 * s), 10 * s, 10 * s); break;
-    default: {
-        QPainterPath d;
-        d.moveTo(48 * s, 8 * s);
-        d.lineTo(88 * s, 48 * s);
-        d.lineTo(48 * s, 88 * s);
-        d.lineTo(8 * s, 48 * s);
-        d.closeSubpath();
-        p.drawPath(d);
-    }
-    }
-    if (index == 0) { // the question mark
-        QFont f;
-        f.setPixelSize(int(52 * s));
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, 0, 96 * s, 96 * s), Qt::AlignCenter, QStringLiteral("?"));
-    }
 }
 
 // One look on a 512 canvas: the head inside the layout's head box, the face inside the
@@ -258,7 +180,7 @@ void look(QPainter &p, double s, int character, int expr, int tier)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts for the question mark
+    QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: torva_catalog_art <output folder> [list file]\n");
         return 2;
@@ -268,8 +190,8 @@ int main(int argc, char *argv[])
 
     const DiceLook dice[] = {
         {"red", QColor(0xD8, 0x32, 0x3C), Qt::white, QColor(0x7A, 0x10, 0x18)},
-        {"red_alt", QColor(0xF2, 0x7A, 0x7E), Qt::white, QColor(0x9A, 0x2A, 0x30)},
-        {"green", QColor(0x2E, 0xA8, 0x58), Qt::white, QColor(0x12, 0x5A, 0x2C)},
+        {"red_alt", QColor(0xF0, 0x6E, 0x68), QColor(0x46, 0x0A, 0x10), QColor(0x9A, 0x2A, 0x30)},
+        {"green", QColor(0x1E, 0x88, 0x3C), Qt::white, QColor(0x0E, 0x4A, 0x22)},
         {"green_alt", QColor(0x2E, 0xA8, 0x58), QColor(0x0C, 0x32, 0x18), QColor(0x12, 0x5A, 0x2C)},
         {"magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white, QColor(0x62, 0x10, 0x52)},
         {"magenta_alt", QColor(0xC8, 0x2E, 0xA8), QColor(0x3A, 0x06, 0x30), QColor(0x62, 0x10, 0x52)},
@@ -285,8 +207,8 @@ int main(int argc, char *argv[])
     }
 
     const struct { const char *name; QColor body, pip; } packs[] = {
-        {"Green", QColor(0x2E, 0xA8, 0x58), Qt::white}, {"Magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white},
-        {"Gold", QColor(0xE8, 0xB8, 0x3C), QColor(0x5A, 0x3A, 0x08)}, {"Firoozeh", QColor(0x2C, 0xC4, 0xC0), Qt::white},
+        {"Green", QColor(0x1E, 0x88, 0x3C), Qt::white}, {"Magenta", QColor(0xC8, 0x2E, 0xA8), Qt::white},
+        {"Gold", QColor(0xE8, 0xB8, 0x3C), QColor(0x5A, 0x3A, 0x08)}, {"Firoozeh", QColor(0x40, 0xBE, 0xC4), QColor(0x54, 0x2C, 0x10)},
         {"Khatam", QColor(0x6A, 0x44, 0x22), QColor(0xF4, 0xE2, 0xB8)}, {"Minakari", QColor(0x24, 0x5C, 0xC8), QColor(0xFF, 0xE0, 0x7A)}};
     for (const auto &pk : packs)
         ok &= write(QStringLiteral("assets/ui/icons/Icon_Cosmetic_Dice_%1.png").arg(QLatin1String(pk.name)), 128, 128,
@@ -305,12 +227,18 @@ int main(int argc, char *argv[])
     for (const char *id : {"laugh", "cry", "angry", "clap", "thumbsup", "heart", "poop", "snail", "wine", "cigar",
                            "middlefinger", "crown"})
         ok &= write(QStringLiteral("assets/game/emotes/emote_%1.png").arg(QLatin1String(id)), 128, 128,
-                    [&](QPainter &p, double s) { emote(p, s, QLatin1String(id)); });
+                    [&](QPainter &p, double s) {
+                        p.scale(s, s);
+                        emote_art::draw(p, QLatin1String(id));
+                    });
 
     const char *pickups[] = {"question", "gift", "chest", "crate", "pouch", "orb", "star", "capsule", "gem"};
     for (int i = 0; i < 9; ++i)
         ok &= write(QStringLiteral("assets/ui/b/icons/icon_pickup_%1.png").arg(QLatin1String(pickups[i])), 96, 96,
-                    [&](QPainter &p, double s) { pickup(p, s, i); });
+                    [&](QPainter &p, double s) {
+                        p.scale(s, s);
+                        pickup_art::draw(p, QLatin1String(pickups[i]));
+                    });
 
     const char *characters[] = {"female_astronaut", "male_viking", "neutral_robot"};
     const char *exprs[] = {"neutral", "angry", "thinking"};

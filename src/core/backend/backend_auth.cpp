@@ -1,16 +1,13 @@
 #include "core/backend/backend_auth.h"
 
+#include "core/json_read.h"
+
 #include "core/backend/backend_session.h"
 #include "core/endpoints.h"
 
 #include <QUrl>
 
 namespace {
-
-QString text_of(const QJsonValue &v)
-{
-    return v.isString() ? v.toString() : QString();
-}
 
 QString encoded(const QString &s)
 {
@@ -47,7 +44,7 @@ bool BackendAuth::session_rejected(const QJsonObject &error)
 QJsonObject BackendAuth::finish(const BackendResult &res, bool guest, int generation)
 {
     const QJsonObject response = res.data.isObject() ? res.data.toObject() : QJsonObject();
-    const QString answered_refresh = text_of(response.value(QLatin1String("refreshToken")));
+    const QString answered_refresh = JsonRead::text(response.value(QLatin1String("refreshToken")));
 
     if (!_session || _session->generation != generation) {
         // Nobody will own this refresh token: make it worthless.
@@ -58,8 +55,8 @@ QJsonObject BackendAuth::finish(const BackendResult &res, bool guest, int genera
     if (!res.ok)
         return failed(res.error);
     // A 2xx that is no usable login must not sign the player in (nor wipe the session).
-    if (text_of(response.value(QLatin1String("token"))).isEmpty()
-        || text_of(response.value(QLatin1String("accountId"))).isEmpty()) {
+    if (JsonRead::text(response.value(QLatin1String("token"))).isEmpty()
+        || JsonRead::text(response.value(QLatin1String("accountId"))).isEmpty()) {
         if (!answered_refresh.isEmpty())
             revoke(answered_refresh);
         return failed(local_error(QStringLiteral("invalid_response"),
@@ -214,7 +211,7 @@ QCoro::Task<QJsonObject> BackendAuth::exchange_social(QString session_id, QStrin
     if (!self)
         co_return failed(local_error(QStringLiteral("session_changed")));
     // A failed request counts as "not yet", so the polling goes on.
-    if (res.ok && res.data.isObject() && !text_of(res.data.toObject().value(QLatin1String("accountId"))).isEmpty())
+    if (res.ok && res.data.isObject() && !JsonRead::text(res.data.toObject().value(QLatin1String("accountId"))).isEmpty())
         co_return finish(res, false, generation);
     QJsonObject pending{{QStringLiteral("ok"), true}, {QStringLiteral("pending"), true}};
     co_return pending;

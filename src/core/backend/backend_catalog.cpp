@@ -3,7 +3,7 @@
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -23,7 +23,7 @@ QString tags_text(const QJsonValue &tags)
 {
     if (tags.isArray())
         return QString::fromUtf8(QJsonDocument(tags.toArray()).toJson(QJsonDocument::Compact));
-    return JsonText::whole(tags);
+    return JsonRead::loose_text(tags);
 }
 
 } // namespace
@@ -35,10 +35,10 @@ BackendCatalog::BackendCatalog(BackendHttp *http, BackendSession *session, QObje
 
 QJsonObject BackendCatalog::item_record(const QJsonObject &row)
 {
-    const QString id = JsonText::whole(row.value(QLatin1String("itemId")));
-    const QString name = JsonText::whole(row.value(QLatin1String("name")));
-    const QString description = JsonText::whole(row.value(QLatin1String("description")));
-    const QString icon = JsonText::whole(row.value(QLatin1String("icon")));
+    const QString id = JsonRead::loose_text(row.value(QLatin1String("itemId")));
+    const QString name = JsonRead::loose_text(row.value(QLatin1String("name")));
+    const QString description = JsonRead::loose_text(row.value(QLatin1String("description")));
+    const QString icon = JsonRead::loose_text(row.value(QLatin1String("icon")));
     const QJsonValue tags = row.value(QLatin1String("tags"));
 
     QJsonObject display = row.value(QLatin1String("config")).toObject();
@@ -52,14 +52,14 @@ QJsonObject BackendCatalog::item_record(const QJsonObject &row)
     const QJsonValue currency = row.value(QLatin1String("priceCurrency"));
     if (currency.isString() && !currency.toString().isEmpty()) {
         const QJsonValue amount = row.value(QLatin1String("priceAmount"));
-        const qint64 whole = amount.isDouble() ? qint64(amount.toDouble()) : 0;
+        const qint64 whole = JsonRead::whole64(amount);
         prices.append(QJsonObject{{"Amounts", QJsonArray{QJsonObject{{"ItemId", currency.toString()}, {"Amount", whole}}}}});
     }
 
     return {{"Id", id},
             {"AlternateIds", QJsonArray{QJsonObject{{"Type", "FriendlyId"}, {"Value", id}}}},
-            {"Type", JsonText::whole(row.value(QLatin1String("itemType")))},
-            {"Store", JsonText::whole(row.value(QLatin1String("store")))},
+            {"Type", JsonRead::loose_text(row.value(QLatin1String("itemType")))},
+            {"Store", JsonRead::loose_text(row.value(QLatin1String("store")))},
             {"Title", QJsonObject{{"fa-IR", name}}},
             {"Description", QJsonObject{{"fa-IR", description}}},
             {"DisplayProperties", display},
@@ -91,7 +91,7 @@ QCoro::Task<QJsonObject> BackendCatalog::search_store(QString store_friendly_id,
                          + QString::fromLatin1(QUrl::toPercentEncoding(store_friendly_id));
     const BackendResult r = co_await fetch_catalog(path);
     if (!r.ok) {
-        const QString text = JsonText::error_text(r.error);
+        const QString text = JsonRead::error_text(r.error);
         qWarning().noquote() << QStringLiteral("BackendCatalog: catalog store %1 failed: %2").arg(store_friendly_id, text);
         co_return QJsonObject{{"ok", false}, {"StoreId", store_friendly_id}, {"Items", QJsonArray()}, {"error", text}};
     }
@@ -128,7 +128,7 @@ QCoro::Task<QJsonObject> BackendCatalog::refresh_all_stores()
     if (!self)
         co_return QJsonObject{};
     if (!r.ok) {
-        qWarning().noquote() << QStringLiteral("BackendCatalog: catalog refresh_all failed: %1").arg(JsonText::error_text(r.error));
+        qWarning().noquote() << QStringLiteral("BackendCatalog: catalog refresh_all failed: %1").arg(JsonRead::error_text(r.error));
         co_return QJsonObject{};
     }
     QStringList order;
@@ -169,7 +169,7 @@ QCoro::Task<QJsonObject> BackendCatalog::search(QString filter, int count)
     Q_UNUSED(count);
     const BackendResult r = co_await fetch_catalog(QStringLiteral("/catalog"));
     if (!r.ok) {
-        const QString text = JsonText::error_text(r.error);
+        const QString text = JsonRead::error_text(r.error);
         qWarning().noquote() << QStringLiteral("BackendCatalog: catalog refresh_all failed: %1").arg(text);
         co_return QJsonObject{{"ok", false}, {"Items", QJsonArray()}, {"error", text}};
     }
@@ -223,7 +223,7 @@ QCoro::Task<QJsonObject> BackendCatalog::purchase(QJsonObject item, QJsonObject 
     const auto failed = [](const QString &text) {
         return QJsonObject{{"ok", false}, {"error", text}, {"TransactionIds", QJsonArray()}};
     };
-    const QString id = JsonText::whole(item.value(QLatin1String("Id")));
+    const QString id = JsonRead::loose_text(item.value(QLatin1String("Id")));
     if (id.isEmpty() || !_http)
         co_return failed(TEXT_FAILED);
     // The transport resends a POST that got no answer or a 5xx; the backend answers a

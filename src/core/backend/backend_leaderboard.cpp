@@ -4,7 +4,7 @@
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 
 #include <QDebug>
 #include <cmath>
@@ -12,12 +12,9 @@
 namespace {
 
 
-// JSON numbers truncated toward zero; anything else gives the fallback.
 qint64 whole(const QJsonValue &v, qint64 fallback = 0)
 {
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        return fallback;
-    return qint64(std::trunc(v.toDouble()));
+    return JsonRead::whole64(v, fallback);
 }
 
 QString error_text(const QJsonObject &error)
@@ -59,7 +56,7 @@ QJsonObject BackendLeaderboard::league_cups_from(const QJsonValue &raw)
         const QJsonValue v = o.value(game);
         QJsonValue taken(QJsonValue::Null);
         if (v.isDouble() && std::isfinite(v.toDouble())) {
-            taken = qint64(std::trunc(v.toDouble()));
+            taken = JsonRead::whole64(v);
         } else if (v.isString()) {
             bool ok = false;
             const qint64 n = v.toString().toLongLong(&ok);
@@ -73,9 +70,9 @@ QJsonObject BackendLeaderboard::league_cups_from(const QJsonValue &raw)
 
 QJsonObject BackendLeaderboard::entry_from_row(const QJsonObject &row)
 {
-    return {{"PlayerId", JsonText::whole(row.value(QLatin1String("accountId")))},
-            {"DisplayName", display_or_player(JsonText::whole(row.value(QLatin1String("displayName"))))},
-            {"AvatarUrl", JsonText::whole(row.value(QLatin1String("avatarUrl")))},
+    return {{"PlayerId", JsonRead::loose_text(row.value(QLatin1String("accountId")))},
+            {"DisplayName", display_or_player(JsonRead::loose_text(row.value(QLatin1String("displayName"))))},
+            {"AvatarUrl", JsonRead::loose_text(row.value(QLatin1String("avatarUrl")))},
             {"Rank", whole(row.value(QLatin1String("rank")))},
             {"Score", whole(row.value(QLatin1String("value")))},
             {"LeagueCups", league_cups_from(row)}};

@@ -6,8 +6,7 @@
 
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_session.h"
-#include "core/json_key_order.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -23,7 +22,7 @@ QJsonObject failure(const BackendResult &r)
 
 void warn(const QString &what, const BackendResult &r)
 {
-    qWarning().noquote() << QStringLiteral("BackendProfile: %1 failed: %2").arg(what, JsonText::error_text(r.error));
+    qWarning().noquote() << QStringLiteral("BackendProfile: %1 failed: %2").arg(what, JsonRead::error_text(r.error));
 }
 
 // The e-mail-code calls keep the backend's error name and its two counters.
@@ -34,14 +33,9 @@ QJsonObject code_failure(const BackendResult &r)
     for (const char *key : {"attemptsLeft", "retryAfterSeconds"}) {
         const QJsonValue v = body.value(QLatin1String(key));
         if (v.isDouble())
-            error.insert(QLatin1String(key), qint64(v.toDouble()));
+            error.insert(QLatin1String(key), JsonRead::whole64(v));
     }
     return {{"ok", false}, {"error", error}};
-}
-
-qint64 whole(const QJsonValue &v, qint64 fallback)
-{
-    return v.isDouble() ? qint64(v.toDouble()) : fallback;
 }
 
 } // namespace
@@ -131,36 +125,38 @@ QCoro::Task<QJsonObject> BackendProfile::get_player_profile()
     co_return QJsonObject{{"ok", true}, {"Profile", profile}};
 }
 
-QCoro::Task<QJsonObject> BackendProfile::update_display_name(QString display_name)
+QCoro::Task<QJsonObject> BackendProfile::put_profile(QJsonObject body, std::function<void(BackendSession *)> apply)
 {
     QPointer<BackendProfile> self(this);
     const int generation = _session ? _session->generation : 0;
     if (!_http)
         co_return QJsonObject{{"ok", false}, {"error", "no transport"}};
-    const QJsonObject body{{"displayName", display_name}};
-    const BackendResult r = co_await _http->put_json(QStringLiteral("/me/profile"), body);
-    if (!r.ok)
-        co_return failure(r);
-    if (self && same_login(generation)) {
-        _session->display_name = display_name;
-        _session->save();
-    }
-    co_return QJsonObject{{"ok", true}};
-}
-
-QCoro::Task<QJsonObject> BackendProfile::update_avatar_url(QString url)
-{
-    QPointer<BackendProfile> self(this);
-    const int generation = _session ? _session->generation : 0;
-    if (!_http)
-        co_return QJsonObject{{"ok", false}, {"error", "no transport"}};
-    const QJsonObject body{{"avatarUrl", url}};
     const BackendResult r = co_await _http->put_json(QStringLiteral("/me/profile"), body);
     if (!r.ok)
         co_return failure(r);
     if (self && same_login(generation))
-        _session->update_avatar_url(url);
+        apply(_session);
     co_return QJsonObject{{"ok", true}};
+}
+
+QCoro::Task<QJsonObject> BackendProfile::update_display_name(QString display_name)
+{
+    const QJsonObject body{{"displayName", display_name}};
+    // Built before the wait: g++ 12 loses a temporary callable in a co_await's arguments.
+    std::function<void(BackendSession *)> apply = [display_name](BackendSession *session) {
+        session->display_name = display_name;
+        session->save();
+    };
+    const QJsonObject r = co_await put_profile(body, std::move(apply));
+    co_return r;
+}
+
+QCoro::Task<QJsonObject> BackendProfile::update_avatar_url(QString url)
+{
+    const QJsonObject body{{"avatarUrl", url}};
+    std::function<void(BackendSession *)> apply = [url](BackendSession *session) { session->update_avatar_url(url); };
+    const QJsonObject r = co_await put_profile(body, std::move(apply));
+    co_return r;
 }
 
 QJsonArray BackendProfile::statistics_of(const QJsonValue &answer, const QByteArray &body)
@@ -172,7 +168,7 @@ QJsonArray BackendProfile::statistics_of(const QJsonValue &answer, const QByteAr
     if (names.size() != stats.size())
         names = stats.keys();
     for (const QString &name : names)
-        list.append(QJsonObject{{"StatName", name}, {"Value", whole(stats.value(name), 0)}});
+        list.append(QJsonObject{{"StatName", name}, {"Value", JsonRead::whole64(stats.value(name), 0)}});
     return list;
 }
 
@@ -353,8 +349,8 @@ QCoro::Task<QJsonObject> BackendProfile::request_email_code(QString email)
     co_return QJsonObject{{"ok", true},
                           {"email", address},
                           {"alreadyVerified", already},
-                          {"expiresInSeconds", whole(answer.value(QLatin1String("expiresInSeconds")), 900)},
-                          {"resendAfterSeconds", whole(answer.value(QLatin1String("resendAfterSeconds")), 60)}};
+                          {"expiresInSeconds", JsonRead::whole64(answer.value(QLatin1String("expiresInSeconds")), 900)},
+                          {"resendAfterSeconds", JsonRead::whole64(answer.value(QLatin1String("resendAfterSeconds")), 60)}};
 }
 
 QCoro::Task<QJsonObject> BackendProfile::verify_email_code(QString code)

@@ -53,6 +53,9 @@ public:
 
 private:
     QCoro::Task<QJsonValue> fetch_data(QString path, QString what);
+    // PUT /me/profile with `body`; once it is taken, `apply` updates the session of the
+    // login that asked (not run when another login took its place meanwhile).
+    QCoro::Task<QJsonObject> put_profile(QJsonObject body, std::function<void(BackendSession *)> apply);
     QJsonObject profile_from_session() const;
     // Saves only when the address or its flag changed, unless forced.
     void store_email(const QString &email, bool verified, bool force);

@@ -1,5 +1,7 @@
 #include "core/backend/backend_session.h"
 
+#include "core/json_read.h"
+
 #include "core/app_paths.h"
 #include "core/backend/backend_files.h"
 #include "core/clock.h"
@@ -20,12 +22,6 @@ namespace {
 const QString SECTION = QStringLiteral("session");
 
 // A member as text; absent or null is empty.
-QString text_of(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
-
 QString stored_text(const ConfigFile &f, const char *key, bool null_marker)
 {
     const QString v = f.get_value(SECTION, QLatin1String(key), QString()).toString();
@@ -70,14 +66,14 @@ bool BackendSession::can_resume() const
 
 void BackendSession::update_from_auth(const QJsonObject &response)
 {
-    token = text_of(response, "token");
-    account_id = text_of(response, "accountId");
-    expires_at = parse_iso_time(text_of(response, "expiresAt"));
+    token = JsonRead::text(response, QStringLiteral("token"));
+    account_id = JsonRead::text(response, QStringLiteral("accountId"));
+    expires_at = parse_iso_time(JsonRead::text(response, QStringLiteral("expiresAt")));
     is_guest = response.value(QLatin1String("isGuest")).toBool(false);
     // A response without a refresh token forgets the previous one.
-    refresh_token = text_of(response, "refreshToken");
-    refresh_expires_at = parse_iso_time(text_of(response, "refreshExpiresAt"));
-    const QString name = text_of(response, "displayName");
+    refresh_token = JsonRead::text(response, QStringLiteral("refreshToken"));
+    refresh_expires_at = parse_iso_time(JsonRead::text(response, QStringLiteral("refreshExpiresAt")));
+    const QString name = JsonRead::text(response, QStringLiteral("displayName"));
     if (!name.isEmpty())
         display_name = name;
     last_save_ok = save();

@@ -2,7 +2,7 @@
 
 #include "core/backend/backend_http.h"
 #include "core/backend/backend_session.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -12,9 +12,7 @@ namespace {
 
 qint64 whole(const QJsonValue &v, qint64 fallback)
 {
-    if (!v.isDouble())
-        return fallback;
-    return qint64(v.toDouble());
+    return JsonRead::whole64(v, fallback);
 }
 
 
@@ -53,8 +51,8 @@ QJsonArray BackendUser::inventory_items(const QJsonValue &answer)
             continue;
         const QJsonObject r = row.toObject();
         const QJsonValue props = r.value(QLatin1String("properties"));
-        items.append(QJsonObject{{"Id", JsonText::whole(r.value(QLatin1String("itemId")))},
-                                 {"StackId", JsonText::whole(r.value(QLatin1String("stackId")))},
+        items.append(QJsonObject{{"Id", JsonRead::loose_text(r.value(QLatin1String("itemId")))},
+                                 {"StackId", JsonRead::loose_text(r.value(QLatin1String("stackId")))},
                                  {"Amount", whole(r.value(QLatin1String("quantity")), 1)},
                                  {"DisplayProperties", props.isObject() ? props.toObject() : QJsonObject()},
                                  {"Type", "catalogItem"}});
@@ -68,7 +66,7 @@ QCoro::Task<QJsonObject> BackendUser::get_balance()
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{}}, {"Coins", 0}, {"Gems", 0}, {"Toman", 0}, {"Usd", 0}};
     const BackendResult r = co_await _http->get_json(QStringLiteral("/me/wallet"));
     if (!r.ok) {
-        qWarning().noquote() << QStringLiteral("BackendUser: get_balance failed: %1").arg(JsonText::error_text(r.error));
+        qWarning().noquote() << QStringLiteral("BackendUser: get_balance failed: %1").arg(JsonRead::error_text(r.error));
         QJsonObject out = wallet_record({});
         out.insert("ok", false);
         out.insert("error", r.error);
@@ -85,7 +83,7 @@ QCoro::Task<QJsonObject> BackendUser::get_experience()
         co_return QJsonObject{{"ok", false}, {"error", QJsonObject{}}, {"experience", experience_defaults_on_failure()}};
     const BackendResult r = co_await _http->get_json(QStringLiteral("/me/progression"));
     if (!r.ok) {
-        qWarning().noquote() << QStringLiteral("BackendUser: get_experience failed: %1").arg(JsonText::error_text(r.error));
+        qWarning().noquote() << QStringLiteral("BackendUser: get_experience failed: %1").arg(JsonRead::error_text(r.error));
         co_return QJsonObject{{"ok", false}, {"error", r.error}, {"experience", experience_defaults_on_failure()}};
     }
     co_return QJsonObject{{"ok", true}, {"experience", experience_record(r.data.toObject())}};
@@ -129,7 +127,7 @@ QCoro::Task<QJsonObject> BackendUser::refresh_inventory()
     if (epoch != _inventory_epoch || !_http || (_http->session ? _http->session->generation : 0) != login)
         co_return QJsonObject{{"ok", false}, {"error", "session_changed"}, {"items", QJsonArray()}};
     if (!r.ok) {
-        qWarning().noquote() << QStringLiteral("BackendUser: get_inventory failed: %1").arg(JsonText::error_text(r.error));
+        qWarning().noquote() << QStringLiteral("BackendUser: get_inventory failed: %1").arg(JsonRead::error_text(r.error));
         co_return QJsonObject{{"ok", false}, {"error", r.error}, {"items", QJsonArray()}};
     }
     const QJsonArray items = inventory_items(r.data);

@@ -1,5 +1,7 @@
 #include "core/backend/backend_version_check.h"
 
+#include "core/json_read.h"
+
 #include "core/app_info.h"
 #include "core/clock.h"
 #include "core/endpoints.h"
@@ -18,12 +20,6 @@
 #include <utility>
 
 namespace {
-
-QString text_of(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
 
 QString flag(bool b)
 {
@@ -181,7 +177,7 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — no app settings available.");
         co_return empty_result();
     }
-    const QString version_url = text_of(settings, "versionCheckUrl");
+    const QString version_url = JsonRead::text(settings, QStringLiteral("versionCheckUrl"));
     if (version_url.isEmpty()) {
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — AppConfiguration has no versionCheckUrl.");
         co_return empty_result();
@@ -201,7 +197,7 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
         co_return empty_result(false);
     }
     const QJsonObject remote = parsed.object();
-    const QString latest = text_of(remote, "version");
+    const QString latest = JsonRead::text(remote, QStringLiteral("version"));
     if (latest.isEmpty()) {
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — version JSON at %1 had no version.").arg(version_url);
         co_return empty_result();
@@ -213,7 +209,7 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
         qInfo().noquote() << QStringLiteral("VersionCheck: skipped — current app version '%1' is not numeric.").arg(current);
         co_return empty_result();
     }
-    const QString minimum = text_of(settings, "minimumRequiredVersion");
+    const QString minimum = JsonRead::text(settings, QStringLiteral("minimumRequiredVersion"));
     const auto latest_parts = parse_version(latest);
     const bool update_available = latest_parts && compare_versions(*latest_parts, *installed) > 0;
     const auto minimum_parts = parse_version(minimum);
@@ -222,7 +218,7 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
                              .arg(current, latest, minimum, flag(update_available), flag(below_minimum));
 
     QJsonObject manifest;
-    const QString manifest_url = text_of(settings, "patchManifestUrl");
+    const QString manifest_url = JsonRead::text(settings, QStringLiteral("patchManifestUrl"));
     if (!manifest_url.isEmpty()) {
         const Fetched m = co_await fetch(manifest_url);
         if (!self)
@@ -241,16 +237,16 @@ QCoro::Task<QJsonObject> BackendVersionCheck::check()
     if (!update_available && !below_minimum && manifest.isEmpty())
         co_return empty_result();
 
-    QString apk = text_of(remote, "downloadUrl");
+    QString apk = JsonRead::text(remote, QStringLiteral("downloadUrl"));
     if (apk.isEmpty())
-        apk = text_of(settings, "apkDownloadUrl");
+        apk = JsonRead::text(settings, QStringLiteral("apkDownloadUrl"));
     QJsonObject out{{"ok", true},
                     {"ShouldPrompt", update_available || below_minimum},
                     {"BelowMinimum", below_minimum},
                     {"LatestVersion", latest},
                     {"CurrentVersion", current},
                     {"ApkDownloadUrl", apk},
-                    {"IosUpdateUrl", text_of(settings, "iosUpdateUrl")},
+                    {"IosUpdateUrl", JsonRead::text(settings, QStringLiteral("iosUpdateUrl"))},
                     {"PatchManifest", manifest}};
     co_return out;
 }

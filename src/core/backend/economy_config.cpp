@@ -1,5 +1,7 @@
 #include "core/backend/economy_config.h"
 
+#include "core/json_read.h"
+
 #include <QJsonValue>
 #include <cmath>
 
@@ -13,9 +15,7 @@ bool on(const QJsonValue &v)
 
 int int_or(const QJsonValue &v, int fallback)
 {
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        return fallback;
-    return int(v.toDouble());
+    return JsonRead::whole(v, fallback);
 }
 
 double volume(const QJsonObject &blob, const QString &key, double current)
@@ -80,7 +80,7 @@ QJsonObject EconomyConfig::gem_actions(const QJsonObject &economy)
 int EconomyConfig::buy_power_price(const QJsonObject &economy, const QString &power_name)
 {
     const QJsonObject g = gem_actions(economy);
-    const int fallback = g.value(QLatin1String("buyPowerDefaultPrice")).toInt();
+    const int fallback = JsonRead::whole(g.value(QLatin1String("buyPowerDefaultPrice")));
     return int_or(g.value(QLatin1String("buyPowerPrices")).toObject().value(power_name), fallback);
 }
 

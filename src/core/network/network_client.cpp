@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,11 @@ NetworkClient::NetworkClient(QObject *parent) : QObject(parent)
     // The socket (and its TLS set-up) waits for the first dial.
     _events = std::make_shared<std::vector<Event>>();
     _ticker_id = FrameTicker::Instance()->add(this, [this](double delta) { process(delta); });
+}
+
+double NetworkClient::arrival_time()
+{
+    return FrameTicker::Instance()->now();
 }
 
 NetworkClient::~NetworkClient()
@@ -61,7 +67,7 @@ void NetworkClient::make_socket()
     });
     connect(sock, &WsLink::pong_received, this, [events] {
         events->push_back(Event{Kind::Pong, Ready::Open, {}});
-        FrameTicker::Instance()->wake();
+        // No wake: a pong only ends the silence, so it waits, stamped, for the next frame.
     });
 }
 
@@ -229,14 +235,16 @@ void NetworkClient::process(double delta)
     auto events = _events;
     size_t i = 0;
     bool heard = false;
+    double heard_at = 0.0;
     while (events == _events && i < events->size()) {
         const Event ev = (*events)[i++];
-        if (ev.kind == Kind::Pong) {
+        if (ev.kind == Kind::Pong || ev.kind == Kind::Frame) {
             heard = true;
-            continue;
+            heard_at = std::max(heard_at, ev.at);
         }
+        if (ev.kind == Kind::Pong)
+            continue;
         if (ev.kind == Kind::Frame) {
-            heard = true;
             if (_last_ready == Ready::Open)
                 dispatch(ev.text);
             continue;
@@ -270,7 +278,8 @@ void NetworkClient::process(double delta)
     }
 
     if (_last_ready == Ready::Open && _state == AUTHENTICATED) {
-        _silence += delta;
+        // Silence counts from what was last heard, which may have waited in the queue.
+        _silence += heard ? std::clamp(FrameTicker::Instance()->frame_time() - heard_at, 0.0, delta) : delta;
         if (_silence >= SILENCE_LIMIT - 1e-9) {
             give_up_connection(QStringLiteral("no pong and no frame for %1 s").arg(SILENCE_LIMIT, 0, 'f', 0));
             return;

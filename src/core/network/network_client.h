@@ -95,11 +95,14 @@ signals:
 private:
     using Ready = WsLink::Ready;
     enum class Kind { State, Frame, Pong };
+    // The frame ticker's now(), for stamping what arrives.
+    static double arrival_time();
     struct Event
     {
         Kind kind;
         Ready ready;
         QString text;
+        double at = arrival_time();
     };
     struct Registration
     {

@@ -1,6 +1,7 @@
 #include "core/network/wire.h"
 
 #include "core/clock.h"
+#include "core/json_read.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,29 +125,7 @@ Wire::Envelope Wire::decode(const QString &text)
 
 qint64 Wire::_to_int(const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::Double: {
-        // toInteger() keeps integers that a double cannot hold exactly.
-        const QVariant v = value.toVariant();
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            return v.toLongLong();
-        const double d = std::trunc(value.toDouble());
-        if (!std::isfinite(d))
-            return 0;
-        if (d >= 9.2233720368547758e18)
-            return std::numeric_limits<qint64>::max();
-        if (d <= -9.2233720368547758e18)
-            return std::numeric_limits<qint64>::min();
-        return qint64(d);
-    }
-    case QJsonValue::String: {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    default:
-        return 0;
-    }
+    return JsonRead::whole64_or_text(value, 0);
 }
 
 qint64 Wire::as_int(const QJsonObject &data, const QString &key, qint64 fallback)
@@ -155,6 +134,11 @@ qint64 Wire::as_int(const QJsonObject &data, const QString &key, qint64 fallback
     if (v.isUndefined() || v.isNull())
         return fallback;
     return _to_int(v);
+}
+
+int Wire::as_whole(const QJsonObject &data, const QString &key, int fallback)
+{
+    return JsonRead::clamp_int(as_int(data, key, fallback));
 }
 
 QString Wire::as_str(const QJsonObject &data, const QString &key, const QString &fallback)

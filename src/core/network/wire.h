@@ -32,7 +32,11 @@ public:
     static Envelope decode(const QString &text);
     static Envelope decode(const QByteArray &utf8);
 
+    // The integer rule through JsonRead: a missing or null value is the fallback, any
+    // other value that is not a number or decimal text is 0, and a number beyond the
+    // field's width is held at its ends. as_whole is the same held at int's ends.
     static qint64 as_int(const QJsonObject &data, const QString &key, qint64 fallback = 0);
+    static int as_whole(const QJsonObject &data, const QString &key, int fallback = 0);
     static QString as_str(const QJsonObject &data, const QString &key, const QString &fallback = {});
     static bool as_bool(const QJsonObject &data, const QString &key, bool fallback = false);
     static qint64 _to_int(const QJsonValue &value);

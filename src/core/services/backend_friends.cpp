@@ -4,7 +4,7 @@
 #include "core/backend/backend_leaderboard.h"
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
-#include "core/json_text.h"
+#include "core/json_read.h"
 #include "core/network/message_type.h"
 #include "core/network/wire.h"
 #include "core/services/lobby_net_service.h"
@@ -52,14 +52,14 @@ QJsonObject not_ok(const QString &error)
 FriendRecord FriendRecord::from_row(const QJsonObject &row, bool search)
 {
     FriendRecord f;
-    f.MasterPlayerId = JsonText::whole(row.value(QLatin1String("accountId")));
+    f.MasterPlayerId = JsonRead::loose_text(row.value(QLatin1String("accountId")));
     f.TitlePlayerId = f.MasterPlayerId;
-    f.DisplayName = JsonText::whole(row.value(QLatin1String("displayName")));
-    f.AvatarUrl = JsonText::whole(row.value(QLatin1String("avatarUrl")));
-    f.Username = JsonText::whole(row.value(QLatin1String("username")));
+    f.DisplayName = JsonRead::loose_text(row.value(QLatin1String("displayName")));
+    f.AvatarUrl = JsonRead::loose_text(row.value(QLatin1String("avatarUrl")));
+    f.Username = JsonRead::loose_text(row.value(QLatin1String("username")));
     if (!search) {
         for (const QJsonValue &t : row.value(QLatin1String("tags")).toArray())
-            f.Tags.append(JsonText::whole(t));
+            f.Tags.append(JsonRead::loose_text(t));
         f.IsBlocked = f.Tags.contains(BackendFriends::BLOCK_TAG);
         f.IsFriend = true;
     } else {
@@ -263,16 +263,16 @@ void BackendFriends::dispose_subscriptions()
 QString BackendFriends::invite_rejection(const QJsonObject &invite) const
 {
     const QString mine = me();
-    const QString sender = JsonText::whole(invite.value(QLatin1String("SenderTitlePlayerId")));
-    const QString invite_id = JsonText::whole(invite.value(QLatin1String("InviteId")));
-    if (mine.isEmpty() || JsonText::whole(invite.value(QLatin1String("RecipientTitlePlayerId"))) != mine)
+    const QString sender = JsonRead::loose_text(invite.value(QLatin1String("SenderTitlePlayerId")));
+    const QString invite_id = JsonRead::loose_text(invite.value(QLatin1String("InviteId")));
+    if (mine.isEmpty() || JsonRead::loose_text(invite.value(QLatin1String("RecipientTitlePlayerId"))) != mine)
         return QStringLiteral("not addressed to this player");
     if (sender.isEmpty())
         return QStringLiteral("no sender");
     if (sender == mine)
         return QStringLiteral("sent by this player");
     // Accepting joins the lobby the invite names: it must be the one made for it.
-    if (invite_id.isEmpty() || JsonText::whole(invite.value(QLatin1String("LobbyId"))) != invite_id)
+    if (invite_id.isEmpty() || JsonRead::loose_text(invite.value(QLatin1String("LobbyId"))) != invite_id)
         return QStringLiteral("lobby is not the invite's");
     for (const QJsonValue &f : _cache.get_value(FRIENDS_KEY).toJsonArray()) {
         const QJsonObject o = f.toObject();
@@ -287,7 +287,7 @@ void BackendFriends::on_invite(QJsonObject &data)
     const QString why = invite_rejection(data);
     if (!why.isEmpty()) {
         qWarning().noquote() << QStringLiteral("BackendFriends: invite %1 dropped: %2")
-                                    .arg(JsonText::whole(data.value(QLatin1String("InviteId"))), why);
+                                    .arg(JsonRead::loose_text(data.value(QLatin1String("InviteId"))), why);
         return;
     }
     emit invite_received(data);
@@ -342,7 +342,7 @@ bool BackendFriends::send_response(const QJsonObject &invite, int status, const 
 {
     if (!_net)
         return false;
-    QJsonObject data{{"InviteId", JsonText::whole(invite.value(QLatin1String("InviteId")))},
+    QJsonObject data{{"InviteId", JsonRead::loose_text(invite.value(QLatin1String("InviteId")))},
                      {"Status", status},
                      {"ResponderTitlePlayerId", me()},
                      {"ResponseTimestamp", Wire::now_ms()},
@@ -358,7 +358,7 @@ void BackendFriends::accept_invite(const QJsonObject &invite)
     const QString why = invite_rejection(invite);
     if (!why.isEmpty()) {
         qWarning().noquote() << QStringLiteral("BackendFriends: not accepting invite %1: %2")
-                                    .arg(JsonText::whole(invite.value(QLatin1String("InviteId"))), why);
+                                    .arg(JsonRead::loose_text(invite.value(QLatin1String("InviteId"))), why);
         return;
     }
     send_response(invite, ACCEPTED, QStringLiteral("Accepted"));
@@ -367,9 +367,9 @@ void BackendFriends::accept_invite(const QJsonObject &invite)
         return;
     const QJsonValue gold = invite.value(QLatin1String("GoldAmount"));
     lobby->set_expected_lobby_type(INVITE_LOBBY_TYPE);
-    lobby->set_expected_game_type(JsonText::whole(invite.value(QLatin1String("GameType"))));
-    lobby->set_expected_stake(gold.isDouble() ? int(gold.toDouble()) : 0);
-    lobby->join_lobby(JsonText::whole(invite.value(QLatin1String("LobbyId"))));
+    lobby->set_expected_game_type(JsonRead::loose_text(invite.value(QLatin1String("GameType"))));
+    lobby->set_expected_stake(JsonRead::whole(gold));
+    lobby->join_lobby(JsonRead::loose_text(invite.value(QLatin1String("LobbyId"))));
 }
 
 void BackendFriends::decline_invite(const QJsonObject &invite)

@@ -1,5 +1,7 @@
 #include "core/services/bug_report_service.h"
 
+#include "core/json_read.h"
+
 #include "core/app_info.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/backend_version_check.h"
@@ -30,15 +32,16 @@ std::function<QString(const QString &)> BugReportService::game_id_lookup;
 
 namespace {
 
-QString text_of(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
-
 // Empty texts become null, so the null removal leaves the member out.
 QJsonValue optional_text(const QString &s)
 {
     return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
+}
+
+// A field of a report's record as text, null when empty.
+QJsonValue optional_field(const QVariantMap &record, const char *key)
+{
+    return optional_text(JsonRead::shown_text(record.value(QLatin1String(key))));
 }
 
 QJsonValue as_received(const QVariant &v)
@@ -60,7 +63,7 @@ QJsonArray turns_of(const QVariantList &turns)
     QJsonArray out;
     for (const QVariant &t : turns) {
         const QVariantMap m = t.toMap();
-        out.append(QJsonObject{{"role", text_of(m.value("Role"))}, {"text", text_of(m.value("Text"))}});
+        out.append(QJsonObject{{"role", JsonRead::shown_text(m.value("Role"))}, {"text", JsonRead::shown_text(m.value("Text"))}});
     }
     return out;
 }
@@ -183,13 +186,13 @@ QJsonObject BugReportService::_build_context(const QVariantMap &seed, bool full)
     QJsonObject context;
     const bool in_match = seed.value("InMatch").toBool();
     if (in_match) {
-        context.insert("game", QJsonObject{{"gameId", optional_text(text_of(seed.value("GameId")))},
-                                           {"gameType", optional_text(text_of(seed.value("GameType")))},
-                                           {"gameTypeDisplay", optional_text(text_of(seed.value("GameTypeName")))},
-                                           {"opponentId", optional_text(text_of(seed.value("OpponentId")))},
-                                           {"opponentName", optional_text(text_of(seed.value("OpponentName")))},
-                                           {"localRole", optional_text(text_of(seed.value("LocalRole")))},
-                                           {"currentTurn", optional_text(text_of(seed.value("CurrentTurn")))}});
+        context.insert("game", QJsonObject{{"gameId", optional_field(seed, "GameId")},
+                                           {"gameType", optional_field(seed, "GameType")},
+                                           {"gameTypeDisplay", optional_field(seed, "GameTypeName")},
+                                           {"opponentId", optional_field(seed, "OpponentId")},
+                                           {"opponentName", optional_field(seed, "OpponentName")},
+                                           {"localRole", optional_field(seed, "LocalRole")},
+                                           {"currentTurn", optional_field(seed, "CurrentTurn")}});
     }
     context.insert("app", QJsonObject{{"version", AppInfo::version()},
                                       {"serverVersion", optional_text(_net ? _net->server_version() : QString())},
@@ -206,7 +209,7 @@ QJsonObject BugReportService::_build_context(const QVariantMap &seed, bool full)
                                                {"username", optional_text(_session ? _session->username : QString())},
                                                {"email", optional_text(_session ? _session->email : QString())},
                                                {"isGuest", _session && _session->is_guest}});
-        const QString state = text_of(seed.value("SerializedState"));
+        const QString state = JsonRead::shown_text(seed.value("SerializedState"));
         if (in_match && !state.isEmpty())
             context.insert("gameState", state);
     }
@@ -220,17 +223,17 @@ QJsonObject BugReportService::report_body(int kind, int severity, const QString 
                      {"env", AppInfo::has_feature(QStringLiteral("prod")) ? "production" : "dev"},
                      {"kind", kind_name(kind)},
                      {"severity", severity_name(severity)},
-                     {"area", text_of(seed.value("Area"))},
+                     {"area", JsonRead::shown_text(seed.value("Area"))},
                      {"description", description},
                      {"context", _build_context(seed, true)}};
     if (!ai_result.isEmpty()) {
-        body.insert("aiResult", QJsonObject{{"model", optional_text(text_of(ai_result.value("Model")))},
-                                            {"language", optional_text(text_of(ai_result.value("Language")))},
-                                            {"titleEn", optional_text(text_of(ai_result.value("TitleEn")))},
-                                            {"summaryEn", optional_text(text_of(ai_result.value("SummaryEn")))},
-                                            {"descriptionEn", optional_text(text_of(ai_result.value("DescriptionEn")))},
-                                            {"type", optional_text(text_of(ai_result.value("Type")))},
-                                            {"priority", optional_text(text_of(ai_result.value("Priority")))},
+        body.insert("aiResult", QJsonObject{{"model", optional_field(ai_result, "Model")},
+                                            {"language", optional_field(ai_result, "Language")},
+                                            {"titleEn", optional_field(ai_result, "TitleEn")},
+                                            {"summaryEn", optional_field(ai_result, "SummaryEn")},
+                                            {"descriptionEn", optional_field(ai_result, "DescriptionEn")},
+                                            {"type", optional_field(ai_result, "Type")},
+                                            {"priority", optional_field(ai_result, "Priority")},
                                             {"clarifyingQuestions", as_received(ai_result.value("ClarifyingQuestions"))},
                                             {"confidence", as_received(ai_result.value("Confidence"))}});
     }
@@ -246,7 +249,7 @@ QJsonObject BugReportService::assist_body(const QVariantList &history, int kind,
                      {"env", AppInfo::has_feature(QStringLiteral("prod")) ? "production" : "dev"},
                      {"kind", kind_name(kind)},
                      {"severity", severity_name(severity)},
-                     {"area", text_of(seed.value("Area"))},
+                     {"area", JsonRead::shown_text(seed.value("Area"))},
                      {"context", _build_context(seed, false)},
                      {"history", turns_of(history)},
                      {"roundsUsed", rounds_used}};

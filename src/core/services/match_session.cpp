@@ -35,21 +35,14 @@ MatchSession::~MatchSession()
     dispose();
 }
 
-void MatchSession::attach(QObject *view)
+void MatchSession::attach(BackgammonView *view)
 {
-    if (_disposed || !view)
+    if (_disposed || !view || !view->view_object())
         return;
     detach();
     _view = view;
-    const QMetaObject *mo = view->metaObject();
-    int index = mo->indexOfSignal("intent_submitted(BackgammonIntent)");
-    if (index >= 0) {
-        _view_connection = QObject::connect(view, mo->method(index), this,
-                                            metaObject()->method(metaObject()->indexOfSlot("submit(BackgammonIntent)")));
-    } else if ((index = mo->indexOfSignal("intent_submitted(QVariant)")) >= 0) {
-        _view_connection = QObject::connect(view, mo->method(index), this,
-                                            metaObject()->method(metaObject()->indexOfSlot("submit_variant(QVariant)")));
-    }
+    _view_object = view->view_object();
+    _view_connection = view->on_intent(this, [this](const BackgammonIntent &intent) { submit(intent); });
     present();
 }
 
@@ -59,6 +52,7 @@ void MatchSession::detach()
         disconnect(_view_connection);
     _view_connection = {};
     _view = nullptr;
+    _view_object = nullptr;
 }
 
 void MatchSession::request_sync()
@@ -99,14 +93,9 @@ void MatchSession::dispose()
 
 void MatchSession::present()
 {
-    if (!_view || !_has_state)
+    if (!_view_object || !_has_state)
         return;
-    const BackgammonSnapshot snapshot(_state, local_player_id());
-    const QMetaObject *mo = _view->metaObject();
-    if (mo->indexOfMethod("present(BackgammonSnapshot)") >= 0)
-        QMetaObject::invokeMethod(_view, "present", Q_ARG(BackgammonSnapshot, snapshot));
-    else if (mo->indexOfMethod("present(QVariant)") >= 0)
-        QMetaObject::invokeMethod(_view, "present", Q_ARG(QVariant, QVariant::fromValue(snapshot)));
+    _view->present(BackgammonSnapshot(_state, local_player_id()));
 }
 
 void MatchSession::apply(const QJsonObject &state)
@@ -193,21 +182,6 @@ void MatchSession::submit(const BackgammonIntent &intent)
     const QJsonValue seq = m.value("DiceSequence");
     _service->send_move(whole_of(m, "MoveType"), whole_of(m, "FromPosition"), whole_of(m, "ToPosition"),
                         whole_of(m, "DiceValue"), seq.isArray() ? seq.toArray() : QJsonArray());
-}
-
-void MatchSession::submit_variant(const QVariant &intent)
-{
-    if (intent.canConvert<BackgammonIntent>() && intent.metaType() == QMetaType::fromType<BackgammonIntent>()) {
-        submit(intent.value<BackgammonIntent>());
-        return;
-    }
-    const QVariantMap map = intent.toMap();
-    const QVariant move = map.value(QStringLiteral("Move"));
-    if (map.isEmpty() || move.metaType().id() != QMetaType::QVariantMap)
-        return;
-    BackgammonIntent parsed(QJsonObject::fromVariantMap(move.toMap()));
-    parsed.GameType = map.value(QStringLiteral("GameType")).toString();
-    submit(parsed);
 }
 
 void MatchSession::on_net_state(int, int new_state)

@@ -45,13 +45,23 @@ public:
 Q_DECLARE_METATYPE(BackgammonIntent)
 Q_DECLARE_METATYPE(BackgammonSnapshot)
 
+// The board a session presents to: it draws each snapshot and hands back its intents. The
+// backgammon game view (and its living variant) implements it; the session keeps it while
+// view_object() lives.
+class BackgammonView
+{
+public:
+    virtual ~BackgammonView() = default;
+    virtual void present(const BackgammonSnapshot &snapshot) = 0;
+    // Passes each intent the view submits to `sink`, for as long as `ctx` lives.
+    virtual QMetaObject::Connection on_intent(QObject *ctx, std::function<void(const BackgammonIntent &)> sink) = 0;
+    virtual QObject *view_object() = 0;
+};
+
 // Between the backgammon service and the board on screen: keeps the latest whole state
 // and the last session start, presents every state to the attached view, turns the
 // view's intents into moves, applies turn changes in place and asks for the whole
 // state again after a dropped connection comes back.
-//
-// A view is a QObject with present(BackgammonSnapshot) (or present(QVariant)) and the
-// signal intent_submitted(BackgammonIntent) (or intent_submitted(QVariant)).
 class MatchSession : public QObject
 {
     Q_OBJECT
@@ -65,7 +75,7 @@ public:
     QJsonObject last_session_start;
     QString last_apply;
 
-    void attach(QObject *view);
+    void attach(BackgammonView *view);
     void detach();
     void request_sync();
     void reset();
@@ -74,16 +84,15 @@ public:
     QString local_player_id() const;
     void dispose();
     bool is_disposed() const { return _disposed; }
-    QObject *view() const { return _view; }
+    QObject *view() const { return _view_object; }
 
 signals:
     void state_changed(const QJsonObject &state);
     void session_started(const QJsonObject &msg);
     void match_ended();
 
-public slots:
+public:
     void submit(const BackgammonIntent &intent);
-    void submit_variant(const QVariant &intent);
 
 private:
     void present();
@@ -97,7 +106,8 @@ private:
     QPointer<BackgammonGameService> _service;
     std::function<QString()> _local_player;
     QPointer<NetworkClient> _net;
-    QPointer<QObject> _view;
+    BackgammonView *_view = nullptr;
+    QPointer<QObject> _view_object;
     QMetaObject::Connection _view_connection;
     QList<QMetaObject::Connection> _connections;
     QJsonObject _state;

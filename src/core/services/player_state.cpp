@@ -1,5 +1,7 @@
 #include "core/services/player_state.h"
 
+#include "core/json_read.h"
+
 #include "core/await_group.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
@@ -375,23 +377,27 @@ void PlayerState::apply_balance(qint64 coins, qint64 gems)
 void PlayerState::apply_claim_delta(qint64 coin_delta, qint64 gem_delta, qint64 xp_delta)
 {
     // Toman and Usd stay: toman prices are paid from them.
-    set_balance_amounts(whole(balance.value("Coins")) + coin_delta, whole(balance.value("Gems")) + gem_delta);
+    set_balance_amounts(JsonRead::sum(whole(balance.value("Coins")), coin_delta),
+                        JsonRead::sum(whole(balance.value("Gems")), gem_delta));
     if (xp_delta != 0)
-        experience = experience_of(experience_level(), experience_current_xp() + xp_delta, experience_required_xp());
+        experience = experience_of(experience_level(), JsonRead::sum(experience_current_xp(), xp_delta),
+                                   experience_required_xp());
     emit changed();
 }
 
 void PlayerState::apply_game_result(const QString &game, qint64 coin_delta, qint64 gem_delta, qint64 xp_delta,
                                     qint64 cups_delta, qint64 new_level)
 {
-    set_balance_amounts(whole(balance.value("Coins")) + coin_delta, whole(balance.value("Gems")) + gem_delta);
+    set_balance_amounts(JsonRead::sum(whole(balance.value("Coins")), coin_delta),
+                        JsonRead::sum(whole(balance.value("Gems")), gem_delta));
     if (xp_delta != 0 || new_level >= 0) {
         const qint64 level = new_level >= 0 ? new_level : experience_level();
-        experience = experience_of(level, std::max<qint64>(0, experience_current_xp() + xp_delta), experience_required_xp());
+        experience = experience_of(level, std::max<qint64>(0, JsonRead::sum(experience_current_xp(), xp_delta)),
+                                   experience_required_xp());
     }
     if (!game.isEmpty()) {
         GameStats &s = stats_get_or_create(game);
-        s.Cups.CurrentCups = std::max<qint64>(0, s.Cups.CurrentCups + cups_delta);
+        s.Cups.CurrentCups = std::max<qint64>(0, JsonRead::sum(s.Cups.CurrentCups, cups_delta));
     }
     statistics_loaded = false;
     emit changed();
@@ -414,7 +420,7 @@ void PlayerState::apply_server_snapshot(const QJsonObject &msg)
             s.Cups.CurrentCups = Wire::as_int(e, "Cups");
             s.Games.TotalWins = Wire::as_int(e, "Wins");
             s.Games.TotalLosses = Wire::as_int(e, "Losses");
-            s.Games.TotalGames = s.Games.TotalWins + s.Games.TotalLosses;
+            s.Games.TotalGames = JsonRead::sum(s.Games.TotalWins, s.Games.TotalLosses);
         }
     }
     const QString url = Wire::as_str(msg, "AvatarUrl");

@@ -5,17 +5,24 @@ import Torva.Match.Overlays
 
 // The classic backgammon match: the game view between the two seats, the opponent's card
 // above on the left, the local player's below on the right, with the overlays over all
-// and the auto-pilot's step timer.
+// and the dice director.
 BackgammonMatchControllerBase {
     id: root
     width: 720
     height: 1280
+    inner: inner
+    left_panel: left_panel
+    right_panel: right_panel
+    dice: physical_dice
+    director: director
+    overlays: overlays
 
     Rectangle {
         anchors.fill: parent
         color: "#10161d"
     }
     BackgammonGameController {
+        id: inner
         objectName: "Inner"
         width: parent.width
         height: 620
@@ -23,6 +30,7 @@ BackgammonMatchControllerBase {
     }
     // The seat cards fit the 330 px left above and below the board.
     PlayerPanel {
+        id: left_panel
         objectName: "LeftPanel"
         x: 16
         y: 8
@@ -31,6 +39,7 @@ BackgammonMatchControllerBase {
         chatSide: PlayerPanel.Right
     }
     PlayerPanel {
+        id: right_panel
         objectName: "RightPanel"
         x: root.width - 16 - width * scale
         y: root.height - 8 - height * scale
@@ -40,16 +49,13 @@ BackgammonMatchControllerBase {
     }
     // The two thrown dice over the board, thrown by the director clear of the checkers.
     DiceThrow {
+        id: physical_dice
         objectName: "PhysicalDice"
         anchors.fill: parent
     }
     BgDiceDirector {
+        id: director
         objectName: "DiceDirector"
     }
-    MatchOverlays {}
-    Timer {
-        objectName: "AutoPilotTimer"
-        repeat: false
-        interval: 800
-    }
+    MatchOverlays { id: overlays }
 }

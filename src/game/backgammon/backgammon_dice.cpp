@@ -19,11 +19,11 @@ void BackgammonDice::_ready()
         if (QQuickItem *g = part_item(QStringLiteral("Marks%1").arg(i)))
             _marks.append(g);
     if (_roll)
-        UiParts::connect_click(_roll, this, SIGNAL(roll_pressed()));
+        UiParts::on_click(_roll, this, [this] { emit roll_pressed(); });
     if (_undo)
-        UiParts::connect_click(_undo, this, SIGNAL(undo_pressed()));
+        UiParts::on_click(_undo, this, [this] { emit undo_pressed(); });
     if (_gem)
-        UiParts::connect_click(_gem, this, SIGNAL(gem_rethrow_pressed()));
+        UiParts::on_click(_gem, this, [this] { emit gem_rethrow_pressed(); });
     if (development_view)
         show_dice({3, 5}, true);
 }

@@ -58,9 +58,9 @@ void BackgammonGameController::set_development_view(bool on)
 void BackgammonGameController::_ready()
 {
     _bind_board();
-    UiParts::connect_click(part(QStringLiteral("ButtonGameMenu")), this, SIGNAL(menu_pressed()));
-    UiParts::connect_click(part(QStringLiteral("ButtonChat")), this, SIGNAL(chat_pressed()));
-    UiParts::connect_click(part(QStringLiteral("ButtonRules")), this, SIGNAL(rules_pressed()));
+    UiParts::on_click(part(QStringLiteral("ButtonGameMenu")), this, [this] { emit menu_pressed(); });
+    UiParts::on_click(part(QStringLiteral("ButtonChat")), this, [this] { emit chat_pressed(); });
+    UiParts::on_click(part(QStringLiteral("ButtonRules")), this, [this] { emit rules_pressed(); });
     if (_dice) {
         connect(_dice, &BackgammonDice::roll_pressed, this, [this] { _on_throw_dice_pressed(); });
         connect(_dice, &BackgammonDice::undo_pressed, this, [this] { _on_undo_pressed(); });
@@ -189,6 +189,12 @@ void BackgammonGameController::_refresh_highlights()
 void BackgammonGameController::_submit(const QJsonObject &move)
 {
     emit intent_submitted(BackgammonIntent(move));
+}
+
+QMetaObject::Connection BackgammonGameController::on_intent(QObject *ctx,
+                                                            std::function<void(const BackgammonIntent &)> sink)
+{
+    return connect(this, &BackgammonGameController::intent_submitted, ctx, std::move(sink));
 }
 
 void BackgammonGameController::on_point_clicked(int code)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/services/match_session.h"
+#include "game/backgammon/backgammon_board.h"
+#include "game/backgammon/backgammon_dice.h"
 #include "game/backgammon/backgammon_records.h"
 #include "shared/ui/ui_control.h"
 
@@ -10,8 +12,6 @@
 #include <QRectF>
 #include <optional>
 
-class BackgammonBoard;
-class BackgammonDice;
 
 // The backgammon game view (the match scene's `Inner`): the match session presents every
 // record to it; it has the board draw it, offers the player only the server's own moves
@@ -19,7 +19,7 @@ class BackgammonDice;
 // checkers are on the bar), runs the dice display and turns taps into intents: a move
 // record taken unchanged from the offered list, the roll and the undo. It checks no rule.
 // The living controller overrides the virtual operations and reads the protected state.
-class BackgammonGameController : public UiControl
+class BackgammonGameController : public UiControl, public BackgammonView
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(BackgammonGameControllerBase)
@@ -38,8 +38,10 @@ public:
     explicit BackgammonGameController(QQuickItem *parent = nullptr);
     ~BackgammonGameController() override;
 
-    Q_INVOKABLE virtual void present(const BackgammonSnapshot &snapshot);
+    Q_INVOKABLE void present(const BackgammonSnapshot &snapshot) override;
     Q_INVOKABLE void present(const QVariant &snapshot);
+    QMetaObject::Connection on_intent(QObject *ctx, std::function<void(const BackgammonIntent &)> sink) override;
+    QObject *view_object() override { return this; }
     Q_INVOKABLE virtual void set_dice_flying(bool on);
     Q_INVOKABLE void set_roll_held(bool on);
     Q_INVOKABLE void set_concluded();

@@ -10,6 +10,8 @@
 #include "game/backgammon/backgammon_records.h"
 #include "game/backgammon/bg_dice_director.h"
 #include "match/dice_throw/dice_throw.h"
+#include "match/overlays/rules_popup.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -25,21 +27,13 @@ namespace {
 
 QString yes_no(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 
-void call(QObject *target, const char *method, QGenericArgument a = QGenericArgument(nullptr),
-          QGenericArgument b = QGenericArgument(nullptr), QGenericArgument c = QGenericArgument(nullptr),
-          QGenericArgument d = QGenericArgument(nullptr))
-{
-    if (target)
-        QMetaObject::invokeMethod(target, method, a, b, c, d);
-}
-
 } // namespace
 
 BackgammonMatchController::BackgammonMatchController(QQuickItem *parent) : MatchSceneBase(parent) {}
 
 void BackgammonMatchController::install()
 {
-    SceneRegistry::add(SCENE_PATH, SCENE_URL);
+    SceneRegistry::add(routes::BACKGAMMON_MATCH, SCENE_URL);
 }
 
 double BackgammonMatchController::_turn_seconds(const QJsonObject &state) { return turn_seconds(state); }
@@ -54,9 +48,41 @@ int BackgammonMatchController::_get_reserve_seconds(const QJsonObject &state, co
     return reserve_seconds(state, player_id);
 }
 
-QObject *BackgammonMatchController::_resolve_game_view() { return _inner.data(); }
+BackgammonView *BackgammonMatchController::_resolve_game_view() { return _inner.data(); }
 
 BackgammonGameController *BackgammonMatchController::inner() const { return _inner.data(); }
+
+void BackgammonMatchController::set_inner(BackgammonGameController *inner)
+{
+    if (_inner == inner)
+        return;
+    _inner = inner;
+    emit bg_parts_changed();
+}
+
+void BackgammonMatchController::set_left_panel(PlayerPanel *panel)
+{
+    if (_left_panel == panel)
+        return;
+    _left_panel = panel;
+    emit bg_parts_changed();
+}
+
+void BackgammonMatchController::set_right_panel(PlayerPanel *panel)
+{
+    if (_right_panel == panel)
+        return;
+    _right_panel = panel;
+    emit bg_parts_changed();
+}
+
+void BackgammonMatchController::set_director(BgDiceDirector *director)
+{
+    if (_director == director)
+        return;
+    _director = director;
+    emit bg_parts_changed();
+}
 
 QString BackgammonMatchController::_session_local_id() const
 {
@@ -65,11 +91,6 @@ QString BackgammonMatchController::_session_local_id() const
 
 void BackgammonMatchController::_on_match_ready()
 {
-    _left_panel = UiParts::find_item(this, QStringLiteral("LeftPanel"));
-    _right_panel = UiParts::find_item(this, QStringLiteral("RightPanel"));
-    _inner = qobject_cast<BackgammonGameController *>(UiParts::find_item(this, QStringLiteral("Inner")));
-    _director = UiParts::find_item(this, QStringLiteral("DiceDirector"));
-
     if (_inner) {
         _view_connections << connect(_inner, &BackgammonGameController::menu_pressed, this, [this] { _on_menu_pressed(); });
         _view_connections << connect(_inner, &BackgammonGameController::chat_pressed, this, [this] { _on_chat_pressed(); });
@@ -88,7 +109,7 @@ void BackgammonMatchController::_on_match_ready()
                   .arg(yes_no(in_game), yes_no(session && !session->current().isEmpty()),
                        yes_no(session && !session->last_session_start.isEmpty()), yes_no(_overlays)));
     if (in_game && _overlays)
-        call(_overlays, "show_wait");
+        _overlays->show_wait();
 
     MatchSceneBase::_on_match_ready();
 
@@ -97,8 +118,8 @@ void BackgammonMatchController::_on_match_ready()
                                 [this](const QJsonObject &msg) { _on_session_started(msg); });
         _connections << connect(_session, &MatchSession::state_changed, this,
                                 [this](const QJsonObject &state) { _on_state_changed(state); });
-        if (auto *director = qobject_cast<BgDiceDirector *>(_director); director && !_session_local_id().isEmpty())
-            director->local_id = _session_local_id();
+        if (_director && !_session_local_id().isEmpty())
+            _director->local_id = _session_local_id();
         if (!_session->last_session_start.isEmpty())
             _on_session_started(_session->last_session_start);
         const QJsonObject current = _session->current();
@@ -118,26 +139,21 @@ void BackgammonMatchController::_setup_dice()
     _size_dice();
     // The director throws in the theme the base picks for the local player, asked at
     // each throw so a change of cosmetics reaches the next roll.
-    if (auto *director = qobject_cast<BgDiceDirector *>(_director.data())) {
-        director->setup(dice, board, _dice_hud(board), [self = QPointer(this)] {
-            return self ? self->_dice_theme_key() : QString();
-        });
-    } else if (!QMetaObject::invokeMethod(_director, "setup_from_scene", Q_ARG(QObject *, dice),
-                                          Q_ARG(QQuickItem *, board), Q_ARG(QQuickItem *, _dice_hud(board)))) {
-        Log::warn(QStringLiteral("BackgammonMatchController: the dice director offers no set-up; classic dice shown"));
-        return;
-    }
+    _director->setup(dice, board, _dice_hud(board), [self = QPointer(this)] {
+        return self ? self->_dice_theme_key() : QString();
+    });
     _inner->set_physical_dice(true);
     _view_connections << connect(_inner, &BackgammonGameController::roll_requested, _director, [this] {
         // Sized while the dice are still idle: the rattle and the throw keep this size.
         _size_dice();
-        QMetaObject::invokeMethod(_director, "roll_pressed");
+        if (_director)
+            _director->roll_pressed();
     });
-    UiParts::connect_signal(_director, "roll_timed_out()", this, [this] { _refresh_gem_ui(); });
-    connect(_director, SIGNAL(rolling(bool)), _inner, SLOT(set_dice_flying(bool)));
-    UiParts::connect_signal(_director, "landed(QVariantMap)", this, [this] { _on_dice_landed({}); });
-    if (_director->metaObject()->indexOfSignal("holding_old_roll(bool)") >= 0)
-        connect(_director, SIGNAL(holding_old_roll(bool)), _inner, SLOT(set_roll_held(bool)));
+    _view_connections << connect(_director, &BgDiceDirector::roll_timed_out, this, [this] { _refresh_gem_ui(); });
+    _view_connections << connect(_director, &BgDiceDirector::rolling, _inner, &BackgammonGameController::set_dice_flying);
+    _view_connections << connect(_director, &BgDiceDirector::landed, this, [this] { _on_dice_landed({}); });
+    _view_connections << connect(_director, &BgDiceDirector::holding_old_roll, _inner,
+                                 &BackgammonGameController::set_roll_held);
 }
 
 void BackgammonMatchController::_size_dice()
@@ -184,14 +200,18 @@ void BackgammonMatchController::_on_session_started(const QJsonObject &msg)
     auto field = [&msg](const QString &seat, const char *key) { return msg.value(seat + QLatin1String(key)); };
     _right_player_id = field(me, "Id").toString();
     _left_player_id = field(other, "Id").toString();
-    call(_right_panel, "set_player", Q_ARG(QString, _right_player_id), Q_ARG(QString, field(me, "Name").toString()),
-         Q_ARG(QString, field(me, "AvatarConfig").toString()), Q_ARG(int, whole(field(me, "Level"))));
-    call(_left_panel, "set_player", Q_ARG(QString, _left_player_id), Q_ARG(QString, field(other, "Name").toString()),
-         Q_ARG(QString, field(other, "AvatarConfig").toString()), Q_ARG(int, whole(field(other, "Level"))));
-    call(_right_panel, "set_color", Q_ARG(int, local_first ? PANEL_WHITE : PANEL_BLACK));
-    call(_left_panel, "set_color", Q_ARG(int, local_first ? PANEL_BLACK : PANEL_WHITE));
-    call(_left_panel, "stop_turn");
-    call(_right_panel, "stop_turn");
+    if (_right_panel) {
+        _right_panel->set_player(_right_player_id, field(me, "Name").toString(), field(me, "AvatarConfig").toString(),
+                                 whole(field(me, "Level")));
+        _right_panel->set_color(local_first ? PANEL_WHITE : PANEL_BLACK);
+        _right_panel->stop_turn();
+    }
+    if (_left_panel) {
+        _left_panel->set_player(_left_player_id, field(other, "Name").toString(),
+                                field(other, "AvatarConfig").toString(), whole(field(other, "Level")));
+        _left_panel->set_color(local_first ? PANEL_BLACK : PANEL_WHITE);
+        _left_panel->stop_turn();
+    }
     _last_turn.clear();
     _setup_emote_taps();
     const QJsonObject initial = msg.value(QStringLiteral("InitialGameState")).toObject();
@@ -200,8 +220,8 @@ void BackgammonMatchController::_on_session_started(const QJsonObject &msg)
                   .arg(msg.value(QStringLiteral("GameId")).toString(), local, msg.value(QStringLiteral("Player1Id")).toString(),
                        msg.value(QStringLiteral("Player2Id")).toString(),
                        yes_no(msg.value(QStringLiteral("InitialGameState")).isObject()), yes_no(!turn.isEmpty())));
-    if (!turn.isEmpty())
-        call(_overlays, "hide_wait");
+    if (!turn.isEmpty() && _overlays)
+        _overlays->hide_wait();
     if (AudioManager *audio = AudioManager::Instance())
         audio->play_selected_music();
 }
@@ -209,24 +229,24 @@ void BackgammonMatchController::_on_session_started(const QJsonObject &msg)
 void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
 {
     const QString turn = current_turn(state);
-    QQuickItem *active = nullptr;
-    for (QQuickItem *panel : {_left_panel.data(), _right_panel.data()}) {
+    PlayerPanel *active = nullptr;
+    for (PlayerPanel *panel : {_left_panel.data(), _right_panel.data()}) {
         if (!panel)
             continue;
         const QString id = panel == _left_panel ? _left_player_id : _right_player_id;
         const bool on = !_match_concluded && !turn.isEmpty() && id == turn;
-        call(panel, "set_active", Q_ARG(bool, on));
+        panel->set_active(on);
         if (on)
             active = panel;
     }
-    if (!turn.isEmpty())
-        call(_overlays, "hide_wait");
+    if (!turn.isEmpty() && _overlays)
+        _overlays->hide_wait();
     if (_director) {
         // Sized before the director sees the record that may throw.
         _size_dice();
-        if (auto *director = qobject_cast<BgDiceDirector *>(_director); director && !_session_local_id().isEmpty())
-            director->local_id = _session_local_id();
-        QMetaObject::invokeMethod(_director, "on_state_variant", Q_ARG(QVariantMap, state.toVariantMap()));
+        if (!_session_local_id().isEmpty())
+            _director->local_id = _session_local_id();
+        _director->on_state(state);
     }
     if (turn != _last_turn && !_match_concluded) {
         _last_turn = turn;
@@ -234,8 +254,8 @@ void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
         const double r = _compute_remaining_turn_seconds(state, t);
         if (active) {
             const int s = _get_reserve_seconds(state, turn);
-            call(active, "set_time_bank", Q_ARG(double, r), Q_ARG(double, t));
-            call(active, "start_turn", Q_ARG(double, r), Q_ARG(double, double(s)));
+            active->set_time_bank(r, t);
+            active->start_turn(r, double(s));
         }
     }
 }
@@ -243,7 +263,7 @@ void BackgammonMatchController::_on_state_changed(const QJsonObject &state)
 void BackgammonMatchController::_on_game_concluded(const QJsonObject &msg)
 {
     if (_director)
-        QMetaObject::invokeMethod(_director, "stop");
+        _director->stop();
     if (_inner)
         _inner->set_concluded();
     _handle_game_concluded(msg);
@@ -251,19 +271,9 @@ void BackgammonMatchController::_on_game_concluded(const QJsonObject &msg)
 
 void BackgammonMatchController::_open_rules()
 {
-    if (!SceneRegistry::exists(RULES_POPUP_PATH))
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
-        return;
-    QQmlComponent c(engine, SceneRegistry::url(RULES_POPUP_PATH));
-    QObject *popup = c.create(qmlContext(this));
-    if (!popup)
-        return;
-    if (auto *item = qobject_cast<QQuickItem *>(popup))
-        item->setParentItem(_overlays ? _overlays.data() : this);
-    popup->setParent(this);
-    QMetaObject::invokeMethod(popup, "open", Q_ARG(QObject *, this), Q_ARG(QString, QStringLiteral("backgammon")));
+    // A missing rules scene makes the button do nothing.
+    if (SceneRegistry::exists(routes::RULES_POPUP))
+        RulesPopup::open(this, RulesPopup::GAME_BACKGAMMON);
 }
 
 void BackgammonMatchController::_on_match_exit()
@@ -272,7 +282,7 @@ void BackgammonMatchController::_on_match_exit()
         disconnect(c);
     _view_connections.clear();
     if (_director)
-        QMetaObject::invokeMethod(_director, "stop");
+        _director->stop();
     for (const auto &c : std::as_const(_connections))
         disconnect(c);
     _connections.clear();
@@ -286,15 +296,15 @@ void BackgammonMatchController::_send_resign()
         gm->Backgammon->send_resignation();
 }
 
-QQuickItem *BackgammonMatchController::_resolve_local_panel() { return _right_panel; }
+PlayerPanel *BackgammonMatchController::_resolve_local_panel() { return _right_panel; }
 
-QQuickItem *BackgammonMatchController::_resolve_panel_by_sender_name(const QString &) { return _left_panel; }
+PlayerPanel *BackgammonMatchController::_resolve_panel_by_sender_name(const QString &) { return _left_panel; }
 
 QRectF BackgammonMatchController::board_top_row() { return _inner ? _inner->board_top_row() : QRectF(); }
 
 void BackgammonMatchController::_schedule_auto_pilot()
 {
-    if (!_auto_pilot_enabled || _match_concluded || !_auto_pilot_timer)
+    if (!_auto_pilot_enabled || _match_concluded)
         return;
     if (_auto_pilot_timer_running())
         return;
@@ -312,7 +322,7 @@ void BackgammonMatchController::_on_auto_pilot_tick()
     _schedule_auto_pilot();
 }
 
-QList<QQuickItem *> BackgammonMatchController::_emote_panels() { return {_left_panel.data(), _right_panel.data()}; }
+QList<PlayerPanel *> BackgammonMatchController::_emote_panels() { return {_left_panel.data(), _right_panel.data()}; }
 
 QString BackgammonMatchController::_match_game_id() const
 {

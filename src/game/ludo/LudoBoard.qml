@@ -14,7 +14,7 @@ LudoBoardBase {
         id: background
         objectName: "Background"
         // The focus dim tints the picture.
-        property color tint: "white"
+        property color tint: root.focus_tint
         layer.enabled: !Qt.colorEqual(tint, "white")
         layer.effect: TintEffect {}
         anchors.fill: parent
@@ -37,7 +37,7 @@ LudoBoardBase {
     Item {
         id: pickups
         objectName: "PowerCellOverlayContainer"
-        property color tint: "white"
+        property color tint: root.focus_tint
         layer.enabled: !Qt.colorEqual(tint, "white")
         layer.effect: TintEffect {}
         anchors.fill: parent

@@ -14,6 +14,19 @@ LudoMatchController {
     objectName: "LudoMatch"
     width: 720
     height: 1280
+    overlays: overlays
+    dice: physical_dice
+    game_container: game_container
+    panel_top_left: panel_top_left
+    panel_top_right: panel_top_right
+    panel_bottom_left: panel_bottom_left
+    panel_bottom_right: panel_bottom_right
+    throw_button: roll_button
+    gem_rethrow_button: rethrow_button
+    power_hint_bar: hint_bar
+    win_alert_bar: win_alert
+    inner: game_view
+    powers_fx: powers_fx
 
     Rectangle {
         objectName: "MatchBackground"
@@ -25,6 +38,7 @@ LudoMatchController {
     }
 
     Item {
+        id: game_container
         objectName: "GameContainer"
         anchors.fill: parent
     }
@@ -40,9 +54,10 @@ LudoMatchController {
         showInventory: true
         leagueGame: "ludo"
     }
-    Seat { objectName: "PanelTopLeft"; x: 10; y: 10; chatSide: 1 }
-    Seat { objectName: "PanelTopRight"; x: parent.width - 150; y: 10; chatSide: 1 }
+    Seat { id: panel_top_left; objectName: "PanelTopLeft"; x: 10; y: 10; chatSide: 1 }
+    Seat { id: panel_top_right; objectName: "PanelTopRight"; x: parent.width - 150; y: 10; chatSide: 1 }
     Seat {
+        id: panel_bottom_left
         objectName: "PanelBottomLeft"
         x: 10; y: parent.height - 10 - height * scale
         chatSide: 0
@@ -53,20 +68,25 @@ LudoMatchController {
             anchors.bottom: parent.bottom
         }
     }
-    Seat { objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 10 - height * scale; chatSide: 0 }
+    Seat { id: panel_bottom_right; objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 10 - height * scale; chatSide: 0 }
 
     LudoGameController {
+        id: game_view
         objectName: "Inner"
+        board: board
+        dice_visual: dice_visual
         width: Math.min(parent.width - 24, parent.height * 0.6)
         height: width
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -20
 
         LudoBoard {
+            id: board
             objectName: "Board"
             anchors.fill: parent
         }
         LudoDice {
+            id: dice_visual
             objectName: "DiceVisual"
             anchors.centerIn: parent
             visible: false
@@ -74,6 +94,7 @@ LudoMatchController {
     }
 
     Rectangle {
+        id: win_alert
         objectName: "WinAlertBar"
         visible: false
         anchors { top: parent.top; topMargin: 210; horizontalCenter: parent.horizontalCenter }
@@ -89,7 +110,7 @@ LudoMatchController {
         id: roll_button
         objectName: "ButtonThrowDice"
         // The focus dim tints the button.
-        property color tint: "white"
+        property color tint: root.dice_button_tint
         layer.enabled: !Qt.colorEqual(tint, "white")
         layer.effect: TintEffect {}
         visible: false
@@ -108,6 +129,7 @@ LudoMatchController {
     }
 
     StylishButton {
+        id: rethrow_button
         objectName: "ButtonGemRethrow"
         visible: false
         anchors { bottom: parent.bottom; bottomMargin: 60; horizontalCenter: parent.horizontalCenter }
@@ -116,25 +138,22 @@ LudoMatchController {
     }
 
     LudoPowerHintBar {
+        id: hint_bar
         objectName: "PowerHintBar"
         anchors { top: parent.top; topMargin: 280; horizontalCenter: parent.horizontalCenter }
         width: 560
     }
 
     LudoPowersFx {
-        under_path: "GameContainer"
+        id: powers_fx
+        under: game_container
     }
 
     DiceThrow {
+        id: physical_dice
         objectName: "PhysicalDice"
         anchors.fill: parent
     }
 
-    Timer {
-        objectName: "AutoPilotTimer"
-        repeat: false
-        interval: 800
-    }
-
-    MatchOverlays {}
+    MatchOverlays { id: overlays }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Particles
 
 // A particle burst or trail of the power effects. A burst emits `count` at once when
-// burst_now() is called; a trail emits while `emitting` (in the scene's own space when
+// burst_now() is called (made with burst_at_start, once it stands in the scene); a trail emits while `emitting` (in the scene's own space when
 // world_space: the particles stay where they were born while the emitter moves).
 Item {
     id: root
@@ -23,8 +23,11 @@ Item {
     property real box_w: 0
     property real box_h: 0
     property bool outline: false
+    property bool burst_at_start: false
 
     function burst_now() { emitter.burst(root.count) }
+    // After its maker has placed it.
+    Timer { interval: 0; running: root.burst_at_start; onTriggered: root.burst_now() }
 
     ParticleSystem { id: system; objectName: "Particles" }
 

@@ -2,6 +2,7 @@
 
 #include "core/asset_resolver.h"
 #include "core/dev_flags.h"
+#include "core/json_read.h"
 #include "core/log.h"
 #include "game/ludo/ludo_cell.h"
 #include "game/ludo/ludo_cell_config.h"
@@ -86,6 +87,14 @@ QQuickItem *LudoBoard::token_container() const
 QQuickItem *LudoBoard::power_overlay_container() const
 {
     return UiParts::find_path(const_cast<LudoBoard *>(this), _power_overlay_container_path);
+}
+
+void LudoBoard::set_focus_tint(const QColor &c)
+{
+    if (_focus_tint == c)
+        return;
+    _focus_tint = c;
+    emit focus_tint_changed();
 }
 
 QQuickItem *LudoBoard::background() const
@@ -313,7 +322,7 @@ void LudoBoard::render_power_cells(const QVariantList &cells)
     QSet<int> now;
     for (const QVariant &v : cells) {
         const QVariantMap m = v.toMap();
-        const int t = int(m.value(QStringLiteral("TrackIndex"), 0).toDouble());
+        const int t = JsonRead::whole_of(m.value(QStringLiteral("TrackIndex"), 0));
         tracks.append(t);
         now.insert(t);
     }

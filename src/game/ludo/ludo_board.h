@@ -26,6 +26,8 @@ class LudoBoard : public UiControl
     Q_PROPERTY(double grid_fraction READ grid_fraction CONSTANT)
     Q_PROPERTY(int local_color READ local_color NOTIFY local_color_changed)
     Q_PROPERTY(int goal_color READ goal_color NOTIFY local_color_changed)
+    // The focus dim of the board's picture and pickups (white: none).
+    Q_PROPERTY(QColor focus_tint READ focus_tint WRITE set_focus_tint NOTIFY focus_tint_changed)
 
 public:
     enum PlayerColor { None = 0, Yellow = 1, Blue = 2, Red = 3, Green = 4 };
@@ -72,6 +74,8 @@ public:
     Q_INVOKABLE void set_goal_marker(int color);
     Q_INVOKABLE void set_local_color(int color);
     Q_INVOKABLE double pawn_scale() const;
+    QColor focus_tint() const { return _focus_tint; }
+    void set_focus_tint(const QColor &c);
     Q_INVOKABLE QQuickItem *background() const;
     Q_INVOKABLE QQuickItem *power_overlay_container() const;
     QQuickItem *token_container() const;
@@ -85,6 +89,7 @@ public:
     void layout_grid();
 
 signals:
+    void focus_tint_changed();
     void design_changed();
     void local_color_changed();
 
@@ -104,6 +109,7 @@ private:
 
     QString _token_container_path = QStringLiteral("TokenContainer");
     QString _power_overlay_container_path = QStringLiteral("PowerCellOverlayContainer");
+    QColor _focus_tint = Qt::white;
     int _design = 1;
     int _local_color = None;
     int _goal_color = -1;

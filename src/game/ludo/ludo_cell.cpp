@@ -1,5 +1,8 @@
 #include "game/ludo/ludo_cell.h"
 
+#include "game/ludo/aura_fx.h"
+#include <QTimer>
+
 #include "core/asset_resolver.h"
 #include "match/ludo_power_catalog.h"
 #include "shared/ui/tween.h"
@@ -279,9 +282,16 @@ void LudoCell::set_power_idle_fx(int power_type)
                                        {{QStringLiteral("variant"), shield ? 2 : 0},
                                         {QStringLiteral("aura_radius"), shield ? 22.0 : 20.0}},
                                        0.35, 0.45);
-        if (_idle_item) {
+        if (auto *aura = qobject_cast<AuraFx *>(_idle_item.data())) {
             setClip(true);
-            QMetaObject::invokeMethod(_idle_item.data(), "StartAura", Qt::QueuedConnection);
+            // Once the aura has entered the scene.
+            QPointer<AuraFx> a(aura);
+            QTimer::singleShot(0, aura, [a] {
+                if (a)
+                    a->StartAura();
+            });
+        } else if (_idle_item) {
+            setClip(true);
         }
         break;
     }

@@ -1,5 +1,9 @@
 #include "game/ludo/ludo_dice.h"
 
+#include "core/json_read.h"
+#include "shared/ui/fx/fx_emitters.h"
+#include <QTimer>
+
 #include "core/asset_resolver.h"
 #include "core/clock.h"
 #include "core/dev_flags.h"
@@ -100,7 +104,7 @@ void LudoDice::show_values(const QVariantList &values, bool suppress_fx)
 {
     QList<int> list;
     for (const QVariant &v : values)
-        list.append(int(v.toDouble()));
+        list.append(std::clamp(JsonRead::whole(QJsonValue::fromVariant(v), 1), 1, 6));
     show_values(list, suppress_fx);
 }
 
@@ -139,7 +143,7 @@ void LudoDice::play_roll_fx(bool lucky)
         host = this;
     QQmlComponent component(engine, ROLL_FX_SCENE);
     QObject *obj = component.createWithInitialProperties({{QStringLiteral("variant"), _last_variant}}, engine->rootContext());
-    auto *fx = qobject_cast<QQuickItem *>(obj);
+    auto *fx = qobject_cast<FxDicePuff *>(obj);
     if (!fx) {
         delete obj;
         return;
@@ -149,7 +153,8 @@ void LudoDice::play_roll_fx(bool lucky)
     fx->setParent(host);
     fx->setParentItem(host);
     fx->setPosition(QPointF(60, 60));
-    QMetaObject::invokeMethod(fx, "play", Qt::QueuedConnection);
+    // Once the puff has entered the scene.
+    QTimer::singleShot(0, fx, [fx] { fx->play(); });
     Clock::call_later(0.8, fx, [fx] { fx->deleteLater(); });
 }
 

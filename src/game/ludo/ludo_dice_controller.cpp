@@ -1,11 +1,12 @@
 #include "game/ludo/ludo_dice_controller.h"
 
+#include "core/json_read.h"
 #include "core/services/ludo_game_service.h"
 #include "game/ludo/ludo_seat_manager.h"
 #include "match/gem_actions_config.h"
+#include "match/seat_fields.h"
+#include "shared/ui/stylish_button.h"
 #include "shared/ui/ui_parts.h"
-
-#include <QMetaMethod>
 
 const char *LudoDiceController::player_state_key(int color)
 {
@@ -18,41 +19,22 @@ const char *LudoDiceController::player_state_key(int color)
     }
 }
 
-LudoDiceController::LudoDiceController(QQuickItem *button, LudoSeatManager *seats, LudoGameService *service,
-                                       QQuickItem *gem_button, QObject *parent)
+LudoDiceController::LudoDiceController(UiButton *button, LudoSeatManager *seats, LudoGameService *service,
+                                       UiButton *gem_button, QObject *parent)
     : QObject(parent), _button(button), _seats(seats), _service(service), _gem_button(gem_button)
 {
 }
-
-namespace {
-// The click of a kit or Controls button, connected to a slot of ours.
-QMetaObject::Connection connect_press(QObject *button, QObject *receiver, const char *slot)
-{
-    const QMetaObject *mo = button->metaObject();
-    for (const char *sig : {"clicked()", "pressed()"}) {
-        const int i = mo->indexOfSignal(sig);
-        if (i < 0)
-            continue;
-        const QMetaMethod s = mo->method(i);
-        const QMetaMethod r = receiver->metaObject()->method(receiver->metaObject()->indexOfSlot(slot));
-        return QObject::connect(button, s, receiver, r);
-    }
-    return {};
-}
-} // namespace
 
 void LudoDiceController::attach()
 {
     if (!_button)
         return;
     if (!_roll_conn)
-        _roll_conn = connect_press(_button, this, "on_roll_pressed()");
+        _roll_conn = connect(_button, &UiButton::pressed, this, &LudoDiceController::on_roll_pressed);
     _button->setVisible(false);
     if (_gem_button) {
-        if (!_gem_connected) {
-            _gem_conn = connect_press(_gem_button, this, "on_rethrow_pressed()");
-            _gem_connected = bool(_gem_conn);
-        }
+        if (!_gem_conn)
+            _gem_conn = connect(_gem_button, &UiButton::pressed, this, &LudoDiceController::on_rethrow_pressed);
         _gem_button->setVisible(false);
     }
 }
@@ -65,19 +47,12 @@ void LudoDiceController::detach()
         disconnect(_gem_conn);
     _roll_conn = {};
     _gem_conn = {};
-    _gem_connected = false;
 }
 
 int LudoDiceController::_gem_rethrows_used(const QJsonObject &board_state, int color)
 {
     const char *key = player_state_key(color);
-    if (!key)
-        return 0;
-    const QJsonValue rec = board_state.value(QLatin1String(key));
-    if (!rec.isObject())
-        return 0;
-    const QJsonValue v = rec.toObject().value(QStringLiteral("GemRethrowsUsed"));
-    return v.isDouble() ? int(v.toDouble()) : 0;
+    return key ? SeatFields::gem_rethrows_used(board_state.value(QLatin1String(key)).toObject()) : 0;
 }
 
 void LudoDiceController::update_from_state(const QJsonObject &state)
@@ -86,28 +61,29 @@ void LudoDiceController::update_from_state(const QJsonObject &state)
         return;
     const QJsonObject bs = state.value(QStringLiteral("BoardState")).toObject();
     const int c = _seats ? _seats->MyColor : PLAYER_COLOR_NONE;
-    const QJsonValue tc = bs.value(QStringLiteral("CurrentTurnColor"));
-    const bool my_turn = c != PLAYER_COLOR_NONE && tc.isDouble() && int(tc.toDouble()) == c;
-    const bool needs_roll = bs.value(QStringLiteral("NeedsRoll")).toBool(false);
+    const bool my_turn = c != PLAYER_COLOR_NONE && JsonRead::whole(bs, QStringLiteral("CurrentTurnColor")) == c;
+    const bool needs_roll = JsonRead::flag(bs.value(QStringLiteral("NeedsRoll")));
     _button->setVisible(my_turn && needs_roll);
     if (!_badge)
         _badge = UiParts::find_item(_button, QStringLiteral("DoubleDiceBadge"));
     if (_badge)
-        _badge->setVisible(bs.value(QStringLiteral("DoubleDiceActive")).toBool(false) && my_turn);
+        _badge->setVisible(JsonRead::flag(bs.value(QStringLiteral("DoubleDiceActive"))) && my_turn);
     if (!_gem_button)
         return;
-    const int left = GemActionsConfig::rethrow_limit - _gem_rethrows_used(bs, c);
+    // Counted wide: a used count at int's ends must not wrap.
+    const qint64 left = qint64(GemActionsConfig::rethrow_limit) - _gem_rethrows_used(bs, c);
     const bool show = GemActionsConfig::enabled && my_turn && !needs_roll
-                      && !bs.value(QStringLiteral("TurnDiceConsumed")).toBool(false) && left > 0
+                      && !JsonRead::flag(bs.value(QStringLiteral("TurnDiceConsumed"))) && left > 0
                       && GemActionsConfig::my_gems() >= GemActionsConfig::rethrow_price;
     _gem_button->setVisible(show);
-    UiParts::set_button_enabled(_gem_button, true);
+    _gem_button->set_disabled(false);
     const QString label = QStringLiteral("%1 (%2)").arg(GemActionsConfig::fa(GemActionsConfig::rethrow_price),
-                                                         GemActionsConfig::fa(std::max(0, left)));
-    // The kit's button names its text labelText; a plain one, text.
-    const bool kit = _gem_button->metaObject()->indexOfProperty("labelText") >= 0;
-    // A button handed in: its label is written by the property its kind has.
-    _gem_button->setProperty(kit ? "labelText" : "text", label);
+                                                         GemActionsConfig::fa(std::max<qint64>(0, left)));
+    // The kit's stylish button shows labelText; a plain button, its text.
+    if (auto *stylish = qobject_cast<StylishButton *>(_gem_button.data()))
+        stylish->set_LabelText(label);
+    else
+        _gem_button->set_text(label);
 }
 
 void LudoDiceController::on_roll_pressed()
@@ -121,8 +97,8 @@ void LudoDiceController::on_rethrow_pressed()
 {
     if (!_service || !_gem_button)
         return;
-    if (!UiParts::button_enabled(_gem_button))
+    if (_gem_button->disabled() || !_gem_button->isEnabled())
         return;
-    UiParts::set_button_enabled(_gem_button, false);
+    _gem_button->set_disabled(true);
     _service->send_rethrow_dice();
 }

@@ -16,26 +16,19 @@ LudoFocusController::LudoFocusController(LudoBoard *board, LudoMatchController *
 {
 }
 
-void LudoFocusController::tint(QQuickItem *item, const QColor &c)
+void LudoFocusController::tint(const QColor &c)
 {
-    if (!item)
-        return;
-    // The board's parts are handed in by the focus; only one that carries a tint can be
-    // tinted (fading others would wash them out).
-    if (item->metaObject()->indexOfProperty("tint") >= 0)
-        item->setProperty("tint", c);
+    if (_board)
+        _board->set_focus_tint(c);
+    if (_match)
+        _match->set_dice_button_tint(c);
 }
 
 void LudoFocusController::enter_focus(const QList<LudoToken *> &bright_tokens, const QList<int> &bright_panels,
                                       const QList<LudoCell *> &bright_cells)
 {
     _active = true;
-    if (_board) {
-        tint(_board->background(), DIM);
-        tint(_board->power_overlay_container(), DIM);
-    }
-    if (_match)
-        tint(_match->dice_button(), DIM);
+    tint(DIM);
     if (_board) {
         for (LudoCell *c : _board->all_cells()) {
             const bool bright = bright_cells.contains(c);
@@ -51,8 +44,8 @@ void LudoFocusController::enter_focus(const QList<LudoToken *> &bright_tokens, c
     }
     if (_match) {
         for (int color : ALL_COLORS) {
-            if (QQuickItem *panel = _match->panel_for(color))
-                QMetaObject::invokeMethod(panel, "set_dimmed", Q_ARG(bool, !bright_panels.contains(color)));
+            if (PlayerPanel *panel = _match->panel_for(color))
+                panel->set_dimmed(!bright_panels.contains(color));
         }
     }
 }
@@ -62,13 +55,7 @@ void LudoFocusController::exit_focus()
     if (!_active)
         return;
     _active = false;
-    if (_board) {
-        tint(_board->background(), Qt::white);
-        tint(_board->power_overlay_container(), Qt::white);
-    }
-    tint(_dice_visual, Qt::white);
-    if (_match)
-        tint(_match->dice_button(), Qt::white);
+    tint(Qt::white);
     if (_board) {
         for (LudoCell *c : _board->all_cells()) {
             c->set_dimmed(false);
@@ -81,8 +68,8 @@ void LudoFocusController::exit_focus()
     }
     if (_match) {
         for (int color : ALL_COLORS) {
-            if (QQuickItem *panel = _match->panel_for(color))
-                QMetaObject::invokeMethod(panel, "set_dimmed", Q_ARG(bool, false));
+            if (PlayerPanel *panel = _match->panel_for(color))
+                panel->set_dimmed(false);
         }
     }
 }

@@ -30,8 +30,8 @@ public:
     virtual void exit_focus();
 
 protected:
-    // The tint of a picture, layer, button or the dice, through its "tint" property.
-    static void tint(QQuickItem *item, const QColor &c);
+    // The dim of the board's picture and pickups and of the roll button.
+    void tint(const QColor &c);
 
     QPointer<LudoBoard> _board;
     QPointer<LudoMatchController> _match;

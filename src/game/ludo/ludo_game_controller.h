@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ludo/ludo_board.h"
+#include "game/ludo/ludo_dice.h"
 #include "game/ludo/ludo_game_state.h"
 
 #include <QHash>
@@ -11,26 +13,27 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
-class LudoBoard;
-class LudoCell;
-class LudoDice;
+class LocalPowerDock;
 class LudoFocusController;
 class LudoGameService;
 class LudoMatchController;
-class LudoToken;
+class LudoPowerHintBar;
+class PlayerPanel;
 class PowersFx;
 
 // The game view of the classic ludo match (node "Inner"): turns every server state into
 // what the local player sees and may do, and sends back only the server's own moves,
-// rolls and power activations. It decides no rule.
+// rolls and power activations. It decides no rule. The state pipeline is in this file's
+// .cpp, the dice, token moves and selection in _moves.cpp, the powers in _powers.cpp.
 //
-// Members a subclass replaces are virtual and the state they read is protected.
+// The scene hands it the flat board and the flat dice (`board`, `dice_visual`; either may
+// be absent). Members a subclass replaces are virtual and the state they read is protected.
 class LudoGameController : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString boardPath READ BoardPath WRITE set_BoardPath NOTIFY pathsChanged)
-    Q_PROPERTY(QString diceVisualPath READ DiceVisualPath WRITE set_DiceVisualPath NOTIFY pathsChanged)
+    Q_PROPERTY(LudoBoard *board READ board WRITE set_board NOTIFY parts_changed)
+    Q_PROPERTY(LudoDice *dice_visual READ dice_visual WRITE set_dice_visual NOTIFY parts_changed)
 public:
     using PlayerColor = LudoGameState::PlayerColor;
     static constexpr int MAIN_TRACK_LENGTH = LudoGameState::MAIN_TRACK_LENGTH;
@@ -53,12 +56,15 @@ public:
         bool operator==(const TokenRef &o) const { return color == o.color && index == o.index; }
     };
 
-    // One call on the match controller's dice staging, by its name, with its arguments.
+    // One step of the match controller's dice staging, with its arguments; `name` is the
+    // step's operation as text (for logs and tests).
     struct DiceCall
     {
+        enum Step { LandRoll, ReleaseDice, ExpectRoll, SetDiceCount, MarkDieSpent };
+        Step step = ReleaseDice;
         QString name;
         QVariantList args;
-        bool operator==(const DiceCall &o) const { return name == o.name && args == o.args; }
+        bool operator==(const DiceCall &o) const { return step == o.step && args == o.args; }
     };
     // What the flat dice show for a board state: "values" (show_values) or "face"
     // (show_face), with the frame colour of the colour to move.
@@ -79,10 +85,8 @@ public:
     explicit LudoGameController(QQuickItem *parent = nullptr);
     ~LudoGameController() override;
 
-    QString BoardPath() const { return _board_path; }
-    void set_BoardPath(const QString &p);
-    QString DiceVisualPath() const { return _dice_visual_path; }
-    void set_DiceVisualPath(const QString &p);
+    void set_board(LudoBoard *board);
+    void set_dice_visual(LudoDice *dice);
 
     // The ludo game service; taken from the game manager when the node is complete.
     void set_service(LudoGameService *service);
@@ -135,7 +139,7 @@ public:
     QVariantList _local_power_row_data(const QJsonObject &state) const;
 
 signals:
-    void pathsChanged();
+    void parts_changed();
 
 protected:
     void componentComplete() override;
@@ -181,7 +185,7 @@ protected:
     void _snap_tokens();
     LudoToken *_token_node(int color, int index) const;
     QList<LudoToken *> _token_nodes(const QList<TokenRef> &refs) const;
-    QQuickItem *_panel_for(int color) const;
+    PlayerPanel *_panel_for(int color) const;
     void _highlight_tokens(const QList<TokenRef> &refs);
     void _mark_source_slot(int slot, bool on);
     PowersFx *_powers_fx() const;
@@ -251,25 +255,17 @@ protected:
     // The last power event handled, so a state that repeats it does not replay it.
     QJsonObject _last_handled_event;
 
-private slots:
-    void _on_panel_slot_signal(int slot);
-    void _on_panel_signal();
-    void _on_hint_signal();
-    void _on_dock_signal(int slot);
-
 private:
-    int _color_of_panel(QObject *panel) const;
+    int _color_of_panel(const PlayerPanel *panel) const;
     void _connect_service();
     void _disconnect_service();
 
-    QString _board_path = QStringLiteral("Board");
-    QString _dice_visual_path = QStringLiteral("DiceVisual");
     void _connect_board();
     QList<QMetaObject::Connection> _service_connections;
     QList<QMetaObject::Connection> _board_connections;
-    QList<QPointer<QObject>> _subscribed_panels;
-    QPointer<QObject> _subscribed_hint_bar;
-    QPointer<QObject> _subscribed_dock;
+    QList<QPointer<PlayerPanel>> _subscribed_panels;
+    QPointer<LudoPowerHintBar> _subscribed_hint_bar;
+    QPointer<LocalPowerDock> _subscribed_dock;
     // The state generation a question or deferred step was made in.
     quint64 _generation = 0;
     QPointer<QQuickItem> _win_dialog;

@@ -1,6 +1,7 @@
 #include "game/ludo/ludo_game_state.h"
 
 #include "core/json_read.h"
+#include "match/seat_fields.h"
 #include <cmath>
 
 namespace LudoGameState {
@@ -12,7 +13,7 @@ int read_int(const QJsonValue &v, int fallback)
 
 bool read_bool(const QJsonValue &v, bool fallback)
 {
-    return v.isBool() ? v.toBool() : fallback;
+    return JsonRead::flag(v, fallback);
 }
 
 QString player_key(int color)
@@ -182,7 +183,7 @@ QJsonObject player(const QJsonObject &bs, int color)
 
 QString player_id(const QJsonObject &ps)
 {
-    return ps.value(QLatin1String("PlayerId")).toString();
+    return SeatFields::player_id(ps);
 }
 
 QList<QJsonObject> tokens(const QJsonObject &ps)
@@ -205,43 +206,37 @@ int tokens_in_home(const QJsonObject &ps)
 
 QList<int> power_inventory(const QJsonObject &ps)
 {
-    QList<int> out;
-    for (const QJsonValue &v : ps.value(QLatin1String("PowerInventory")).toArray()) {
-        if (out.size() >= SLOT_COUNT)
-            break;
-        out.append(v.isObject() ? read_int(v.toObject().value(QLatin1String("PowerType")), 0) : 0);
-    }
-    return out;
+    return SeatFields::power_types(ps);
 }
 
 bool is_frozen(const QJsonObject &ps)
 {
-    return read_bool(ps.value(QLatin1String("IsFrozen")), false);
+    return SeatFields::is_frozen(ps);
 }
 
 bool has_shield(const QJsonObject &ps)
 {
-    return read_bool(ps.value(QLatin1String("HasShield")), false);
+    return SeatFields::has_shield(ps);
 }
 
 bool has_won(const QJsonObject &ps)
 {
-    return read_bool(ps.value(QLatin1String("HasWon")), false);
+    return SeatFields::has_won(ps);
 }
 
 int turns_since_power(const QJsonObject &ps)
 {
-    return qMax(0, read_int(ps.value(QLatin1String("TurnsSincePower")), 0));
+    return SeatFields::turns_since_power(ps);
 }
 
 int gem_rethrows_used(const QJsonObject &ps)
 {
-    return read_int(ps.value(QLatin1String("GemRethrowsUsed")), 0);
+    return SeatFields::gem_rethrows_used(ps);
 }
 
 int gem_power_buys_used(const QJsonObject &ps)
 {
-    return read_int(ps.value(QLatin1String("GemPowerBuysUsed")), 0);
+    return SeatFields::gem_power_buys_used(ps);
 }
 
 int token_index(const QJsonObject &ts)
@@ -378,7 +373,13 @@ bool is_winning_move(const QJsonObject &state, const QJsonObject &move)
     int mover = move_color(move);
     if (!is_color(mover))
         mover = current_turn_color(bs);
-    return tokens_in_home(player(bs, mover)) + 1 >= beads_to_win(state);
+    return one_more_wins(player(bs, mover), state);
+}
+
+bool one_more_wins(const QJsonObject &ps, const QJsonObject &state)
+{
+    // Counted wide: a TokensInHome at int's end must not wrap.
+    return qint64(tokens_in_home(ps)) + 1 >= beads_to_win(state);
 }
 
 QStringList problems(const QJsonObject &state)

@@ -145,6 +145,8 @@ QList<int> _fresh_roll(const QJsonValue &previous, const QJsonValue &current);
 QList<int> _resting_roll(const QJsonValue &bs);
 // An EnterHome move that brings the mover's last needed token home.
 bool is_winning_move(const QJsonObject &state, const QJsonObject &move);
+// Whether one more token at home makes this player's record win the state's match.
+bool one_more_wins(const QJsonObject &ps, const QJsonObject &state);
 
 // What cannot be read as the record says (for a log line); empty for a sound record.
 QStringList problems(const QJsonObject &state);

@@ -9,11 +9,12 @@
 #include "match/dice_throw/dice_throw.h"
 #include "match/gem_actions_config.h"
 #include "match/ludo_power_catalog.h"
-#include "shared/ui/scene_hooks.h"
+#include "match/seat_fields.h"
+#include "core/json_read.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 
 #include <QCoreApplication>
-#include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -22,14 +23,6 @@
 #include <QQuickWindow>
 
 namespace {
-QList<int> ints_of(const QVariant &v)
-{
-    QList<int> out;
-    const QVariantList list = v.toList();
-    for (const QVariant &x : list)
-        out.append(int(x.toDouble()));
-    return out;
-}
 QString values_text(const QList<int> &values)
 {
     QStringList parts;
@@ -52,53 +45,50 @@ LudoMatchController::LudoMatchController(QQuickItem *parent) : MatchControllerBa
 
 LudoMatchController::~LudoMatchController() = default;
 
-// --- Members the game controller calls ---
+// --- What the game controller asks ---
 
 int LudoMatchController::my_color() { return _seats ? _seats->MyColor : LudoSeatManager::None; }
 QQuickItem *LudoMatchController::dice_button() { return _dice ? _dice->button() : nullptr; }
-QQuickItem *LudoMatchController::local_panel() { return _seats ? _seats->local_panel() : nullptr; }
-QQuickItem *LudoMatchController::panel_for(int color) { return _seats ? _seats->panel_for(color) : nullptr; }
-QQuickItem *LudoMatchController::power_hint_bar() { return _power_hint_bar; }
+PlayerPanel *LudoMatchController::local_panel() { return _seats ? _seats->local_panel() : nullptr; }
+PlayerPanel *LudoMatchController::panel_for(int color) { return _seats ? _seats->panel_for(color) : nullptr; }
+LudoPowerHintBar *LudoMatchController::power_hint_bar() { return _power_hint_bar; }
 QQuickItem *LudoMatchController::win_alert_bar() { return _win_alert_bar; }
 
-QQuickItem *LudoMatchController::local_power_dock()
+LocalPowerDock *LudoMatchController::local_power_dock()
 {
-    QQuickItem *card = local_panel();
-    if (!card)
-        return nullptr;
-    if (auto r = SceneHooks::call(card, "get_power_dock"); r && r->value<QQuickItem *>())
-        return r->value<QQuickItem *>();
-    return UiParts::find_item(card, QStringLiteral("PowerDock"));
+    PlayerPanel *card = local_panel();
+    return card ? card->get_power_dock() : nullptr;
 }
 
-QQuickItem *LudoMatchController::powers_fx()
+PowersFx *LudoMatchController::powers_fx() { return _powers_fx; }
+
+void LudoMatchController::set_dice_button_tint(const QColor &c)
 {
-    return qobject_cast<PowersFx *>(UiParts::find_unique(this, QStringLiteral("PowersFx")));
+    if (_dice_button_tint == c)
+        return;
+    _dice_button_tint = c;
+    emit dice_button_tint_changed();
 }
+
+LudoBoard *LudoMatchController::flat_board() const { return _inner ? _inner->board() : nullptr; }
 
 // --- Hooks ---
 
 void LudoMatchController::_on_match_ready()
 {
-    auto find = [this](const char *name) { return UiParts::find_item(this, QString::fromLatin1(name)); };
-    QQuickItem *tl = find("PanelTopLeft"), *tr = find("PanelTopRight"), *bl = find("PanelBottomLeft"),
-               *br = find("PanelBottomRight");
-    QQuickItem *roll = find("ButtonThrowDice");
-    QQuickItem *rethrow = find("ButtonGemRethrow");
-    _power_hint_bar = find("PowerHintBar");
-    _win_alert_bar = find("WinAlertBar");
-    if (QQuickItem *inner = find("Inner"))
-        _board = UiParts::find_path(inner, QStringLiteral("Board"));
     if (_overlays && _win_alert_bar)
-        SceneHooks::call(_overlays, "set_top_banner", {QVariant::fromValue<QQuickItem *>(_win_alert_bar)});
+        _overlays->set_top_banner(_win_alert_bar);
+    if (_powers_fx)
+        _powers_fx->set_match(this);
 
     if (service_provider)
         _service = service_provider();
     else if (GameManager *gm = GameManager::Instance())
         _service = gm->Ludo;
-    _seats = std::make_unique<LudoSeatManager>(tl, tr, bl, br);
+    _seats = std::make_unique<LudoSeatManager>(_panel_top_left, _panel_top_right, _panel_bottom_left,
+                                               _panel_bottom_right);
     _turn = std::make_unique<LudoTurnTimerBinding>(_seats.get());
-    _dice = new LudoDiceController(roll, _seats.get(), _service, rethrow, this);
+    _dice = new LudoDiceController(_throw_button, _seats.get(), _service, _gem_rethrow_button, this);
     _dice->attach();
     if (!_settled_connected) {
         _settled_connected = true;
@@ -139,16 +129,16 @@ void LudoMatchController::_send_resign()
         _service->send_resignation();
 }
 
-QQuickItem *LudoMatchController::_resolve_local_panel() { return local_panel(); }
+PlayerPanel *LudoMatchController::_resolve_local_panel() { return local_panel(); }
 
-QQuickItem *LudoMatchController::_resolve_panel_by_sender_name(const QString &name)
+PlayerPanel *LudoMatchController::_resolve_panel_by_sender_name(const QString &name)
 {
     return _seats ? _seats->get_panel_by_name(name) : nullptr;
 }
 
-QList<QQuickItem *> LudoMatchController::_emote_panels()
+QList<PlayerPanel *> LudoMatchController::_emote_panels()
 {
-    return _seats ? _seats->seat_by_color().values() : QList<QQuickItem *>();
+    return _seats ? _seats->seat_by_color().values() : QList<PlayerPanel *>();
 }
 
 QString LudoMatchController::_match_game_id() const { return _service ? _service->current_game_id : QString(); }
@@ -159,22 +149,19 @@ QVariantMap LudoMatchController::_rules_live()
 {
     if (!_has_latest_state)
         return {};
-    const QJsonValue beads = _latest_state.value(QStringLiteral("BeadsToWin"));
-    const int b = beads.isDouble() ? int(beads.toDouble()) : 0;
-    const QJsonValue entry = _latest_state.value(QStringLiteral("EntryRule"));
+    const int b = JsonRead::whole(_latest_state, QStringLiteral("BeadsToWin"));
     return {{QStringLiteral("BeadsToWin"), b > 0 ? b : 4},
-            {QStringLiteral("EntryRule"), entry.isDouble() ? int(entry.toDouble()) : 0}};
+            {QStringLiteral("EntryRule"), JsonRead::whole(_latest_state, QStringLiteral("EntryRule"))}};
 }
 
 QRectF LudoMatchController::board_top_row()
 {
-    auto *board = _board.data();
+    LudoBoard *board = flat_board();
     if (!board || board->width() <= 0 || board->height() <= 0)
         return {};
     QRectF cells;
-    if (auto *lb = qobject_cast<LudoBoard *>(board))
-        for (LudoCell *c : lb->all_cells())
-            cells = cells.united(QRectF(c->position(), c->size()));
+    for (LudoCell *c : board->all_cells())
+        cells = cells.united(QRectF(c->position(), c->size()));
     if (cells.isEmpty())
         cells = QRectF(0, 0, board->width(), board->height());
     const QRectF screen = board->mapRectToScene(cells);
@@ -183,7 +170,7 @@ QRectF LudoMatchController::board_top_row()
 
 QRectF LudoMatchController::_dice_landing_rect(const QList<int> &values)
 {
-    QQuickItem *inner = UiParts::find_item(this, QStringLiteral("Inner"));
+    QQuickItem *inner = _inner;
     if (!inner || !inner->isVisible())
         return MatchControllerBase::_dice_landing_rect(values);
     const QRectF r = inner->mapRectToScene(QRectF(0, 0, inner->width(), inner->height()));
@@ -222,8 +209,7 @@ void LudoMatchController::_update_gem_buy_from_state(const QJsonObject &state)
         const QJsonObject rec = board_state_of(state).value(QLatin1String(key)).toObject();
         const QJsonValue inv = rec.value(QStringLiteral("PowerInventory"));
         count = inv.isArray() ? int(inv.toArray().size()) : 0;
-        const QJsonValue u = rec.value(QStringLiteral("GemPowerBuysUsed"));
-        used = u.isDouble() ? int(u.toDouble()) : 0;
+        used = SeatFields::gem_power_buys_used(rec);
     }
     _update_gem_buy_button(count, used);
 }
@@ -231,19 +217,25 @@ void LudoMatchController::_update_gem_buy_from_state(const QJsonObject &state)
 void LudoMatchController::_show_wait()
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "show_wait");
+        _overlays->show_wait();
 }
 
 void LudoMatchController::_hide_wait()
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "hide_wait");
+        _overlays->hide_wait();
 }
 
 void LudoMatchController::_orient_board()
 {
-    if (_board)
-        SceneHooks::call(_board, "set_local_color", {my_color()});
+    if (LudoBoard *board = flat_board())
+        board->set_local_color(my_color());
+}
+
+void LudoMatchController::_refresh_power_pickup_icons()
+{
+    if (LudoBoard *board = flat_board())
+        board->refresh_power_pickup_icons();
 }
 
 // --- Server events ---
@@ -318,9 +310,7 @@ void LudoMatchController::_on_game_concluded(const QJsonObject &msg)
 bool LudoMatchController::_player_has_shield(const QJsonObject &bs, int color) const
 {
     const char *key = LudoDiceController::player_state_key(color);
-    if (!key)
-        return false;
-    return bs.value(QLatin1String(key)).toObject().value(QStringLiteral("HasShield")).toBool(false);
+    return key && SeatFields::has_shield(bs.value(QLatin1String(key)).toObject());
 }
 
 void LudoMatchController::_apply_shield_rings(const QJsonObject &state)
@@ -328,15 +318,15 @@ void LudoMatchController::_apply_shield_rings(const QJsonObject &state)
     if (!_seats)
         return;
     const QJsonObject bs = board_state_of(state);
-    auto *fx = qobject_cast<PowersFx *>(powers_fx());
-    const QHash<int, QQuickItem *> seats = _seats->seat_by_color();
+    PowersFx *fx = powers_fx();
+    const QHash<int, PlayerPanel *> seats = _seats->seat_by_color();
     for (auto it = seats.begin(); it != seats.end(); ++it) {
         const bool on = _player_has_shield(bs, it.key());
         if (fx) {
-            SceneHooks::call(it.value(), "set_shield_active", {false});
+            it.value()->set_shield_active(false);
             fx->shield_set_armed(it.key(), it.value(), on);
         } else {
-            SceneHooks::call(it.value(), "set_shield_active", {on});
+            it.value()->set_shield_active(on);
         }
     }
 }
@@ -361,7 +351,7 @@ void LudoMatchController::ludo_expect_roll(int color, int count)
 {
     ludo_set_dice_count(count);
     DiceThrowBase *dice = physical_dice();
-    QQuickItem *card = panel_for(color);
+    PlayerPanel *card = panel_for(color);
     if (!dice || !card || !LudoSeatManager::is_ai_player_id(_seats->get_player_id_for(color)))
         return;
     if (dice->is_anticipating()) {
@@ -376,7 +366,7 @@ void LudoMatchController::ludo_expect_roll(int color, int count)
         return;
     }
     const int serial = _expect_serial;
-    QPointer<QQuickItem> guard(card);
+    QPointer<PlayerPanel> guard(card);
     const int n = _ludo_dice_count;
     Clock::call_later(rest, this, [this, serial, guard, n] {
         DiceThrowBase *d = physical_dice();
@@ -391,9 +381,8 @@ void LudoMatchController::_start_rattle(const QVariant &from, int count)
     MatchControllerBase::dice_begin_anticipation(from, count);
 }
 
-void LudoMatchController::ludo_land_roll(int color, const QVariant &values_v, bool local_reveal)
+void LudoMatchController::ludo_land_roll(int color, const QList<int> &values, bool local_reveal)
 {
-    const QList<int> values = ints_of(values_v);
     ++_expect_serial;
     _dice_release_pending = -1;
     Log::info(QStringLiteral("[ludo-dice] roll color=%1 values=%2").arg(color).arg(values_text(values)));
@@ -431,7 +420,7 @@ void LudoMatchController::_unspend_dice()
 
 void LudoMatchController::_throw_roll(const QueuedRoll &entry)
 {
-    _pending_anticipation.clear();
+    _pending_anticipation.reset();
     ludo_set_dice_count(int(entry.values.size()));
     DiceThrowBase *dice = physical_dice();
     if (!dice)
@@ -448,17 +437,16 @@ void LudoMatchController::dice_begin_anticipation(const QVariant &from, int coun
 {
     DiceThrowBase *dice = physical_dice();
     if (dice && dice->is_busy() && !dice->is_anticipating()) {
-        _pending_anticipation = {from, count};
+        _pending_anticipation = Anticipation{from, count};
         return;
     }
-    _pending_anticipation.clear();
+    _pending_anticipation.reset();
     _unspend_dice();
     MatchControllerBase::dice_begin_anticipation(from, count);
 }
 
-void LudoMatchController::ludo_show_roll_at_rest(const QVariant &values_v)
+void LudoMatchController::ludo_show_roll_at_rest(const QList<int> &values)
 {
-    const QList<int> values = ints_of(values_v);
     DiceThrowBase *dice = physical_dice();
     if (!dice || _match_concluded || values.isEmpty() || dice->is_busy() || !_queued_rolls.isEmpty() || dice_shown(dice))
         return;
@@ -526,18 +514,18 @@ void LudoMatchController::_on_ludo_dice_settled(const QList<int> &values)
     Log::info(QStringLiteral("[ludo-dice] settled values=%1").arg(values_text(values)));
     if (!_queued_rolls.isEmpty()) {
         _dice_release_pending = -1;
-        _pending_anticipation.clear();
+        _pending_anticipation.reset();
         const quint64 id = _queued_rolls.first().id;
         Clock::call_later(QUEUED_ROLL_HOLD_SEC, this, [this, id] { _throw_queued(id); });
         return;
     }
-    if (!_pending_anticipation.isEmpty()) {
-        const QVariantList request = _pending_anticipation;
+    if (_pending_anticipation) {
+        const Anticipation request = *_pending_anticipation;
         Clock::call_later(QUEUED_ROLL_HOLD_SEC, this, [this, request] {
             if (_pending_anticipation != request)
                 return;
-            _pending_anticipation.clear();
-            _start_rattle(request.value(0), request.value(1).toInt());
+            _pending_anticipation.reset();
+            _start_rattle(request.from, request.count);
         });
         return;
     }
@@ -560,19 +548,19 @@ void LudoMatchController::_on_auto_pilot_disabled() { _pending_action = AutoPilo
 
 void LudoMatchController::_try_auto_pilot_step()
 {
-    if (!DevFlags::debug_build() || !_auto_pilot_enabled || !_service || !_has_latest_state || !_auto_pilot_timer)
+    if (!DevFlags::debug_build() || !_auto_pilot_enabled || !_service || !_has_latest_state)
         return;
     if (_auto_pilot_timer_running())
         return;
     const int me = my_color();
     const QJsonObject bs = board_state_of(_latest_state);
-    if (me == LudoSeatManager::None || bs.value(QStringLiteral("CurrentTurnColor")).toInt(-1) != me)
+    if (me == LudoSeatManager::None || JsonRead::whole(bs, QStringLiteral("CurrentTurnColor"), -1) != me)
         return;
     double delay = 0;
-    if (bs.value(QStringLiteral("NeedsRoll")).toBool(false)) {
+    if (JsonRead::flag(bs.value(QStringLiteral("NeedsRoll")))) {
         _pending_action = AutoPilotAction::RollDice;
         delay = AUTO_ROLL_DELAY_SEC;
-    } else if (bs.value(QStringLiteral("CurrentDiceValue")).toDouble() > 0) {
+    } else if (JsonRead::whole(bs, QStringLiteral("CurrentDiceValue")) > 0) {
         _pending_action = AutoPilotAction::MakeMove;
         delay = AUTO_MOVE_DELAY_SEC;
     } else {
@@ -588,7 +576,7 @@ QJsonObject LudoMatchController::_pick_random_move()
     const QJsonObject by_token = _latest_state.value(QStringLiteral("AvailableMovesByToken")).toObject();
     for (auto it = by_token.begin(); it != by_token.end(); ++it)
         for (const QJsonValue &m : it.value().toArray())
-            if (m.isObject() && m.toObject().value(QStringLiteral("PlayerColor")).toInt(-1) == me)
+            if (m.isObject() && JsonRead::whole(m.toObject(), QStringLiteral("PlayerColor"), -1) == me)
                 moves.append(m.toObject());
     if (moves.isEmpty())
         return {};
@@ -602,7 +590,7 @@ void LudoMatchController::_on_auto_pilot_tick()
     const int me = my_color();
     if (!_auto_pilot_enabled || !_service || !_has_latest_state || me == LudoSeatManager::None)
         return;
-    if (board_state_of(_latest_state).value(QStringLiteral("CurrentTurnColor")).toInt(-1) != me)
+    if (JsonRead::whole(board_state_of(_latest_state), QStringLiteral("CurrentTurnColor"), -1) != me)
         return;
     static const char *const names[] = {"None", "Yellow", "Blue", "Red", "Green"};
     if (action == AutoPilotAction::RollDice) {
@@ -615,9 +603,9 @@ void LudoMatchController::_on_auto_pilot_tick()
             return;
         }
         Log::info(QStringLiteral("[AutoPilot] Moving token %1 from %2 to %3")
-                      .arg(move.value(QStringLiteral("TokenIndex")).toInt())
-                      .arg(move.value(QStringLiteral("FromTrackIndex")).toInt())
-                      .arg(move.value(QStringLiteral("ToTrackIndex")).toInt()));
+                      .arg(JsonRead::whole(move, QStringLiteral("TokenIndex")))
+                      .arg(JsonRead::whole(move, QStringLiteral("FromTrackIndex")))
+                      .arg(JsonRead::whole(move, QStringLiteral("ToTrackIndex"))));
         _service->send_token_move(move);
     }
 }
@@ -626,7 +614,7 @@ namespace {
 // The classic ludo match scene under its packaged path.
 void register_ludo_scenes()
 {
-    SceneRegistry::add(QStringLiteral("scenes/game/ludo/ludo_match"),
+    SceneRegistry::add(routes::LUDO_MATCH,
                        QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Ludo/LudoMatch.qml")));
 }
 } // namespace

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "game/ludo/ludo_dice_controller.h"
+#include "game/ludo/ludo_game_controller.h"
+#include "game/ludo/ludo_powers_fx.h"
 #include "game/ludo/ludo_seat_manager.h"
 #include "match/controller/match_controller_base.h"
+#include "match/overlays/ludo_power_hint_bar.h"
+#include "match/overlays/player_panel.h"
+#include "shared/ui/stylish_button.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -12,16 +17,31 @@
 
 class LudoBoard;
 class LudoGameService;
-class PowersFx;
 
 // The root of the classic ludo match: it fills the match base's hooks for ludo, seats
 // the players, runs the turn clocks, turns the board for the local colour, shows shield
 // rings, keeps the gem purchase in step and stages the thrown dice so that every seat's
-// roll is shown after the one before. The game controller (Inner) calls it by name.
+// roll is shown after the one before. The game controller (inner) calls it as its type.
+//
+// The scene hands it its parts as typed properties: the four seat cards, the roll and
+// rethrow buttons with the roll's double-dice badge, the power hint bar, the win alert,
+// the game view (inner) and the power effects.
 class LudoMatchController : public MatchControllerBase
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(PlayerPanel *panel_top_left MEMBER _panel_top_left NOTIFY ludo_parts_changed)
+    Q_PROPERTY(PlayerPanel *panel_top_right MEMBER _panel_top_right NOTIFY ludo_parts_changed)
+    Q_PROPERTY(PlayerPanel *panel_bottom_left MEMBER _panel_bottom_left NOTIFY ludo_parts_changed)
+    Q_PROPERTY(PlayerPanel *panel_bottom_right MEMBER _panel_bottom_right NOTIFY ludo_parts_changed)
+    Q_PROPERTY(StylishButton *throw_button MEMBER _throw_button NOTIFY ludo_parts_changed)
+    Q_PROPERTY(StylishButton *gem_rethrow_button MEMBER _gem_rethrow_button NOTIFY ludo_parts_changed)
+    Q_PROPERTY(LudoPowerHintBar *power_hint_bar MEMBER _power_hint_bar NOTIFY ludo_parts_changed)
+    Q_PROPERTY(QQuickItem *win_alert_bar MEMBER _win_alert_bar NOTIFY ludo_parts_changed)
+    Q_PROPERTY(LudoGameController *inner MEMBER _inner NOTIFY ludo_parts_changed)
+    Q_PROPERTY(PowersFx *powers_fx MEMBER _powers_fx NOTIFY ludo_parts_changed)
+    // The focus dim of the roll button (white: none); the scene tints the button with it.
+    Q_PROPERTY(QColor dice_button_tint READ dice_button_tint WRITE set_dice_button_tint NOTIFY dice_button_tint_changed)
 
 public:
     enum class AutoPilotAction { None, RollDice, MakeMove };
@@ -43,23 +63,25 @@ public:
     explicit LudoMatchController(QQuickItem *parent = nullptr);
     ~LudoMatchController() override;
 
-    // Called by the game controller by name.
-    Q_INVOKABLE virtual int my_color();
-    Q_INVOKABLE virtual QQuickItem *dice_button();
-    Q_INVOKABLE virtual QQuickItem *local_panel();
-    Q_INVOKABLE virtual QQuickItem *panel_for(int color);
-    Q_INVOKABLE virtual QQuickItem *power_hint_bar();
-    Q_INVOKABLE virtual QQuickItem *win_alert_bar();
-    Q_INVOKABLE virtual QQuickItem *local_power_dock();
-    Q_INVOKABLE virtual QQuickItem *powers_fx();
+    // What the game controller asks of it.
+    virtual int my_color();
+    virtual QQuickItem *dice_button();
+    virtual PlayerPanel *local_panel();
+    virtual PlayerPanel *panel_for(int color);
+    virtual LudoPowerHintBar *power_hint_bar();
+    virtual QQuickItem *win_alert_bar();
+    virtual LocalPowerDock *local_power_dock();
+    virtual PowersFx *powers_fx();
+    QColor dice_button_tint() const { return _dice_button_tint; }
+    void set_dice_button_tint(const QColor &c);
 
     // Dice staging.
-    Q_INVOKABLE virtual void ludo_set_dice_count(int count);
-    Q_INVOKABLE virtual void ludo_expect_roll(int color, int count);
-    Q_INVOKABLE virtual void ludo_land_roll(int color, const QVariant &values, bool local_reveal);
-    Q_INVOKABLE virtual void ludo_show_roll_at_rest(const QVariant &values);
-    Q_INVOKABLE virtual void ludo_release_dice();
-    Q_INVOKABLE virtual void ludo_mark_die_spent(int index);
+    virtual void ludo_set_dice_count(int count);
+    virtual void ludo_expect_roll(int color, int count);
+    virtual void ludo_land_roll(int color, const QList<int> &values, bool local_reveal);
+    virtual void ludo_show_roll_at_rest(const QList<int> &values);
+    virtual void ludo_release_dice();
+    virtual void ludo_mark_die_spent(int index);
 
     // Read by tests and the living controller.
     LudoSeatManager *seats() const { return _seats.get(); }
@@ -70,7 +92,7 @@ public:
     int ludo_dice_count() const { return _ludo_dice_count; }
     int expect_serial() const { return _expect_serial; }
     int queued_roll_count() const { return int(_queued_rolls.size()); }
-    bool has_pending_anticipation() const { return !_pending_anticipation.isEmpty(); }
+    bool has_pending_anticipation() const { return _pending_anticipation.has_value(); }
     AutoPilotAction pending_action() const { return _pending_action; }
 
     void _on_match_ready() override;
@@ -78,9 +100,9 @@ public:
     void _send_resign() override;
     QRectF board_top_row() override;
     QString _match_game_type() const override { return MATCH_GAME_TYPE_LUDO; }
-    QQuickItem *_resolve_local_panel() override;
-    QQuickItem *_resolve_panel_by_sender_name(const QString &name) override;
-    QList<QQuickItem *> _emote_panels() override;
+    PlayerPanel *_resolve_local_panel() override;
+    PlayerPanel *_resolve_panel_by_sender_name(const QString &name) override;
+    QList<PlayerPanel *> _emote_panels() override;
     QString _match_game_id() const override;
     const IPowerCatalog *_power_help_catalog() const override;
     QVariantMap _rules_live() override;
@@ -95,6 +117,11 @@ public:
     void _on_auto_pilot_enabled() override;
     void _on_auto_pilot_disabled() override;
     void _on_auto_pilot_tick() override;
+    void _refresh_power_pickup_icons() override;
+
+signals:
+    void ludo_parts_changed();
+    void dice_button_tint_changed();
 
 protected:
     struct QueuedRoll
@@ -128,13 +155,24 @@ protected:
     virtual void _on_game_concluded(const QJsonObject &msg);
     void _start_rattle(const QVariant &from, int count);
 
+    // The flat board (the game view's), or none.
+    LudoBoard *flat_board() const;
+
     QPointer<LudoGameService> _service;
     std::unique_ptr<LudoSeatManager> _seats;
     std::unique_ptr<LudoTurnTimerBinding> _turn;
     QPointer<LudoDiceController> _dice;
-    QPointer<QQuickItem> _power_hint_bar;
+    QPointer<PlayerPanel> _panel_top_left;
+    QPointer<PlayerPanel> _panel_top_right;
+    QPointer<PlayerPanel> _panel_bottom_left;
+    QPointer<PlayerPanel> _panel_bottom_right;
+    QPointer<StylishButton> _throw_button;
+    QPointer<StylishButton> _gem_rethrow_button;
+    QPointer<LudoPowerHintBar> _power_hint_bar;
     QPointer<QQuickItem> _win_alert_bar;
-    QPointer<QQuickItem> _board;
+    QPointer<LudoGameController> _inner;
+    QPointer<PowersFx> _powers_fx;
+    QColor _dice_button_tint = Qt::white;
     AutoPilotAction _pending_action = AutoPilotAction::None;
     QJsonObject _latest_state;
     bool _has_latest_state = false;
@@ -145,7 +183,14 @@ protected:
     int _expect_serial = 0;
     QList<QueuedRoll> _queued_rolls;
     bool _release_after_queue = false;
-    QVariantList _pending_anticipation;
+    // A rattle asked for while the dice were busy: its origin and dice count.
+    struct Anticipation
+    {
+        QVariant from;
+        int count = 1;
+        bool operator==(const Anticipation &o) const { return from == o.from && count == o.count; }
+    };
+    std::optional<Anticipation> _pending_anticipation;
     quint64 _next_roll_id = 1;
     QList<QMetaObject::Connection> _ludo_connections;
     bool _settled_connected = false;

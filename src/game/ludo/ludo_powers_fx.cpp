@@ -4,9 +4,10 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "core/log.h"
-#include "shared/ui/scene_hooks.h"
+#include "game/ludo/ludo_token.h"
+#include "match/controller/match_controller_base.h"
+#include "match/overlays/player_panel.h"
 #include "shared/ui/tween.h"
-#include "shared/ui/ui_parts.h"
 #include "singletons/audio/audio_manager.h"
 
 #include <QImageReader>
@@ -28,6 +29,17 @@ QColor to_color(QVector4D c)
 }
 QVector4D with_alpha(QVector4D c, double a) { return QVector4D(c.x(), c.y(), c.z(), float(a)); }
 QVector4D mix(QVector4D a, QVector4D b, double t) { return a + (b - a) * float(t); }
+
+// A pawn's frost (and crust tint); pawns of other kinds (a living board's) take none.
+void set_pawn_frost(QQuickItem *token, double amount, std::optional<QVector4D> crust = std::nullopt)
+{
+    auto *pawn = qobject_cast<LudoToken *>(token);
+    if (!pawn)
+        return;
+    pawn->set_frost(amount);
+    if (crust)
+        pawn->set_crust_tint(*crust);
+}
 
 // A tint tween: the three colour channels and the opacity.
 Tween *tint_to(Tween *t, QObject *s, QVector4D c, double d, QEasingCurve::Type e = QEasingCurve::Linear)
@@ -68,12 +80,23 @@ void PowersFx::componentComplete()
     ensure_layers();
 }
 
+void PowersFx::set_match(MatchControllerBase *match)
+{
+    _match = match;
+}
+
+void PowersFx::set_under_host(QQuickItem *host)
+{
+    if (_under_host == host)
+        return;
+    _under_host = host;
+    emit under_changed();
+}
+
 void PowersFx::ensure_layers()
 {
     if (!_under) {
-        QQuickItem *host = nullptr;
-        if (!_under_path.isEmpty() && parentItem())
-            host = UiParts::find_path(parentItem(), _under_path);
+        QQuickItem *host = _under_host;
         _under = new QQuickItem(host ? host : this);
         _under->setObjectName(QStringLiteral("PowersUnderFx"));
         if (!host)
@@ -180,10 +203,9 @@ void PowersFx::burst(QPointF pos, const QString &texture, QVector4D colour, int 
                                {QStringLiteral("speed_max"), speed.y()}, {QStringLiteral("size_min"), size.x() * w},
                                {QStringLiteral("size_max"), size.y() * w}, {QStringLiteral("life"), life},
                                {QStringLiteral("gravity"), gravity}, {QStringLiteral("direction"), direction},
-                               {QStringLiteral("spread"), spread}});
+                               {QStringLiteral("spread"), spread}, {QStringLiteral("burst_at_start"), true}});
     if (!p)
         return;
-    QMetaObject::invokeMethod(p, "burst_now", Qt::QueuedConnection);
     free_later(p, life + 0.4);
 }
 
@@ -230,21 +252,8 @@ void PowersFx::sound(const QString &event)
 
 void PowersFx::flare_arena()
 {
-    QQuickItem *parent = parentItem();
-    if (!parent)
-        return;
-    if (SceneHooks::has(parent, "_flare_arena")) {
-        SceneHooks::call(parent, "_flare_arena", {true});
-        return;
-    }
-    for (const char *name : {"MatchBackground", "Background"}) {
-        if (QQuickItem *bg = UiParts::find_item(parent, QString::fromLatin1(name))) {
-            if (SceneHooks::has(bg, "roll")) {
-                SceneHooks::call(bg, "roll", {true});
-                return;
-            }
-        }
-    }
+    if (_match)
+        _match->_flare_arena(true);
 }
 
 QRectF PowersFx::card_rect(QQuickItem *card) const
@@ -273,8 +282,8 @@ QPointF PowersFx::launch_point(QQuickItem *card, QPointF toward) const
 QPointF PowersFx::pawn_point(QQuickItem *token, QPointF fraction) const
 {
     QRectF r;
-    if (token && SceneHooks::has(token, "pawn_global_rect"))
-        r = SceneHooks::call(token, "pawn_global_rect").value_or(QVariant()).toRectF();
+    if (auto *pawn = qobject_cast<LudoToken *>(token))
+        r = pawn->pawn_global_rect();
     if (r.isEmpty())
         return QPointF(width() / 2, height() / 2);
     return mapFromScene(QPointF(r.x() + fraction.x() * r.width(), r.y() + fraction.y() * r.height()));
@@ -282,10 +291,8 @@ QPointF PowersFx::pawn_point(QQuickItem *token, QPointF fraction) const
 
 QPointF PowersFx::emblem_position(QQuickItem *card) const
 {
-    if (card && SceneHooks::has(card, "shield_point")) {
-        const QPointF global = SceneHooks::call(card, "shield_point").value_or(QVariant()).toPointF();
-        return mapFromScene(global);
-    }
+    if (auto *panel = qobject_cast<PlayerPanel *>(card); panel && panel->shield_point())
+        return mapFromScene(*panel->shield_point());
     const QRectF r = card_rect(card);
     const double k = k_of(r);
     return QPointF(r.right() - 20 * k, r.top() + 16 * k);
@@ -489,7 +496,7 @@ void PowersFx::clear_frost(int key)
         }
     for (const auto &t : f->tokens)
         if (t)
-            SceneHooks::call(t, "set_frost", {0.0});
+            set_pawn_frost(t, 0.0);
     update_frame_hook();
 }
 
@@ -510,7 +517,7 @@ void PowersFx::freeze_set_held(int key, QQuickItem *card, const QList<QQuickItem
         make_frost(key, card, tokens, true);
         for (QQuickItem *t : tokens)
             if (t)
-                SceneHooks::call(t, "set_frost", {1.0});
+                set_pawn_frost(t, 1.0);
     } else if (on && f) {
         f->card = card;
     } else if (!on && f && !f->consuming) {
@@ -545,7 +552,7 @@ QCoro::Task<> PowersFx::run_freeze(int key, Frost f, QPointer<QQuickItem> from_c
             p->setProperty("emitting", true);
     for (int i = 0; i < f->tokens.size(); ++i) {
         if (f->tokens[i])
-            SceneHooks::call(f->tokens[i], "set_frost", {0.0});
+            set_pawn_frost(f->tokens[i], 0.0);
         crust_token(f, f->tokens[i], 0.3 + 0.14 * i);
     }
 }
@@ -565,16 +572,15 @@ QCoro::Task<> PowersFx::crust_token(Frost f, QPointer<QQuickItem> token, double 
         if (!self || !token || !_frost.values().contains(f) || f->consuming)
             co_return;
         const double a = double(s) / steps;
-        SceneHooks::call(token, "set_frost", {a});
-        // A pawn handed in by the board (any pawn item): its crust is tinted by its property.
-        token->setProperty("crust_tint", QVariant::fromValue(rgba(1.8, 1.9, 2.0, 1)));
+        set_pawn_frost(token, a, rgba(1.8, 1.9, 2.0, 1));
     }
     for (int s = 1; s <= 6; ++s) {
         co_await Clock::sleep(0.3 / 6);
         if (!self || !token || !_frost.values().contains(f) || f->consuming)
             co_return;
         // As above: the handed-in pawn's crust settles back to white.
-        token->setProperty("crust_tint", QVariant::fromValue(mix(rgba(1.8, 1.9, 2.0), rgba(1, 1, 1), s / 6.0)));
+        if (auto *pawn = qobject_cast<LudoToken *>(token.data()))
+            pawn->set_crust_tint(mix(rgba(1.8, 1.9, 2.0), rgba(1, 1, 1), s / 6.0));
     }
 }
 
@@ -1022,13 +1028,12 @@ QCoro::Task<> PowersFx::run_double_dice(QPointer<QQuickItem> card, QPointF land)
 {
     QPointer<PowersFx> self(this);
     ensure_layers();
-    QQuickItem *top = UiParts::find_path(this, QStringLiteral("TopLayer/TopFx"));
-    QQuickItem *layer = top ? top : _fx.data();
+    QQuickItem *layer = _fx.data();
     const QRectF r = card_rect(card);
     const double k = r.width() / CARD.width();
-    // In the top layer positions are global; in the Fx layer they are this node's.
-    const QPointF start = top ? mapToScene(r.center()) : r.center();
-    const QPointF end = top ? land : mapFromScene(land);
+    // Positions in this node's coordinates; the landing comes global.
+    const QPointF start = r.center();
+    const QPointF end = mapFromScene(land);
     flash(start, with_alpha(GOLD, 0.9), 7 * k, 0.5, layer);
     burst(start, QStringLiteral("gold_glint_3"), GOLD, 10, {80, 220}, {0.18, 0.36}, 0.6, {}, -90, 180, layer);
     if (QQuickItem *ring = sprite(layer, QStringLiteral("soft_ring"), start, 0.2 * k, rgba(1.0, 0.86, 0.5, 0.95), true)) {

@@ -12,6 +12,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+class MatchControllerBase;
+
 // The effects layer of the ludo powers, laid over the match: the sustained frost and
 // shield states of each seat and the one-off sequences of the power events (attack bolt,
 // ice creep and shatter, shield dome, the flying double-dice icon). It decides nothing:
@@ -20,7 +22,9 @@ class PowersFx : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString under_path MEMBER _under_path)
+    // The item under which the effects that lie below the board draw (the scene's game
+    // container); unset, a layer of its own behind the rest.
+    Q_PROPERTY(QQuickItem *under READ under_host WRITE set_under_host NOTIFY under_changed)
 
 public:
     static inline const QVector4D ICE{0.7f, 0.9f, 1.0f, 1};
@@ -39,6 +43,11 @@ public:
     ~PowersFx() override;
 
     static QVector4D attack_color(const QString &kind);
+
+    QQuickItem *under_host() const { return _under_host; }
+    void set_under_host(QQuickItem *host);
+    // The match whose arena the effects flare (its _flare_arena hook).
+    void set_match(MatchControllerBase *match);
 
     Q_INVOKABLE void freeze_apply(int key, QQuickItem *card, const QList<QQuickItem *> &tokens, QQuickItem *from_card = nullptr);
     Q_INVOKABLE void freeze_set_held(int key, QQuickItem *card, const QList<QQuickItem *> &tokens, bool on);
@@ -65,6 +74,9 @@ public:
     static double k_of(const QRectF &card) { return std::max(card.width() / CARD.width(), 0.1); }
     QPointF launch_point(QQuickItem *card, QPointF toward) const;
     QPointF emblem_position(QQuickItem *card) const;
+
+signals:
+    void under_changed();
 
 protected:
     void componentComplete() override;
@@ -135,7 +147,8 @@ private:
     void update_frame_hook();
     void frame(double dt);
 
-    QString _under_path;
+    QPointer<QQuickItem> _under_host;
+    QPointer<MatchControllerBase> _match;
     QPointer<QQuickItem> _under;
     QPointer<QQuickItem> _fx;
     QHash<QString, QUrl> _textures;

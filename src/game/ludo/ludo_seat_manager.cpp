@@ -2,33 +2,32 @@
 
 #include "core/json_read.h"
 #include "core/clock.h"
-#include "shared/ui/scene_hooks.h"
 #include "core/services/game_context.h"
 
 #include <QJsonValue>
 
 namespace {
-QString text_of(const QJsonValue &v) { return v.isString() ? v.toString() : QString(); }
-int int_of(const QJsonValue &v) { return JsonRead::whole(v); }
+using JsonRead::text;
+using JsonRead::whole;
 QJsonObject object_of(const QJsonValue &v) { return v.isObject() ? v.toObject() : QJsonObject(); }
 const char *const STATE_KEYS[] = {"YellowPlayer", "BluePlayer", "RedPlayer", "GreenPlayer"};
 } // namespace
 
-LudoSeatManager::LudoSeatManager(QQuickItem *tl, QQuickItem *tr, QQuickItem *bl, QQuickItem *br)
+LudoSeatManager::LudoSeatManager(PlayerPanel *tl, PlayerPanel *tr, PlayerPanel *bl, PlayerPanel *br)
     : _tl(tl), _tr(tr), _bl(bl), _br(br)
 {
 }
 
-QHash<int, QQuickItem *> LudoSeatManager::seat_by_color() const
+QHash<int, PlayerPanel *> LudoSeatManager::seat_by_color() const
 {
-    QHash<int, QQuickItem *> out;
+    QHash<int, PlayerPanel *> out;
     for (auto it = _seat_by_color.begin(); it != _seat_by_color.end(); ++it)
         if (it.value())
             out.insert(it.key(), it.value());
     return out;
 }
 
-QQuickItem *LudoSeatManager::get_panel_by_name(const QString &display_name) const
+PlayerPanel *LudoSeatManager::get_panel_by_name(const QString &display_name) const
 {
     if (display_name.isEmpty() || !_name_to_color.contains(display_name))
         return nullptr;
@@ -77,8 +76,8 @@ void LudoSeatManager::seed_from_session(const QJsonObject &msg)
 {
     QList<QPair<QString, QString>> players;
     for (int n = 1; n <= 4; ++n)
-        players.append({text_of(msg.value(QStringLiteral("Player%1Id").arg(n))),
-                        text_of(msg.value(QStringLiteral("Player%1Name").arg(n)))});
+        players.append({text(msg.value(QStringLiteral("Player%1Id").arg(n))),
+                        text(msg.value(QStringLiteral("Player%1Name").arg(n)))});
     _seed_color_maps(players);
     _resolve_my_color();
     const QJsonObject initial = object_of(msg.value(QStringLiteral("InitialGameState")));
@@ -88,10 +87,10 @@ void LudoSeatManager::seed_from_session(const QJsonObject &msg)
         r.PlayerId = players[n - 1].first;
         r.DisplayName = players[n - 1].second;
         if (n <= 2) {
-            r.AvatarConfig = text_of(msg.value(QStringLiteral("Player%1AvatarConfig").arg(n)));
-            r.Level = int_of(msg.value(QStringLiteral("Player%1Level").arg(n)));
+            r.AvatarConfig = text(msg.value(QStringLiteral("Player%1AvatarConfig").arg(n)));
+            r.Level = whole(msg.value(QStringLiteral("Player%1Level").arg(n)));
         } else {
-            r.AvatarConfig = text_of(object_of(initial.value(QStringLiteral("Player%1").arg(n))).value(QStringLiteral("AvatarUrl")));
+            r.AvatarConfig = text(object_of(initial.value(QStringLiteral("Player%1").arg(n))).value(QStringLiteral("AvatarUrl")));
         }
         records.insert(COLOR_RING[n - 1], r);
     }
@@ -114,10 +113,10 @@ void LudoSeatManager::seed_from_state(const QJsonObject &state)
                 data = QJsonObject();
         }
         SeatRecord r;
-        r.PlayerId = text_of(data.value(QStringLiteral("PlayerId")));
-        r.DisplayName = text_of(data.value(QStringLiteral("DisplayName")));
-        r.AvatarConfig = text_of(data.value(QStringLiteral("AvatarUrl")));
-        r.Level = int_of(data.value(QStringLiteral("Level")));
+        r.PlayerId = text(data.value(QStringLiteral("PlayerId")));
+        r.DisplayName = text(data.value(QStringLiteral("DisplayName")));
+        r.AvatarConfig = text(data.value(QStringLiteral("AvatarUrl")));
+        r.Level = whole(data.value(QStringLiteral("Level")));
         players.append({r.PlayerId, r.DisplayName});
         records.insert(COLOR_RING[n - 1], r);
     }
@@ -131,26 +130,26 @@ void LudoSeatManager::_assign_seats(const QHash<int, SeatRecord> &records)
     _seat_by_color.clear();
     avatars.clear();
     const int start = std::max(0, int(SEAT_CORNER_RING.indexOf(MyColor)));
-    const QList<QQuickItem *> order = cards();
+    const QList<PlayerPanel *> order = cards();
     for (int i = 0; i < 4; ++i) {
         const int color = SEAT_CORNER_RING[(start + i) % 4];
-        QQuickItem *card = order[i];
+        PlayerPanel *card = order[i];
         if (!card)
             continue;
         const SeatRecord r = records.value(color);
-        SceneHooks::call(card, "set_color", {card_color_of(color)});
-        SceneHooks::call(card, "set_active", {false});
+        card->set_color(card_color_of(color));
+        card->set_active(false);
         if (!r.PlayerId.isEmpty()) {
-            SceneHooks::call(card, "set_player", {r.PlayerId, r.DisplayName, r.AvatarConfig, r.Level});
-            SceneHooks::call(card, "set_empty_seat", {false});
-            SceneHooks::call(card, "set_dimmed", {false});
+            card->set_player(r.PlayerId, r.DisplayName, r.AvatarConfig, r.Level);
+            card->set_empty_seat(false);
+            card->set_dimmed(false);
             card->setVisible(true);
             _seat_by_color.insert(color, card);
             avatars.insert(color, r.AvatarConfig);
         } else {
-            SceneHooks::call(card, "set_player", {QString(), EMPTY_SEAT_NAME, QString(), 0});
-            SceneHooks::call(card, "set_empty_seat", {true});
-            card->setVisible(SceneHooks::call(card, "shows_empty_seat").value_or(QVariant()).toBool());
+            card->set_player(QString(), EMPTY_SEAT_NAME, QString(), 0);
+            card->set_empty_seat(true);
+            card->setVisible(card->shows_empty_seat());
         }
     }
 }
@@ -160,20 +159,18 @@ void LudoTurnTimerBinding::apply_from_state(const QJsonObject &state)
     if (!_seats)
         return;
     const QJsonObject bs = object_of(state.value(QStringLiteral("BoardState")));
-    const QJsonValue tc = bs.value(QStringLiteral("CurrentTurnColor"));
-    const int turn = tc.isDouble() ? int(tc.toDouble()) : LudoSeatManager::None;
-    const QHash<int, QQuickItem *> seats = _seats->seat_by_color();
+    const int turn = whole(bs.value(QStringLiteral("CurrentTurnColor")), LudoSeatManager::None);
+    const QHash<int, PlayerPanel *> seats = _seats->seat_by_color();
     for (auto it = seats.begin(); it != seats.end(); ++it)
-        SceneHooks::call(it.value(), "set_active", {it.key() == turn});
+        it.value()->set_active(it.key() == turn);
     if (turn == _last_turn_color)
         return;
     _last_turn_color = turn;
     const QJsonObject timing = object_of(state.value(QStringLiteral("Timing")));
-    const QJsonValue dur = timing.value(QStringLiteral("TurnDurationMs"));
-    const double total = dur.isDouble() && dur.toDouble() > 0 ? dur.toDouble() / 1000.0 : TURN_SECONDS;
+    const double duration_ms = JsonRead::real(timing.value(QStringLiteral("TurnDurationMs")));
+    const double total = duration_ms > 0 ? duration_ms / 1000.0 : TURN_SECONDS;
     double remaining = total;
-    const QJsonValue start_v = timing.value(QStringLiteral("TurnStartTime"));
-    const double start = start_v.isDouble() ? start_v.toDouble() : 0;
+    const double start = JsonRead::real(timing.value(QStringLiteral("TurnStartTime")));
     if (start > 0) {
         const double elapsed = double(Clock::now_ms()) - start;
         remaining = elapsed < 0 ? total : std::max(0.0, total - elapsed / 1000.0);
@@ -182,16 +179,14 @@ void LudoTurnTimerBinding::apply_from_state(const QJsonObject &state)
     const QJsonValue reserves = timing.value(QStringLiteral("ReserveTimeRemaining"));
     const QString id = _seats->get_player_id_for(turn);
     if (reserves.isObject() && !id.isEmpty()) {
-        const QJsonValue r = reserves.toObject().value(id);
-        if (r.isDouble())
-            reserve = std::max(0.0, r.toDouble());
+        reserve = std::max(0.0, JsonRead::real(reserves.toObject().value(id)));
     }
     for (auto it = seats.begin(); it != seats.end(); ++it) {
         if (it.key() == turn) {
-            SceneHooks::call(it.value(), "set_time_bank", {remaining, total});
-            SceneHooks::call(it.value(), "start_turn", {remaining, reserve});
+            it.value()->set_time_bank(remaining, total);
+            it.value()->start_turn(remaining, reserve);
         } else {
-            SceneHooks::call(it.value(), "stop_turn");
+            it.value()->stop_turn();
         }
     }
 }

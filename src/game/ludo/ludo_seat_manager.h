@@ -1,10 +1,11 @@
 #pragma once
 
+#include "match/overlays/player_panel.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
-#include <QQuickItem>
 #include <QString>
 
 // Which player sits on which of the four seat cards, the local colour, and lookups by
@@ -21,7 +22,7 @@ public:
     // The seat card's own colour numbers.
     enum CardColor { CardBlue = 0, CardGreen = 1, CardRed = 2, CardYellow = 3 };
 
-    LudoSeatManager(QQuickItem *tl, QQuickItem *tr, QQuickItem *bl, QQuickItem *br);
+    LudoSeatManager(PlayerPanel *tl, PlayerPanel *tr, PlayerPanel *bl, PlayerPanel *br);
 
     int MyColor = None;
     // Colour -> avatar look, seated colours only.
@@ -29,13 +30,13 @@ public:
 
     void seed_from_session(const QJsonObject &msg);
     void seed_from_state(const QJsonObject &state);
-    QQuickItem *local_panel() const { return _bl; }
-    QHash<int, QQuickItem *> seat_by_color() const;
-    QQuickItem *panel_for(int color) const { return _seat_by_color.value(color); }
-    QQuickItem *get_panel_by_name(const QString &display_name) const;
+    PlayerPanel *local_panel() const { return _bl; }
+    QHash<int, PlayerPanel *> seat_by_color() const;
+    PlayerPanel *panel_for(int color) const { return _seat_by_color.value(color); }
+    PlayerPanel *get_panel_by_name(const QString &display_name) const;
     QString get_player_id_for(int color) const;
     // The cards in the order bottom left, top left, top right, bottom right.
-    QList<QQuickItem *> cards() const { return {_bl, _tl, _tr, _br}; }
+    QList<PlayerPanel *> cards() const { return {_bl, _tl, _tr, _br}; }
     static int card_color_of(int color);
     static bool is_ai_player_id(const QString &id) { return id.startsWith(QLatin1String("AI_")); }
 
@@ -52,8 +53,8 @@ private:
     void _resolve_my_color();
     void _assign_seats(const QHash<int, SeatRecord> &records);
 
-    QPointer<QQuickItem> _tl, _tr, _bl, _br;
-    QHash<int, QPointer<QQuickItem>> _seat_by_color;
+    QPointer<PlayerPanel> _tl, _tr, _bl, _br;
+    QHash<int, QPointer<PlayerPanel>> _seat_by_color;
     QHash<QString, int> _player_id_to_color;
     QHash<QString, int> _name_to_color;
 };

@@ -12,7 +12,7 @@ SnlGameControllerBase {
         id: layers
         objectName: "BoardLayers"
         // The focus tints the board as one; a grey tint is a black veil of 1 - grey.
-        property color modulate: "white"
+        readonly property color modulate: root.focus_tint
         z: -2.5
         anchors.fill: parent
         Item { objectName: "Pieces"; anchors.fill: parent }

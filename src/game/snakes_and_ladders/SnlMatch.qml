@@ -15,11 +15,22 @@ SnlMatchControllerBase {
     objectName: "SnlMatch"
     width: 720
     height: 1280
+    overlays: overlays
+    dice: physical_dice
+    game_container: game_container
+    background: background
+    panel_top_left: panel_top_left
+    panel_top_right: panel_top_right
+    panel_bottom_left: panel_bottom_left
+    panel_bottom_right: panel_bottom_right
+    game: game
+    power_hint_bar: hint_bar
 
     // The arena; a ladder shot flares it.
-    MatchBackground { objectName: "Background"; arenaGame: "snakeLadder" }
+    MatchBackground { id: background; objectName: "Background"; arenaGame: "snakeLadder" }
 
     Item {
+        id: game_container
         objectName: "GameContainer"
         anchors.fill: parent
     }
@@ -27,7 +38,7 @@ SnlMatchControllerBase {
     // The board's frame, dimmed with the board by the focus.
     Rectangle {
         objectName: "BoardChrome"
-        property color modulate: "white"
+        readonly property color modulate: game.focus_tint
         anchors.centerIn: game
         width: game.width + 16
         height: game.height + 16
@@ -40,7 +51,10 @@ SnlMatchControllerBase {
     SnlGameController {
         id: game
         objectName: "Game"
-        owner_node: root
+        match: root
+        flat_die: flat_die
+        dice_spots: dice_spots
+        background: background
         width: Math.min(parent.width - 24, parent.height * 0.6)
         height: width
         anchors.centerIn: parent
@@ -66,9 +80,10 @@ SnlMatchControllerBase {
         showInventory: true
         leagueGame: "snakeLadder"
     }
-    Seat { objectName: "PanelTopLeft"; x: 10; y: 10; chatSide: 1 }
-    Seat { objectName: "PanelTopRight"; x: parent.width - 150; y: 10; chatSide: 1 }
+    Seat { id: panel_top_left; objectName: "PanelTopLeft"; x: 10; y: 10; chatSide: 1 }
+    Seat { id: panel_top_right; objectName: "PanelTopRight"; x: parent.width - 150; y: 10; chatSide: 1 }
     Seat {
+        id: panel_bottom_left
         objectName: "PanelBottomLeft"
         x: 10; y: parent.height - 262
         chatSide: 0
@@ -77,11 +92,12 @@ SnlMatchControllerBase {
             anchors { left: parent.right; leftMargin: 20; bottom: parent.bottom }
         }
     }
-    Seat { objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 262; chatSide: 0 }
+    Seat { id: panel_bottom_right; objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 262; chatSide: 0 }
 
     // Where the flat die stands for each card: beside the top cards, above the bottom
     // ones (above the dock when the local dock shows).
     Item {
+        id: dice_spots
         objectName: "DiceSpots"
         anchors.fill: parent
         Item { objectName: "TL"; x: 164; y: 150; width: 96; height: 96 }
@@ -92,27 +108,24 @@ SnlMatchControllerBase {
     }
 
     SnlDice {
+        id: flat_die
         objectName: "DiceVisual"
         visible: false
     }
 
     // Between the top cards and above the board's top row, so every bead stays a target.
     LudoPowerHintBar {
+        id: hint_bar
         objectName: "PowerHintBar"
         anchors { bottom: game.top; bottomMargin: 10; horizontalCenter: parent.horizontalCenter }
         width: parent.width - 320
     }
 
     DiceThrow {
+        id: physical_dice
         objectName: "PhysicalDice"
         anchors.fill: parent
     }
 
-    Timer {
-        objectName: "AutoPilotTimer"
-        repeat: false
-        interval: 1000
-    }
-
-    MatchOverlays {}
+    MatchOverlays { id: overlays }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Torva.Game.Snakes
 import Torva.Ui
@@ -29,12 +31,13 @@ SnlPowerDraftBase {
         spacing: 24
 
         Repeater {
-            model: 3
+            model: root.card_slots
             delegate: Item {
                 id: card
                 required property int index
-                objectName: "Card" + index
-                signal clicked()
+                readonly property var entry: card.index < root.cards.length ? root.cards[card.index] : null
+                objectName: "Card" + card.index
+                visible: entry !== null
                 width: 200; height: 430
                 Rectangle {
                     anchors.fill: parent
@@ -52,12 +55,14 @@ SnlPowerDraftBase {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 110; height: 110
                         fillMode: Image.PreserveAspectFit
+                        source: card.entry ? card.entry.icon : ""
                     }
                     UiLabel {
                         objectName: "Name"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         textFormat: Text.PlainText
+                        text: card.entry ? card.entry.name : ""
                         font.pixelSize: 28
                         color: "#FFFFFF"
                     }
@@ -67,13 +72,14 @@ SnlPowerDraftBase {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         textFormat: Text.PlainText
+                        text: card.entry ? card.entry.description : ""
                         maximumLineCount: 6
                         elide: Text.ElideRight
                         font.pixelSize: 15
                         color: "#C9CCE0"
                     }
                 }
-                TapHandler { onTapped: card.clicked() }
+                TapHandler { onTapped: root.press_card(card.index) }
             }
         }
     }

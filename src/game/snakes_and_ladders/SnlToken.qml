@@ -61,8 +61,7 @@ SnlTokenBase {
         smooth: true
         mipmap: true
     }
-    // A colour the controller tints the bead with for a moment (the shield's flash).
-    property color modulate: "white"
+    // root.modulate: the colour the controller tints the bead with for a moment (the shield's flash).
     Rectangle {
         objectName: "Flash"
         x: root.width * 0.08

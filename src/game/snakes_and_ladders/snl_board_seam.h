@@ -3,7 +3,6 @@
 #include "match/piece_base.h"
 
 #include <QMap>
-#include <QMetaMethod>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -14,11 +13,12 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class PlayerPanel;
+
 // Where the game controller meets the board's pieces (cells, chips, snakes, ladders,
-// tokens, the flat die, the seat panels). The controller calls them by their operation
-// names and skips a call that a piece does not offer; the few things a name call cannot
-// carry (the seat lookup, the awaitable token moves, the piece types) come through here
-// and are filled by the board's own classes.
+// tokens, the flat die, the seat panels). It calls them as their types; what comes
+// through here is the seat lookup (the seat manager answers it), the awaitable token
+// moves (the token installs them) and the scenes the pieces are made from.
 
 // What the controller and the focus read of the seats; the seat manager answers it.
 class SnlSeatLookup
@@ -28,10 +28,10 @@ public:
     // -1 when the local player has no colour.
     virtual int my_color_index() const = 0;
     // The seated panel of a colour, or null.
-    virtual QQuickItem *panel_for(int color_index) const = 0;
+    virtual PlayerPanel *panel_for(int color_index) const = 0;
     virtual std::optional<int> try_get_color_for_player_id(const QString &player_id) const = 0;
     // Colour index to panel of each seated player.
-    virtual QMap<int, QQuickItem *> seat_by_color() const = 0;
+    virtual QMap<int, PlayerPanel *> seat_by_color() const = 0;
 };
 
 // The token's awaitable moves; the board's token installs them. Unset, a move places
@@ -62,22 +62,15 @@ struct SnlPieceTypes
     static inline QString trail_fx = QStringLiteral("TrailFx");
 };
 
-namespace SnlCall {
-
-// The scene hooks' name calls, with a null object allowed: whether `o` has the method,
-// and a call by name (false when `o` is null, has no such method or the call fails).
-bool has(const QObject *o, const char *name);
-bool call(QObject *o, const char *name, const QVariantList &args = {}, QVariant *result = nullptr);
-QVariant get(const QObject *o, const char *property);
-bool set(QObject *o, const char *property, const QVariant &value);
-
-// Connects a signal found by name to fn for as long as ctx lives; the signal's first
-// argument (when it has one) is passed on as a QVariant. Returns the connection.
-QMetaObject::Connection connect(QObject *sender, const char *signal_name, QObject *ctx,
-                                std::function<void(const QVariant &)> fn);
+namespace SnlPieces {
 
 // A piece made from a QML type, parented to `parent`; null (with a warning once per
-// type) when the engine or the type is missing.
-QQuickItem *make(QQuickItem *parent, const QString &module, const QString &type);
+// type) when the engine or the type is missing, or the type is not a T.
+QQuickItem *make_item(QQuickItem *parent, const QString &module, const QString &type, const QMetaObject &as);
 
-} // namespace SnlCall
+template <typename T> T *make(QQuickItem *parent, const QString &module, const QString &type)
+{
+    return static_cast<T *>(make_item(parent, module, type, T::staticMetaObject));
+}
+
+} // namespace SnlPieces

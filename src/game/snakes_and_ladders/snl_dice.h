@@ -37,7 +37,7 @@ public:
     explicit SnlDice(QQuickItem *parent = nullptr);
     ~SnlDice() override;
 
-    Q_INVOKABLE void set_clickable(bool clickable, const QVariant &accent = QVariant());
+    Q_INVOKABLE virtual void set_clickable(bool clickable, const QVariant &accent = QVariant());
     Q_INVOKABLE void show_face(int face, bool suppress_fx = false);
     Q_INVOKABLE void show_idle();
     Q_INVOKABLE void set_frame_color(const QVariant &color);

@@ -1,6 +1,5 @@
 #include "game/snakes_and_ladders/snl_game_controller.h"
 
-#include <QQmlProperty>
 
 #include "core/clock.h"
 #include "core/log.h"
@@ -12,6 +11,7 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/persian_digits.h"
+#include "shared/ui/ui_tree.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
 
@@ -114,42 +114,51 @@ SnlGameController::~SnlGameController()
     delete _focus;
 }
 
-QQuickItem *SnlGameController::owner_node() const
+MatchControllerBase *SnlGameController::match() const
 {
-    if (_owner)
-        return _owner;
-    return _found_owner;
+    return _match_given ? _match_given.data() : _found_match.data();
 }
 
-void SnlGameController::set_owner_node(QQuickItem *owner)
+void SnlGameController::set_match(MatchControllerBase *match)
 {
-    if (_owner == owner)
+    if (_match_given == match)
         return;
-    _owner = owner;
-    emit owner_node_changed();
+    _match_given = match;
+    emit parts_changed();
+}
+
+void SnlGameController::set_flat_die(SnlDice *die)
+{
+    if (_flat_die == die)
+        return;
+    _flat_die = die;
+    emit parts_changed();
+}
+
+void SnlGameController::set_focus_tint(const QColor &c)
+{
+    if (_focus_tint == c)
+        return;
+    _focus_tint = c;
+    emit focus_tint_changed();
 }
 
 void SnlGameController::_ready()
 {
     _board_layers = part_item(QStringLiteral("BoardLayers"));
-    _cells = part_item(QStringLiteral("Cells"));
+    _cells = qobject_cast<SnlCellLayer *>(part(QStringLiteral("Cells")));
     _pieces = part_item(QStringLiteral("Pieces"));
-    _numbers = part_item(QStringLiteral("Numbers"));
+    _numbers = qobject_cast<SnlNumberChips *>(part(QStringLiteral("Numbers")));
     _tokens = required_item(QStringLiteral("Tokens"));
-    if (!_owner) {
-        // The match scene that holds this controller: the nearest match controller,
-        // else the nearest enclosing scene root.
-        for (QQuickItem *p = parentItem(); p && !_found_owner; p = p->parentItem())
-            if (qobject_cast<MatchControllerBase *>(p))
-                _found_owner = p;
-        for (QQuickItem *p = parentItem(); p && !_found_owner; p = p->parentItem())
-            if (UiParts::is_scene_root(p))
-                _found_owner = p;
+    if (!_match_given) {
+        // The match scene that holds this controller: the nearest match controller.
+        for (QQuickItem *p = parentItem(); p && !_found_match; p = p->parentItem())
+            _found_match = qobject_cast<MatchControllerBase *>(p);
     }
-    if (QQuickItem *die = _owner_part(QStringLiteral("DiceVisual")))
-        _die_conn = SnlCall::connect(die, "clicked", this, [this](const QVariant &) { _on_flat_die_clicked(); });
-    if (QObject *dice = _physical_dice())
-        _dice_conn = SnlCall::connect(dice, "settled", this, [this](const QVariant &v) { _on_dice_rested(v.toList()); });
+    if (_flat_die)
+        _die_conn = connect(_flat_die, &SnlDice::clicked, this, &SnlGameController::_on_flat_die_clicked);
+    if (DiceThrowBase *dice = _physical_dice())
+        _dice_conn = connect(dice, &DiceThrowBase::settled, this, &SnlGameController::_on_dice_rested);
     auto *catcher = new CommitCatcher(this, [this] {
         if (_commit_token)
             _send_commit();
@@ -182,22 +191,21 @@ bool SnlGameController::_in_tree() const
 
 // ---- bindings
 
-void SnlGameController::bind_local_panel(QQuickItem *panel)
+void SnlGameController::bind_local_panel(PlayerPanel *panel)
 {
     disconnect(_local_panel_conn);
     _local_panel = panel;
     if (panel)
-        _local_panel_conn = SnlCall::connect(panel, "power_slot_clicked", this,
-                                             [this](const QVariant &v) { _on_local_slot_clicked(v.toInt()); });
+        _local_panel_conn = connect(panel, &PlayerPanel::power_slot_clicked, this,
+                                    &SnlGameController::_on_local_slot_clicked);
 }
 
-void SnlGameController::bind_local_power_dock(QQuickItem *dock)
+void SnlGameController::bind_local_power_dock(LocalPowerDock *dock)
 {
     disconnect(_dock_conn);
     _local_power_dock = dock;
     if (dock)
-        _dock_conn = SnlCall::connect(dock, "slot_clicked", this,
-                                      [this](const QVariant &v) { _on_local_slot_clicked(v.toInt()); });
+        _dock_conn = connect(dock, &PowerSlotRow::slot_clicked, this, &SnlGameController::_on_local_slot_clicked);
 }
 
 void SnlGameController::bind_seat_manager(SnlSeatLookup *seats)
@@ -205,18 +213,17 @@ void SnlGameController::bind_seat_manager(SnlSeatLookup *seats)
     _seats = seats;
 }
 
-void SnlGameController::bind_hint_bar(QQuickItem *bar)
+void SnlGameController::bind_hint_bar(LudoPowerHintBar *bar)
 {
     disconnect(_hint_conn);
     _hint_bar = bar;
     if (bar)
-        _hint_conn = SnlCall::connect(bar, "cancel_pressed", this, [this](const QVariant &) { _on_hint_cancel(); });
+        _hint_conn = connect(bar, &LudoPowerHintBar::cancel_pressed, this, &SnlGameController::_on_hint_cancel);
 }
 
-void SnlGameController::bind_opponent_panels(const QVariantList &panels)
+void SnlGameController::bind_opponent_panels(const QList<PlayerPanel *> &panels)
 {
-    for (const QVariant &v : panels) {
-        auto *panel = qobject_cast<QQuickItem *>(v.value<QObject *>());
+    for (PlayerPanel *panel : panels) {
         if (!panel)
             continue;
         bool known = false;
@@ -241,75 +248,10 @@ SnlGameService *SnlGameController::_service() const
     return gm ? gm->Snl : nullptr;
 }
 
-bool SnlGameController::_owner_has(const char *name) const
+DiceThrowBase *SnlGameController::_physical_dice() const
 {
-    if (_match())
-        return true;
-    return SnlCall::has(owner_node(), name);
-}
-
-MatchControllerBase *SnlGameController::_match() const
-{
-    return qobject_cast<MatchControllerBase *>(owner_node());
-}
-
-static QList<int> int_list(const QVariant &v)
-{
-    QList<int> out;
-    for (const QVariant &e : v.toList())
-        out << e.toInt();
-    return out;
-}
-
-bool SnlGameController::_owner_call(const char *name, const QVariantList &args, QVariant *result)
-{
-    // The match controller's own operations, called as themselves.
-    if (MatchControllerBase *m = _match()) {
-        const QByteArray n(name);
-        if (n == "resolve_dice_throw") {
-            m->resolve_dice_throw(int_list(args.value(0)));
-            return true;
-        }
-        if (n == "dice_throw") {
-            m->dice_throw(int_list(args.value(0)), args.value(1));
-            return true;
-        }
-        if (n == "dice_begin_anticipation") {
-            m->dice_begin_anticipation(args.value(0), args.value(1, 1).toInt());
-            return true;
-        }
-        if (n == "physical_dice") {
-            if (result)
-                *result = QVariant::fromValue<QObject *>(m->physical_dice());
-            return true;
-        }
-    }
-    QQuickItem *owner = owner_node();
-    if (!owner || !SnlCall::has(owner, name))
-        return false;
-    return SnlCall::call(owner, name, args, result);
-}
-
-QQuickItem *SnlGameController::_owner_part(const QString &name) const
-{
-    QQuickItem *root = owner_node() ? owner_node() : const_cast<SnlGameController *>(this);
-    QQuickItem *found = UiParts::find_item(root, name);
-    if (!found && root != this)
-        found = UiParts::find_item(const_cast<SnlGameController *>(this), name);
-    return found;
-}
-
-QObject *SnlGameController::_physical_dice()
-{
-    if (_dice_node)
-        return _dice_node;
-    if (_dice_looked_up && !_dice_node)
-        return nullptr;
-    QVariant r;
-    if (_owner_call("physical_dice", {}, &r))
-        _dice_node = r.metaType() == QMetaType::fromType<QJSValue>() ? r.value<QJSValue>().toQObject() : r.value<QObject *>();
-    _dice_looked_up = _dice_node != nullptr || owner_node() != nullptr;
-    return _dice_node;
+    MatchControllerBase *m = match();
+    return m ? m->physical_dice() : nullptr;
 }
 
 void SnlGameController::_toast(const QString &text) const
@@ -363,12 +305,12 @@ void SnlGameController::apply_state(const QJsonObject &state)
     const bool reveal = is_local_turn && prev_needs_roll && !needs_roll && !pending.isEmpty();
 
     // 7. Flat die face.
-    if (QQuickItem *die = _owner_part(QStringLiteral("DiceVisual"))) {
+    if (_flat_die) {
         if (!pending.isEmpty()) {
             if (!_physical_dice() || !had_prev)
-                SnlCall::call(die, "show_face", {pending.first(), reveal});
+                _flat_die->show_face(pending.first(), reveal);
         } else {
-            SnlCall::call(die, "show_idle");
+            _flat_die->show_idle();
         }
     }
 
@@ -379,20 +321,16 @@ void SnlGameController::apply_state(const QJsonObject &state)
     }
 
     // 9. Prompt.
-    if (owner_node()) {
+    if (MatchControllerBase *m = match()) {
         if (reveal) {
-            QVariantList values;
-            for (int v : pending)
-                values << v;
-            // One argument, the list (a braced list of a list would copy it instead).
-            _owner_call("resolve_dice_throw", QVariantList{QVariant(values)});
+            m->resolve_dice_throw(pending);
         } else if (is_local_turn && needs_roll && !draft_pending) {
             if (!dice_busy())
                 _show_roll_prompt(state);
             else
                 _prompt_after_dice_rest();
         } else {
-            _owner_call("dismiss_dice_prompt");
+            m->dismiss_dice_prompt();
         }
     }
 
@@ -476,53 +414,45 @@ void SnlGameController::build_board(const QJsonObject &board)
     _snake_nodes.clear();
     _ladder_nodes.clear();
     if (_cells)
-        SnlCall::call(_cells, "clear");
+        _cells->clear();
     _active_power_cells.clear();
     if (!_pieces) {
         Log::warn(QStringLiteral("[SNL] no %Pieces: the board's snakes and ladders are not drawn"));
         return;
     }
     for (const SnlState::Span &l : SnlState::ladders(board)) {
-        QQuickItem *ladder = SnlCall::make(_pieces, SnlPieceTypes::module, SnlPieceTypes::ladder);
+        auto *ladder = SnlPieces::make<SnlKitLadder>(_pieces, SnlPieceTypes::module, SnlPieceTypes::ladder);
         if (!ladder)
             break;
         ladder->setObjectName(QStringLiteral("Ladder_%1_%2").arg(l.From).arg(l.To));
         // Ladders and snakes draw in board units over the whole board.
-        QQmlProperty(ladder, QStringLiteral("anchors.fill")).write(QVariant::fromValue<QQuickItem *>(_pieces));
-        SnlCall::call(ladder, "setup", {l.From, l.To});
+        UiTree::fill_parent(ladder, _pieces);
+        ladder->setup(l.From, l.To);
         _ladder_nodes.append(ladder);
     }
     const QList<SnlState::Span> snakes = SnlState::snakes(board);
     for (int i = 0; i < snakes.size(); ++i) {
-        QQuickItem *snake = SnlCall::make(_pieces, SnlPieceTypes::module, SnlPieceTypes::snake);
+        auto *snake = SnlPieces::make<SnlKitSnake>(_pieces, SnlPieceTypes::module, SnlPieceTypes::snake);
         if (!snake)
             break;
         snake->setObjectName(QStringLiteral("Snake_%1_%2").arg(snakes[i].From).arg(snakes[i].To));
-        QQmlProperty(snake, QStringLiteral("anchors.fill")).write(QVariant::fromValue<QQuickItem *>(_pieces));
-        SnlCall::call(snake, "setup", {snakes[i].From, snakes[i].To, i, 101 + 37 * i});
+        UiTree::fill_parent(snake, _pieces);
+        snake->setup(snakes[i].From, snakes[i].To, i, 101 + 37 * i);
         _snake_nodes.append(snake);
     }
     if (_numbers) {
         QVariantList covered;
         for (int n = 1; n <= 100; ++n) {
-            QVariant rect;
-            if (!SnlCall::call(_numbers, "number_rect", {n}, &rect))
-                break;
+            const QRectF rect = _numbers->number_rect(n);
             bool hit = false;
-            for (const auto &l : std::as_const(_ladder_nodes)) {
-                QVariant r;
-                if (!hit && SnlCall::call(l, "covers", {rect}, &r))
-                    hit = r.toBool();
-            }
-            for (const auto &s : std::as_const(_snake_nodes)) {
-                QVariant r;
-                if (!hit && SnlCall::call(s, "covers", {rect}, &r))
-                    hit = r.toBool();
-            }
+            for (const auto &l : std::as_const(_ladder_nodes))
+                hit = hit || (l && l->covers(rect));
+            for (const auto &s : std::as_const(_snake_nodes))
+                hit = hit || (s && s->covers(rect));
             if (hit)
                 covered << n;
         }
-        SnlCall::call(_numbers, "set_cells", QVariantList{QVariant(covered)});
+        _numbers->set_cells(covered);
     }
 }
 
@@ -532,18 +462,16 @@ void SnlGameController::update_power_cells(const QJsonObject &board_state)
         return;
     const QList<int> cells = SnlState::power_cells(board_state);
     QSet<int> now(cells.begin(), cells.end());
+    const auto mark = [this](int cell, bool on) {
+        if (auto *marker = qobject_cast<SnlCellMarker *>(_cells->get_cell(cell)))
+            marker->set_power_cell(on);
+    };
     for (int cell : now)
-        if (!_active_power_cells.contains(cell)) {
-            QVariant marker;
-            if (SnlCall::call(_cells, "get_cell", {cell}, &marker))
-                SnlCall::call(marker.value<QObject *>(), "set_power_cell", {true});
-        }
+        if (!_active_power_cells.contains(cell))
+            mark(cell, true);
     for (int cell : std::as_const(_active_power_cells))
-        if (!now.contains(cell)) {
-            QVariant marker;
-            if (SnlCall::call(_cells, "get_cell", {cell}, &marker))
-                SnlCall::call(marker.value<QObject *>(), "set_power_cell", {false});
-        }
+        if (!now.contains(cell))
+            mark(cell, false);
     _active_power_cells = now;
 }
 
@@ -551,34 +479,38 @@ void SnlGameController::refresh_power_pickup_icons()
 {
     if (!_cells)
         return;
-    for (int cell : std::as_const(_active_power_cells)) {
-        QVariant marker;
-        if (SnlCall::call(_cells, "get_cell", {cell}, &marker))
-            SnlCall::call(marker.value<QObject *>(), "set_power_cell", {true});
-    }
+    for (int cell : std::as_const(_active_power_cells))
+        if (auto *marker = qobject_cast<SnlCellMarker *>(_cells->get_cell(cell)))
+            marker->set_power_cell(true);
 }
 
 // ---- roll
 
 void SnlGameController::_show_roll_prompt(const QJsonObject &state)
 {
+    MatchControllerBase *m = match();
+    if (!m)
+        return;
     QPointer<SnlGameController> self(this);
-    const QVariant on_throw = Callable::of([self] {
-        if (self)
-            self->_send_roll_once();
-    }, this);
-    const QVariant on_power = Callable::of_args([self](const QVariantList &args) {
-        if (self && !args.isEmpty())
-            self->_on_local_slot_clicked(args.first().toInt());
-        return QVariant();
-    }, this);
-    _owner_call("show_dice_prompt", {on_throw, _local_power_row_data(state, true), on_power});
+    QList<PowerRowEntry> row;
+    for (const QVariant &r : _local_power_row_data(state, true))
+        row << PowerRowEntry::from_variant(r);
+    m->show_dice_prompt(
+        [self] {
+            if (self)
+                self->_send_roll_once();
+        },
+        row,
+        [self](int slot) {
+            if (self)
+                self->_on_local_slot_clicked(slot);
+        });
 }
 
 void SnlGameController::_on_flat_die_clicked()
 {
-    if (QQuickItem *die = _owner_part(QStringLiteral("DiceVisual")))
-        SnlCall::call(die, "set_clickable", {false, QVariant()});
+    if (_flat_die)
+        _flat_die->set_clickable(false);
     _send_roll_once();
 }
 
@@ -614,7 +546,7 @@ void SnlGameController::_on_roll_unanswered()
 
 void SnlGameController::refresh_dice_clickable()
 {
-    QQuickItem *die = _owner_part(QStringLiteral("DiceVisual"));
+    SnlDice *die = _flat_die;
     if (!die || !_has_last_state)
         return;
     const QJsonObject bs = SnlState::board_state(_last_state);
@@ -626,22 +558,22 @@ void SnlGameController::refresh_dice_clickable()
     QVariant accent;
     if (_seats && _seats->my_color_index() >= 0)
         accent = seat_accent(_seats->my_color_index());
-    SnlCall::call(die, "set_clickable", {clickable, accent});
+    die->set_clickable(clickable, accent);
 }
 
 void SnlGameController::position_dice_for_active_player(const QJsonObject &board_state)
 {
-    QQuickItem *die = _owner_part(QStringLiteral("DiceVisual"));
+    SnlDice *die = _flat_die;
     if (!die || !_seats)
         return;
     static const QStringList FRAMES{QStringLiteral("blue"), QStringLiteral("yellow"), QStringLiteral("red"),
                                     QStringLiteral("green")};
     QString key;
-    QQuickItem *panel = nullptr;
+    PlayerPanel *panel = nullptr;
     if (const auto current = SnlState::current_player(board_state)) {
         if (const auto colour = _seats->try_get_color_for_player_id(SnlState::player_id(*current))) {
             panel = _seats->panel_for(*colour);
-            SnlCall::call(die, "set_frame_color", {FRAMES.at(std::clamp(*colour, 0, 3))});
+            die->set_frame_color(FRAMES.at(std::clamp(*colour, 0, 3)));
             if (panel) {
                 const QString name = panel->objectName();
                 key = name == u"PanelTopLeft"       ? QStringLiteral("TL")
@@ -652,19 +584,16 @@ void SnlGameController::position_dice_for_active_player(const QJsonObject &board
             }
         }
     }
-    QQuickItem *spots = _owner_part(QStringLiteral("DiceSpots"));
+    QQuickItem *spots = _dice_spots;
     if (!spots || key.isEmpty()) {
         die->setVisible(false);
         return;
     }
+    // The spots are geometry: the one named for the panel's corner, measured.
     QQuickItem *spot = UiParts::find_path(spots, key);
-    QVariant dock;
-    if (panel && SnlCall::call(panel, "get_power_dock", {}, &dock)) {
-        auto *d = qobject_cast<QQuickItem *>(dock.value<QObject *>());
-        if (d && d->isVisible())
-            if (QQuickItem *docked = UiParts::find_path(spots, key + QStringLiteral("Dock")))
-                spot = docked;
-    }
+    if (LocalPowerDock *dock = panel ? panel->get_power_dock() : nullptr; dock && dock->isVisible())
+        if (QQuickItem *docked = UiParts::find_path(spots, key + QStringLiteral("Dock")))
+            spot = docked;
     if (!spot) {
         die->setVisible(false);
         return;
@@ -678,7 +607,7 @@ void SnlGameController::position_dice_for_active_player(const QJsonObject &board
 
 // ---- commit
 
-QQuickItem *SnlGameController::_local_token() const
+SnlToken *SnlGameController::_local_token() const
 {
     const QString local_id = _my_title_player_id();
     if (local_id.isEmpty())
@@ -689,7 +618,7 @@ QQuickItem *SnlGameController::_local_token() const
     return _token_nodes.at(i);
 }
 
-void SnlGameController::_arm_commit(QQuickItem *token)
+void SnlGameController::_arm_commit(SnlToken *token)
 {
     if (token && token == _commit_token)
         return;
@@ -697,9 +626,9 @@ void SnlGameController::_arm_commit(QQuickItem *token)
     if (!token)
         return;
     _commit_token = token;
-    SnlCall::call(token, "set_highlighted", {true, true});
-    SnlCall::call(token, "set_targetable", {true});
-    _commit_conn = SnlCall::connect(token, "clicked", this, [this](const QVariant &) {
+    token->set_highlighted(true, true);
+    token->set_targetable(true);
+    _commit_conn = connect(token, &SnlToken::clicked, this, [this] {
         if (_commit_token)
             _send_commit();
     });
@@ -723,8 +652,8 @@ void SnlGameController::_disarm_commit()
     if (!_commit_token)
         return;
     disconnect(_commit_conn);
-    SnlCall::call(_commit_token, "set_highlighted", {false, false});
-    SnlCall::call(_commit_token, "set_targetable", {false});
+    _commit_token->set_highlighted(false, false);
+    _commit_token->set_targetable(false);
     _commit_token = nullptr;
 }
 
@@ -747,14 +676,14 @@ SnlPowerDraft *SnlGameController::ensure_draft_modal()
 {
     if (_draft_modal)
         return _draft_modal;
-    auto *modal = qobject_cast<SnlPowerDraft *>(SnlCall::make(this, QStringLiteral("Torva.Game.Snakes"),
-                                                               QStringLiteral("SnlPowerDraft")));
+    auto *modal = SnlPieces::make<SnlPowerDraft>(this, QStringLiteral("Torva.Game.Snakes"), QStringLiteral("SnlPowerDraft"));
     if (!modal)
         return nullptr;
     _draft_modal = modal;
     connect(modal, &SnlPowerDraft::chosen, this, &SnlGameController::_on_draft_chosen);
     connect(modal, &QQuickItem::visibleChanged, this, [this, modal] {
-        _owner_call("cover_match_toasts", {modal->isVisible()});
+        if (MatchControllerBase *m = match())
+            m->cover_match_toasts(modal->isVisible());
     });
     return modal;
 }
@@ -790,9 +719,9 @@ void SnlGameController::_on_draft_chosen(int power_type)
 
 // ---- tokens
 
-QList<QQuickItem *> SnlGameController::all_tokens() const
+QList<SnlToken *> SnlGameController::all_tokens() const
 {
-    QList<QQuickItem *> out;
+    QList<SnlToken *> out;
     for (const auto &t : _token_nodes)
         if (t)
             out << t;
@@ -802,23 +731,23 @@ QList<QQuickItem *> SnlGameController::all_tokens() const
 QVariantList SnlGameController::all_tokens_list() const
 {
     QVariantList out;
-    for (QQuickItem *t : all_tokens())
+    for (SnlToken *t : all_tokens())
         out << QVariant::fromValue<QObject *>(t);
     return out;
 }
 
-QList<QQuickItem *> SnlGameController::snake_nodes() const
+QList<SnlKitSnake *> SnlGameController::snake_nodes() const
 {
-    QList<QQuickItem *> out;
+    QList<SnlKitSnake *> out;
     for (const auto &s : _snake_nodes)
         if (s)
             out << s;
     return out;
 }
 
-QList<QQuickItem *> SnlGameController::ladder_nodes() const
+QList<SnlKitLadder *> SnlGameController::ladder_nodes() const
 {
-    QList<QQuickItem *> out;
+    QList<SnlKitLadder *> out;
     for (const auto &s : _ladder_nodes)
         if (s)
             out << s;
@@ -833,7 +762,6 @@ int SnlGameController::_pieces_on_board() const
 SnlFocusController *SnlGameController::get_focus()
 {
     if (!_focus && _seats && _cells)
-        _focus = new SnlFocusController(this, _board_layers, _seats, _owner_part(QStringLiteral("BoardChrome")),
-                                        _owner_part(QStringLiteral("DiceVisual")));
+        _focus = new SnlFocusController(this, _seats, _flat_die);
     return _focus;
 }

@@ -1,7 +1,17 @@
 #pragma once
 
 #include "game/snakes_and_ladders/snl_board_seam.h"
+#include "game/snakes_and_ladders/snl_cell_layer.h"
+#include "game/snakes_and_ladders/snl_dice.h"
+#include "game/snakes_and_ladders/snl_kit_ladder.h"
+#include "game/snakes_and_ladders/snl_kit_snake.h"
+#include "game/snakes_and_ladders/snl_number_chips.h"
 #include "game/snakes_and_ladders/snl_state.h"
+#include "game/snakes_and_ladders/snl_token.h"
+#include "match/controller/match_controller_base.h"
+#include "match/overlays/ludo_power_hint_bar.h"
+#include "match/overlays/match_background.h"
+#include "match/overlays/player_panel.h"
 #include "shared/ui/ui_control.h"
 
 #include <QHash>
@@ -15,7 +25,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class MatchControllerBase;
 class SnlFocusController;
 class SnlGameService;
 class SnlPowerDraft;
@@ -24,11 +33,19 @@ class SnlPowerDraft;
 // server state into the board, the dice, the prompts and the intents of the local turn.
 // The living game controller extends it: the methods it replaces are virtual, the
 // members it reads protected.
+//
+// The match scene hands it its match controller (`match`; else the nearest one above
+// it), the flat die, the die's spots and the arena background; the focus dim is its
+// `focus_tint`, which the board's layers and the match's board frame bind.
 class SnlGameController : public UiControl
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(SnlGameControllerBase)
-    Q_PROPERTY(QQuickItem *owner_node READ owner_node WRITE set_owner_node NOTIFY owner_node_changed)
+    Q_PROPERTY(MatchControllerBase *match READ match WRITE set_match NOTIFY parts_changed)
+    Q_PROPERTY(SnlDice *flat_die READ flat_die WRITE set_flat_die NOTIFY parts_changed)
+    Q_PROPERTY(QQuickItem *dice_spots MEMBER _dice_spots NOTIFY parts_changed)
+    Q_PROPERTY(MatchBackground *background MEMBER _background NOTIFY parts_changed)
+    Q_PROPERTY(QColor focus_tint READ focus_tint WRITE set_focus_tint NOTIFY focus_tint_changed)
     Q_PROPERTY(QVariantList all_tokens READ all_tokens_list NOTIFY tokens_changed)
 
 public:
@@ -59,15 +76,20 @@ public:
     explicit SnlGameController(QQuickItem *parent = nullptr);
     ~SnlGameController() override;
 
-    QQuickItem *owner_node() const;
-    void set_owner_node(QQuickItem *owner);
+    // The match controller: the one given, else the nearest above this node.
+    MatchControllerBase *match() const;
+    void set_match(MatchControllerBase *match);
+    SnlDice *flat_die() const { return _flat_die; }
+    void set_flat_die(SnlDice *die);
+    QColor focus_tint() const { return _focus_tint; }
+    void set_focus_tint(const QColor &c);
 
     // Bindings, called by the match controller before the first state.
-    Q_INVOKABLE void bind_local_panel(QQuickItem *panel);
-    Q_INVOKABLE void bind_local_power_dock(QQuickItem *dock);
+    void bind_local_panel(PlayerPanel *panel);
+    void bind_local_power_dock(LocalPowerDock *dock);
     void bind_seat_manager(SnlSeatLookup *seats);
-    Q_INVOKABLE void bind_hint_bar(QQuickItem *bar);
-    Q_INVOKABLE void bind_opponent_panels(const QVariantList &panels);
+    void bind_hint_bar(LudoPowerHintBar *bar);
+    void bind_opponent_panels(const QList<PlayerPanel *> &panels);
 
     // State application and turn flow.
     virtual void apply_state(const QJsonObject &state);
@@ -93,12 +115,12 @@ public:
     void render_local_dock(const QJsonObject &state, bool is_local_turn);
     void update_power_inventories(const QJsonObject &state);
     void diff_snl_inventory_feedback(const QJsonObject &state);
-    virtual void apply_frozen_overlay(QQuickItem *panel, bool frozen);
+    virtual void apply_frozen_overlay(PlayerPanel *panel, bool frozen);
     void begin_targeting_for_power(int power);
     void clear_power_targeting();
     void highlight_opponent_occupied_slots(const QString &local_id);
-    void on_opponent_slot_clicked_for_panel(QQuickItem *panel, int slot_index);
-    void on_opponent_token_clicked_for_targeting(QQuickItem *token);
+    void on_opponent_slot_clicked_for_panel(PlayerPanel *panel, int slot_index);
+    void on_opponent_token_clicked_for_targeting(SnlToken *token);
     virtual void handle_power_event(const std::optional<SnlState::PowerEvent> &evt);
     virtual void handle_near_miss_sting(const std::optional<SnlState::Move> &move);
     void flash_shield_block_on_token(const QString &player_id);
@@ -107,18 +129,18 @@ public:
 
     virtual SnlFocusController *get_focus();
 
-    QList<QQuickItem *> all_tokens() const;
+    QList<SnlToken *> all_tokens() const;
     QVariantList all_tokens_list() const;
 
     // Read by tests and the living controller.
     bool roll_in_flight() const { return _roll_in_flight; }
-    QQuickItem *commit_token() const { return _commit_token; }
+    SnlToken *commit_token() const { return _commit_token; }
     int pending_power() const { return int(_pending_power); }
     int pending_move_count() const { return _pending_move_count; }
     QJsonObject last_state() const { return _last_state; }
     bool board_built() const { return _board_built; }
-    QList<QQuickItem *> snake_nodes() const;
-    QList<QQuickItem *> ladder_nodes() const;
+    QList<SnlKitSnake *> snake_nodes() const;
+    QList<SnlKitLadder *> ladder_nodes() const;
     QSet<int> active_power_cells() const { return _active_power_cells; }
 
     // Local power rows (icon, tint, passive, usable, power), one per slot.
@@ -135,7 +157,8 @@ public:
     void _send_piece_target(int index);
 
 signals:
-    void owner_node_changed();
+    void parts_changed();
+    void focus_tint_changed();
     void tokens_changed();
 
 protected:
@@ -164,22 +187,17 @@ protected:
     QString _my_title_player_id() const;
     SnlGameService *_service() const;
 
-    // Owner calls: each only when the owner has the method.
-    MatchControllerBase *_match() const;
-    bool _owner_has(const char *name) const;
-    bool _owner_call(const char *name, const QVariantList &args = {}, QVariant *result = nullptr);
-    QQuickItem *_owner_part(const QString &name) const;
-    QObject *_physical_dice();
+    DiceThrowBase *_physical_dice() const;
     void _toast(const QString &text) const;
     void _play(const QString &sfx) const;
     bool _in_tree() const;
 
     // Turn flow pieces.
-    void _arm_commit(QQuickItem *token);
+    void _arm_commit(SnlToken *token);
     void _disarm_commit();
     void _on_flat_die_clicked();
     void _on_draft_chosen(int power_type);
-    QQuickItem *_local_token() const;
+    SnlToken *_local_token() const;
 
     // Dice staging.
     void _mark_dice_in_flight();
@@ -187,19 +205,19 @@ protected:
     QCoro::Task<> _await_dice_rest();
 
     // Move animations.
-    QCoro::Task<> _walk_token_async(QPointer<QQuickItem> token, int from_cell, int to_cell, QPointF spot);
-    QCoro::Task<> _walk_to_async(QPointer<QQuickItem> token, int from_cell, int to_cell, QPointF final_spot, bool play_sound);
-    QCoro::Task<> _bite_snake_async(QPointer<QQuickItem> token, SnlState::Move move, QPointF spot, QJsonArray players);
-    QCoro::Task<> _slide_down_snake_async(QPointer<QQuickItem> token, QPointer<QQuickItem> snake, QPointF spot);
-    QCoro::Task<> _launch_token_async(QPointer<QQuickItem> token, SnlState::Move move, QPointF spot);
-    QCoro::Task<> _move_token_async(QPointer<QQuickItem> token, QPointF spot);
-    QCoro::Task<> _token_move(QPointer<QQuickItem> token, QPointF center, double duration, PieceBase::Transition trans,
+    QCoro::Task<> _walk_token_async(QPointer<SnlToken> token, int from_cell, int to_cell, QPointF spot);
+    QCoro::Task<> _walk_to_async(QPointer<SnlToken> token, int from_cell, int to_cell, QPointF final_spot, bool play_sound);
+    QCoro::Task<> _bite_snake_async(QPointer<SnlToken> token, SnlState::Move move, QPointF spot, QJsonArray players);
+    QCoro::Task<> _slide_down_snake_async(QPointer<SnlToken> token, QPointer<SnlKitSnake> snake, QPointF spot);
+    QCoro::Task<> _launch_token_async(QPointer<SnlToken> token, SnlState::Move move, QPointF spot);
+    QCoro::Task<> _move_token_async(QPointer<SnlToken> token, QPointF spot);
+    QCoro::Task<> _token_move(QPointer<SnlToken> token, QPointF center, double duration, PieceBase::Transition trans,
                               PieceBase::Easing ease, QString sfx, bool hop);
-    QCoro::Task<> _token_walk(QPointer<QQuickItem> token, QVariantList points, double per_hop,
+    QCoro::Task<> _token_walk(QPointer<SnlToken> token, QVariantList points, double per_hop,
                               PieceBase::Transition trans, PieceBase::Easing ease);
     void _release_move();
-    QQuickItem *_snake_with_head(int cell) const;
-    QQuickItem *_ladder_from(int cell) const;
+    SnlKitSnake *_snake_with_head(int cell) const;
+    SnlKitLadder *_ladder_from(int cell) const;
     static QPointF _cell_center(int cell);
     QPointF _to_px(QPointF board_point) const;
     double _px_per_unit() const;
@@ -207,14 +225,13 @@ protected:
 
     // Power pieces.
     void _on_hint_cancel();
-    void _disconnect_panel(QQuickItem *panel);
 
     // Bound collaborators.
-    QPointer<QQuickItem> _local_panel;
-    QPointer<QQuickItem> _local_power_dock;
+    QPointer<PlayerPanel> _local_panel;
+    QPointer<LocalPowerDock> _local_power_dock;
     SnlSeatLookup *_seats = nullptr;
-    QPointer<QQuickItem> _hint_bar;
-    QList<QPointer<QQuickItem>> _subscribed_opponent_panels;
+    QPointer<LudoPowerHintBar> _hint_bar;
+    QList<QPointer<PlayerPanel>> _subscribed_opponent_panels;
     QMetaObject::Connection _local_panel_conn, _dock_conn, _hint_conn, _die_conn, _dice_conn;
 
     // Board.
@@ -222,16 +239,24 @@ protected:
     bool _has_last_state = false;
     bool _board_built = false;
     QJsonObject _board_def;
-    QList<QPointer<QQuickItem>> _token_nodes;
-    QList<QPointer<QQuickItem>> _snake_nodes;
-    QList<QPointer<QQuickItem>> _ladder_nodes;
+    QList<QPointer<SnlToken>> _token_nodes;
+    QList<QPointer<SnlKitSnake>> _snake_nodes;
+    QList<QPointer<SnlKitLadder>> _ladder_nodes;
     QSet<int> _active_power_cells;
-    QPointer<QQuickItem> _board_layers, _cells, _pieces, _numbers, _tokens;
+    QPointer<QQuickItem> _board_layers, _pieces, _tokens;
+    QPointer<SnlCellLayer> _cells;
+    QPointer<SnlNumberChips> _numbers;
+    // Given by the match scene.
+    QPointer<MatchControllerBase> _match_given;
+    QPointer<SnlDice> _flat_die;
+    QPointer<QQuickItem> _dice_spots;
+    QPointer<MatchBackground> _background;
+    QColor _focus_tint = Qt::white;
 
     // Turn flow.
     bool _roll_in_flight = false;
     int _roll_send_seq = 0;
-    QPointer<QQuickItem> _commit_token;
+    QPointer<SnlToken> _commit_token;
     QMetaObject::Connection _commit_conn;
     QPointer<QQuickItem> _commit_catcher;
     bool _was_local_turn = false;
@@ -262,20 +287,17 @@ protected:
 
     // Powers.
     PowerType _pending_power = PowerType::None;
-    QHash<QQuickItem *, QMetaObject::Connection> _slot_handlers;
-    QHash<QQuickItem *, QMetaObject::Connection> _token_handlers;
+    QHash<PlayerPanel *, QMetaObject::Connection> _slot_handlers;
+    QHash<SnlToken *, QMetaObject::Connection> _token_handlers;
     SnlFocusController *_focus = nullptr;
     QHash<int, int> _prev_snl_inventory_count;
     bool _snl_inventory_recorded = false;
-    QHash<QQuickItem *, QPointer<QQuickItem>> _frozen_overlays;
+    QHash<PlayerPanel *, QPointer<QQuickItem>> _frozen_overlays;
     QString _last_power_event_hash;
     QString _last_near_miss_hash;
 
 private:
-    QPointer<QQuickItem> _owner;
-    QPointer<QQuickItem> _found_owner;
-    QPointer<QObject> _dice_node;
-    bool _dice_looked_up = false;
+    QPointer<MatchControllerBase> _found_match;
     bool _moves_warned = false;
     quint64 _roll_timer = 0;
 };

@@ -3,6 +3,10 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "core/log.h"
+#include "game/snakes_and_ladders/board_event_fx.h"
+#include "match/powers/power_fx.h"
+#include "shared/ui/fx/fx_emitters.h"
+#include "shared/ui/fx/fx_glow.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/tween.h"
 
@@ -67,9 +71,8 @@ void SnlGameController::_on_dice_rested(const QVariantList &values)
     _dice_rest_left = 0.0;
     if (!values.isEmpty()) {
         const int first = values.first().toInt();
-        if (first >= 1 && first <= 6)
-            if (QQuickItem *die = _owner_part(QStringLiteral("DiceVisual")))
-                SnlCall::call(die, "show_face", {first, true});
+        if (first >= 1 && first <= 6 && _flat_die)
+            _flat_die->show_face(first, true);
     }
     if (!_dice_queue.isEmpty()) {
         QPointer<SnlGameController> self(this);
@@ -105,7 +108,7 @@ QCoro::Task<> SnlGameController::_prompt_after_dice_rest()
     if (!self)
         co_return;
     _prompt_waiting = false;
-    if (!_in_tree() || !_has_last_state || !owner_node() || _roll_in_flight)
+    if (!_in_tree() || !_has_last_state || !match() || _roll_in_flight)
         co_return;
     const QString local_id = _my_title_player_id();
     const QJsonObject bs = SnlState::board_state(_last_state);
@@ -124,7 +127,7 @@ void SnlGameController::_drive_physical_dice(const QJsonObject &bs, bool is_loca
         return;
     const auto current = SnlState::current_player(bs);
     const QString roller = current ? SnlState::player_id(*current) : QString();
-    QQuickItem *panel = nullptr;
+    PlayerPanel *panel = nullptr;
     if (_seats && !roller.isEmpty())
         if (const auto colour = _seats->try_get_color_for_player_id(roller))
             panel = _seats->panel_for(*colour);
@@ -143,15 +146,14 @@ void SnlGameController::_drive_physical_dice(const QJsonObject &bs, bool is_loca
             _play(QStringLiteral("dice_roll"));
         } else {
             _opp_rattle_pid.clear();
-            QVariantList values;
-            for (int v : pending)
-                values << v;
+            const QList<int> values = pending;
             QPointer<SnlGameController> self(this);
-            QPointer<QQuickItem> from(panel);
+            QPointer<PlayerPanel> from(panel);
             _dice_now_or_after_rest([self, values, from] {
                 if (!self)
                     return;
-                self->_owner_call("dice_throw", {values, QVariant::fromValue<QObject *>(from.data())});
+                if (MatchControllerBase *m = self->match())
+                    m->dice_throw(values, QVariant::fromValue<QObject *>(from.data()));
                 self->_mark_dice_in_flight();
                 self->_play(QStringLiteral("dice_roll"));
             }, true);
@@ -171,7 +173,8 @@ void SnlGameController::_drive_physical_dice(const QJsonObject &bs, bool is_loca
         if (!_dice_queue.isEmpty() && !_dice_queue.last().is_throw)
             _dice_queue.removeLast();
         if (!_opp_rattle_pid.isEmpty())
-            _owner_call("dice_cancel_anticipation");
+            if (MatchControllerBase *m = match())
+                m->dice_cancel_anticipation();
         _opp_rattle_pid.clear();
         return;
     }
@@ -181,10 +184,10 @@ void SnlGameController::_drive_physical_dice(const QJsonObject &bs, bool is_loca
         return;
     _opp_rattle_pid = key;
     QPointer<SnlGameController> self(this);
-    QPointer<QQuickItem> from(panel);
+    QPointer<PlayerPanel> from(panel);
     _dice_now_or_after_rest([self, from, count] {
-        if (self)
-            self->_owner_call("dice_begin_anticipation", {QVariant::fromValue<QObject *>(from.data()), count});
+        if (MatchControllerBase *m = self ? self->match() : nullptr)
+            m->dice_begin_anticipation(QVariant::fromValue<QObject *>(from.data()), count);
     }, false);
 }
 
@@ -203,18 +206,12 @@ QPointF SnlGameController::_cell_center(int cell)
 
 double SnlGameController::_px_per_unit() const
 {
-    QVariant r;
-    if (_cells && SnlCall::call(_cells, "px_per_unit", {}, &r))
-        return r.toDouble();
-    return (_cells ? _cells->width() : width()) / GRID;
+    return _cells ? _cells->px_per_unit() : width() / GRID;
 }
 
 QPointF SnlGameController::_to_px(QPointF p) const
 {
-    QVariant r;
-    if (_cells && SnlCall::call(_cells, "to_px", {p}, &r))
-        return r.toPointF();
-    return p * _px_per_unit();
+    return _cells ? _cells->to_px(p) : p * _px_per_unit();
 }
 
 QString SnlGameController::_move_key(const SnlState::Move &m)
@@ -223,18 +220,18 @@ QString SnlGameController::_move_key(const SnlState::Move &m)
         .arg(m.FinalPosition).arg(m.kind());
 }
 
-QQuickItem *SnlGameController::_snake_with_head(int cell) const
+SnlKitSnake *SnlGameController::_snake_with_head(int cell) const
 {
     for (const auto &s : _snake_nodes)
-        if (s && SnlCall::get(s, "head_cell").toInt() == cell)
+        if (s && s->head_cell() == cell)
             return s;
     return nullptr;
 }
 
-QQuickItem *SnlGameController::_ladder_from(int cell) const
+SnlKitLadder *SnlGameController::_ladder_from(int cell) const
 {
     for (const auto &l : _ladder_nodes)
-        if (l && SnlCall::get(l, "from_cell").toInt() == cell)
+        if (l && l->from_cell() == cell)
             return l;
     return nullptr;
 }
@@ -261,15 +258,15 @@ void SnlGameController::update_tokens(const QJsonObject &bs)
     // 3. One token per entry.
     bool changed = false;
     while (_token_nodes.size() < players.size()) {
-        QQuickItem *t = _tokens ? SnlCall::make(_tokens, SnlPieceTypes::module, SnlPieceTypes::token) : nullptr;
+        auto *t = _tokens ? SnlPieces::make<SnlToken>(_tokens, SnlPieceTypes::module, SnlPieceTypes::token) : nullptr;
         if (!t)
             break;
-        SnlCall::set(t, "player_index", int(_token_nodes.size()));
+        t->set_player_index(int(_token_nodes.size()));
         _token_nodes.append(t);
         changed = true;
     }
     while (_token_nodes.size() > players.size()) {
-        if (QQuickItem *t = _token_nodes.takeLast()) {
+        if (SnlToken *t = _token_nodes.takeLast()) {
             t->setParentItem(nullptr);
             t->deleteLater();
         }
@@ -286,7 +283,7 @@ void SnlGameController::update_tokens(const QJsonObject &bs)
     }
     // 5. Per entry.
     for (int i = 0; i < _token_nodes.size(); ++i) {
-        QPointer<QQuickItem> token = _token_nodes.at(i);
+        QPointer<SnlToken> token = _token_nodes.at(i);
         if (!token)
             continue;
         const QJsonObject e = SnlState::player_at(bs, i);
@@ -296,12 +293,12 @@ void SnlGameController::update_tokens(const QJsonObject &bs)
         }
         token->setVisible(true);
         // A token's colour is its entry's colour (ColorIndex, else its place), never its place alone.
-        SnlCall::set(token, "color_index", SnlState::color_index(e, i));
+        token->set_color_index(SnlState::color_index(e, i));
         const int pos = SnlState::position(e);
         const int cell = std::max(pos, 1);
         const QList<int> &group = groups[cell];
         const int place = int(group.indexOf(i));
-        SnlCall::call(token, "set_solo", {group.size() == 1});
+        token->set_solo(group.size() == 1);
         QPointF spot = _cell_center(cell);
         if (group.size() == 2) {
             spot.rx() += place == 0 ? -STAGGER.x() : STAGGER.x();
@@ -310,7 +307,7 @@ void SnlGameController::update_tokens(const QJsonObject &bs)
             spot.ry() += place < 2 ? -STAGGER.y() : STAGGER.y();
         }
         if (pos <= 0) {
-            SnlCall::call(token, "place_at", {spot});
+            token->place_at(spot);
             continue;
         }
         const bool mover = animated && SnlState::player_id(e) == animated->PlayerId;
@@ -338,14 +335,14 @@ void SnlGameController::refresh_snake_wake(const QJsonArray &players, int force_
     for (const auto &snake : std::as_const(_snake_nodes)) {
         if (!snake)
             continue;
-        const int head = SnlCall::get(snake, "head_cell").toInt();
+        const int head = snake->head_cell();
         bool awake = head == force_awake_head_cell;
         for (const QJsonValue &v : players) {
             const int pos = SnlState::position(v.toObject());
             if (pos > 0 && head - pos >= 0 && head - pos <= 6)
                 awake = true;
         }
-        SnlCall::call(snake, "set_awake", {awake});
+        snake->set_awake(awake);
     }
 }
 
@@ -354,7 +351,7 @@ void SnlGameController::_release_move()
     _pending_move_count = std::max(0, _pending_move_count - 1);
 }
 
-QCoro::Task<> SnlGameController::_token_move(QPointer<QQuickItem> token, QPointF center, double duration,
+QCoro::Task<> SnlGameController::_token_move(QPointer<SnlToken> token, QPointF center, double duration,
                                              PieceBase::Transition trans, PieceBase::Easing ease, QString sfx, bool hop)
 {
     if (!token)
@@ -367,10 +364,10 @@ QCoro::Task<> SnlGameController::_token_move(QPointer<QQuickItem> token, QPointF
         _moves_warned = true;
         Log::warn(QStringLiteral("[SNL] the token offers no moves — tokens are placed"));
     }
-    SnlCall::call(token, "place_at", {center});
+    token->place_at(center);
 }
 
-QCoro::Task<> SnlGameController::_token_walk(QPointer<QQuickItem> token, QVariantList points, double per_hop,
+QCoro::Task<> SnlGameController::_token_walk(QPointer<SnlToken> token, QVariantList points, double per_hop,
                                              PieceBase::Transition trans, PieceBase::Easing ease)
 {
     if (!token || points.isEmpty())
@@ -379,10 +376,10 @@ QCoro::Task<> SnlGameController::_token_walk(QPointer<QQuickItem> token, QVarian
         co_await SnlTokenMoves::walk_along(token, points, per_hop, trans, ease);
         co_return;
     }
-    SnlCall::call(token, "place_at", {points.last()});
+    token->place_at(points.last().toPointF());
 }
 
-QCoro::Task<> SnlGameController::_walk_token_async(QPointer<QQuickItem> token, int from_cell, int to_cell, QPointF spot)
+QCoro::Task<> SnlGameController::_walk_token_async(QPointer<SnlToken> token, int from_cell, int to_cell, QPointF spot)
 {
     QPointer<SnlGameController> self(this);
     co_await _await_dice_rest();
@@ -394,7 +391,7 @@ QCoro::Task<> SnlGameController::_walk_token_async(QPointer<QQuickItem> token, i
         self->_release_move();
 }
 
-QCoro::Task<> SnlGameController::_walk_to_async(QPointer<QQuickItem> token, int from_cell, int to_cell,
+QCoro::Task<> SnlGameController::_walk_to_async(QPointer<SnlToken> token, int from_cell, int to_cell,
                                                 QPointF final_spot, bool play_sound)
 {
     QPointer<SnlGameController> self(this);
@@ -417,7 +414,7 @@ QCoro::Task<> SnlGameController::_walk_to_async(QPointer<QQuickItem> token, int 
     }
 }
 
-QCoro::Task<> SnlGameController::_bite_snake_async(QPointer<QQuickItem> token, SnlState::Move move, QPointF spot,
+QCoro::Task<> SnlGameController::_bite_snake_async(QPointer<SnlToken> token, SnlState::Move move, QPointF spot,
                                                    QJsonArray players)
 {
     QPointer<SnlGameController> self(this);
@@ -428,14 +425,15 @@ QCoro::Task<> SnlGameController::_bite_snake_async(QPointer<QQuickItem> token, S
         self->_release_move();
         co_return;
     }
-    QPointer<QQuickItem> snake = _snake_with_head(move.LandedPosition);
-    SnlCall::call(snake, "set_awake", {true});
+    QPointer<SnlKitSnake> snake = _snake_with_head(move.LandedPosition);
+    if (snake)
+        snake->set_awake(true);
     co_await _walk_to_async(token, move.FromPosition, move.LandedPosition, _cell_center(move.LandedPosition), true);
     if (!self)
         co_return;
     play_move_landing_fx(move.LandedPosition, move.FinalPosition, true);
     if (snake) {
-        SnlCall::call(snake, "strike");
+        snake->strike();
         co_await Clock::sleep(0.16);
         if (!self)
             co_return;
@@ -449,40 +447,26 @@ QCoro::Task<> SnlGameController::_bite_snake_async(QPointer<QQuickItem> token, S
     _release_move();
 }
 
-QCoro::Task<> SnlGameController::_slide_down_snake_async(QPointer<QQuickItem> token, QPointer<QQuickItem> snake,
+QCoro::Task<> SnlGameController::_slide_down_snake_async(QPointer<SnlToken> token, QPointer<SnlKitSnake> snake,
                                                          QPointF spot)
 {
-    QPointer<SnlGameController> self(this);
     QVariantList points;
-    for (int k = 1; k <= SLITHER_SEGMENTS; ++k) {
-        QVariant p;
-        if (snake && SnlCall::call(snake, "ride_point", {double(k) / SLITHER_SEGMENTS}, &p))
-            points << p;
-    }
+    for (int k = 1; k <= SLITHER_SEGMENTS; ++k)
+        if (snake)
+            points << snake->ride_point(double(k) / SLITHER_SEGMENTS);
     points << spot;
     const int n = int(points.size());
     const double duration = SLITHER_PER_HOP * n * 1.6;
-    // The rider's fraction along the body, driven for the slide's whole length.
-    auto *rider = new QObject(this);
-    // A throwaway holder whose dynamic "f" the tween drives.
-    rider->setProperty("f", 0.0);
-    Tween *ride = Tween::create(rider)->track_from(rider, "f", 0.0, 1.0, duration);
-    QPointer<QQuickItem> s(snake);
-    const auto conn = connect(FrameTicker::Instance(), &FrameTicker::ticked, rider, [rider, s] {
-        if (s)
-            SnlCall::call(s, "ride", {rider->property("f").toDouble()});
-    });
+    // The rider's fraction along the snake's body, for the slide's whole length.
+    QPointer<Tween> ride = snake ? Tween::create(snake)->track_from(snake, "ride_fraction", 0.0, 1.0, duration) : nullptr;
     co_await _token_walk(token, points, duration / n, PieceBase::Linear, PieceBase::In);
     if (ride)
         co_await *ride;
-    disconnect(conn);
     if (snake)
-        SnlCall::call(snake, "ride", {-1.0});
-    if (self)
-        rider->deleteLater();
+        snake->ride(-1.0);
 }
 
-QCoro::Task<> SnlGameController::_launch_token_async(QPointer<QQuickItem> token, SnlState::Move move, QPointF spot)
+QCoro::Task<> SnlGameController::_launch_token_async(QPointer<SnlToken> token, SnlState::Move move, QPointF spot)
 {
     QPointer<SnlGameController> self(this);
     co_await _await_dice_rest();
@@ -501,25 +485,25 @@ QCoro::Task<> SnlGameController::_launch_token_async(QPointer<QQuickItem> token,
         co_return;
     }
     // Crouch at the foot, pivoting on the token's foot point.
-    QVariant base;
-    if (SnlCall::call(token, "base_local_px", {}, &base))
-        token->setTransformOriginPoint(base.toPointF());
+    const QPointF base = token->base_local_px();
+    token->setTransformOriginPoint(base);
     Tween *squash = Tween::create(token)->track(token, "scale", 0.82, 0.12, QEasingCurve::OutSine);
     co_await *squash;
     co_await Clock::sleep(LADDER_HOLD);
     if (!self)
         co_return;
     play_move_landing_fx(foot, move.FinalPosition, false);
-    SnlCall::call(_ladder_from(foot), "glow");
-    if (QQuickItem *bg = _owner_part(QStringLiteral("Background")))
-        SnlCall::call(bg, "roll", {true});
+    if (SnlKitLadder *ladder = _ladder_from(foot))
+        ladder->glow();
+    if (_background)
+        _background->roll(true);
     if (_cells) {
-        if (QQuickItem *burst = SnlCall::make(_cells, SnlPieceTypes::module, SnlPieceTypes::board_event_fx)) {
-            SnlCall::set(burst, "variant", 1);
+        if (auto *burst = SnlPieces::make<BoardEventFx>(_cells, SnlPieceTypes::module, SnlPieceTypes::board_event_fx)) {
+            burst->set_variant(1);
             const QPointF at = _to_px(_cell_center(foot));
             burst->setPosition(at);
             burst->setScale(1.4);
-            SnlCall::call(burst, "play");
+            burst->play();
             QPointer<QQuickItem> b(burst);
             Clock::call_later(1.2, burst, [b] {
                 if (b)
@@ -527,16 +511,16 @@ QCoro::Task<> SnlGameController::_launch_token_async(QPointer<QQuickItem> token,
             });
         }
     }
-    QPointer<QQuickItem> trail;
+    QPointer<TrailFx> trail;
     // The trail rides on the bead's foot, behind it; its sparks go into the tokens' layer,
     // so they stay where the bead left them.
     if (token && token->parentItem())
-        if ((trail = SnlCall::make(token, SnlPieceTypes::powers_module, SnlPieceTypes::trail_fx))) {
-            SnlCall::set(trail, "variant", 1);
-            SnlCall::set(trail, "particle_space", QVariant::fromValue<QQuickItem *>(token->parentItem()));
+        if ((trail = SnlPieces::make<TrailFx>(token, SnlPieceTypes::powers_module, SnlPieceTypes::trail_fx))) {
+            trail->set_variant(TrailFx::SpeedBoost);
+            trail->set_particle_space(token->parentItem());
             trail->setZ(-1);
-            trail->setPosition(base.toPointF());
-            SnlCall::call(trail, "StartTrail");
+            trail->setPosition(base);
+            trail->StartTrail();
         }
     if (ScreenFx *fx = ScreenFx::find(this))
         fx->shake(7.0, 0.22);
@@ -544,7 +528,7 @@ QCoro::Task<> SnlGameController::_launch_token_async(QPointer<QQuickItem> token,
     if (!self)
         co_return;
     if (trail) {
-        SnlCall::call(trail, "StopTrail");
+        trail->StopTrail();
         Clock::call_later(0.6, trail, [trail] {
             if (trail)
                 trail->deleteLater();
@@ -562,11 +546,11 @@ QCoro::Task<> SnlGameController::_launch_token_async(QPointer<QQuickItem> token,
         _release_move();
 }
 
-QCoro::Task<> SnlGameController::_move_token_async(QPointer<QQuickItem> token, QPointF spot)
+QCoro::Task<> SnlGameController::_move_token_async(QPointer<SnlToken> token, QPointF spot)
 {
     QPointer<SnlGameController> self(this);
     if (token) {
-        const QPointF now = SnlCall::get(token, "board_center").toPointF();
+        const QPointF now = token->board_center();
         const bool far = std::hypot(now.x() - spot.x(), now.y() - spot.y()) > 1.0;
         co_await _token_move(token, spot, -1, PieceBase::Sine, PieceBase::InOut,
                              far ? QStringLiteral("piece_move") : QString(), false);
@@ -610,13 +594,13 @@ void SnlGameController::spawn_hit_fx(QPointF center, double scale)
 {
     if (!_cells)
         return;
-    QQuickItem *fx = SnlCall::make(_cells, SnlPieceTypes::fx_module, SnlPieceTypes::hit_fx);
+    auto *fx = SnlPieces::make<FxHitBurst>(_cells, SnlPieceTypes::fx_module, SnlPieceTypes::hit_fx);
     if (!fx)
         return;
-    SnlCall::set(fx, "variant", HIT_VARIANT_CAPTURE);
+    fx->set_variant(HIT_VARIANT_CAPTURE);
     fx->setPosition(center - QPointF(fx->width() / 2, fx->height() / 2));
     fx->setScale(scale * _px_per_unit());
-    SnlCall::call(fx, "play");
+    fx->play();
     QPointer<QQuickItem> f(fx);
     Clock::call_later(1.2, fx, [f] {
         if (f)
@@ -628,10 +612,10 @@ void SnlGameController::spawn_glow_fx(QPointF center, double scale)
 {
     if (!_cells)
         return;
-    QQuickItem *fx = SnlCall::make(_cells, SnlPieceTypes::fx_module, SnlPieceTypes::glow_fx);
+    auto *fx = SnlPieces::make<FxGlow>(_cells, SnlPieceTypes::fx_module, SnlPieceTypes::glow_fx);
     if (!fx)
         return;
-    SnlCall::call(fx, "SetTint", {QColor::fromRgbF(1.0f, 0.9f, 0.4f), 0.35, 0.85});
+    fx->SetTint(QColor::fromRgbF(1.0f, 0.9f, 0.4f), 0.35, 0.85);
     const double side = GRID / 10.0 * scale * _px_per_unit();
     fx->setSize({side, side});
     fx->setPosition(center - QPointF(side / 2, side / 2));

@@ -40,12 +40,6 @@ QVariant icon_variant(int power)
     return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
-// A panel's player: its PlayerId (a scene declared in QML spells it playerId).
-QString panel_player_id(const QObject *panel)
-{
-    const QVariant v = SnlCall::get(panel, "PlayerId");
-    return v.isValid() ? v.toString() : SnlCall::get(panel, "playerId").toString();
-}
 
 } // namespace
 
@@ -65,15 +59,12 @@ void SnlGameController::diff_snl_inventory_feedback(const QJsonObject &state)
         if (_snl_inventory_recorded && _prev_snl_inventory_count.contains(colour)
             && count > _prev_snl_inventory_count.value(colour)) {
             const int power = inv.at(count - 1);
-            QQuickItem *panel = _seats->panel_for(colour);
-            const QVariant icon = icon_variant(power);
-            if (panel && icon.isValid()) {
-                QVariantList roulette;
-                for (const QImage &img : SnlPowerCatalog::all_icons())
-                    roulette << img;
-                SnlCall::call(panel, "play_power_gain_async",
-                              {count - 1, roulette, icon, SnlPowerCatalog::tint_for(power)});
-            }
+            PlayerPanel *panel = _seats->panel_for(colour);
+            const QImage icon = SnlPowerCatalog::icon_for(power);
+            if (panel && !icon.isNull())
+                QCoro::connect(panel->play_power_gain_async(count - 1, SnlPowerCatalog::all_icons(), icon,
+                                                            SnlPowerCatalog::tint_for(power)),
+                               panel, [] {});
         }
         _prev_snl_inventory_count[colour] = count;
     }
@@ -88,23 +79,24 @@ void SnlGameController::update_power_inventories(const QJsonObject &state)
     const QJsonArray players = SnlState::players(bs);
     for (int i = 0; i < players.size(); ++i) {
         const QJsonObject e = SnlState::player_at(bs, i);
-        QQuickItem *panel = _seats->panel_for(SnlState::color_index(e, i));
+        PlayerPanel *panel = _seats->panel_for(SnlState::color_index(e, i));
         if (!panel)
             continue;
-        QVariantList icons, tints;
+        QList<QImage> icons;
+        QList<QColor> tints;
         const QList<int> inv = SnlState::power_inventory(e);
         for (int s = 0; s < SnlState::SLOT_COUNT; ++s) {
             const int power = s < inv.size() ? inv.at(s) : 0;
-            icons << icon_variant(power);
+            icons << SnlPowerCatalog::icon_for(power);
             tints << QColor(Qt::white);
         }
-        SnlCall::call(panel, "render_inventory", {icons, tints});
-        SnlCall::call(panel, "set_shield_active", {SnlState::has_shield(e)});
+        panel->render_inventory(icons, tints);
+        panel->set_shield_active(SnlState::has_shield(e));
         apply_frozen_overlay(panel, SnlState::is_frozen(e));
     }
 }
 
-void SnlGameController::apply_frozen_overlay(QQuickItem *panel, bool frozen)
+void SnlGameController::apply_frozen_overlay(PlayerPanel *panel, bool frozen)
 {
     if (!panel)
         return;
@@ -160,17 +152,18 @@ void SnlGameController::render_local_dock(const QJsonObject &state, bool is_loca
     if (!_local_power_dock || _my_title_player_id().isEmpty())
         return;
     const QVariantList rows = _local_power_row_data(state, is_local_turn);
-    QVariantList icons, tints;
+    QList<QImage> icons;
+    QList<QColor> tints;
     for (const QVariant &r : rows) {
-        icons << r.toMap().value("icon");
-        tints << r.toMap().value("tint");
+        icons << r.toMap().value("icon").value<QImage>();
+        tints << r.toMap().value("tint").value<QColor>();
     }
-    SnlCall::call(_local_power_dock, "render", {icons, tints});
+    _local_power_dock->render(icons, tints);
     for (int s = 0; s < rows.size(); ++s)
-        SnlCall::call(_local_power_dock, "set_slot_passive", {s, rows[s].toMap().value("passive")});
-    SnlCall::call(_local_power_dock, "set_active", {is_local_turn});
+        _local_power_dock->set_slot_passive(s, rows[s].toMap().value("passive").toBool());
+    _local_power_dock->set_active(is_local_turn);
     for (int s = 0; s < rows.size(); ++s)
-        SnlCall::call(_local_power_dock, "set_slot_usable", {s, rows[s].toMap().value("usable")});
+        _local_power_dock->set_slot_usable(s, rows[s].toMap().value("usable").toBool());
 }
 
 // ---- usable now and targets
@@ -322,7 +315,8 @@ void SnlGameController::_on_local_slot_clicked(int slot_index)
     default:
         begin_targeting_for_power(int(power));
         if (_pending_power != PowerType::None)
-            _owner_call("dismiss_dice_prompt");
+            if (MatchControllerBase *m = match())
+                m->dismiss_dice_prompt();
     }
 }
 
@@ -354,17 +348,17 @@ void SnlGameController::begin_targeting_for_power(int power)
         for (const auto &p : std::as_const(_subscribed_opponent_panels)) {
             if (!p)
                 continue;
-            SnlCall::call(p, "set_inventory_interactive", {true});
-            QPointer<QQuickItem> panel = p;
-            _slot_handlers.insert(p, SnlCall::connect(p, "power_slot_clicked", this, [this, panel](const QVariant &v) {
+            p->set_inventory_interactive(true);
+            QPointer<PlayerPanel> panel = p;
+            _slot_handlers.insert(p, connect(p, &PlayerPanel::power_slot_clicked, this, [this, panel](int slot) {
                 if (panel)
-                    on_opponent_slot_clicked_for_panel(panel, v.toInt());
+                    on_opponent_slot_clicked_for_panel(panel, slot);
             }));
         }
         if (SnlFocusController *focus = get_focus())
             focus->enter_focus({}, colours);
-        SnlCall::call(_hint_bar, "show_text", {icon_variant(power), SnlPowerCatalog::name_of(power),
-                                               SnlPowerCatalog::ThiefTargetHint});
+        if (_hint_bar)
+            _hint_bar->show_text(icon_variant(power), SnlPowerCatalog::name_of(power), SnlPowerCatalog::ThiefTargetHint);
         return;
     }
     if (power != int(SnlPowerType::Reverse) && power != int(SnlPowerType::Freeze))
@@ -377,21 +371,21 @@ void SnlGameController::begin_targeting_for_power(int power)
     }
     _pending_power = PowerType(power);
     _show_piece_targets(targets);
-    SnlCall::call(_hint_bar, "show_text", {icon_variant(power), SnlPowerCatalog::name_of(power),
-                                           reverse ? REVERSE_HINT : FREEZE_HINT});
+    if (_hint_bar)
+        _hint_bar->show_text(icon_variant(power), SnlPowerCatalog::name_of(power), reverse ? REVERSE_HINT : FREEZE_HINT);
 }
 
 void SnlGameController::_show_piece_targets(const QList<int> &indices)
 {
-    QList<QQuickItem *> lit;
+    QList<SnlToken *> lit;
     for (int i : indices) {
         if (i < 0 || i >= _token_nodes.size() || !_token_nodes.at(i))
             continue;
-        QQuickItem *token = _token_nodes.at(i);
-        SnlCall::call(token, "set_highlighted", {true, false});
-        SnlCall::call(token, "set_targetable", {true});
-        QPointer<QQuickItem> t(token);
-        _token_handlers.insert(token, SnlCall::connect(token, "clicked", this, [this, t](const QVariant &) {
+        SnlToken *token = _token_nodes.at(i);
+        token->set_highlighted(true, false);
+        token->set_targetable(true);
+        QPointer<SnlToken> t(token);
+        _token_handlers.insert(token, connect(token, &SnlToken::clicked, this, [this, t] {
             if (t)
                 on_opponent_token_clicked_for_targeting(t);
         }));
@@ -405,13 +399,13 @@ void SnlGameController::_clear_piece_targets()
 {
     for (auto it = _token_handlers.begin(); it != _token_handlers.end(); ++it) {
         disconnect(it.value());
-        QQuickItem *token = it.key();
+        SnlToken *token = it.key();
         bool alive = false;
         for (const auto &t : std::as_const(_token_nodes))
             alive = alive || t == token;
         if (alive && token != _commit_token) {
-            SnlCall::call(token, "set_highlighted", {false, false});
-            SnlCall::call(token, "set_targetable", {false});
+            token->set_highlighted(false, false);
+            token->set_targetable(false);
         }
     }
     _token_handlers.clear();
@@ -425,7 +419,7 @@ void SnlGameController::highlight_opponent_occupied_slots(const QString &local_i
     for (const auto &panel : std::as_const(_subscribed_opponent_panels)) {
         if (!panel)
             continue;
-        const QString id = panel_player_id(panel);
+        const QString id = panel->PlayerId;
         if (id.isEmpty() || id == local_id)
             continue;
         const int i = SnlState::index_of_player(bs, id);
@@ -434,16 +428,16 @@ void SnlGameController::highlight_opponent_occupied_slots(const QString &local_i
         const QJsonObject victim = SnlState::player_at(bs, i);
         const int slot_total = int(SnlState::power_inventory_value(victim).toArray().size());
         for (int s = 0; s < std::min(slot_total, SnlState::SLOT_COUNT); ++s)
-            SnlCall::call(panel, "set_slot_targetable", {s, thief_can_steal(mine, victim, s)});
+            panel->set_slot_targetable(s, thief_can_steal(mine, victim, s));
     }
 }
 
-void SnlGameController::on_opponent_slot_clicked_for_panel(QQuickItem *panel, int slot_index)
+void SnlGameController::on_opponent_slot_clicked_for_panel(PlayerPanel *panel, int slot_index)
 {
     if (_pending_power != PowerType::Thief || !_has_last_state || !panel)
         return;
     const QJsonObject bs = SnlState::board_state(_last_state);
-    const QString victim_id = panel_player_id(panel);
+    const QString victim_id = panel->PlayerId;
     const int vi = SnlState::index_of_player(bs, victim_id);
     if (vi < 0)
         return;
@@ -474,11 +468,11 @@ void SnlGameController::on_opponent_slot_clicked_for_panel(QQuickItem *panel, in
     clear_power_targeting();
 }
 
-void SnlGameController::on_opponent_token_clicked_for_targeting(QQuickItem *token)
+void SnlGameController::on_opponent_token_clicked_for_targeting(SnlToken *token)
 {
     if (!token)
         return;
-    _send_piece_target(SnlCall::get(token, "player_index").toInt());
+    _send_piece_target(token->player_index());
 }
 
 void SnlGameController::_send_piece_target(int index)
@@ -511,21 +505,22 @@ void SnlGameController::clear_power_targeting()
             continue;
         if (_slot_handlers.contains(panel)) {
             disconnect(_slot_handlers.take(panel));
-            SnlCall::call(panel, "set_inventory_interactive", {false});
+            panel->set_inventory_interactive(false);
         }
-        SnlCall::call(panel, "set_targetable", {false});
-        SnlCall::call(panel, "clear_slot_selection");
-        SnlCall::call(panel, "clear_slot_targetable");
+        panel->set_targetable(false);
+        panel->clear_slot_selection();
+        panel->clear_slot_targetable();
     }
     _slot_handlers.clear();
     _clear_piece_targets();
-    SnlCall::call(_hint_bar, "hide");
+    if (_hint_bar)
+        _hint_bar->setVisible(false);
     _restore_dice_prompt_if_pending();
 }
 
 void SnlGameController::_restore_dice_prompt_if_pending()
 {
-    if (_tearing_down || !_owner_has("show_dice_prompt") || !_has_last_state)
+    if (_tearing_down || !match() || !_has_last_state)
         return;
     const QJsonObject bs = SnlState::board_state(_last_state);
     const QString local_id = _my_title_player_id();
@@ -587,27 +582,10 @@ void SnlGameController::flash_shield_block_on_token(const QString &player_id)
     const int i = SnlState::index_of_player(SnlState::board_state(_last_state), player_id);
     if (i < 0 || i >= _token_nodes.size() || !_token_nodes.at(i))
         return;
-    QQuickItem *token = _token_nodes.at(i);
-    if (token->metaObject()->indexOfProperty("modulate") < 0) {
-        Log::warn(QStringLiteral("[SnlPower] token has no modulate: no shield flash"));
-        return;
-    }
-    const QColor accent = SnlPowerCatalog::accent_for(int(SnlPowerType::Shield));
-    // Tint channels tween one by one on the token's colour modulation.
-    auto *tint = new QObject(token);
-    // A throwaway holder whose dynamic "k" the tween drives.
-    tint->setProperty("k", 0.0);
-    QPointer<QQuickItem> t(token);
-    Tween *tw = Tween::create(tint)->track(tint, "k", 1.0, 0.12)->then()->track(tint, "k", 0.0, 0.35);
-    connect(FrameTicker::Instance(), &FrameTicker::ticked, tint, [tint, t, accent] {
-        if (!t)
-            return;
-        const double k = tint->property("k").toDouble();
-        // A bead handed in (any bead item): its colour is modulated by its property.
-        t->setProperty("modulate", QColor::fromRgbF(float(1 + (accent.redF() - 1) * k), float(1 + (accent.greenF() - 1) * k),
-                                                    float(1 + (accent.blueF() - 1) * k), 1.0f));
-    });
-    tw->on_finished([tint] { tint->deleteLater(); });
+    SnlToken *token = _token_nodes.at(i);
+    token->set_flash_color(SnlPowerCatalog::accent_for(int(SnlPowerType::Shield)));
+    token->set_flash(0.0);
+    Tween::create(token)->track(token, "flash", 1.0, 0.12)->then()->track(token, "flash", 0.0, 0.35);
 }
 
 void SnlGameController::handle_near_miss_sting(const std::optional<SnlState::Move> &move)

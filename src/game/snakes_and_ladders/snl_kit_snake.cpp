@@ -207,7 +207,11 @@ double SnlKitSnake::_param_at(double f) const
 
 QPointF SnlKitSnake::ride_point(double f) const { return _built ? _bezier(_param_at(f)) : QPointF(); }
 
-void SnlKitSnake::ride(double f) { _ride = f < 0 ? -1.0 : _param_at(f); }
+void SnlKitSnake::ride(double f)
+{
+    _ride_fraction = f < 0 ? -1.0 : f;
+    _ride = f < 0 ? -1.0 : _param_at(f);
+}
 
 void SnlKitSnake::set_awake(bool on) { _wake_target = on ? 1.0 : 0.0; }
 

@@ -28,6 +28,8 @@ class SnlKitSnake : public QQuickItem
     Q_PROPERTY(double half_w MEMBER half_w)
     Q_PROPERTY(double tail_w MEMBER tail_w)
     Q_PROPERTY(double curve MEMBER curve)
+    // A rider's fraction along the body (0 head, 1 tail); below 0 none. A tween drives it.
+    Q_PROPERTY(double ride_fraction READ ride_fraction WRITE ride)
 
 public:
     static constexpr double GRID = 963.7;
@@ -56,6 +58,7 @@ public:
     Q_INVOKABLE void set_awake(bool on);
     Q_INVOKABLE void strike();
     Q_INVOKABLE void ride(double f);
+    double ride_fraction() const { return _ride_fraction; }
     Q_INVOKABLE QPointF ride_point(double f) const;
     Q_INVOKABLE double length() const;
     Q_INVOKABLE bool covers(QRectF rect) const;
@@ -125,6 +128,7 @@ private:
     double _tongue = -1, _tongue_delay = 0;
     double _wake = 0, _wake_target = 0, _sway_factor = 1;
     double _ride = -1;
+    double _ride_fraction = -1;
     double _strike = 0, _strike_time = -1;
     quint64 _rng = 0;
     double _idle_countdown = 0;

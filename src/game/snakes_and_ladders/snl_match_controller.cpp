@@ -2,15 +2,15 @@
 
 #include "core/clock.h"
 #include "core/dev_flags.h"
+#include "core/json_read.h"
 #include "core/log.h"
 #include "core/services/snl_game_service.h"
 #include "game/snakes_and_ladders/snl_game_controller.h"
 #include "match/gem_actions_config.h"
-#include "match/overlays/player_panel.h"
+#include "match/seat_fields.h"
 #include "match/snl_power_catalog.h"
-#include "shared/ui/scene_hooks.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
-#include "shared/ui/ui_parts.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
 
@@ -45,22 +45,11 @@ SnlMatchController::SnlMatchController(QQuickItem *parent) : MatchControllerBase
 
 SnlMatchController::~SnlMatchController() = default;
 
-SnlGameController *SnlMatchController::game() const { return qobject_cast<SnlGameController *>(_game.data()); }
-
 // --- Hooks ---
 
 void SnlMatchController::_on_match_ready()
 {
     MatchControllerBase::_on_match_ready();
-    auto panel = [this](const char *name) {
-        return qobject_cast<PlayerPanel *>(UiParts::find_item(this, QString::fromLatin1(name)));
-    };
-    _panel_top_left = panel("PanelTopLeft");
-    _panel_top_right = panel("PanelTopRight");
-    _panel_bottom_left = panel("PanelBottomLeft");
-    _panel_bottom_right = panel("PanelBottomRight");
-    _game = UiParts::find_item(this, QStringLiteral("Game"));
-    _power_hint_bar = UiParts::find_item(this, QStringLiteral("PowerHintBar"));
 
     if (service_provider)
         _service = service_provider();
@@ -80,10 +69,7 @@ void SnlMatchController::_on_match_ready()
         g->bind_local_power_dock(_panel_bottom_left ? _panel_bottom_left->get_power_dock() : nullptr);
         g->bind_seat_manager(_seats.get());
         g->bind_hint_bar(_power_hint_bar);
-        QVariantList opponents;
-        for (PlayerPanel *p : {_panel_top_left.data(), _panel_top_right.data(), _panel_bottom_right.data()})
-            opponents << QVariant::fromValue<QObject *>(p);
-        g->bind_opponent_panels(opponents);
+        g->bind_opponent_panels({_panel_top_left, _panel_top_right, _panel_bottom_right});
     }
 
     if (!_service) {
@@ -122,9 +108,9 @@ void SnlMatchController::_send_resign()
         _service->send_resignation();
 }
 
-QQuickItem *SnlMatchController::_resolve_local_panel() { return _seats ? _seats->local_panel() : nullptr; }
+PlayerPanel *SnlMatchController::_resolve_local_panel() { return _seats ? _seats->local_panel() : nullptr; }
 
-QQuickItem *SnlMatchController::_resolve_panel_by_sender_name(const QString &name)
+PlayerPanel *SnlMatchController::_resolve_panel_by_sender_name(const QString &name)
 {
     if (!_seats)
         return nullptr;
@@ -132,7 +118,7 @@ QQuickItem *SnlMatchController::_resolve_panel_by_sender_name(const QString &nam
     return found ? panel : nullptr;
 }
 
-QList<QQuickItem *> SnlMatchController::_emote_panels()
+QList<PlayerPanel *> SnlMatchController::_emote_panels()
 {
     return {_panel_top_left, _panel_top_right, _panel_bottom_left, _panel_bottom_right};
 }
@@ -175,6 +161,12 @@ int SnlMatchController::_local_dice_count()
 }
 
 GameServiceBase *SnlMatchController::_gem_service() { return _service; }
+
+void SnlMatchController::_refresh_power_pickup_icons()
+{
+    if (_game)
+        _game->refresh_power_pickup_icons();
+}
 
 QVariantMap SnlMatchController::_gem_power_display(int power_type)
 {
@@ -284,11 +276,11 @@ void SnlMatchController::_apply_turn_timers(const QJsonObject &state)
     double reserve = 0;
     const QJsonValue rv = timing.value(QStringLiteral("ReserveTimeRemaining"));
     if (rv.isObject())
-        reserve = std::max(0, rv.toObject().value(current_player_id()).toVariant().toInt());
+        reserve = std::max(0, JsonRead::whole(rv.toObject().value(current_player_id())));
 
-    const QMap<int, QQuickItem *> seated = _seats->seat_by_color();
+    const QMap<int, PlayerPanel *> seated = _seats->seat_by_color();
     for (auto it = seated.cbegin(); it != seated.cend(); ++it) {
-        auto *p = qobject_cast<PlayerPanel *>(it.value());
+        PlayerPanel *p = it.value();
         if (!p)
             continue;
         if (it.key() == active) {
@@ -311,7 +303,7 @@ void SnlMatchController::_update_gem_buy_from_state(const QJsonObject &state)
             if (p.value(QStringLiteral("PlayerId")).toString() != me)
                 continue;
             count = int(p.value(QStringLiteral("PowerInventory")).toArray().size());
-            used = p.value(QStringLiteral("GemPowerBuysUsed")).toInt(0);
+            used = SeatFields::gem_power_buys_used(p);
             break;
         }
     }
@@ -321,13 +313,13 @@ void SnlMatchController::_update_gem_buy_from_state(const QJsonObject &state)
 void SnlMatchController::_show_wait()
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "show_wait");
+        _overlays->show_wait();
 }
 
 void SnlMatchController::_hide_wait()
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "hide_wait");
+        _overlays->hide_wait();
 }
 
 // --- Auto-pilot (debug builds) ---
@@ -386,7 +378,7 @@ namespace {
 // The classic snakes-and-ladders match scene under its packaged path.
 void register_snl_scenes()
 {
-    SceneRegistry::add(GameManager::SNL_MATCH_SCENE,
+    SceneRegistry::add(routes::SNL_MATCH,
                        QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Snakes/SnlMatch.qml")));
 }
 } // namespace

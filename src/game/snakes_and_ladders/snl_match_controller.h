@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/snakes_and_ladders/snl_game_controller.h"
 #include "game/snakes_and_ladders/snl_seat_manager.h"
-#include "match/overlays/player_panel.h"
 #include "match/controller/match_controller_base.h"
+#include "match/overlays/ludo_power_hint_bar.h"
+#include "match/overlays/player_panel.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -10,7 +12,6 @@
 #include <memory>
 #include <qcoro/qcorotask.h>
 
-class SnlGameController;
 class SnlGameService;
 
 // The root of the classic snakes-and-ladders match: it fills the match base's hooks for
@@ -18,10 +19,19 @@ class SnlGameService;
 // places the thrown dice and hands every state to the game controller (%Game). It owns
 // no rules. The living match controller extends it: what it replaces is virtual, what it
 // reads protected.
+//
+// The scene hands it its parts as typed properties: the four seat cards, the game
+// controller and the power hint bar.
 class SnlMatchController : public MatchControllerBase
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(SnlMatchControllerBase)
+    Q_PROPERTY(PlayerPanel *panel_top_left MEMBER _panel_top_left NOTIFY snl_parts_changed)
+    Q_PROPERTY(PlayerPanel *panel_top_right MEMBER _panel_top_right NOTIFY snl_parts_changed)
+    Q_PROPERTY(PlayerPanel *panel_bottom_left MEMBER _panel_bottom_left NOTIFY snl_parts_changed)
+    Q_PROPERTY(PlayerPanel *panel_bottom_right MEMBER _panel_bottom_right NOTIFY snl_parts_changed)
+    Q_PROPERTY(SnlGameController *game MEMBER _game NOTIFY snl_parts_changed)
+    Q_PROPERTY(LudoPowerHintBar *power_hint_bar MEMBER _power_hint_bar NOTIFY snl_parts_changed)
 
 public:
     static constexpr double AutoRollDelaySec = 1.0;
@@ -37,7 +47,7 @@ public:
 
     // Read by tests and the living controller.
     SnlSeatManager *seats() const { return _seats.get(); }
-    SnlGameController *game() const;
+    SnlGameController *game() const { return _game; }
     const QJsonObject &latest_state() const { return _latest_state; }
     int last_timer_turn_color() const { return _last_timer_turn_color; }
 
@@ -45,9 +55,9 @@ public:
     void _on_match_exit() override;
     void _send_resign() override;
     QString _match_game_type() const override { return MATCH_GAME_TYPE_SNL; }
-    QQuickItem *_resolve_local_panel() override;
-    QQuickItem *_resolve_panel_by_sender_name(const QString &name) override;
-    QList<QQuickItem *> _emote_panels() override;
+    PlayerPanel *_resolve_local_panel() override;
+    PlayerPanel *_resolve_panel_by_sender_name(const QString &name) override;
+    QList<PlayerPanel *> _emote_panels() override;
     QString _match_game_id() const override;
     const IPowerCatalog *_power_help_catalog() const override;
     QRectF board_top_row() override;
@@ -58,9 +68,13 @@ public:
     QVariantList _gem_buy_entries() override;
     void _on_auto_pilot_enabled() override;
     void _on_auto_pilot_tick() override;
+    void _refresh_power_pickup_icons() override;
 
     // The current player's id in the latest state, or "".
     QString current_player_id() const;
+
+signals:
+    void snl_parts_changed();
 
 protected:
     virtual void _on_session_started(const QJsonObject &msg);
@@ -80,8 +94,8 @@ protected:
     QCoro::Task<> _conclude_after_moves(QJsonObject msg);
 
     QPointer<PlayerPanel> _panel_top_left, _panel_top_right, _panel_bottom_left, _panel_bottom_right;
-    QPointer<QQuickItem> _game;
-    QPointer<QQuickItem> _power_hint_bar;
+    QPointer<SnlGameController> _game;
+    QPointer<LudoPowerHintBar> _power_hint_bar;
     std::unique_ptr<SnlSeatManager> _seats;
     QPointer<SnlGameService> _service;
     QJsonObject _latest_state;

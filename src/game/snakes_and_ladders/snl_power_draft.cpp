@@ -2,15 +2,8 @@
 
 #include "core/asset_resolver.h"
 #include "match/snl_power_catalog.h"
-#include "shared/ui/ui_parts.h"
 
-#include <QImage>
 #include <QQuickWindow>
-
-static bool is_card(QQuickItem *child)
-{
-    return child->metaObject()->indexOfSignal("clicked()") >= 0;
-}
 
 SnlPowerDraft::SnlPowerDraft(QQuickItem *parent) : UiControl(parent)
 {
@@ -19,51 +12,31 @@ SnlPowerDraft::SnlPowerDraft(QQuickItem *parent) : UiControl(parent)
 
 void SnlPowerDraft::_ready()
 {
-    QQuickItem *cards = required_item(QStringLiteral("Cards"));
-    if (cards && !_wired) {
-        _wired = true;
-        const auto children = cards->childItems();
-        for (int i = 0; i < children.size(); ++i) {
-            QPointer<SnlPowerDraft> self(this);
-            UiParts::connect_signal(children[i], "clicked()", this, [self, i] {
-                if (self)
-                    self->press_card(i);
-            });
-        }
-    }
-    if (!_choices.isEmpty())
-        fill_cards();
-    else
+    if (_choices.isEmpty())
         setVisible(false);
 }
 
-
-void SnlPowerDraft::fill_cards()
+QVariantList SnlPowerDraft::cards() const
 {
-    QQuickItem *cards = part_item(QStringLiteral("Cards"));
-    if (!cards)
-        return;
-    const auto children = cards->childItems();
-    for (int i = 0; i < children.size(); ++i) {
-        QQuickItem *card = children[i];
-        if (!is_card(card))
-            continue;
-        const bool shown = i < _choices.size();
-        card->setVisible(shown);
-        if (!shown)
-            continue;
+    QVariantList out;
+    for (int i = 0; i < _choices.size() && i < _card_slots; ++i) {
         const int power = _choices[i].toInt();
-        // Icons from the catalog are our own pictures: white keeps them as drawn.
-        // Each card is made per choice: its parts are filled by path, the contract a
-        // living draft scene fills too.
-        if (QQuickItem *icon = UiParts::find_path(card, QStringLiteral("V/Icon")))
-            icon->setProperty("source", SnlPowerCatalog::icon_path_of(power).isEmpty()
-                                            ? QUrl() : AssetResolver::resolve_url(SnlPowerCatalog::icon_path_of(power)));
-        if (QQuickItem *name = UiParts::find_path(card, QStringLiteral("V/Name")))
-            name->setProperty("text", SnlPowerCatalog::name_of(power));
-        if (QQuickItem *desc = UiParts::find_path(card, QStringLiteral("V/Desc")))
-            desc->setProperty("text", SnlPowerCatalog::description_of(power));
+        const QString icon = SnlPowerCatalog::icon_path_of(power);
+        out << QVariantMap{{QStringLiteral("power"), power},
+                           {QStringLiteral("icon"), icon.isEmpty() ? QUrl() : AssetResolver::resolve_url(icon)},
+                           {QStringLiteral("name"), SnlPowerCatalog::name_of(power)},
+                           {QStringLiteral("description"), SnlPowerCatalog::description_of(power)}};
     }
+    return out;
+}
+
+void SnlPowerDraft::set_card_slots(int n)
+{
+    n = std::max(0, n);
+    if (_card_slots == n)
+        return;
+    _card_slots = n;
+    emit choices_changed();
 }
 
 void SnlPowerDraft::fit_to_window()
@@ -82,7 +55,6 @@ void SnlPowerDraft::ShowChoices(const QVariantList &choices)
     fit_to_window();
     _choices = choices;
     emit choices_changed();
-    fill_cards();
     setVisible(true);
 }
 
@@ -94,9 +66,7 @@ void SnlPowerDraft::HideModal()
 void SnlPowerDraft::press_card(int index)
 {
     // Only a choice that has a card can be picked.
-    QQuickItem *cards = part_item(QStringLiteral("Cards"));
-    const int card_count = cards ? int(cards->childItems().size()) : 0;
-    if (index < 0 || index >= _choices.size() || index >= card_count || !is_card(cards->childItems().at(index)))
+    if (index < 0 || index >= _choices.size() || index >= _card_slots)
         return;
     setVisible(false);
     emit chosen(_choices[index].toInt());

@@ -10,12 +10,11 @@
 namespace {
 QString str(const QJsonObject &o, const QString &key)
 {
-    const QJsonValue v = o.value(key);
-    return v.isString() ? v.toString() : QString();
+    return JsonRead::text(o, key);
 }
 int whole(const QJsonObject &o, const QString &key)
 {
-    return JsonRead::whole(o.value(key));
+    return JsonRead::whole(o, key);
 }
 } // namespace
 
@@ -156,7 +155,7 @@ void SnlSeatManager::assign(const SeatInfo infos[4])
     }
 }
 
-QQuickItem *SnlSeatManager::panel_for(int color_index) const { return _seat_by_color.value(color_index).data(); }
+PlayerPanel *SnlSeatManager::panel_for(int color_index) const { return _seat_by_color.value(color_index).data(); }
 
 std::optional<int> SnlSeatManager::try_get_color_for_player_id(const QString &player_id) const
 {
@@ -181,9 +180,9 @@ void SnlSeatManager::apply_turn_active(const QString &id)
             it.value()->set_active(c && *c == it.key());
 }
 
-QMap<int, QQuickItem *> SnlSeatManager::seat_by_color() const
+QMap<int, PlayerPanel *> SnlSeatManager::seat_by_color() const
 {
-    QMap<int, QQuickItem *> out;
+    QMap<int, PlayerPanel *> out;
     for (auto it = _seat_by_color.cbegin(); it != _seat_by_color.cend(); ++it)
         if (it.value())
             out.insert(it.key(), it.value());

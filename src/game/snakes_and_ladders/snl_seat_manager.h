@@ -35,11 +35,11 @@ public:
 
     void seed_from_session(const QJsonObject &msg);
     void seed_from_state(const QJsonObject &state);
-    QQuickItem *panel_for(int color_index) const override;
+    PlayerPanel *panel_for(int color_index) const override;
     std::optional<int> try_get_color_for_player_id(const QString &player_id) const override;
     std::pair<bool, PlayerPanel *> try_get_panel_by_name(const QString &display_name) const;
     void apply_turn_active(const QString &current_turn_player_id);
-    QMap<int, QQuickItem *> seat_by_color() const override;
+    QMap<int, PlayerPanel *> seat_by_color() const override;
     int my_color_index() const override { return _my_color_index; }
     PlayerPanel *local_panel() const { return _panel_bl; }
 

@@ -2,6 +2,7 @@
 
 #include "core/json_read.h"
 #include "core/log.h"
+#include "match/seat_fields.h"
 
 #include <cmath>
 
@@ -14,14 +15,12 @@ int whole(const QJsonObject &o, const QString &key, int fallback)
 
 bool flag(const QJsonObject &o, const QString &key, bool fallback)
 {
-    const QJsonValue v = o.value(key);
-    return v.isBool() ? v.toBool() : fallback;
+    return JsonRead::flag(o.value(key), fallback);
 }
 
 QString text(const QJsonObject &o, const QString &key)
 {
-    const QJsonValue v = o.value(key);
-    return v.isString() ? v.toString() : QString();
+    return JsonRead::text(o, key);
 }
 
 QJsonObject board_state(const QJsonObject &state)
@@ -156,7 +155,7 @@ bool has_player_id(const QJsonObject &entry)
 
 QString player_id(const QJsonObject &entry)
 {
-    return text(entry, QStringLiteral("PlayerId"));
+    return SeatFields::player_id(entry);
 }
 
 bool is_inert(const QJsonObject &entry)
@@ -182,13 +181,9 @@ bool is_power(int type)
 
 QList<int> power_inventory(const QJsonObject &entry)
 {
-    QList<int> out;
-    for (const QJsonValue &e : entry.value(QStringLiteral("PowerInventory")).toArray()) {
-        if (out.size() >= SLOT_COUNT)
-            break;
-        const int t = whole(e.toObject(), QStringLiteral("PowerType"), 0);
-        out.append(is_power(t) ? t : int(SnlPowerType::None));
-    }
+    QList<int> out = SeatFields::power_types(entry);
+    for (int &t : out)
+        t = is_power(t) ? t : int(SnlPowerType::None);
     return out;
 }
 
@@ -206,11 +201,11 @@ int power_count(const QJsonObject &entry)
     return n;
 }
 
-bool has_shield(const QJsonObject &entry) { return flag(entry, QStringLiteral("HasShield")); }
-bool is_frozen(const QJsonObject &entry) { return flag(entry, QStringLiteral("IsFrozen")); }
-bool has_won(const QJsonObject &entry) { return flag(entry, QStringLiteral("HasWon")); }
-int turns_since_power(const QJsonObject &entry) { return whole(entry, QStringLiteral("TurnsSincePower")); }
-int gem_power_buys_used(const QJsonObject &entry) { return whole(entry, QStringLiteral("GemPowerBuysUsed")); }
+bool has_shield(const QJsonObject &entry) { return SeatFields::has_shield(entry); }
+bool is_frozen(const QJsonObject &entry) { return SeatFields::is_frozen(entry); }
+bool has_won(const QJsonObject &entry) { return SeatFields::has_won(entry); }
+int turns_since_power(const QJsonObject &entry) { return SeatFields::turns_since_power(entry); }
+int gem_power_buys_used(const QJsonObject &entry) { return SeatFields::gem_power_buys_used(entry); }
 
 std::optional<Move> last_move(const QJsonObject &bs)
 {

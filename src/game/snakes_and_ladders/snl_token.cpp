@@ -160,6 +160,29 @@ void SnlToken::set_tap_cue(bool on)
     }
 }
 
+void SnlToken::set_flash(double k)
+{
+    k = std::clamp(k, 0.0, 1.0);
+    if (qFuzzyCompare(1.0 + _flash, 1.0 + k))
+        return;
+    _flash = k;
+    emit flash_changed();
+}
+
+void SnlToken::set_flash_color(const QColor &c)
+{
+    if (_flash_color == c)
+        return;
+    _flash_color = c;
+    emit flash_changed();
+}
+
+QColor SnlToken::modulate() const
+{
+    const auto mix = [this](double white, double to) { return float(white + (to - white) * _flash); };
+    return QColor::fromRgbF(mix(1, _flash_color.redF()), mix(1, _flash_color.greenF()), mix(1, _flash_color.blueF()), 1.0f);
+}
+
 void SnlToken::set_highlighted(bool h, bool tap_cue)
 {
     if (h == _halo && (!h || _tap_cue == tap_cue))

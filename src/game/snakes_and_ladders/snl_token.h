@@ -26,6 +26,9 @@ class SnlToken : public PieceBase
     Q_PROPERTY(double lift_u READ lift_u WRITE set_lift_u NOTIFY lift_changed)
     Q_PROPERTY(QUrl sprite_source READ sprite_source NOTIFY sprite_changed)
     Q_PROPERTY(bool dimmed READ dimmed NOTIFY dimmed_changed)
+    // The shield's flash: the bead tints toward flash_color by flash (0 none, 1 full).
+    Q_PROPERTY(double flash READ flash WRITE set_flash NOTIFY flash_changed)
+    Q_PROPERTY(QColor modulate READ modulate NOTIFY flash_changed)
     Q_PROPERTY(QColor tint READ tint NOTIFY dimmed_changed)
     Q_PROPERTY(bool targetable READ targetable NOTIFY targetable_changed)
     Q_PROPERTY(bool halo_visible READ halo_visible NOTIFY highlight_changed)
@@ -86,6 +89,10 @@ public:
     void set_lift_u(double u);
     QUrl sprite_source() const { return _sprite; }
     bool dimmed() const { return _dimmed; }
+    double flash() const { return _flash; }
+    void set_flash(double k);
+    void set_flash_color(const QColor &c);
+    QColor modulate() const;
     QColor tint() const { return _dimmed ? FocusDimColor : QColor(Qt::white); }
     bool targetable() const { return _targetable; }
     bool halo_visible() const { return _halo; }
@@ -105,11 +112,11 @@ public:
     double shadow_alpha() const;
     bool hop_running() const;
 
-    Q_INVOKABLE void set_targetable(bool on);
-    Q_INVOKABLE void set_highlighted(bool highlighted, bool tap_cue = false);
-    Q_INVOKABLE void set_dimmed(bool dimmed);
-    Q_INVOKABLE void set_solo(bool solo);
-    Q_INVOKABLE void place_at(QPointF center);
+    Q_INVOKABLE virtual void set_targetable(bool on);
+    Q_INVOKABLE virtual void set_highlighted(bool highlighted, bool tap_cue = false);
+    Q_INVOKABLE virtual void set_dimmed(bool dimmed);
+    Q_INVOKABLE virtual void set_solo(bool solo);
+    Q_INVOKABLE virtual void place_at(QPointF center);
     QCoro::Task<> move_to_center_async(QPointF center, double duration = -1, Transition trans = Sine,
                                        Easing ease = InOut, QString sfx_event = {}, bool hop = false);
     QCoro::Task<> walk_along_async(QVariantList points, double per_hop = -1, Transition trans = Sine,
@@ -129,6 +136,7 @@ signals:
     void lift_changed();
     void sprite_changed();
     void dimmed_changed();
+    void flash_changed();
     void targetable_changed();
     void highlight_changed();
     void ring_changed();
@@ -153,6 +161,8 @@ private:
     double _scale = SoloScale;
     QUrl _sprite;
     bool _dimmed = false;
+    double _flash = 0;
+    QColor _flash_color = Qt::white;
     bool _targetable = false;
     bool _halo = false;
     bool _tap_cue = false;

@@ -13,14 +13,18 @@
 #include "match/dice_throw/dice_throw.h"
 #include "match/gem_actions_config.h"
 #include "match/match_scenes.h"
+#include "match/overlays/chat_dock.h"
+#include "match/overlays/match_menu.h"
+#include "match/overlays/player_panel.h"
 #include "match/overlays/rules_popup.h"
+#include "match/overlays/win_loss_panel.h"
 #include "match/powers/buy_power_popup.h"
 #include "match/powers/power_pickup_picker.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/catalog/emote_catalog.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/scene_hooks.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -35,15 +39,6 @@
 #include <QTimer>
 
 namespace {
-
-QQuickItem *find_overlays_in(QQuickItem *root)
-{
-    if (!root)
-        return nullptr;
-    if (auto *o = qobject_cast<QQuickItem *>(UiParts::find_unique(root, QStringLiteral("Overlays"))))
-        return o;
-    return UiParts::find_path(root, QStringLiteral("Overlays"));
-}
 
 // The application's window: the one holding a screen host, else the first Quick window.
 QQuickWindow *app_window()
@@ -61,17 +56,14 @@ QQuickWindow *app_window()
     return first;
 }
 
-bool is_standard_toggle(const QObject *toggle)
-{
-    return toggle && toggle->metaObject()->indexOfProperty("checkable") >= 0 &&
-           toggle->metaObject()->indexOfProperty("checked") >= 0;
-}
-
 } // namespace
 
 MatchControllerBase::MatchControllerBase(QQuickItem *parent) : UiControl(parent)
 {
     install();
+    _auto_pilot_timer = new MatchTimer(this);
+    // Found by this name among the controller's own objects (tests step it).
+    _auto_pilot_timer->setObjectName(QStringLiteral("AutoPilotTimer"));
 }
 
 MatchControllerBase::~MatchControllerBase()
@@ -89,16 +81,16 @@ void MatchControllerBase::install()
 {
     MatchToast::sink = [](const QString &message, int type) { MatchControllerBase::match_toast(message, type); };
     match_scenes::set_controller_class(&MatchControllerBase::staticMetaObject);
-    SceneRegistry::add(POWER_PICKUP_PICKER_SCENE, QUrl(PowerPickupPicker::SCENE));
-    SceneRegistry::add(BUY_POWER_POPUP_SCENE, QUrl(BuyPowerPopup::POPUP_SCENE));
+    SceneRegistry::add(routes::POWER_PICKUP_PICKER, QUrl(PowerPickupPicker::SCENE), QString());
+    SceneRegistry::add(routes::BUY_POWER_POPUP, QUrl(BuyPowerPopup::POPUP_SCENE), QString());
 }
 
 void MatchControllerBase::match_toast(const QString &message, int type)
 {
     QQuickWindow *window = app_window();
-    QQuickItem *scene = window ? UiTree::current_screen(window) : nullptr;
-    if (QQuickItem *overlays = find_overlays_in(scene); overlays && SceneHooks::has(overlays, "toast")) {
-        SceneHooks::call(overlays, "toast", {message, type});
+    auto *match = qobject_cast<MatchControllerBase *>(window ? UiTree::current_screen(window) : nullptr);
+    if (MatchOverlays *overlays = match ? match->overlays() : nullptr) {
+        overlays->toast(message, type);
         return;
     }
     if (DialogManager *dialogs = DialogManager::Instance())
@@ -118,60 +110,109 @@ void MatchControllerBase::itemChange(ItemChange change, const ItemChangeData &va
         exit_sequence();
 }
 
-QQuickItem *MatchControllerBase::_menu() const
+MatchMenu *MatchControllerBase::_menu() const
 {
-    return _overlays ? qobject_cast<QQuickItem *>(UiParts::find_unique(_overlays, QStringLiteral("Menu"))) : nullptr;
+    return _overlays ? _overlays->menu() : nullptr;
 }
 
-QQuickItem *MatchControllerBase::_win_loss() const
+WinLossPanel *MatchControllerBase::_win_loss() const
 {
-    return _overlays ? qobject_cast<QQuickItem *>(UiParts::find_unique(_overlays, QStringLiteral("WinLoss"))) : nullptr;
+    return _overlays ? _overlays->win_loss() : nullptr;
 }
 
-QQuickItem *MatchControllerBase::_chat_dock() const
+ChatDock *MatchControllerBase::_chat_dock() const
 {
-    return _overlays ? qobject_cast<QQuickItem *>(UiParts::find_unique(_overlays, QStringLiteral("Chat"))) : nullptr;
+    return _overlays ? _overlays->chat_dock() : nullptr;
+}
+
+// --- the scene's collaborators ------------------------------------------------------
+
+void MatchControllerBase::set_overlays(MatchOverlays *overlays)
+{
+    if (_overlays == overlays)
+        return;
+    if (_overlays)
+        _overlays->set_host(nullptr);
+    _overlays = overlays;
+    if (_overlays)
+        _overlays->set_host(this);
+    emit parts_changed();
+}
+
+void MatchControllerBase::set_dice(DiceThrowBase *dice)
+{
+    if (_physical_dice == dice)
+        return;
+    for (const auto &c : std::as_const(_dice_connections))
+        disconnect(c);
+    _dice_connections.clear();
+    _physical_dice = dice;
+    if (dice) {
+        _dice_connections << connect(dice, &DiceThrowBase::settled, this, &MatchControllerBase::on_dice_settled_signal);
+        _dice_connections << connect(dice, &DiceThrowBase::impacted, this, &MatchControllerBase::dice_impacted);
+    }
+    emit parts_changed();
+}
+
+namespace {
+
+// Puts a collaborator in its field; false when it was already there.
+template <typename T> bool replace(QPointer<T> &field, T *value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void MatchControllerBase::set_game_container(QQuickItem *item)
+{
+    if (replace(_game_container, item))
+        emit parts_changed();
+}
+
+void MatchControllerBase::set_background(MatchBackground *background)
+{
+    if (replace(_background, background))
+        emit parts_changed();
+}
+
+void MatchControllerBase::set_button_menu(UiButton *b)
+{
+    if (replace(_button_menu, b))
+        emit parts_changed();
+}
+
+void MatchControllerBase::set_button_chat(UiButton *b)
+{
+    if (replace(_button_chat, b))
+        emit parts_changed();
+}
+
+void MatchControllerBase::set_button_power_help(UiButton *b)
+{
+    if (replace(_button_power_help, b))
+        emit parts_changed();
+}
+
+void MatchControllerBase::set_auto_pilot_toggle(SliderToggle *t)
+{
+    if (replace(_auto_pilot_toggle, t))
+        emit parts_changed();
+}
+
+void MatchControllerBase::set_auto_pilot_row(QQuickItem *row)
+{
+    if (replace(_auto_pilot_row, row))
+        emit parts_changed();
 }
 
 QString MatchControllerBase::_local_id() const
 {
     GameManager *gm = GameManager::Instance();
     return gm ? gm->MyAccountId : QString();
-}
-
-namespace {
-
-// A seat card's field, under its QML spelling (first letter lower-cased) or its own.
-QVariant panel_field(const QObject *panel, const char *qml_name, const char *name)
-{
-    if (!panel)
-        return {};
-    const QVariant v = panel->property(qml_name);
-    return v.isValid() ? v : panel->property(name);
-}
-
-} // namespace
-
-QString MatchControllerBase::panel_player_id(const QObject *panel)
-{
-    return panel_field(panel, "playerId", "PlayerId").toString();
-}
-
-QString MatchControllerBase::panel_player_name(const QObject *panel)
-{
-    return panel_field(panel, "playerName", "PlayerName").toString();
-}
-
-bool MatchControllerBase::panel_is_empty_seat(const QObject *panel)
-{
-    if (!panel)
-        return true;
-    const QVariant v = panel->property("_empty_seat");
-    if (v.isValid())
-        return v.toBool();
-    // The seat card shows its avatar exactly while the seat is filled.
-    const QVariant shown = panel->property("avatar_shown");
-    return shown.isValid() && !shown.toBool();
 }
 
 void MatchControllerBase::start_sequence()
@@ -181,14 +222,6 @@ void MatchControllerBase::start_sequence()
     _started = true;
     _match_concluded = false;
 
-    _overlays = find_overlays_in(this);
-    _button_menu = UiParts::find_item(this, QStringLiteral("ButtonMenu"));
-    _button_chat = UiParts::find_item(this, QStringLiteral("ButtonChat"));
-    _button_power_help = UiParts::find_item(this, QStringLiteral("ButtonPowerHelp"));
-    _auto_pilot_toggle = UiParts::find_unique(this, QStringLiteral("AutoPilotToggle"));
-    _auto_pilot_row = UiParts::find_item(this, QStringLiteral("AutoPilotRow"));
-    _auto_pilot_timer = UiParts::find_unique(this, QStringLiteral("AutoPilotTimer"));
-
     GameManager *gm = GameManager::Instance();
     _chat = gm ? gm->Chat : nullptr;
     if (gm)
@@ -196,70 +229,53 @@ void MatchControllerBase::start_sequence()
 
     _on_match_ready();
 
-    if (DiceThrowBase *dice = physical_dice())
-        QMetaObject::invokeMethod(dice, "warm", Qt::QueuedConnection, Q_ARG(QStringList, QStringList()));
+    if (QPointer<DiceThrowBase> dice = physical_dice()) {
+        // After the current frame's work.
+        QTimer::singleShot(0, dice, [dice] {
+            if (dice)
+                dice->warm();
+        });
+    }
+    if (DiceThrowModal *prompt = _dice_modal())
+        _scene_connections << connect(prompt, &DiceThrowModal::rolling_timed_out, this,
+                                      &MatchControllerBase::dice_cancel_anticipation);
 
     if (_button_menu)
-        UiParts::connect_click(_button_menu, this, SLOT(_on_menu_pressed()));
+        _scene_connections << connect(_button_menu, &UiButton::pressed, this, &MatchControllerBase::_on_menu_pressed);
     if (_button_chat)
-        UiParts::connect_click(_button_chat, this, SLOT(_on_chat_pressed()));
+        _scene_connections << connect(_button_chat, &UiButton::pressed, this, &MatchControllerBase::_on_chat_pressed);
     if (_button_power_help)
-        UiParts::connect_click(_button_power_help, this, SLOT(_on_power_help_pressed()));
+        _scene_connections << connect(_button_power_help, &UiButton::pressed, this,
+                                      &MatchControllerBase::_on_power_help_pressed);
 
-    if (QQuickItem *menu = _menu()) {
-        const auto add = [&](const char *sig, std::function<void()> fn) {
-            if (menu->metaObject()->indexOfSignal(sig) < 0)
-                return false;
-            QObject *ctx = new QObject(this);
-            ctx->setObjectName(QStringLiteral("menu_link"));
-            UiParts::connect_signal(menu, sig, ctx, std::move(fn));
-            return true;
-        };
-        add("resign_requested()", [this] { _on_resign_requested(); });
-        add("settings_requested()", [this] {
+    if (MatchMenu *menu = _menu()) {
+        _scene_connections << connect(menu, &MatchMenu::resign_requested, this, &MatchControllerBase::_on_resign_requested);
+        _scene_connections << connect(menu, &MatchMenu::settings_requested, this, [this] {
             if (_overlays)
-                SceneHooks::call(_overlays, "show_audio");
+                _overlays->show_audio();
         });
-        add("report_requested()", [this] { _on_report_requested(); });
-        if (add("power_icon_requested()", [this] { open_power_pickup_picker(); })) {
-            if (auto *icon_btn = UiParts::find_item(menu, QStringLiteral("PowerIconBtn")))
-                icon_btn->setVisible(_button_power_help != nullptr);
-        }
+        _scene_connections << connect(menu, &MatchMenu::report_requested, this, &MatchControllerBase::_on_report_requested);
+        _scene_connections << connect(menu, &MatchMenu::power_icon_requested, this,
+                                      &MatchControllerBase::open_power_pickup_picker);
+        menu->set_power_icon_shown(_button_power_help != nullptr);
     }
-    if (QQuickItem *result = _win_loss()) {
-        if (result->metaObject()->indexOfSignal("report_requested()") >= 0) {
-            QObject *ctx = new QObject(this);
-            ctx->setObjectName(QStringLiteral("menu_link"));
-            UiParts::connect_signal(result, "report_requested()", ctx, [this] { _on_report_requested(); });
-        }
-    }
+    if (WinLossPanel *result = _win_loss())
+        _scene_connections << connect(result, &WinLossPanel::report_requested, this,
+                                      &MatchControllerBase::_on_report_requested);
 
     connect_services();
 
     // Auto-pilot: the switch only in debug builds; a timer a subclass starts always ticks.
     if (_auto_pilot_toggle) {
-        QObject *shown = _auto_pilot_row ? static_cast<QObject *>(_auto_pilot_row.data()) : _auto_pilot_toggle.data();
+        QQuickItem *shown = _auto_pilot_row ? _auto_pilot_row.data() : static_cast<QQuickItem *>(_auto_pilot_toggle.data());
         const bool debug = DevFlags::debug_build();
-        if (auto *item = qobject_cast<QQuickItem *>(shown))
-            item->setVisible(debug);
-        if (debug) {
-            if (is_standard_toggle(_auto_pilot_toggle))
-                UiParts::connect_signal(_auto_pilot_toggle, "toggled()", this,
-                                        [this] { on_auto_pilot_toggled(read_toggle()); });
-            else
-                _scene_connections << connect(_auto_pilot_toggle, SIGNAL(toggled(bool)), this,
-                                              SLOT(_on_auto_pilot_toggled_slot(bool)));
-        }
+        shown->setVisible(debug);
+        if (debug)
+            _scene_connections << connect(_auto_pilot_toggle, &SliderToggle::toggled, this,
+                                          &MatchControllerBase::on_auto_pilot_toggled);
     }
-    if (_auto_pilot_timer) {
-        if (!UiParts::connect_signal(_auto_pilot_timer, "timeout()", this, [this] { on_auto_pilot_timeout(); }))
-            UiParts::connect_signal(_auto_pilot_timer, "triggered()", this, [this] { on_auto_pilot_timeout(); });
-    }
-}
-
-void MatchControllerBase::_on_auto_pilot_toggled_slot(bool on)
-{
-    on_auto_pilot_toggled(on);
+    _scene_connections << connect(_auto_pilot_timer, &MatchTimer::triggered, this,
+                                  &MatchControllerBase::_on_auto_pilot_tick);
 }
 
 void MatchControllerBase::connect_services()
@@ -270,16 +286,11 @@ void MatchControllerBase::connect_services()
         _service_connections << connect(_chat, &ChatNetService::message_received, this,
                                         &MatchControllerBase::on_chat_received);
     }
-    if (QQuickItem *dock = _chat_dock(); dock && SceneHooks::has(dock, "set_avatar_source")) {
+    if (ChatDock *dock = _chat_dock()) {
         QPointer<MatchControllerBase> self(this);
-        SceneHooks::call(dock, "set_avatar_source",
-                         {Callable::of_args(
-                             [self](const QVariantList &args) -> QVariant {
-                                 if (!self)
-                                     return QString();
-                                 return self->chat_avatar_for(args.value(1).toString(), args.value(0).toBool());
-                             },
-                             this)});
+        dock->set_avatar_source_fn([self](bool mine, const QString &sender_name) {
+            return self ? self->chat_avatar_for(sender_name, mine) : QString();
+        });
     }
     EmoteCatalog::configure_from_economy();
     _emotes = gm ? gm->Emotes : nullptr;
@@ -289,9 +300,9 @@ void MatchControllerBase::connect_services()
         _service_connections << connect(_emotes, &EmoteNetService::emote_ack, this, &MatchControllerBase::on_emote_ack,
                                         Qt::UniqueConnection);
     }
-    if (_overlays && _overlays->metaObject()->indexOfSignal("emote_chosen(QString,QString)") >= 0)
-        _service_connections << connect(_overlays, SIGNAL(emote_chosen(QString,QString)), this,
-                                        SLOT(_on_emote_chosen_slot(QString,QString)), Qt::UniqueConnection);
+    if (_overlays)
+        _service_connections << connect(_overlays, &MatchOverlays::emote_chosen, this,
+                                        &MatchControllerBase::on_emote_chosen, Qt::UniqueConnection);
     GemActionsConfig::configure_from_economy();
     _gem = _gem_service();
     if (_gem) {
@@ -318,21 +329,10 @@ void MatchControllerBase::exit_sequence()
     if (AudioManager *audio = AudioManager::Instance())
         audio->stop_music();
     free_resign_dialog();
-    // Buttons, menu, result panel and auto-pilot links end with their context objects.
-    for (QObject *ctx : findChildren<QObject *>(QStringLiteral("menu_link"), Qt::FindDirectChildrenOnly))
-        delete ctx;
-    if (_button_menu)
-        disconnect(_button_menu, nullptr, this, nullptr);
-    if (_button_chat)
-        disconnect(_button_chat, nullptr, this, nullptr);
-    if (_button_power_help)
-        disconnect(_button_power_help, nullptr, this, nullptr);
     watch_level(false);
+    // Buttons, menu, result panel, prompt, auto-pilot and the services.
     disconnect_services();
-    if (_auto_pilot_toggle)
-        disconnect(_auto_pilot_toggle, nullptr, this, nullptr);
-    if (_auto_pilot_timer)
-        disconnect(_auto_pilot_timer, nullptr, this, nullptr);
+    _auto_pilot_timer->stop();
     GameManager *gm = GameManager::Instance();
     if (gm && gm->CurrentMatchGameType == _match_game_type())
         gm->CurrentMatchGameType.clear();
@@ -352,13 +352,12 @@ QCoro::Task<> MatchControllerBase::menu_pressed_async()
 {
     if (_menu_busy)
         co_return;
-    QQuickItem *menu = _menu();
+    QPointer<MatchMenu> menu = _menu();
     if (!menu) {
         emit menu_press_done();
         co_return;
     }
-    const bool open = SceneHooks::call(menu, "is_open").value_or(QVariant(false)).toBool();
-    if (!open) {
+    if (!menu->is_open()) {
         _menu_busy = true;
         QPointer<MatchControllerBase> self(this);
         QPointer<QQuickWindow> win(window());
@@ -373,14 +372,14 @@ QCoro::Task<> MatchControllerBase::menu_pressed_async()
             co_return;
         }
     }
-    SceneHooks::call(menu, "toggle");
+    menu->toggle();
     emit menu_press_done();
 }
 
 void MatchControllerBase::_on_chat_pressed()
 {
-    if (QQuickItem *dock = _chat_dock())
-        SceneHooks::call(dock, "toggle");
+    if (ChatDock *dock = _chat_dock())
+        dock->toggle();
 }
 
 void MatchControllerBase::_on_power_help_pressed()
@@ -430,8 +429,10 @@ QQuickItem *MatchControllerBase::spawn_scene(const QString &scene, QQuickItem *p
     if (url.isEmpty() || !engine || !parent)
         return nullptr;
     QQmlComponent component(engine, url);
-    auto *item = qobject_cast<QQuickItem *>(component.create(qmlContext(this)));
+    QObject *made = component.create(qmlContext(this));
+    auto *item = qobject_cast<QQuickItem *>(made);
     if (!item) {
+        delete made;
         Log::warn(QStringLiteral("MatchControllerBase: could not make %1: %2").arg(scene, component.errorString()));
         return nullptr;
     }
@@ -445,24 +446,13 @@ QQuickItem *MatchControllerBase::spawn_scene(const QString &scene, QQuickItem *p
 
 bool MatchControllerBase::read_toggle() const
 {
-    if (!_auto_pilot_toggle)
-        return false;
-    if (is_standard_toggle(_auto_pilot_toggle))
-        return _auto_pilot_toggle->property("checked").toBool();
-    return _auto_pilot_toggle->property("is_on").toBool();
+    return _auto_pilot_toggle && _auto_pilot_toggle->is_on();
 }
 
 void MatchControllerBase::write_toggle_no_signal(bool on)
 {
-    if (!_auto_pilot_toggle)
-        return;
-    if (SceneHooks::has(_auto_pilot_toggle, "set_value_no_signal")) {
-        SceneHooks::call(_auto_pilot_toggle, "set_value_no_signal", {on});
-        return;
-    }
-    const QSignalBlocker block(_auto_pilot_toggle);
-    // The switch owns its checked state (a tap flips it): code writes it there, signals blocked.
-    _auto_pilot_toggle->setProperty("checked", on);
+    if (_auto_pilot_toggle)
+        _auto_pilot_toggle->set_value_no_signal(on);
 }
 
 void MatchControllerBase::on_auto_pilot_toggled(bool on)
@@ -470,31 +460,21 @@ void MatchControllerBase::on_auto_pilot_toggled(bool on)
     _auto_pilot_enabled = on;
     emit auto_pilot_changed();
     if (!on) {
-        if (_auto_pilot_timer)
-            QMetaObject::invokeMethod(_auto_pilot_timer, "stop");
+        _auto_pilot_timer->stop();
         _on_auto_pilot_disabled();
     } else {
         _on_auto_pilot_enabled();
     }
 }
 
-void MatchControllerBase::on_auto_pilot_timeout()
-{
-    _on_auto_pilot_tick();
-}
-
 void MatchControllerBase::_start_auto_pilot_timer(double seconds)
 {
-    if (!_auto_pilot_timer)
-        return;
-    // The Timer part is the scene's; each wait has its own length, so it is set per start.
-    _auto_pilot_timer->setProperty("interval", int(seconds * 1000));
-    QMetaObject::invokeMethod(_auto_pilot_timer, "start");
+    _auto_pilot_timer->start_for(seconds);
 }
 
 bool MatchControllerBase::_auto_pilot_timer_running() const
 {
-    return _auto_pilot_timer && _auto_pilot_timer->property("running").toBool();
+    return _auto_pilot_timer->running();
 }
 
 void MatchControllerBase::set_auto_pilot(bool on)
@@ -510,9 +490,9 @@ bool MatchControllerBase::uses_physical_dice()
 
 void MatchControllerBase::refresh_league_frames()
 {
-    for (QQuickItem *panel : _emote_panels())
-        if (panel && SceneHooks::has(panel, "refresh_league"))
-            SceneHooks::call(panel, "refresh_league");
+    for (PlayerPanel *panel : _emote_panels())
+        if (panel)
+            panel->refresh_league();
 }
 
 void MatchControllerBase::_send_resign()
@@ -520,7 +500,7 @@ void MatchControllerBase::_send_resign()
     Log::error(QStringLiteral("MatchControllerBase._send_resign() not overridden"));
 }
 
-QQuickItem *MatchControllerBase::_resolve_panel_by_sender_name(const QString &)
+PlayerPanel *MatchControllerBase::_resolve_panel_by_sender_name(const QString &)
 {
     return nullptr;
 }

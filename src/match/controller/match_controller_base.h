@@ -1,7 +1,13 @@
 #pragma once
 
+#include "match/controller/match_timer.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/dice_throw/throw_geometry.h"
+#include "match/overlays/dice_throw_modal.h"
+#include "match/overlays/match_background.h"
+#include "match/overlays/match_overlays.h"
+#include "shared/ui/slider_toggle.h"
+#include "shared/ui/ui_button.h"
 #include "shared/ui/ui_control.h"
 
 #include <QByteArray>
@@ -45,16 +51,18 @@ struct MatchConclusion
     QString previous_label;
     QString next_label;
     bool already_applied = false;
-
-    // The result panel's show_result arguments, in order.
-    QVariantList show_args() const;
 };
+class ChatDock;
 class DiceThrowBase;
 class EmoteNetService;
 class GameServiceBase;
 class IPowerCatalog;
+class LocalPowerDock;
+class MatchMenu;
+class PlayerPanel;
 class PlayerState;
 class Tween;
+class WinLossPanel;
 
 // The root of every match scene, classic and living, of all three games. It owns what
 // the matches share: the overlays (menu, toasts, chat, emotes, result panel), the dice
@@ -62,22 +70,33 @@ class Tween;
 // and the debug auto-pilot. It knows no game rules: each game's controller derives from
 // it and fills the hooks below, which the base calls in a fixed order.
 //
-// Scene contract (every part optional; found by unique name unless a path is given):
-//   Overlays (else the child "Overlays"), ButtonMenu, ButtonChat, ButtonPowerHelp,
-//   AutoPilotToggle, AutoPilotRow, AutoPilotTimer, PhysicalDice, child path
-//   GameContainer, the arena background (MatchBackground, then Background, then the
-//   child MatchBackground; the first offering apply_arena), Game, Inner/Board,
-//   DiceThrow within the overlays, PowerIconBtn within the pause menu.
-// A controller that hosts a living board exposes it as the property `board`.
+// Scene contract: the scene hands the controller its collaborators as typed properties,
+// every one optional (a missing one turns off what needs it):
+//   overlays (the match overlays), dice (the thrown dice), game_container (the power
+//   pulse's target and the centre of the default dice landing), background (the arena),
+//   button_menu, button_chat, button_power_help, auto_pilot_toggle, auto_pilot_row.
+// The auto-pilot timer is the controller's own (auto_pilot_timer, on the app's clock).
+// A living variant replaces the hooks below; the conclusion reaches its board only
+// through _slump_board() and _result_hero_seat().
 //
 // Subclasses never replace the start (_ready) and exit sequences, only the hooks. What
 // `_gem_service()` gives must be valid when `_on_match_ready()` returns.
-class MatchControllerBase : public UiControl
+class MatchControllerBase : public UiControl, public MatchOverlaysHost
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool match_concluded READ match_concluded NOTIFY match_concluded_changed)
     Q_PROPERTY(bool auto_pilot_on READ is_auto_pilot_on NOTIFY auto_pilot_changed)
+    Q_PROPERTY(MatchOverlays *overlays READ overlays WRITE set_overlays NOTIFY parts_changed)
+    Q_PROPERTY(DiceThrowBase *dice READ physical_dice WRITE set_dice NOTIFY parts_changed)
+    Q_PROPERTY(QQuickItem *game_container READ game_container WRITE set_game_container NOTIFY parts_changed)
+    Q_PROPERTY(MatchBackground *background READ background WRITE set_background NOTIFY parts_changed)
+    Q_PROPERTY(UiButton *button_menu READ button_menu WRITE set_button_menu NOTIFY parts_changed)
+    Q_PROPERTY(UiButton *button_chat READ button_chat WRITE set_button_chat NOTIFY parts_changed)
+    Q_PROPERTY(UiButton *button_power_help READ button_power_help WRITE set_button_power_help NOTIFY parts_changed)
+    Q_PROPERTY(SliderToggle *auto_pilot_toggle READ auto_pilot_toggle WRITE set_auto_pilot_toggle NOTIFY parts_changed)
+    Q_PROPERTY(QQuickItem *auto_pilot_row READ auto_pilot_row WRITE set_auto_pilot_row NOTIFY parts_changed)
+    Q_PROPERTY(MatchTimer *auto_pilot_timer READ auto_pilot_timer CONSTANT)
 
 public:
     // League tiers and sub-levels (the league service's numbering).
@@ -87,9 +106,6 @@ public:
     static constexpr int _SUB_HIGH = 3;
     // A resign confirmation tapped sooner than this after it opened is a double tap.
     static constexpr int RESIGN_DOUBLE_TAP_MS = 400;
-    static inline const QString POWER_PICKUP_PICKER_SCENE = QStringLiteral("scenes/shared/power_pickup_picker");
-    static inline const QString BUY_POWER_POPUP_SCENE = QStringLiteral("scenes/match/components/buy_power_popup");
-    static inline const QString RULES_POPUP_SCENE = QStringLiteral("scenes/match/overlays/rules_popup");
 
     // Screen capture for reports.
     static constexpr int CAPTURE_MAX_WIDTH = 1280;
@@ -124,6 +140,27 @@ public:
     // Routes the match notices of the services (MatchToast) through match_toast.
     static void install();
 
+    // The scene's collaborators (set once, before the scene is ready).
+    MatchOverlays *overlays() const { return _overlays; }
+    void set_overlays(MatchOverlays *overlays);
+    void set_dice(DiceThrowBase *dice);
+    QQuickItem *game_container() const { return _game_container; }
+    void set_game_container(QQuickItem *item);
+    MatchBackground *background() const { return _background; }
+    void set_background(MatchBackground *background);
+    UiButton *button_menu() const { return _button_menu; }
+    void set_button_menu(UiButton *b);
+    UiButton *button_chat() const { return _button_chat; }
+    void set_button_chat(UiButton *b);
+    UiButton *button_power_help() const { return _button_power_help; }
+    void set_button_power_help(UiButton *b);
+    SliderToggle *auto_pilot_toggle() const { return _auto_pilot_toggle; }
+    void set_auto_pilot_toggle(SliderToggle *t);
+    QQuickItem *auto_pilot_row() const { return _auto_pilot_row; }
+    void set_auto_pilot_row(QQuickItem *row);
+    MatchTimer *auto_pilot_timer() const { return _auto_pilot_timer; }
+    QObject *host_object() override { return this; }
+
     Q_INVOKABLE void set_auto_pilot(bool on);
     Q_INVOKABLE bool is_auto_pilot_on() const { return _auto_pilot_enabled; }
     Q_INVOKABLE bool uses_physical_dice();
@@ -131,21 +168,19 @@ public:
     bool match_concluded() const { return _match_concluded; }
 
     // Dice (the game controllers drive their dice only through these).
-    // on_throw: a callable; powers: PowerRowEntry records; on_power(slot index): a callable.
-    Q_INVOKABLE void show_dice_prompt(const QVariant &on_throw, const QVariantList &powers = {},
-                                      const QVariant &on_power = {});
-    Q_INVOKABLE void dismiss_dice_prompt();
-    Q_INVOKABLE QPointF dice_prompt_anchor();
-    Q_INVOKABLE void cover_match_toasts(bool on);
-    Q_INVOKABLE DiceThrowBase *physical_dice();
-    Q_INVOKABLE void dice_cancel_anticipation();
+    // on_power(slot index) answers a tap on the power row.
+    virtual void show_dice_prompt(std::function<void()> on_throw, const QList<PowerRowEntry> &powers = {},
+                                  std::function<void(int)> on_power = {});
+    virtual void dismiss_dice_prompt();
+    virtual QPointF dice_prompt_anchor();
+    virtual void cover_match_toasts(bool on);
+    DiceThrowBase *physical_dice() const { return _physical_dice; }
+    virtual void dice_cancel_anticipation();
     // from: a seat panel, a side name or nothing; landing: empty means the hook's.
-    ThrowPlan dice_throw(const QList<int> &values, const QVariant &from = {}, const QRectF &landing = {});
-    Q_INVOKABLE QVariantMap dice_throw_variant(const QList<int> &values, const QVariant &from = {},
-                                               const QRectF &landing = {});
+    virtual ThrowPlan dice_throw(const QList<int> &values, const QVariant &from = {}, const QRectF &landing = {});
 
     // Conclusion. _begin_conclusion keeps its name: the scene table probes for it.
-    Q_INVOKABLE void _begin_conclusion();
+    Q_INVOKABLE virtual void _begin_conclusion();
     Q_INVOKABLE void _handle_game_concluded(const QJsonObject &msg);
     // The outcome of a conclusion message against the current player state and league
     // record; changes nothing.
@@ -160,7 +195,7 @@ public:
     // Menu button (and the overlays' back chain). Keeps its name: the overlays find
     // their controller as the nearest ancestor offering it. Emits menu_press_done when
     // the capture and the toggle are over; a press during the capture is ignored.
-    Q_INVOKABLE void _on_menu_pressed();
+    Q_INVOKABLE void _on_menu_pressed() override;
     QCoro::Task<> menu_pressed_async();
     Q_INVOKABLE void _on_chat_pressed();
     Q_INVOKABLE void _on_power_help_pressed();
@@ -173,7 +208,7 @@ public:
     // Social and gems (called by game controllers).
     Q_INVOKABLE void _update_gem_buy_button(int inventory_count, int buys_used);
     Q_INVOKABLE QString _dice_theme_key() const;
-    Q_INVOKABLE QQuickItem *_dice_modal() const;
+    DiceThrowModal *_dice_modal() const;
 
     // The hooks, in the order the base lists them. Defaults as noted.
     // 1-2: the scene is ready / leaving (default nothing).
@@ -184,12 +219,12 @@ public:
     // 4: "backgammon", "ludo", "snakeLadder" (default "").
     virtual QString _match_game_type() const { return {}; }
     // 5-6: seat panels (default none).
-    virtual QQuickItem *_resolve_local_panel() { return nullptr; }
-    virtual QQuickItem *_resolve_panel_by_sender_name(const QString &sender_name);
+    virtual PlayerPanel *_resolve_local_panel() { return nullptr; }
+    virtual PlayerPanel *_resolve_panel_by_sender_name(const QString &sender_name);
     // 7: the rules popup's power catalog (default none; not called by the base).
     virtual const IPowerCatalog *_power_help_catalog() const { return nullptr; }
     // 8: the board's top row in screen coordinates, kept clear by the overlays.
-    Q_INVOKABLE virtual QRectF board_top_row() { return {}; }
+    Q_INVOKABLE QRectF board_top_row() override { return {}; }
     // 9-11: auto-pilot switched on / off / timer ran out (default nothing).
     virtual void _on_auto_pilot_enabled() {}
     virtual void _on_auto_pilot_disabled() {}
@@ -198,7 +233,7 @@ public:
     void _start_auto_pilot_timer(double seconds);
     bool _auto_pilot_timer_running() const;
     // 12: the seat panels (default empty).
-    virtual QList<QQuickItem *> _emote_panels() { return {}; }
+    virtual QList<PlayerPanel *> _emote_panels() { return {}; }
     // 13: the game service's current game id (default "").
     virtual QString _match_game_id() const { return {}; }
     // 14: the game service for gem actions (default none).
@@ -215,13 +250,11 @@ public:
     virtual QQuickItem *_power_pulse_target();
     // 20: pulse, shock wave, shake, flash, banner.
     virtual void play_power_cast_flourish(const QString &power_name, const QImage &icon, const QColor &tint);
-    Q_INVOKABLE void play_power_cast_flourish_variant(const QString &power_name, const QVariant &icon,
-                                                      const QColor &tint);
-    // 21: asks Game and Inner/Board to refresh their pickup icons.
-    virtual void _refresh_power_pickup_icons();
+    // 21: after a pick in the power-pickup picker; each game refreshes its own board's
+    // pickups (default nothing).
+    virtual void _refresh_power_pickup_icons() {}
     // 22: the local roll arrived from the server.
     virtual void resolve_dice_throw(const QList<int> &values);
-    Q_INVOKABLE void resolve_dice_throw_variant(const QVariantList &values);
     // 23: rattle before the values are known; from: panel, side name or nothing.
     virtual void dice_begin_anticipation(const QVariant &from = {}, int count = 1);
     // 24: throws on the dice player (default its throw).
@@ -236,15 +269,20 @@ public:
     // 28: the dice player settled: signal, flare, rest.
     virtual void _on_physical_dice_settled(const QList<int> &values);
     // 29: the arena background's roll(big).
-    Q_INVOKABLE virtual void _flare_arena(bool big);
+    virtual void _flare_arena(bool big);
     // 30: emote taps on opponents' seats; called by subclasses once the seats are filled.
-    Q_INVOKABLE virtual void _setup_emote_taps();
+    virtual void _setup_emote_taps();
     // 31: the game service refused a gem action.
     virtual void _on_gem_action_failed(const QString &code, const QString &message);
     // 32: the report seed (default BugReportService::make_seed_match(game type, "")).
     virtual QVariantMap _report_context_seed(const QString &game_type);
     // 33: opens the report (default the dialog manager's show_report).
     virtual void _show_report_via_dialog_manager(const QVariantMap &seed);
+    // The living board at the conclusion (classic boards have none): the local player's
+    // pieces sit down after a loss (default nothing), and the seat whose characters the
+    // result panel shows ("" for none, the default).
+    virtual void _slump_board() {}
+    virtual QString _result_hero_seat() { return {}; }
 
     // Texts of the base (one place).
     static inline const QString EMOTE_WAIT = QStringLiteral("کمی صبر کن!");
@@ -285,20 +323,21 @@ signals:
     void conclusion_shown();
     // A report seed was handed on (its ScreenshotJpeg set or empty).
     void report_opened(const QVariantMap &seed);
+    void parts_changed();
 
 protected:
     void _ready() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
     // Fields, in the base's order.
-    QPointer<QQuickItem> _overlays;
+    QPointer<MatchOverlays> _overlays;
     QPointer<ChatNetService> _chat;
-    QPointer<QQuickItem> _button_menu;
-    QPointer<QQuickItem> _button_chat;
-    QPointer<QQuickItem> _button_power_help;
-    QPointer<QObject> _auto_pilot_toggle;
+    QPointer<UiButton> _button_menu;
+    QPointer<UiButton> _button_chat;
+    QPointer<UiButton> _button_power_help;
+    QPointer<SliderToggle> _auto_pilot_toggle;
     QPointer<QQuickItem> _auto_pilot_row;
-    QPointer<QObject> _auto_pilot_timer;
+    MatchTimer *_auto_pilot_timer = nullptr;
     bool _auto_pilot_enabled = false;
     bool _match_concluded = false;
     qint64 _result_level = 0;
@@ -312,19 +351,10 @@ protected:
     bool _dice_local_rattle = false;
 
     // Helpers for subclasses.
-    QQuickItem *_menu() const;
-    QQuickItem *_win_loss() const;
-    QQuickItem *_chat_dock() const;
+    MatchMenu *_menu() const;
+    WinLossPanel *_win_loss() const;
+    ChatDock *_chat_dock() const;
     QString _local_id() const;
-    // A seat panel's PlayerId / PlayerName ("" when it has none).
-    static QString panel_player_id(const QObject *panel);
-    static QString panel_player_name(const QObject *panel);
-    static bool panel_is_empty_seat(const QObject *panel);
-
-private slots:
-    void _on_auto_pilot_toggled_slot(bool on);
-    void _on_emote_chosen_slot(const QString &emote_id, const QString &target);
-    void _on_power_chosen_slot(int power_type);
 
 private:
     void start_sequence();
@@ -334,13 +364,12 @@ private:
     void on_auto_pilot_toggled(bool on);
     bool read_toggle() const;
     void write_toggle_no_signal(bool on);
-    void on_auto_pilot_timeout();
     void on_resign_confirmed();
     void free_resign_dialog();
     void on_chat_sent(const QJsonObject &payload);
     void on_chat_received(const QJsonObject &msg);
     QString chat_avatar_for(const QString &sender_name, bool mine);
-    void on_emote_tap(QQuickItem *panel);
+    void on_emote_tap(PlayerPanel *panel);
     void on_emote_chosen(const QString &emote_id, const QString &target);
     void on_emote_received(const QJsonObject &msg);
     void on_emote_ack(const QJsonObject &msg);
@@ -348,17 +377,17 @@ private:
     bool emote_cooling() const;
     void on_gem_action(const QJsonObject &msg);
     void on_gem_failed(const QString &code, const QString &message);
-    QQuickItem *gem_dock();
+    LocalPowerDock *gem_dock();
     void on_buy_clicked();
     void on_power_chosen(int power_type);
     void open_power_pickup_picker();
     void save_power_pickup();
     void on_dice_settled_signal(const QVariantList &values);
-    void on_prompt_timed_out();
     void watch_level(bool on);
     void on_player_state_changed();
-    QQuickItem *arena_background();
     QQuickItem *spawn_scene(const QString &scene, QQuickItem *parent);
+    // Where popups go: the overlays, else the controller itself.
+    QQuickItem *overlays_or_self() { return _overlays ? static_cast<QQuickItem *>(_overlays.data()) : this; }
 
     bool _started = false;
     bool _exited = false;
@@ -370,7 +399,9 @@ private:
     QPointer<PlayerState> _watched_state;
     QPointer<EmoteNetService> _emotes;
     QPointer<GameServiceBase> _gem;
-    QPointer<QQuickItem> _gem_dock;
-    QList<QPointer<QQuickItem>> _emote_tap_panels;
-    bool _dice_signals_connected = false;
+    QPointer<LocalPowerDock> _gem_dock;
+    QList<QPointer<PlayerPanel>> _emote_tap_panels;
+    QPointer<QQuickItem> _game_container;
+    QPointer<MatchBackground> _background;
+    QList<QMetaObject::Connection> _dice_connections;
 };

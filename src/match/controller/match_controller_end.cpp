@@ -3,13 +3,15 @@
 
 #include "core/backend/league_service.h"
 #include "core/clock.h"
+#include "core/json_read.h"
 #include "core/log.h"
 #include "core/network/wire.h"
 #include "core/services/match_league.h"
 #include "core/services/player_state.h"
+#include "match/overlays/player_panel.h"
+#include "match/overlays/win_loss_panel.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_marks.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -26,6 +28,12 @@ QJsonObject unranked()
 qint64 now_ms()
 {
     return qint64(Clock::monotonic_sec() * 1000.0);
+}
+
+// A result figure for the panel, held at int's ends.
+int whole_int(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -111,9 +119,9 @@ bool MatchControllerBase::_did_local_win(const QJsonObject &msg) const
 
 void MatchControllerBase::_stop_seat_clocks()
 {
-    for (QQuickItem *panel : _emote_panels())
-        if (panel && SceneHooks::has(panel, "set_active"))
-            SceneHooks::call(panel, "set_active", {false});
+    for (PlayerPanel *panel : _emote_panels())
+        if (panel)
+            panel->set_active(false);
 }
 
 void MatchControllerBase::_begin_conclusion()
@@ -127,19 +135,12 @@ void MatchControllerBase::_begin_conclusion()
     dismiss_dice_prompt();
     _stop_seat_clocks();
     _auto_pilot_enabled = false;
-    if (_auto_pilot_timer)
-        QMetaObject::invokeMethod(_auto_pilot_timer, "stop");
+    _auto_pilot_timer->stop();
     if (_auto_pilot_toggle && read_toggle()) {
         write_toggle_no_signal(false);
         _on_auto_pilot_disabled();
     }
     emit auto_pilot_changed();
-}
-
-QVariantList MatchConclusion::show_args() const
-{
-    return {did_win,    subtitle,     xp,           coins,          gems,       cups_change, new_cups,
-            leveled_up, new_level,    tier_changed, previous_label, next_label, is_draw};
 }
 
 MatchConclusion MatchControllerBase::_work_out_conclusion(const QJsonObject &msg) const
@@ -175,7 +176,7 @@ MatchConclusion MatchControllerBase::_work_out_conclusion(const QJsonObject &msg
         c.old_cups = Wire::as_int(before.value(QLatin1String("cups")).toObject(), MatchLeague::game_id_for(game));
     c.old_cups = std::max<qint64>(0, c.old_cups);
     // The message's NewCups is not trusted: the shown total follows from the seat's cups.
-    c.new_cups = std::max<qint64>(0, c.old_cups + c.cups_change);
+    c.new_cups = std::max<qint64>(0, JsonRead::sum(c.old_cups, c.cups_change));
 
     c.level = before.contains(QLatin1String("level")) ? Wire::as_int(before, QStringLiteral("level"))
                                                       : (state ? state->experience_level() : 0);
@@ -221,31 +222,29 @@ void MatchControllerBase::_handle_game_concluded(const QJsonObject &msg)
             audio->play_event(QStringLiteral("promotion"));
     }
 
-    QObject *board = property("board").value<QObject *>();
     if (!c.is_draw && !c.winner_id.isEmpty()) {
-        for (QQuickItem *panel : _emote_panels()) {
-            if (!panel || !panel->window() || panel_is_empty_seat(panel))
+        for (PlayerPanel *panel : _emote_panels()) {
+            if (!panel || !panel->window() || panel->is_empty_seat())
                 continue;
-            if (panel_player_id(panel) == c.winner_id) {
-                SceneHooks::call(panel, "set_dimmed", {false});
-                SceneHooks::call(panel, "set_winner", {true});
+            if (panel->PlayerId == c.winner_id) {
+                panel->set_dimmed(false);
+                panel->set_winner(true);
             } else {
-                SceneHooks::call(panel, "set_dimmed", {true});
+                panel->set_dimmed(true);
             }
         }
-        if (!c.did_win && board && SceneHooks::has(board, "slump"))
-            SceneHooks::call(board, "slump");
+        if (!c.did_win)
+            _slump_board();
     }
 
     if (_overlays) {
-        if (QQuickItem *panel = _win_loss(); panel && SceneHooks::has(panel, "set_hero")) {
-            bool characters = false;
-            if (board && SceneHooks::has(board, "_own_actors"))
-                characters = !SceneHooks::call(board, "_own_actors").value_or(QVariant()).toList().isEmpty();
-            const QString seat = characters ? board->property("local_seat").toString() : QString();
-            SceneHooks::call(panel, "set_hero", {QString(), seat, characters});
+        if (WinLossPanel *panel = _win_loss()) {
+            const QString seat = _result_hero_seat();
+            panel->set_hero(QString(), seat, !seat.isEmpty());
         }
-        SceneHooks::call(_overlays, "show_win_loss_full", c.show_args());
+        _overlays->show_win_loss_full(c.did_win, c.subtitle, whole_int(c.xp), whole_int(c.coins), whole_int(c.gems),
+                                      whole_int(c.cups_change), whole_int(c.new_cups), c.leveled_up,
+                                      whole_int(c.new_level), c.tier_changed, c.previous_label, c.next_label, c.is_draw);
     }
 
     GameManager *gm = GameManager::Instance();
@@ -282,9 +281,9 @@ void MatchControllerBase::on_player_state_changed()
     if (!_watched_state)
         return;
     const qint64 level = _watched_state->experience_level();
-    QQuickItem *panel = _win_loss();
+    WinLossPanel *panel = _win_loss();
     if (level <= _result_level || !panel || !panel->isVisible())
         return;
     _result_level = level;
-    SceneHooks::call(panel, "show_level_up", {level});
+    panel->show_level_up(whole_int(level));
 }

@@ -9,18 +9,23 @@
 #include "core/services/emote_net_service.h"
 #include "core/services/game_service_base.h"
 #include "core/services/player_state.h"
+#include "core/json_read.h"
 #include "core/network/wire.h"
 #include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/gem_actions_config.h"
+#include "match/overlays/chat_dock.h"
+#include "match/overlays/player_panel.h"
+#include "match/powers/buy_power_popup.h"
+#include "match/powers/local_power_dock.h"
+#include "match/powers/power_pickup_picker.h"
 #include "shared/catalog/emote_catalog.h"
 #include "shared/catalog/power_pickup_catalog.h"
 #include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/fx/screen_fx.h"
-#include "shared/ui/scene_hooks.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/tween.h"
-#include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -31,19 +36,12 @@
 
 namespace {
 
+// The dice player's values, whole and in range (it hands them over as variants).
 QList<int> ints_of(const QVariantList &values)
 {
     QList<int> out;
     for (const QVariant &v : values)
-        out << int(v.toDouble());
-    return out;
-}
-
-QVariantList variants_of(const QList<int> &values)
-{
-    QVariantList out;
-    for (int v : values)
-        out << v;
+        out << std::clamp(v.toInt(), 1, 6);
     return out;
 }
 
@@ -65,9 +63,6 @@ QVariant icon_arg(const QImage &icon)
     return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
-// The slot count of the power inventory.
-constexpr int POWER_SLOT_COUNT = 3;
-
 } // namespace
 
 // --- dice ----------------------------------------------------------------------------
@@ -77,99 +72,67 @@ QString MatchControllerBase::_dice_theme_key() const
     return DiceThemes::key_for_local_player();
 }
 
-QQuickItem *MatchControllerBase::_dice_modal() const
+DiceThrowModal *MatchControllerBase::_dice_modal() const
 {
-    return _overlays ? qobject_cast<QQuickItem *>(UiParts::find_unique(_overlays, QStringLiteral("DiceThrow")))
-                     : nullptr;
+    return _overlays ? _overlays->dice_prompt() : nullptr;
 }
 
-DiceThrowBase *MatchControllerBase::physical_dice()
-{
-    if (_physical_dice)
-        return _physical_dice;
-    auto *dice = qobject_cast<DiceThrowBase *>(UiParts::find_unique(this, QStringLiteral("PhysicalDice")));
-    if (!dice)
-        return nullptr;
-    _physical_dice = dice;
-    if (!_dice_signals_connected) {
-        _dice_signals_connected = true;
-        connect(dice, &DiceThrowBase::settled, this, &MatchControllerBase::on_dice_settled_signal, Qt::UniqueConnection);
-        connect(dice, &DiceThrowBase::impacted, this, &MatchControllerBase::dice_impacted, Qt::UniqueConnection);
-        if (QQuickItem *prompt = _dice_modal())
-            UiParts::connect_signal(prompt, "rolling_timed_out()", this, [this] { on_prompt_timed_out(); });
-    }
-    return dice;
-}
-
-void MatchControllerBase::show_dice_prompt(const QVariant &on_throw, const QVariantList &powers, const QVariant &on_power)
+void MatchControllerBase::show_dice_prompt(std::function<void()> on_throw, const QList<PowerRowEntry> &powers,
+                                           std::function<void(int)> on_power)
 {
     if (_match_concluded)
         return;
     DiceThrowBase *dice = physical_dice();
-    // The prompt is a scene part of its own: it is told whether thrown dice answer it.
-    if (QQuickItem *prompt = _dice_modal(); prompt && prompt->metaObject()->indexOfProperty("external_dice") >= 0)
-        prompt->setProperty("external_dice", dice != nullptr);
-    QVariant action = on_throw;
+    // The prompt is told whether thrown dice answer it.
+    if (DiceThrowModal *prompt = _dice_modal())
+        prompt->set_external_dice(dice != nullptr);
+    std::function<void()> action = std::move(on_throw);
     if (dice) {
         QPointer<MatchControllerBase> self(this);
-        Callable *given = Callable::from_variant(on_throw, this, qmlEngine(this));
-        QPointer<Callable> given_ptr(given);
-        action = Callable::of(
-            [self, given_ptr] {
-                if (!self)
-                    return;
-                self->dice_begin_anticipation(panel_side(self->_resolve_local_panel()), self->_local_dice_count());
-                self->_dice_local_rattle = true;
-                if (given_ptr)
-                    given_ptr->call();
-            },
-            this);
+        action = [self, given = std::move(action)] {
+            if (!self)
+                return;
+            self->dice_begin_anticipation(panel_side(self->_resolve_local_panel()), self->_local_dice_count());
+            self->_dice_local_rattle = true;
+            if (given)
+                given();
+        };
     }
     if (_overlays)
-        SceneHooks::call(_overlays, "show_dice_prompt", {action, powers, on_power});
+        _overlays->show_dice_prompt(std::move(action), powers, std::move(on_power));
 }
 
 void MatchControllerBase::resolve_dice_throw(const QList<int> &values)
 {
     if (physical_dice()) {
         if (_overlays)
-            SceneHooks::call(_overlays, "resolve_dice_throw", {QVariant(variants_of(values))});
+            _overlays->resolve_dice_throw(values);
         dice_throw(values, panel_side(_resolve_local_panel()));
         return;
     }
     if (ScreenFx *fx = screen_fx(this))
         fx->shake(NO_DICE_SHAKE_STRENGTH, NO_DICE_SHAKE_SEC);
     if (_overlays)
-        SceneHooks::call(_overlays, "resolve_dice_throw", {QVariant(variants_of(values))});
-}
-
-void MatchControllerBase::resolve_dice_throw_variant(const QVariantList &values)
-{
-    resolve_dice_throw(ints_of(values));
+        _overlays->resolve_dice_throw(values);
 }
 
 void MatchControllerBase::dismiss_dice_prompt()
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "dismiss_dice_prompt");
+        _overlays->dismiss_dice_prompt();
     if (_dice_local_rattle)
         dice_cancel_anticipation();
 }
 
 QPointF MatchControllerBase::dice_prompt_anchor()
 {
-    if (_overlays) {
-        if (auto r = SceneHooks::call(_overlays, "dice_prompt_anchor"); r && r->canConvert<QPointF>())
-            return r->toPointF();
-    }
-    const double inf = std::numeric_limits<double>::infinity();
-    return QPointF(inf, inf);
+    return _overlays ? _overlays->dice_prompt_anchor() : MatchOverlays::no_anchor();
 }
 
 void MatchControllerBase::cover_match_toasts(bool on)
 {
     if (_overlays)
-        SceneHooks::call(_overlays, "cover_toasts", {on});
+        _overlays->cover_toasts(on);
 }
 
 void MatchControllerBase::dice_begin_anticipation(const QVariant &from, int count)
@@ -202,11 +165,6 @@ ThrowPlan MatchControllerBase::dice_throw(const QList<int> &values, const QVaria
     if ((!side.isValid() || side.isNull()) && !dice->is_anticipating())
         side = QStringLiteral("bottom");
     return _launch_dice(dice, values, rect, side);
-}
-
-QVariantMap MatchControllerBase::dice_throw_variant(const QList<int> &values, const QVariant &from, const QRectF &landing)
-{
-    return dice_throw(values, from, landing).to_variant();
 }
 
 ThrowPlan MatchControllerBase::_launch_dice(DiceThrowBase *dice, const QList<int> &values, const QRectF &landing,
@@ -252,31 +210,15 @@ void MatchControllerBase::_on_physical_dice_settled(const QList<int> &values)
     });
 }
 
-void MatchControllerBase::on_prompt_timed_out()
-{
-    dice_cancel_anticipation();
-}
-
-QQuickItem *MatchControllerBase::arena_background()
-{
-    for (const char *name : {"MatchBackground", "Background", "MatchBackground"}) {
-        const QString n = QString::fromLatin1(name);
-        for (QQuickItem *c : {qobject_cast<QQuickItem *>(UiParts::find_unique(this, n)), UiParts::find_path(this, n)})
-            if (c && SceneHooks::has(c, "apply_arena"))
-                return c;
-    }
-    return nullptr;
-}
-
 void MatchControllerBase::_flare_arena(bool big)
 {
-    if (QQuickItem *bg = arena_background())
-        SceneHooks::call(bg, "roll", {big});
+    if (_background)
+        _background->roll(big);
 }
 
 QQuickItem *MatchControllerBase::_power_pulse_target()
 {
-    return UiParts::find_path(this, QStringLiteral("GameContainer"));
+    return _game_container;
 }
 
 // --- powers --------------------------------------------------------------------------
@@ -298,36 +240,19 @@ void MatchControllerBase::play_power_cast_flourish(const QString &power_name, co
         fx->shake(FLOURISH_SHAKE_STRENGTH, FLOURISH_SHAKE_SEC);
     }
     if (_overlays) {
-        SceneHooks::call(_overlays, "flash_screen", {tint});
+        _overlays->flash_screen(tint);
         if (!power_name.isEmpty())
-            SceneHooks::call(_overlays, "show_power_banner", {power_name, icon_arg(icon), tint});
+            _overlays->show_power_banner(power_name, icon_arg(icon), tint);
     }
-}
-
-void MatchControllerBase::play_power_cast_flourish_variant(const QString &power_name, const QVariant &icon,
-                                                           const QColor &tint)
-{
-    play_power_cast_flourish(power_name, icon.value<QImage>(), tint);
-}
-
-void MatchControllerBase::_refresh_power_pickup_icons()
-{
-    QQuickItem *game = qobject_cast<QQuickItem *>(UiParts::find_unique(this, QStringLiteral("Game")));
-    QQuickItem *inner = qobject_cast<QQuickItem *>(UiParts::find_unique(this, QStringLiteral("Inner")));
-    QQuickItem *board = inner ? UiParts::find_path(inner, QStringLiteral("Board")) : nullptr;
-    for (QQuickItem *node : {game, board})
-        if (node && SceneHooks::has(node, "refresh_power_pickup_icons"))
-            SceneHooks::call(node, "refresh_power_pickup_icons");
 }
 
 void MatchControllerBase::open_power_pickup_picker()
 {
-    QQuickItem *picker = spawn_scene(POWER_PICKUP_PICKER_SCENE, _overlays ? _overlays.data() : this);
+    auto *picker = qobject_cast<PowerPickupPicker *>(spawn_scene(routes::POWER_PICKUP_PICKER, overlays_or_self()));
     if (!picker)
         return;
-    UiParts::connect_signal(picker, "picked(QString)", this, [this] { _refresh_power_pickup_icons(); });
-    UiParts::connect_signal(picker, "closed()", this, [this] { save_power_pickup(); });
-    SceneHooks::call(picker, "open");
+    connect(picker, &PowerPickupPicker::picked, this, [this] { _refresh_power_pickup_icons(); });
+    connect(picker, &PowerPickupPicker::closed, this, &MatchControllerBase::save_power_pickup);
 }
 
 void MatchControllerBase::save_power_pickup()
@@ -350,46 +275,36 @@ void MatchControllerBase::save_power_pickup()
 
 // --- gems ----------------------------------------------------------------------------
 
-QQuickItem *MatchControllerBase::gem_dock()
+LocalPowerDock *MatchControllerBase::gem_dock()
 {
-    QQuickItem *panel = _resolve_local_panel();
-    if (!panel || !SceneHooks::has(panel, "get_power_dock"))
-        return nullptr;
-    auto r = SceneHooks::call(panel, "get_power_dock");
-    auto *dock = r ? qobject_cast<QQuickItem *>(r->value<QObject *>()) : nullptr;
-    return dock && SceneHooks::has(dock, "set_buy_visible") ? dock : nullptr;
+    PlayerPanel *panel = _resolve_local_panel();
+    return panel ? panel->get_power_dock() : nullptr;
 }
 
 void MatchControllerBase::_update_gem_buy_button(int inventory_count, int buys_used)
 {
-    QQuickItem *dock = gem_dock();
+    LocalPowerDock *dock = gem_dock();
     if (!dock)
         return;
     if (_gem_dock != dock) {
         _gem_dock = dock;
-        UiParts::connect_signal(dock, "buy_clicked()", this, [this] { on_buy_clicked(); });
+        connect(dock, &LocalPowerDock::buy_clicked, this, &MatchControllerBase::on_buy_clicked);
     }
     const QVariantList entries = _gem_buy_entries();
-    const bool visible = GemActionsConfig::enabled && !entries.isEmpty() && inventory_count < POWER_SLOT_COUNT &&
+    const bool visible = GemActionsConfig::enabled && !entries.isEmpty() && inventory_count < PowerSlotRow::SlotCount &&
                          buys_used < GemActionsConfig::buy_limit &&
                          GemActionsConfig::any_affordable(entries, GemActionsConfig::my_gems());
-    SceneHooks::call(dock, "set_buy_visible", {visible});
-    SceneHooks::call(dock, "set_buy_enabled", {true});
+    dock->set_buy_visible(visible);
+    dock->set_buy_enabled(true);
 }
 
 void MatchControllerBase::on_buy_clicked()
 {
-    QQuickItem *popup = spawn_scene(BUY_POWER_POPUP_SCENE, _overlays ? _overlays.data() : this);
+    auto *popup = qobject_cast<BuyPowerPopup *>(spawn_scene(routes::BUY_POWER_POPUP, overlays_or_self()));
     if (!popup)
         return;
-    if (popup->metaObject()->indexOfSignal("power_chosen(int)") >= 0)
-        connect(popup, SIGNAL(power_chosen(int)), this, SLOT(_on_power_chosen_slot(int)));
-    SceneHooks::call(popup, "open", {QVariant(_gem_buy_entries())});
-}
-
-void MatchControllerBase::_on_power_chosen_slot(int power_type)
-{
-    on_power_chosen(power_type);
+    connect(popup, &BuyPowerPopup::power_chosen, this, &MatchControllerBase::on_power_chosen);
+    popup->open(_gem_buy_entries());
 }
 
 void MatchControllerBase::on_power_chosen(int power_type)
@@ -398,7 +313,7 @@ void MatchControllerBase::on_power_chosen(int power_type)
         return;
     _gem->send_buy_power(power_type);
     if (_gem_dock)
-        SceneHooks::call(_gem_dock, "set_buy_enabled", {false});
+        _gem_dock->set_buy_enabled(false);
 }
 
 QString MatchControllerBase::gem_failure_text(const QString &code)
@@ -419,16 +334,16 @@ void MatchControllerBase::on_gem_action(const QJsonObject &msg)
     const QString gems = GemActionsConfig::fa(spent);
     if (_overlays) {
         if (Wire::as_str(msg, QStringLiteral("Action")) == u"rethrow") {
-            SceneHooks::call(_overlays, "show_power_banner", {BANNER_RETHROW.arg(name, gems), QVariant(), GEM_BANNER_TINT});
+            _overlays->show_power_banner(BANNER_RETHROW.arg(name, gems), QVariant(), GEM_BANNER_TINT);
         } else {
-            const QVariantMap display = _gem_power_display(int(Wire::as_int(msg, QStringLiteral("PowerType"))));
+            const QVariantMap display = _gem_power_display(Wire::as_whole(msg, QStringLiteral("PowerType")));
             QString power = display.value(QStringLiteral("name")).toString();
             if (power.isEmpty())
                 power = POWER_NAME_FALLBACK;
             const QColor tint = display.value(QStringLiteral("tint")).value<QColor>();
             const QImage icon = display.value(QStringLiteral("icon")).value<QImage>();
-            SceneHooks::call(_overlays, "show_power_banner",
-                             {BANNER_BUY.arg(name, power, gems), icon_arg(icon), tint.isValid() ? tint : GEM_BANNER_TINT});
+            _overlays->show_power_banner(BANNER_BUY.arg(name, power, gems), icon_arg(icon),
+                                         tint.isValid() ? tint : GEM_BANNER_TINT);
         }
     }
     const QString local = _local_id();
@@ -437,7 +352,7 @@ void MatchControllerBase::on_gem_action(const QJsonObject &msg)
         if (PlayerState *state = gm ? gm->PlayerState : nullptr) {
             const qint64 coins = Wire::as_int(state->balance, QStringLiteral("Coins"));
             const qint64 have = Wire::as_int(state->balance, QStringLiteral("Gems"));
-            state->apply_balance(coins, std::max<qint64>(0, have - std::max<qint64>(0, spent)));
+            state->apply_balance(coins, std::max<qint64>(0, JsonRead::sum(have, -std::max<qint64>(0, spent))));
         }
     }
 }
@@ -450,8 +365,8 @@ void MatchControllerBase::on_gem_failed(const QString &code, const QString &mess
 void MatchControllerBase::_on_gem_action_failed(const QString &code, const QString &)
 {
     match_toast(gem_failure_text(code), 3);
-    if (QQuickItem *dock = _gem_dock ? _gem_dock.data() : gem_dock())
-        SceneHooks::call(dock, "set_buy_enabled", {true});
+    if (LocalPowerDock *dock = _gem_dock ? _gem_dock.data() : gem_dock())
+        dock->set_buy_enabled(true);
     _refresh_gem_ui();
 }
 
@@ -459,22 +374,20 @@ void MatchControllerBase::_on_gem_action_failed(const QString &code, const QStri
 
 void MatchControllerBase::on_chat_sent(const QJsonObject &payload)
 {
-    if (QQuickItem *panel = _resolve_local_panel())
-        SceneHooks::call(panel, "show_chat_bubble", {Wire::as_str(payload, QStringLiteral("Message"))});
+    if (PlayerPanel *panel = _resolve_local_panel())
+        panel->show_chat_bubble(Wire::as_str(payload, QStringLiteral("Message")));
 }
 
 void MatchControllerBase::on_chat_received(const QJsonObject &msg)
 {
-    if (QQuickItem *panel = _resolve_panel_by_sender_name(Wire::as_str(msg, QStringLiteral("SenderName"))))
-        SceneHooks::call(panel, "show_chat_bubble", {Wire::as_str(msg, QStringLiteral("Message"))});
+    if (PlayerPanel *panel = _resolve_panel_by_sender_name(Wire::as_str(msg, QStringLiteral("SenderName"))))
+        panel->show_chat_bubble(Wire::as_str(msg, QStringLiteral("Message")));
 }
 
 QString MatchControllerBase::chat_avatar_for(const QString &sender_name, bool mine)
 {
-    QQuickItem *panel = mine ? _resolve_local_panel() : _resolve_panel_by_sender_name(sender_name);
-    if (!panel || !SceneHooks::has(panel, "avatar_config"))
-        return {};
-    return SceneHooks::call(panel, "avatar_config").value_or(QVariant()).toString();
+    PlayerPanel *panel = mine ? _resolve_local_panel() : _resolve_panel_by_sender_name(sender_name);
+    return panel ? panel->avatar_config() : QString();
 }
 
 // --- emotes --------------------------------------------------------------------------
@@ -487,36 +400,36 @@ bool MatchControllerBase::emote_cooling() const
 void MatchControllerBase::_setup_emote_taps()
 {
     const QString local = _local_id();
-    for (QQuickItem *panel : _emote_panels()) {
+    for (PlayerPanel *panel : _emote_panels()) {
         if (!panel)
             continue;
-        const QString pid = panel_player_id(panel);
+        const QString pid = panel->PlayerId;
         const bool opponent = !pid.isEmpty() && pid != local;
-        SceneHooks::call(panel, "set_emote_tap_enabled", {opponent});
+        panel->set_emote_tap_enabled(opponent);
         if (opponent && !_emote_tap_panels.contains(panel)) {
             _emote_tap_panels << panel;
-            QPointer<QQuickItem> p(panel);
-            UiParts::connect_signal(panel, "emote_requested()", this, [this, p] {
+            QPointer<PlayerPanel> p(panel);
+            connect(panel, &PlayerPanel::emote_requested, this, [this, p] {
                 if (p)
                     on_emote_tap(p);
             });
         }
     }
-    if (QQuickItem *dock = _chat_dock(); dock && SceneHooks::has(dock, "set_emotes_available"))
-        SceneHooks::call(dock, "set_emotes_available", {!chat_emote_target().isEmpty()});
+    if (ChatDock *dock = _chat_dock())
+        dock->set_emotes_available(!chat_emote_target().isEmpty());
 }
 
 QString MatchControllerBase::chat_emote_target()
 {
     const QString local = _local_id();
     QString bot;
-    for (QQuickItem *panel : _emote_panels()) {
-        if (!panel || panel_is_empty_seat(panel))
+    for (PlayerPanel *panel : _emote_panels()) {
+        if (!panel || panel->is_empty_seat())
             continue;
-        const QString pid = panel_player_id(panel);
+        const QString pid = panel->PlayerId;
         if (pid.isEmpty() || pid == local)
             continue;
-        if (pid.startsWith(QLatin1String("AI_"))) {
+        if (PlayerPanel::is_ai_player_id(pid)) {
             if (bot.isEmpty())
                 bot = pid;
             continue;
@@ -526,19 +439,14 @@ QString MatchControllerBase::chat_emote_target()
     return bot;
 }
 
-void MatchControllerBase::on_emote_tap(QQuickItem *panel)
+void MatchControllerBase::on_emote_tap(PlayerPanel *panel)
 {
     if (emote_cooling()) {
         match_toast(EMOTE_WAIT, 2);
         return;
     }
     if (_overlays)
-        SceneHooks::call(_overlays, "show_emote_picker", {panel_player_id(panel)});
-}
-
-void MatchControllerBase::_on_emote_chosen_slot(const QString &emote_id, const QString &target)
-{
-    on_emote_chosen(emote_id, target);
+        _overlays->show_emote_picker(panel->PlayerId);
 }
 
 void MatchControllerBase::on_emote_chosen(const QString &emote_id, const QString &given_target)
@@ -580,25 +488,23 @@ void MatchControllerBase::on_emote_received(const QJsonObject &msg)
         Log::warn(QStringLiteral("MatchControllerBase: emote \"%1\" has no icon; not shown").arg(emote_id));
         return;
     }
-    const QList<QQuickItem *> panels = _emote_panels();
-    QQuickItem *sender_panel = nullptr;
-    for (QQuickItem *p : panels)
-        if (p && panel_player_id(p) == sender) {
+    const QList<PlayerPanel *> panels = _emote_panels();
+    PlayerPanel *sender_panel = nullptr;
+    for (PlayerPanel *p : panels)
+        if (p && p->PlayerId == sender) {
             sender_panel = p;
             break;
         }
-    if (QQuickItem *dock = _chat_dock(); dock && SceneHooks::has(dock, "append_emote_bubble")) {
-        const QString avatar = sender_panel && SceneHooks::has(sender_panel, "avatar_config")
-                                   ? SceneHooks::call(sender_panel, "avatar_config").value_or(QVariant()).toString()
-                                   : QString();
-        SceneHooks::call(dock, "append_emote_bubble",
-                         {!sender.isEmpty() && sender == _local_id(), panel_player_name(sender_panel), icon_path, avatar});
+    if (ChatDock *dock = _chat_dock()) {
+        const QString avatar = sender_panel ? sender_panel->avatar_config() : QString();
+        dock->append_emote_bubble(!sender.isEmpty() && sender == _local_id(),
+                                  sender_panel ? sender_panel->PlayerName : QString(), icon_path, avatar);
     }
-    for (QQuickItem *p : panels) {
-        if (!p || panel_player_id(p) != target)
+    for (PlayerPanel *p : panels) {
+        if (!p || p->PlayerId != target)
             continue;
         if (_overlays)
-            SceneHooks::call(_overlays, "play_emote", {icon_path, UiTree::rect_in(p, nullptr)});
+            _overlays->play_emote(icon_path, UiTree::rect_in(p, nullptr));
         if (AudioManager *audio = AudioManager::Instance())
             audio->play_event(QStringLiteral("ui_tone"));
         break;

@@ -11,9 +11,10 @@ void MatchSceneBase::_on_match_ready()
     MatchControllerBase::_on_match_ready();
     GameManager *gm = GameManager::Instance();
     _session = gm ? gm->Match : nullptr;
-    _view = _resolve_game_view();
+    BackgammonView *view = _resolve_game_view();
+    _view = view ? view->view_object() : nullptr;
     if (_session && _view)
-        _session->attach(_view);
+        _session->attach(view);
 }
 
 void MatchSceneBase::_on_match_exit()
@@ -23,7 +24,7 @@ void MatchSceneBase::_on_match_exit()
     MatchControllerBase::_on_match_exit();
 }
 
-QObject *MatchSceneBase::_resolve_game_view()
+BackgammonView *MatchSceneBase::_resolve_game_view()
 {
     Log::error(QStringLiteral("MatchSceneBase._resolve_game_view() not overridden"));
     return nullptr;

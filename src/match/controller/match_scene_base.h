@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/services/match_session.h"
 #include "match/controller/match_controller_base.h"
-
-class MatchSession;
 
 // The match controller of scenes driven by the backgammon match session: the session is
 // attached to the scene's game view from the ready hook to the exit hook.
@@ -18,7 +17,7 @@ public:
     void _on_match_exit() override;
     // The node that shows the backgammon game and emits its intents. The default logs
     // an error and gives none (nothing is attached).
-    virtual QObject *_resolve_game_view();
+    virtual BackgammonView *_resolve_game_view();
 
 protected:
     QPointer<MatchSession> _session;

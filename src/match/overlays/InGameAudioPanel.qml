@@ -29,7 +29,7 @@ InGameAudioPanelBase {
                 font.bold: true
                 color: Design.B_TEXT_GOLD
             }
-            UiLabel { text: "جلوه‌های صوتی"; font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_PRIMARY }
+            UiLabel { objectName: "SfxCaption"; text: "جلوه‌های صوتی"; width: parent.width; font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_PRIMARY }
             StyledSlider {
                 id: sfx
                 objectName: "SfxSlider"
@@ -38,7 +38,7 @@ InGameAudioPanelBase {
                 value: root.sfx_value
                 onValue_changed: function(v) { if (Math.abs(v - root.sfx_value) > 1e-9) root.set_sfx_from_slider(v) }
             }
-            UiLabel { text: "موسیقی"; font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_PRIMARY }
+            UiLabel { objectName: "MusicCaption"; text: "موسیقی"; width: parent.width; font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_PRIMARY }
             StyledSlider {
                 id: music
                 objectName: "MusicSlider"

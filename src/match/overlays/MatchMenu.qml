@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Ui.Dialogs
 import Torva.Match.Overlays
 
 // The pause menu. Behaviour: MatchMenu.
@@ -40,10 +41,17 @@ MatchMenuBase {
                 }
                 BButton { objectName: "CloseBtn"; text: "ادامهٔ بازی"; width: parent.width }
                 BButton { objectName: "SettingsBtn"; text: "صدا"; width: parent.width }
-                BButton { objectName: "PowerIconBtn"; text: "شکل جایزه‌ها"; width: parent.width; visible: false }
+                BButton { objectName: "PowerIconBtn"; text: "شکل جایزه‌ها"; width: parent.width; visible: root.power_icon_shown }
                 BButton { objectName: "ReportBtn"; text: "گزارش مشکل"; width: parent.width }
                 BButton { objectName: "LeaveBtn"; text: "بازگشت"; width: parent.width }
-                BButton { objectName: "ResignBtn"; text: "تسلیم"; width: parent.width }
+                BButton {
+                    id: resign
+                    objectName: "ResignBtn"
+                    text: "تسلیم"
+                    width: parent.width
+                    // Giving up is the menu's one choice that cannot be undone: the danger look.
+                    Component.onCompleted: DialogStyles.apply_button_style(resign, "danger")
+                }
             }
             BButton {
                 objectName: "CornerCloseBtn"

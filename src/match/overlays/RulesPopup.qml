@@ -7,6 +7,12 @@ RulesPopupBase {
     id: root
     anchors.fill: parent
     z: 50
+    // The tab shown is the lit one; the other stands back in grey.
+    component Tab: BButton {
+        toggle_mode: true
+        normal_style: Design.stylebox("b_btn_tertiary")
+        pressed_style: Design.stylebox("b_btn_secondary")
+    }
     Rectangle {
         objectName: "Backdrop"
         anchors.fill: parent
@@ -37,8 +43,8 @@ RulesPopupBase {
             anchors { top: parent.top; topMargin: 100; horizontalCenter: parent.horizontalCenter }
             spacing: Design.SPACE_SM
             visible: root.tabs_shown
-            BButton { objectName: "RulesTabButton"; text: "قوانین"; toggle_mode: true; button_pressed: !root.powers_tab }
-            BButton { objectName: "PowersTabButton"; text: "قدرت‌ها"; toggle_mode: true; button_pressed: root.powers_tab }
+            Tab { objectName: "RulesTabButton"; text: "قوانین"; button_pressed: !root.powers_tab }
+            Tab { objectName: "PowersTabButton"; text: "قدرت‌ها"; button_pressed: root.powers_tab }
         }
         Flickable {
             objectName: "RulesScroll"
@@ -55,7 +61,10 @@ RulesPopupBase {
                 text: root.rules_text
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignLeft
-                lineHeight: 1.3
+                // The Arabic face's own line box is over twice its size: a fixed pitch keeps
+                // the lines close enough to read as one text.
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(font.pixelSize * 1.7)
                 font.pixelSize: Design.SIZE_BODY
                 color: Design.TEXT_PRIMARY
             }

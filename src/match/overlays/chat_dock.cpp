@@ -74,9 +74,9 @@ void ChatDock::_ready()
     for (const char *n : {"Close", "Log", "EmptyStateWrap", "EmptyState", "Input", "Send", "Phrases", "Emotes"})
         required_item(QString::fromLatin1(n));
     if (QQuickItem *close = part_item(QStringLiteral("Close")))
-        UiParts::connect_signal(close, "pressed()", this, [this] { setVisible(false); });
+        UiParts::on_click(close, this, [this] { setVisible(false); });
     if (QQuickItem *es = part_item(QStringLiteral("EmptyState")))
-        UiParts::connect_signal(es, "pressed()", this, [this] { emit focus_input(); });
+        UiParts::on_click(es, this, [this] { emit focus_input(); });
     _emotes->rebuild();
     bind_chat();
     // Opened alone (a developer previewing the dock): one bubble of each kind.

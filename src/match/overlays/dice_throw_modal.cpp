@@ -9,8 +9,8 @@
 #include "shared/catalog/dice_theme_settings.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/fx/fx_emitters.h"
 #include "shared/ui/fx/screen_fx.h"
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -27,9 +27,9 @@ namespace {
 
 constexpr double RAD = 180.0 / M_PI;
 
-int clamp_die(const QVariant &v)
+int clamp_die(int v)
 {
-    return std::clamp(static_cast<int>(v.toDouble()), 1, 6);
+    return std::clamp(v, 1, 6);
 }
 
 void play_sound(const QString &event)
@@ -89,7 +89,7 @@ void DiceThrowModal::_ready()
     required_item(QStringLiteral("Prompt"));
     required_item(QStringLiteral("PowerRow"));
     if (QQuickItem *btn = required_item(QStringLiteral("ThrowButton")))
-        UiParts::connect_click(btn, this, SLOT(on_throw_pressed()));
+        UiParts::on_click(btn, this, [this] { on_throw_pressed(); });
     const QList<QQuickItem *> s = slots_();
     for (int i = 0; i < s.size(); ++i) {
         if (auto *slot = qobject_cast<PowerSlot *>(s[i])) {
@@ -398,9 +398,8 @@ void DiceThrowModal::arm_reveal_watchdog()
 
 // Results.
 
-bool DiceThrowModal::read_values(const QVariant &values)
+bool DiceThrowModal::read_values(const QList<int> &list)
 {
-    const QVariantList list = values.toList();
     if (list.isEmpty())
         return false;
     _a = clamp_die(list.at(0));
@@ -422,9 +421,9 @@ void DiceThrowModal::fade_out(double seconds, std::function<void()> then)
     _main_tween = Tween::create(this)->track(this, "opacity", 0.0, seconds)->on_finished(std::move(then));
 }
 
-void DiceThrowModal::resolve_throw(const QVariant &values)
+void DiceThrowModal::resolve_throw(const QList<int> &values)
 {
-    if (values.toList().isEmpty()) {
+    if (values.isEmpty()) {
         finish();
         return;
     }
@@ -451,7 +450,7 @@ void DiceThrowModal::resolve_throw(const QVariant &values)
     play(values);
 }
 
-void DiceThrowModal::play(const QVariant &values)
+void DiceThrowModal::play(const QList<int> &values)
 {
     if (!read_values(values))
         return;
@@ -518,16 +517,19 @@ void DiceThrowModal::spawn_puff(bool lucky)
     if (!engine || !row)
         return;
     QQmlComponent c(engine, QUrl(PUFF_URL), QQmlComponent::PreferSynchronous);
-    auto *puff = qobject_cast<QQuickItem *>(c.create(qmlContext(this)));
-    if (!puff)
+    QObject *made = c.create(qmlContext(this));
+    auto *puff = qobject_cast<FxEmitter *>(made);
+    if (!puff) {
+        delete made;
         return;
+    }
     QQmlEngine::setObjectOwnership(puff, QQmlEngine::CppOwnership);
     puff->setParent(this);
     puff->setParentItem(this);
     // A throwaway puff this modal made: its variant is chosen as it is made.
-    puff->setProperty("variant", _last_puff);
+    puff->set_variant(_last_puff);
     puff->setPosition(mapFromItem(row, QPointF(row->width() / 2, row->height() / 2)));
-    SceneHooks::call(puff, "play");
+    puff->restart_emission();
     QPointer<QQuickItem> p(puff);
     Tween::create(this)->pause(0.8)->on_finished([p] {
         if (p)

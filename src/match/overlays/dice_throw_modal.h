@@ -67,8 +67,9 @@ public:
 
     Q_INVOKABLE void show_turn_prompt(const QVariant &on_throw, const QVariant &powers = QVariantList(),
                                       const QVariant &on_power = QVariant());
-    Q_INVOKABLE void resolve_throw(const QVariant &values);
-    Q_INVOKABLE void play(const QVariant &values);
+    // Values enter clamped to 1..6.
+    Q_INVOKABLE void resolve_throw(const QList<int> &values);
+    Q_INVOKABLE void play(const QList<int> &values);
     Q_INVOKABLE void dismiss_prompt();
     Q_INVOKABLE QRectF prompt_card_rect() const;
     Q_INVOKABLE QPointF throw_button_center() const;
@@ -142,7 +143,7 @@ private:
     void face_cycle(int i);
     void land();
     void spawn_puff(bool lucky);
-    bool read_values(const QVariant &values);
+    bool read_values(const QList<int> &values);
     void set_face(int die, int face);
     void set_look(bool prompt, bool row, bool die0, bool die1);
     Tween *after(double seconds, std::function<void()> fn);

@@ -1,5 +1,6 @@
 #include "match/overlays/emote_list_model.h"
 
+#include "core/json_read.h"
 #include "core/services/player_state.h"
 #include "shared/catalog/emote_catalog.h"
 #include "singletons/game_manager.h"
@@ -16,8 +17,8 @@ void EmoteListModel::rebuild()
     GameManager *gm = GameManager::Instance();
     if (gm && gm->PlayerState) {
         const QJsonObject b = gm->PlayerState->balance;
-        coins = static_cast<qint64>(b.value(QLatin1String("Coins")).toDouble());
-        gems = static_cast<qint64>(b.value(QLatin1String("Gems")).toDouble());
+        coins = JsonRead::whole64(b, QStringLiteral("Coins"));
+        gems = JsonRead::whole64(b, QStringLiteral("Gems"));
     }
     beginResetModel();
     _rows.clear();

@@ -45,9 +45,9 @@ void EmotePicker::_ready()
 {
     required_item(QStringLiteral("EmoteGrid"));
     if (QQuickItem *b = required_item(QStringLiteral("CloseArea")))
-        UiParts::connect_click(b, this, SLOT(close()));
+        UiParts::on_click(b, this, [this] { close(); });
     if (QQuickItem *b = required_item(QStringLiteral("CloseButton")))
-        UiParts::connect_click(b, this, SLOT(close()));
+        UiParts::on_click(b, this, [this] { close(); });
 }
 
 void EmotePicker::open(const QString &player_id)

@@ -20,7 +20,7 @@ void InGameAudioPanel::_ready()
     required_item(QStringLiteral("SfxSlider"));
     required_item(QStringLiteral("MusicSlider"));
     if (QQuickItem *btn = required_item(QStringLiteral("CloseButton")))
-        UiParts::connect_click(btn, this, SLOT(on_close_pressed()));
+        UiParts::on_click(btn, this, [this] { on_close_pressed(); });
 }
 
 double InGameAudioPanel::linear_from_db(double db)

@@ -2,8 +2,9 @@
 
 #include "core/asset_resolver.h"
 #include "match/overlays/arena_plates.h"
+#include "match/overlays/league_frame.h"
+#include "shared/catalog/avatar_display.h"
 #include "shared/catalog/cosmetic_catalog.h"
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_motion.h"
 
@@ -82,10 +83,9 @@ void LeagueTierUp::kill_tween()
     _tween = nullptr;
 }
 
-void LeagueTierUp::frame_call(const char *method, int t, int s)
+LeagueFrame *LeagueTierUp::_frame() const
 {
-    if (QQuickItem *frame = part_item(QStringLiteral("League")))
-        SceneHooks::call(frame, method, {t, s});
+    return qobject_cast<LeagueFrame *>(part_item(QStringLiteral("League")));
 }
 
 void LeagueTierUp::play(int from_t, int from_s, int to_t, int to_s, const QString &avatar_config)
@@ -98,9 +98,10 @@ void LeagueTierUp::play(int from_t, int from_s, int to_t, int to_s, const QStrin
     setVisible(true);
     set_input(true);
 
-    if (QQuickItem *avatar = part_item(QStringLiteral("Avatar")))
-        SceneHooks::call(avatar, "set_avatar", {avatar_config, false});
-    frame_call("set_league", from_t, from_s);
+    if (auto *avatar = qobject_cast<AvatarDisplay *>(part_item(QStringLiteral("Avatar"))))
+        avatar->set_avatar(avatar_config, false);
+    if (LeagueFrame *frame = _frame())
+        frame->set_league(from_t, from_s);
     _change = change_text(from_t, from_s, to_t, to_s);
 
     const QJsonObject arena = arena_unlocked(from_t, to_t);
@@ -114,7 +115,8 @@ void LeagueTierUp::play(int from_t, int from_s, int to_t, int to_s, const QStrin
     emit changed();
 
     if (UIMotion::reduced_motion()) {
-        frame_call("set_league", to_t, to_s);
+        if (LeagueFrame *frame = _frame())
+            frame->set_league(to_t, to_s);
         _title_scale = _hero_scale = _change_alpha = _arena_alpha = _arena_scale = 1;
         _ray_strength = 0.35;
         emit animated();
@@ -143,7 +145,8 @@ void LeagueTierUp::play(int from_t, int from_s, int to_t, int to_s, const QStrin
 void LeagueTierUp::run_after_flourish_start()
 {
     // The frame's flourish runs on by itself, beside the rest of the celebration.
-    frame_call("play_tier_up", _to_t, _to_s);
+    if (LeagueFrame *frame = _frame())
+        frame->play_tier_up(_to_t, _to_s);
     Tween *t = Tween::create(this)
                    ->track(this, "hero_scale", 1.1, 0.3, QEasingCurve::InQuad)
                    ->then()
@@ -171,7 +174,8 @@ void LeagueTierUp::skip()
     if (!_playing)
         return;
     kill_tween();
-    frame_call("set_league", _to_t, _to_s);
+    if (LeagueFrame *frame = _frame())
+        frame->set_league(_to_t, _to_s);
     _tween = Tween::create(this)->track(this, "opacity", 0.0, 0.2)->on_finished([this] { end(); });
 }
 

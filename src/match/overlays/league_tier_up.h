@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QUrl>
 
+class LeagueFrame;
+
 class Tween;
 
 // The full-panel celebration of a promotion to a higher tier: the hero in the new frame,
@@ -69,7 +71,7 @@ private:
     void kill_tween();
     void set_input(bool on);
     void end();
-    void frame_call(const char *method, int t, int s);
+    LeagueFrame *_frame() const;
     void run_after_flourish_start();
 
     QPointer<Tween> _tween;

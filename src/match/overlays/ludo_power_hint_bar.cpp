@@ -15,7 +15,7 @@ void LudoPowerHintBar::_ready()
     for (const char *n : {"HintIcon", "HintName", "HintDescription", "Row"})
         required_item(QString::fromLatin1(n));
     if (QQuickItem *b = required_item(QStringLiteral("HintCancel")))
-        UiParts::connect_click(b, this, SIGNAL(cancel_pressed()));
+        UiParts::on_click(b, this, [this] { emit cancel_pressed(); });
     setVisible(false);
 }
 

@@ -19,15 +19,15 @@ void MatchMenu::_ready()
 {
     required_item(QStringLiteral("Scrim"));
     required_item(QStringLiteral("Subtitle"));
-    const struct { const char *name; const char *slot; } buttons[] = {
-        {"CloseBtn", SLOT(on_close())},       {"CornerCloseBtn", SLOT(on_close())},
-        {"LeaveBtn", SLOT(on_close())},       {"ResignBtn", SLOT(on_resign())},
-        {"SettingsBtn", SLOT(on_settings())}, {"PowerIconBtn", SLOT(on_power_icon())},
-        {"ReportBtn", SLOT(on_report())},
+    const struct { const char *name; void (MatchMenu::*action)(); } buttons[] = {
+        {"CloseBtn", &MatchMenu::on_close},       {"CornerCloseBtn", &MatchMenu::on_close},
+        {"LeaveBtn", &MatchMenu::on_close},       {"ResignBtn", &MatchMenu::on_resign},
+        {"SettingsBtn", &MatchMenu::on_settings}, {"PowerIconBtn", &MatchMenu::on_power_icon},
+        {"ReportBtn", &MatchMenu::on_report},
     };
     for (const auto &b : buttons) {
         if (QQuickItem *btn = required_item(QString::fromLatin1(b.name)))
-            UiParts::connect_click(btn, this, b.slot);
+            UiParts::on_click(btn, this, [this, action = b.action] { (this->*action)(); });
     }
     refresh_subtitle();
     // Shown on its own as the current screen (a preview), it opens itself.
@@ -43,6 +43,14 @@ void MatchMenu::refresh_subtitle()
         _subtitle = s;
         emit subtitle_changed();
     }
+}
+
+void MatchMenu::set_power_icon_shown(bool on)
+{
+    if (_power_icon_shown == on)
+        return;
+    _power_icon_shown = on;
+    emit power_icon_shown_changed();
 }
 
 void MatchMenu::set_open(bool on)

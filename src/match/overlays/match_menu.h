@@ -2,7 +2,7 @@
 
 #include "shared/ui/ui_control.h"
 
-// The pause menu of a match (scene "scenes/match/overlays/match_menu"). It is open exactly
+// The pause menu of a match (scene routes::MATCH_MENU). It is open exactly
 // while its Scrim is shown; the subtitle names the game of the match on screen.
 class MatchMenu : public UiControl
 {
@@ -10,6 +10,8 @@ class MatchMenu : public UiControl
     QML_NAMED_ELEMENT(MatchMenuBase)
     Q_PROPERTY(bool open READ is_open NOTIFY open_changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitle_changed)
+    // The power-icon button: shown only in scenes with the power-help button.
+    Q_PROPERTY(bool power_icon_shown READ power_icon_shown WRITE set_power_icon_shown NOTIFY power_icon_shown_changed)
 public:
     explicit MatchMenu(QQuickItem *parent = nullptr);
 
@@ -19,6 +21,8 @@ public:
     Q_INVOKABLE void toggle();
     Q_INVOKABLE void refresh_subtitle();
     QString subtitle() const { return _subtitle; }
+    bool power_icon_shown() const { return _power_icon_shown; }
+    void set_power_icon_shown(bool on);
 
     // The subtitle for a game type ("" names backgammon).
     static QString subtitle_for(const QString &game_type);
@@ -30,19 +34,19 @@ signals:
     void power_icon_requested();
     void open_changed();
     void subtitle_changed();
+    void power_icon_shown_changed();
 
 protected:
     void _ready() override;
 
-private slots:
+private:
     void on_close();
     void on_resign();
     void on_settings();
     void on_power_icon();
     void on_report();
-
-private:
     void set_open(bool on);
     bool _open = false;
+    bool _power_icon_shown = false;
     QString _subtitle;
 };

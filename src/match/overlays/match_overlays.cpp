@@ -1,8 +1,18 @@
 #include "match/overlays/match_overlays.h"
 
 #include "core/asset_resolver.h"
+#include "match/overlays/chat_dock.h"
+#include "match/overlays/dice_throw_modal.h"
+#include "match/overlays/emote_picker.h"
+#include "match/overlays/in_game_audio_panel.h"
+#include "match/overlays/match_menu.h"
+#include "match/overlays/reward_popup.h"
+#include "match/overlays/wait_panel.h"
+#include "match/overlays/win_loss_panel.h"
 #include "match/powers/power_help_popup.h"
 #include "match/powers/power_icon.h"
+#include "shared/ui/dialogs/toast.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/tween.h"
@@ -36,37 +46,9 @@ QUrl icon_url(const QVariant &icon)
     return AssetResolver::resolve_url(s);
 }
 
-// A value a scene's function gave back, as a plain variant (QML hands back JS values).
-QVariant plain(const std::optional<QVariant> &v)
-{
-    if (!v)
-        return {};
-    if (v->userType() == qMetaTypeId<QJSValue>())
-        return v->value<QJSValue>().toVariant();
-    return *v;
-}
-
 bool is_visible(const QQuickItem *item)
 {
     return item && item->isVisible();
-}
-
-// A panel's "is open": its own is_open() when it has one, else its visibility.
-bool panel_open(QQuickItem *panel)
-{
-    if (!panel)
-        return false;
-    if (SceneHooks::has(panel, "is_open"))
-        return plain(SceneHooks::call(panel, "is_open")).toBool();
-    return panel->isVisible();
-}
-
-void back_or_close(QObject *o)
-{
-    if (SceneHooks::has(o, "handle_back"))
-        SceneHooks::call(o, "handle_back");
-    else if (SceneHooks::has(o, "close"))
-        SceneHooks::call(o, "close");
 }
 
 } // namespace
@@ -75,21 +57,23 @@ void MatchOverlays::register_scenes()
 {
     static const bool done = [] {
         const QString base = QString::fromLatin1(MODULE_BASE);
-        SceneRegistry::add(TOAST_SCENE, QUrl(base + QStringLiteral("MatchToast.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/match_overlays"), QUrl(base + QStringLiteral("MatchOverlays.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/match_menu"), QUrl(base + QStringLiteral("MatchMenu.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/wait_panel"), QUrl(base + QStringLiteral("WaitPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/reward_popup"), QUrl(base + QStringLiteral("RewardPopup.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/in_game_audio_panel"), QUrl(base + QStringLiteral("InGameAudioPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/dice_throw_modal"), QUrl(base + QStringLiteral("DiceThrowModal.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/player_panel"), QUrl(base + QStringLiteral("PlayerPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/ludo_power_hint_bar"), QUrl(base + QStringLiteral("LudoPowerHintBar.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/arena/match_background"), QUrl(base + QStringLiteral("MatchBackground.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/rules_popup"), QUrl(base + QStringLiteral("RulesPopup.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/win_loss_panel"), QUrl(base + QStringLiteral("WinLossPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/chat_dock"), QUrl(base + QStringLiteral("ChatDock.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/emote_picker"), QUrl(base + QStringLiteral("EmotePicker.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/emote_picker_item"), QUrl(base + QStringLiteral("EmotePickerItem.qml")));
+        // Made inside the match scene, never shown as a screen.
+        const QString inside;
+        SceneRegistry::add(routes::MATCH_TOAST, QUrl(base + QStringLiteral("MatchToast.qml")), inside);
+        SceneRegistry::add(routes::MATCH_OVERLAYS, QUrl(base + QStringLiteral("MatchOverlays.qml")), inside);
+        SceneRegistry::add(routes::MATCH_MENU, QUrl(base + QStringLiteral("MatchMenu.qml")), inside);
+        SceneRegistry::add(routes::WAIT_PANEL, QUrl(base + QStringLiteral("WaitPanel.qml")), inside);
+        SceneRegistry::add(routes::REWARD_POPUP, QUrl(base + QStringLiteral("RewardPopup.qml")), inside);
+        SceneRegistry::add(routes::IN_GAME_AUDIO_PANEL, QUrl(base + QStringLiteral("InGameAudioPanel.qml")), inside);
+        SceneRegistry::add(routes::DICE_THROW_MODAL, QUrl(base + QStringLiteral("DiceThrowModal.qml")), inside);
+        SceneRegistry::add(routes::PLAYER_PANEL, QUrl(base + QStringLiteral("PlayerPanel.qml")), inside);
+        SceneRegistry::add(routes::LUDO_POWER_HINT_BAR, QUrl(base + QStringLiteral("LudoPowerHintBar.qml")), inside);
+        SceneRegistry::add(routes::MATCH_BACKGROUND, QUrl(base + QStringLiteral("MatchBackground.qml")), inside);
+        SceneRegistry::add(routes::RULES_POPUP, QUrl(base + QStringLiteral("RulesPopup.qml")), inside);
+        SceneRegistry::add(routes::WIN_LOSS_PANEL, QUrl(base + QStringLiteral("WinLossPanel.qml")), inside);
+        SceneRegistry::add(routes::CHAT_DOCK, QUrl(base + QStringLiteral("ChatDock.qml")), inside);
+        SceneRegistry::add(routes::EMOTE_PICKER, QUrl(base + QStringLiteral("EmotePicker.qml")), inside);
+        SceneRegistry::add(routes::EMOTE_PICKER_ITEM, QUrl(base + QStringLiteral("EmotePickerItem.qml")), inside);
         return true;
     }();
     Q_UNUSED(done);
@@ -110,19 +94,19 @@ QPointF MatchOverlays::no_anchor()
 
 void MatchOverlays::_ready()
 {
-    WinLoss = required_item(QStringLiteral("WinLoss"));
-    Reward = required_item(QStringLiteral("Reward"));
-    Chat = required_item(QStringLiteral("Chat"));
-    Menu = required_item(QStringLiteral("Menu"));
-    Wait = required_item(QStringLiteral("Wait"));
-    AudioPanel = required_item(QStringLiteral("AudioPanel"));
+    WinLoss = qobject_cast<WinLossPanel *>(required_item(QStringLiteral("WinLoss")));
+    Reward = qobject_cast<RewardPopup *>(required_item(QStringLiteral("Reward")));
+    Chat = qobject_cast<ChatDock *>(required_item(QStringLiteral("Chat")));
+    Menu = qobject_cast<MatchMenu *>(required_item(QStringLiteral("Menu")));
+    Wait = qobject_cast<WaitPanel *>(required_item(QStringLiteral("Wait")));
+    AudioPanel = qobject_cast<InGameAudioPanel *>(required_item(QStringLiteral("AudioPanel")));
     _power_flash = required_item(QStringLiteral("PowerFlash"));
     _power_banner = required_item(QStringLiteral("PowerBanner"));
     _power_banner_icon = required_item(QStringLiteral("PowerBannerIcon"));
     _power_banner_name = required_item(QStringLiteral("PowerBannerName"));
-    _emote_picker = required_item(QStringLiteral("EmotePicker"));
+    _emote_picker = qobject_cast<EmotePicker *>(required_item(QStringLiteral("EmotePicker")));
     _emote_sprite = required_item(QStringLiteral("EmoteSprite"));
-    _dice_throw = required_item(QStringLiteral("DiceThrow"));
+    _dice_throw = qobject_cast<DiceThrowModal *>(required_item(QStringLiteral("DiceThrow")));
     _toasts = part_item(QStringLiteral("MatchToasts"));
     for (QQuickItem *c : childItems())
         _scene_children.insert(c);
@@ -130,28 +114,28 @@ void MatchOverlays::_ready()
     _banner_shown = false;
     emit banner_changed();
     // The picker's choice carries the emote id; its target is the picker's own.
-    if (_emote_picker && _emote_picker->metaObject()->indexOfSignal("emote_chosen(QString)") >= 0)
-        connect(_emote_picker, SIGNAL(emote_chosen(QString)), this, SLOT(on_picker_chosen(QString)));
-    if (Chat && Chat->metaObject()->indexOfSignal("emote_requested(QString)") >= 0)
-        connect(Chat, SIGNAL(emote_requested(QString)), this, SLOT(on_dock_emote(QString)));
-    if (_dice_throw && _dice_throw->metaObject()->indexOfSignal("throw_tapped()") >= 0)
-        connect(_dice_throw, SIGNAL(throw_tapped()), this, SLOT(on_prompt_tapped()));
+    if (_emote_picker)
+        connect(_emote_picker, &EmotePicker::emote_chosen, this, &MatchOverlays::on_picker_chosen);
+    if (Chat)
+        connect(Chat, &ChatDock::emote_requested, this, &MatchOverlays::on_dock_emote);
+    if (_dice_throw)
+        connect(_dice_throw, &DiceThrowModal::throw_tapped, this, [this] { _place_column(); });
+}
+
+void MatchOverlays::set_host(MatchOverlaysHost *host)
+{
+    _host = host;
+    _host_object = host ? host->host_object() : nullptr;
 }
 
 void MatchOverlays::on_picker_chosen(const QString &emote_id)
 {
-    const QString target = _emote_picker ? _emote_picker->property("target_player_id").toString() : QString();
-    emit emote_chosen(emote_id, target);
+    emit emote_chosen(emote_id, _emote_picker ? _emote_picker->target_player_id : QString());
 }
 
 void MatchOverlays::on_dock_emote(const QString &emote_id)
 {
     emit emote_chosen(emote_id, QString());
-}
-
-void MatchOverlays::on_prompt_tapped()
-{
-    _place_column();
 }
 
 void MatchOverlays::keyPressEvent(QKeyEvent *event)
@@ -176,36 +160,32 @@ void MatchOverlays::handle_back()
         QQuickItem *c = *it;
         if (_scene_children.contains(c) || !c->isVisible() || UiTree::is_removing(c))
             continue;
-        if (SceneHooks::has(c, "handle_back") || SceneHooks::has(c, "close")) {
-            back_or_close(c);
+        // by-name: a popup added at run time is any scene that answers the back key (handle_back).
+        if (SceneHooks::call(c, "handle_back"))
             return;
-        }
     }
     if (is_visible(AudioPanel)) {
-        back_or_close(AudioPanel);
+        AudioPanel->handle_back();
         return;
     }
     if (is_visible(_emote_picker)) {
-        if (SceneHooks::has(_emote_picker, "close"))
-            SceneHooks::call(_emote_picker, "close");
-        else
-            _emote_picker->setVisible(false);
+        _emote_picker->close();
         return;
     }
-    if (Chat && panel_open(Chat)) {
-        SceneHooks::call(Chat, "toggle");
+    if (Chat && Chat->is_open()) {
+        Chat->toggle();
         return;
     }
-    if (panel_open(Menu)) {
-        SceneHooks::call(Menu, "toggle");
+    if (Menu && Menu->is_open()) {
+        Menu->toggle();
         return;
     }
     if (is_visible(Reward)) {
-        SceneHooks::call(Reward, "_on_continue_pressed");
+        Reward->_on_continue_pressed();
         return;
     }
     if (is_visible(WinLoss)) {
-        SceneHooks::call(WinLoss, "_on_continue_pressed");
+        WinLoss->_on_continue_pressed();
         return;
     }
     _open_pause_menu();
@@ -221,19 +201,19 @@ void MatchOverlays::set_menu_opening(bool on)
 
 QCoro::Task<> MatchOverlays::_open_pause_menu()
 {
-    QObject *ctrl = _match_controller();
+    MatchOverlaysHost *ctrl = host();
     if (!ctrl) {
         if (Menu)
-            SceneHooks::call(Menu, "open");
+            Menu->open();
         co_return;
     }
     QPointer<MatchOverlays> self(this);
-    QPointer<QObject> controller(ctrl);
+    QPointer<QObject> controller(_host_object);
     set_menu_opening(true);
-    SceneHooks::call(ctrl, "_on_menu_pressed");
+    ctrl->_on_menu_pressed();
     // The controller captures the screen over a few frames before it opens the menu; the
     // menu's opening (or a bound far past any capture) ends the wait.
-    for (int frame = 0; frame < MENU_OPEN_FRAMES && self && controller && !panel_open(Menu); ++frame)
+    for (int frame = 0; frame < MENU_OPEN_FRAMES && self && controller && !(Menu && Menu->is_open()); ++frame)
         co_await next_frame();
     if (self)
         set_menu_opening(false);
@@ -241,15 +221,7 @@ QCoro::Task<> MatchOverlays::_open_pause_menu()
 
 QObject *MatchOverlays::_match_controller() const
 {
-    for (QQuickItem *p = parentItem(); p; p = p->parentItem()) {
-        if (SceneHooks::has(p, "_on_menu_pressed"))
-            return p;
-    }
-    for (QObject *p = parent(); p; p = p->parent()) {
-        if (SceneHooks::has(p, "_on_menu_pressed"))
-            return p;
-    }
-    return nullptr;
+    return _host_object;
 }
 
 // Toasts.
@@ -257,7 +229,7 @@ QObject *MatchOverlays::_match_controller() const
 QQuickItem *MatchOverlays::toast(const QString &message, int type)
 {
     QQmlEngine *engine = qmlEngine(this);
-    const QUrl url = SceneRegistry::url(TOAST_SCENE);
+    const QUrl url = SceneRegistry::url(routes::MATCH_TOAST);
     if (!engine || !SceneRegistry::url_exists(url)) {
         qWarning("MatchOverlays: the toast scene is not available");
         return nullptr;
@@ -269,8 +241,8 @@ QQuickItem *MatchOverlays::toast(const QString &message, int type)
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
-    if (SceneHooks::has(t, "configure"))
-        SceneHooks::call(t, "configure", {message, type});
+    if (auto *notice = qobject_cast<Toast *>(t))
+        notice->configure(message, type);
     if (!_toasts) {
         t->setParent(this);
         t->setParentItem(this);
@@ -305,10 +277,8 @@ QList<QQuickItem *> MatchOverlays::toasts() const
 
 QRectF MatchOverlays::board_top_row() const
 {
-    QObject *ctrl = _match_controller();
-    if (!ctrl || !SceneHooks::has(ctrl, "board_top_row"))
-        return {};
-    return plain(SceneHooks::call(ctrl, "board_top_row")).toRectF();
+    MatchOverlaysHost *ctrl = host();
+    return ctrl ? ctrl->board_top_row() : QRectF();
 }
 
 void MatchOverlays::set_top_banner(QQuickItem *banner)
@@ -411,9 +381,9 @@ QCoro::Task<> MatchOverlays::_place_column()
 
 void MatchOverlays::keep_column_off_prompt()
 {
-    if (!_dice_throw || !SceneHooks::has(_dice_throw, "prompt_card_rect"))
+    if (!_dice_throw)
         return;
-    const QRectF card = plain(SceneHooks::call(_dice_throw, "prompt_card_rect")).toRectF();
+    const QRectF card = _dice_throw->prompt_card_rect();
     QQuickItem *column = _toasts;
     column->ensurePolished();
     const QRectF col = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
@@ -458,29 +428,37 @@ void MatchOverlays::show_dice_prompt(const QVariant &on_throw, const QVariant &p
 {
     if (!_dice_throw)
         return;
-    SceneHooks::call(_dice_throw, "show_turn_prompt", {on_throw, powers, on_power});
+    _dice_throw->show_turn_prompt(on_throw, powers, on_power);
     if (column_has_toasts())
         _place_column();
 }
 
-void MatchOverlays::resolve_dice_throw(const QVariantList &values)
+void MatchOverlays::show_dice_prompt(std::function<void()> on_throw, const QList<PowerRowEntry> &powers,
+                                     std::function<void(int)> on_power)
+{
+    if (!_dice_throw)
+        return;
+    _dice_throw->show_turn_prompt_fn(std::move(on_throw), powers, std::move(on_power));
+    if (column_has_toasts())
+        _place_column();
+}
+
+void MatchOverlays::resolve_dice_throw(const QList<int> &values)
 {
     if (_dice_throw)
-        SceneHooks::call(_dice_throw, "resolve_throw", {QVariant(values)});
+        _dice_throw->resolve_throw(values);
 }
 
 QPointF MatchOverlays::dice_prompt_anchor() const
 {
-    if (!_dice_throw || !SceneHooks::has(_dice_throw, "throw_button_center"))
-        return no_anchor();
-    return plain(SceneHooks::call(_dice_throw, "throw_button_center")).toPointF();
+    return _dice_throw ? _dice_throw->throw_button_center() : no_anchor();
 }
 
 void MatchOverlays::dismiss_dice_prompt()
 {
     if (!_dice_throw)
         return;
-    SceneHooks::call(_dice_throw, "dismiss_prompt");
+    _dice_throw->dismiss_prompt();
     if (column_has_toasts())
         _place_column();
 }
@@ -551,15 +529,8 @@ void MatchOverlays::show_power_banner(const QString &name, const QVariant &icon,
 
 void MatchOverlays::show_emote_picker(const QString &target_player_id)
 {
-    if (!_emote_picker)
-        return;
-    if (SceneHooks::has(_emote_picker, "open_for"))
-        SceneHooks::call(_emote_picker, "open_for", {target_player_id});
-    else {
-        // A picker without open_for takes its target by its property.
-        _emote_picker->setProperty("target_player_id", target_player_id);
-        _emote_picker->setVisible(true);
-    }
+    if (_emote_picker)
+        _emote_picker->open_for(target_player_id);
 }
 
 void MatchOverlays::play_emote(const QVariant &icon, const QRectF &target)
@@ -615,7 +586,7 @@ void MatchOverlays::play_emote(const QVariant &icon, const QRectF &target)
 void MatchOverlays::show_win_loss(bool did_win, const QString &subtitle, int xp, int coins, int gems)
 {
     if (WinLoss)
-        SceneHooks::call(WinLoss, "show_result_simple", {did_win, subtitle, xp, coins, gems});
+        WinLoss->show_result_simple(did_win, subtitle, xp, coins, gems);
 }
 
 void MatchOverlays::show_win_loss_full(bool did_win, const QString &subtitle, int xp, int coins, int gems,
@@ -624,43 +595,42 @@ void MatchOverlays::show_win_loss_full(bool did_win, const QString &subtitle, in
                                        const QString &new_tier_label, bool is_draw)
 {
     if (WinLoss)
-        SceneHooks::call(WinLoss, "show_result",
-                         {did_win, subtitle, xp, coins, gems, cups_delta, new_cups, leveled_up, new_level,
-                          tier_changed, previous_tier_label, new_tier_label, is_draw});
+        WinLoss->show_result(did_win, subtitle, xp, coins, gems, cups_delta, new_cups, leveled_up, new_level,
+                             tier_changed, previous_tier_label, new_tier_label, is_draw);
 }
 
 void MatchOverlays::show_reward(const QVariantMap &reward)
 {
     if (Reward)
-        SceneHooks::call(Reward, "show_reward", {reward});
+        Reward->show_reward(reward);
 }
 
 void MatchOverlays::show_wait()
 {
     if (Wait)
-        SceneHooks::call(Wait, "show_waiting");
+        Wait->show_waiting();
 }
 
 void MatchOverlays::show_wait_with(const QString &title, const QString &body)
 {
     if (Wait)
-        SceneHooks::call(Wait, "show_waiting", {title, body});
+        Wait->show_waiting(title, body);
 }
 
 void MatchOverlays::hide_wait()
 {
     if (Wait)
-        SceneHooks::call(Wait, "hide_panel");
+        Wait->hide_panel();
 }
 
 void MatchOverlays::show_audio()
 {
     if (AudioPanel)
-        SceneHooks::call(AudioPanel, "open");
+        AudioPanel->open();
 }
 
 void MatchOverlays::hide_audio()
 {
     if (AudioPanel)
-        SceneHooks::call(AudioPanel, "close");
+        AudioPanel->close();
 }

@@ -1,5 +1,13 @@
 #pragma once
 
+#include "match/overlays/chat_dock.h"
+#include "match/overlays/dice_throw_modal.h"
+#include "match/overlays/emote_picker.h"
+#include "match/overlays/in_game_audio_panel.h"
+#include "match/overlays/match_menu.h"
+#include "match/overlays/reward_popup.h"
+#include "match/overlays/wait_panel.h"
+#include "match/overlays/win_loss_panel.h"
 #include "shared/ui/ui_control.h"
 
 #include <QColor>
@@ -10,8 +18,24 @@
 #include <QUrl>
 #include <QVariant>
 #include <QCoro/QCoroTask>
+#include <functional>
 
 class Tween;
+
+// What the overlays need of the match controller above them: the board's top row to keep
+// clear, and the menu press that captures the screen before the pause menu opens. The
+// controller hands itself over with set_host (the match scene's `overlays: overlays`).
+class MatchOverlaysHost
+{
+public:
+    virtual ~MatchOverlaysHost() = default;
+    // The board's top row in scene coordinates (empty: nothing to keep clear).
+    virtual QRectF board_top_row() = 0;
+    // Captures the screen, then toggles the pause menu.
+    virtual void _on_menu_pressed() = 0;
+    // The host as an object (for its lifetime and for the living overlays).
+    virtual QObject *host_object() = 0;
+};
 
 // The overlay layer of a match scene ("Overlays"): the shared panels (result, reward, chat,
 // pause menu, waiting card, audio panel, emote picker, dice prompt) and the short effects
@@ -46,7 +70,6 @@ public:
     static constexpr double PROMPT_GAP = 12.0;
     // The most frames the back chain waits for the controller to open the menu.
     static constexpr int MENU_OPEN_FRAMES = 30;
-    static inline const QString TOAST_SCENE = QStringLiteral("scenes/match/overlays/match_toast");
     // The property that holds a control's home position once it was first moved.
     static constexpr const char *HOME_PROPERTY = "_overlay_home";
 
@@ -54,6 +77,20 @@ public:
 
     // The packaged scenes of this module under their scene paths.
     static void register_scenes();
+
+    // The match controller (or none): set by the controller when the scene hands it the overlays.
+    void set_host(MatchOverlaysHost *host);
+    MatchOverlaysHost *host() const { return _host_object ? _host : nullptr; }
+
+    // The panels of the layer (found once it is ready).
+    WinLossPanel *win_loss() const { return WinLoss; }
+    RewardPopup *reward() const { return Reward; }
+    ChatDock *chat_dock() const { return Chat; }
+    MatchMenu *menu() const { return Menu; }
+    WaitPanel *wait_panel() const { return Wait; }
+    InGameAudioPanel *audio_panel() const { return AudioPanel; }
+    EmotePicker *emote_picker() const { return _emote_picker; }
+    DiceThrowModal *dice_prompt() const { return _dice_throw; }
 
     Q_INVOKABLE void handle_back();
     Q_INVOKABLE virtual QQuickItem *toast(const QString &message, int type = 0);
@@ -63,9 +100,12 @@ public:
     QCoro::Task<> keep_off_board_top_row(QQuickItem *control, bool centre_on_board = false);
     Q_INVOKABLE void cover_toasts(bool on);
     Q_INVOKABLE QObject *_match_controller() const;
+    // A callable (QML or Callable) for the throw, PowerRowEntry maps and a callable for a power tap.
     Q_INVOKABLE void show_dice_prompt(const QVariant &on_throw, const QVariant &powers = QVariantList(),
                                       const QVariant &on_power = QVariant());
-    Q_INVOKABLE void resolve_dice_throw(const QVariantList &values);
+    void show_dice_prompt(std::function<void()> on_throw, const QList<PowerRowEntry> &powers,
+                          std::function<void(int)> on_power);
+    Q_INVOKABLE void resolve_dice_throw(const QList<int> &values);
     Q_INVOKABLE QPointF dice_prompt_anchor() const;
     Q_INVOKABLE void dismiss_dice_prompt();
     Q_INVOKABLE void flash_screen(const QColor &tint);
@@ -126,19 +166,19 @@ protected:
     bool column_has_toasts() const { return !toasts().isEmpty(); }
     void set_menu_opening(bool on);
 
-    QPointer<QQuickItem> WinLoss;
-    QPointer<QQuickItem> Reward;
-    QPointer<QQuickItem> Chat;
-    QPointer<QQuickItem> Menu;
-    QPointer<QQuickItem> Wait;
-    QPointer<QQuickItem> AudioPanel;
+    QPointer<WinLossPanel> WinLoss;
+    QPointer<RewardPopup> Reward;
+    QPointer<ChatDock> Chat;
+    QPointer<MatchMenu> Menu;
+    QPointer<WaitPanel> Wait;
+    QPointer<InGameAudioPanel> AudioPanel;
     QPointer<QQuickItem> _power_flash;
     QPointer<QQuickItem> _power_banner;
     QPointer<QQuickItem> _power_banner_icon;
     QPointer<QQuickItem> _power_banner_name;
-    QPointer<QQuickItem> _emote_picker;
+    QPointer<EmotePicker> _emote_picker;
     QPointer<QQuickItem> _emote_sprite;
-    QPointer<QQuickItem> _dice_throw;
+    QPointer<DiceThrowModal> _dice_throw;
     QPointer<QQuickItem> _toasts;
     QPointer<QQuickItem> _top_banner;
     QPointer<Tween> _flash_tween;
@@ -146,12 +186,12 @@ protected:
     QPointer<Tween> _emote_tween;
     bool _menu_opening = false;
 
-private slots:
+private:
     void on_picker_chosen(const QString &emote_id);
     void on_dock_emote(const QString &emote_id);
-    void on_prompt_tapped();
 
-private:
+    MatchOverlaysHost *_host = nullptr;
+    QPointer<QObject> _host_object;
     QSet<QQuickItem *> _scene_children;
     QColor _flash_tint;
     double _flash_alpha = 0.0;

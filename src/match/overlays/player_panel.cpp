@@ -5,12 +5,13 @@
 #include "core/services/match_league.h"
 #include "core/services/match_toast.h"
 #include "match/ludo_power_catalog.h"
+#include "match/overlays/league_frame.h"
 #include "match/powers/local_power_dock.h"
 #include "match/powers/power_inventory.h"
+#include "shared/catalog/avatar_display.h"
 #include "shared/ui/ui_tree.h"
 
 #include <QKeyEvent>
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/audio/audio_manager.h"
@@ -97,17 +98,17 @@ QColor PlayerPanel::_current_accent_color() const
 void PlayerPanel::_ready()
 {
     _name = required_item(QStringLiteral("NameLabel"));
-    _avatar = part_item(QStringLiteral("AvatarDisplay"));
-    _league = part_item(QStringLiteral("LeagueFrame"));
-    _inventory = part_item(QStringLiteral("PowerInventory"));
-    _local_power_dock = part_item(QStringLiteral("LocalPowerDock"));
+    _avatar = qobject_cast<AvatarDisplay *>(part(QStringLiteral("AvatarDisplay")));
+    _league = qobject_cast<LeagueFrame *>(part(QStringLiteral("LeagueFrame")));
+    _inventory = qobject_cast<PowerInventory *>(part(QStringLiteral("PowerInventory")));
+    _local_power_dock = qobject_cast<LocalPowerDock *>(part(QStringLiteral("LocalPowerDock")));
     for (const char *n : {"Chrome", "ChromeActive", "TurnRing", "TimeRow", "TurnSeconds", "TimeBank", "ReserveTag",
                           "ChatAnchor", "ChatBubble", "ChatLabel", "OfflineOverlay", "TargetOverlay", "EmoteTapCatcher"})
         required_item(QString::fromLatin1(n));
-    if (_inventory && _inventory->metaObject()->indexOfSignal("slot_clicked(int)") >= 0)
-        connect(_inventory, SIGNAL(slot_clicked(int)), this, SIGNAL(power_slot_clicked(int)));
+    if (_inventory)
+        connect(_inventory, &PowerSlotRow::slot_clicked, this, &PlayerPanel::power_slot_clicked);
     if (_local_power_dock) {
-        SceneHooks::call(_local_power_dock, "set_accent_color", {_color_for(PanelColor)});
+        _local_power_dock->set_accent_color(_color_for(PanelColor));
         _apply_dock_side();
     }
     if (_name)
@@ -147,7 +148,7 @@ void PlayerPanel::start_harness()
     set_player(QStringLiteral("dev_player"), QStringLiteral("بازیکن نمونه"), QString(), 12);
     start_turn(30);
     show_chat_bubble(QStringLiteral("سلام! این یک پیام نمونه است."), 60);
-    if (auto *dock = qobject_cast<LocalPowerDock *>(_local_power_dock.data())) {
+    if (auto *dock = _local_power_dock.data()) {
         dock->render(harness_icons(), harness_tints());
         dock->set_active(true);
     }
@@ -167,7 +168,7 @@ void PlayerPanel::start_harness()
 void PlayerPanel::harness_fill_row()
 {
     ShowInventory = true;
-    if (auto *row = qobject_cast<PowerInventory *>(_inventory.data()))
+    if (auto *row = _inventory.data())
         row->render(harness_icons(), harness_tints());
     set_inventory_interactive(true);
     emit looks_changed();
@@ -184,7 +185,7 @@ QStringList PlayerPanel::harness_actions() const
 
 void PlayerPanel::harness_action(int index)
 {
-    auto *dock = qobject_cast<LocalPowerDock *>(_local_power_dock.data());
+    auto *dock = _local_power_dock.data();
     switch (index) {
     case 0: set_active(!_active); break;
     case 1: set_online(!_online); break;
@@ -225,7 +226,7 @@ void PlayerPanel::harness_action(int index)
         break;
     case 16: harness_fill_row(); break;
     case 17:
-        if (auto *row = qobject_cast<PowerInventory *>(_inventory.data()))
+        if (auto *row = _inventory.data())
             row->render(QList<QImage>{}, QList<QColor>{});
         break;
     default: break;
@@ -274,7 +275,7 @@ void PlayerPanel::set_player(const QString &player_id, const QString &player_nam
     emit player_changed();
     _refresh_level_badge();
     if (_avatar)
-        SceneHooks::call(_avatar, "set_avatar", {avatar_config.isNull() ? QString() : avatar_config, false});
+        _avatar->set_avatar(avatar_config.isNull() ? QString() : avatar_config, false);
     _refresh_bot_badge();
     refresh_league();
     _auto_fit_name_font();
@@ -282,7 +283,7 @@ void PlayerPanel::set_player(const QString &player_id, const QString &player_nam
 
 QString PlayerPanel::avatar_config() const
 {
-    return _avatar ? _avatar->property("config").toString() : QString();
+    return _avatar ? _avatar->config() : QString();
 }
 
 void PlayerPanel::refresh_league()
@@ -297,10 +298,10 @@ void PlayerPanel::set_league(int tier, int sub)
         return;
     if (_empty_seat)
         tier = sub = 0;
-    SceneHooks::call(_league, "set_league", {tier, sub});
+    _league->set_league(tier, sub);
 }
 
-QQuickItem *PlayerPanel::get_league_frame() const
+LeagueFrame *PlayerPanel::get_league_frame() const
 {
     return _league;
 }
@@ -410,7 +411,7 @@ void PlayerPanel::_apply_color()
         set_digits_color(accent);
     }
     if (_local_power_dock)
-        SceneHooks::call(_local_power_dock, "set_accent_color", {_color_for(PanelColor)});
+        _local_power_dock->set_accent_color(_color_for(PanelColor));
     emit color_changed();
 }
 
@@ -509,30 +510,30 @@ void PlayerPanel::emote_catcher_pressed()
 QCoro::Task<> PlayerPanel::play_power_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon,
                                                 QColor final_tint)
 {
-    QPointer<PowerInventory> inventory = qobject_cast<PowerInventory *>(_inventory.data());
+    QPointer<PowerInventory> inventory = _inventory;
     if (!inventory)
         co_return;
     co_await inventory->play_gain_async(slot_index, std::move(roulette_icons), std::move(final_icon), std::move(final_tint));
 }
 
-void PlayerPanel::render_inventory(const QVariantList &icons, const QVariantList &tints)
+void PlayerPanel::render_inventory(const QList<QImage> &icons, const QList<QColor> &tints)
 {
     if (_inventory)
-        SceneHooks::call(_inventory, "render", {icons, tints});
+        _inventory->render(icons, tints);
 }
 
 void PlayerPanel::set_inventory_interactive(bool interactive)
 {
     _inventory_interactive = interactive;
     if (_inventory)
-        SceneHooks::call(_inventory, "set_interactive", {interactive});
+        _inventory->set_interactive(interactive);
     emit looks_changed();
 }
 
 void PlayerPanel::set_slot_selected(int slot_index, bool selected)
 {
     if (_inventory)
-        SceneHooks::call(_inventory, "set_slot_selected", {slot_index, selected});
+        _inventory->set_slot_selected(slot_index, selected);
 }
 
 void PlayerPanel::clear_slot_selection()
@@ -544,7 +545,7 @@ void PlayerPanel::clear_slot_selection()
 void PlayerPanel::set_slot_targetable(int slot_index, bool on)
 {
     if (_inventory)
-        SceneHooks::call(_inventory, "set_slot_targetable", {slot_index, on});
+        _inventory->set_slot_targetable(slot_index, on);
 }
 
 void PlayerPanel::clear_slot_targetable()
@@ -553,14 +554,12 @@ void PlayerPanel::clear_slot_targetable()
         set_slot_targetable(i, false);
 }
 
-QQuickItem *PlayerPanel::get_power_slot(int slot_index) const
+PowerSlot *PlayerPanel::get_power_slot(int slot_index) const
 {
-    if (!_inventory || slot_index < 0 || slot_index >= SLOT_COUNT)
-        return nullptr;
-    return UiParts::find_item(_inventory, QStringLiteral("Slot%1").arg(slot_index));
+    return _inventory ? _inventory->get_slot(slot_index) : nullptr;
 }
 
-QQuickItem *PlayerPanel::get_power_dock() const
+LocalPowerDock *PlayerPanel::get_power_dock() const
 {
     return _local_power_dock;
 }

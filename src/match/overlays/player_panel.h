@@ -1,5 +1,7 @@
 #pragma once
 
+#include "match/powers/local_power_dock.h"
+#include "match/powers/power_slot.h"
 #include "shared/ui/ui_control.h"
 
 #include <QColor>
@@ -8,7 +10,11 @@
 #include <QPointer>
 #include <QRectF>
 #include <QVariant>
+#include <optional>
 
+class AvatarDisplay;
+class LeagueFrame;
+class PowerInventory;
 class Tween;
 
 // The tint of a seat numbered by the server's colour index (snakes and ladders).
@@ -113,37 +119,46 @@ public:
     Q_INVOKABLE QString avatar_config() const;
     Q_INVOKABLE void refresh_league();
     Q_INVOKABLE void set_league(int tier, int sub);
-    Q_INVOKABLE QQuickItem *get_league_frame() const;
+    Q_INVOKABLE LeagueFrame *get_league_frame() const;
     Q_INVOKABLE virtual void set_active(bool active);
     Q_INVOKABLE virtual void set_winner(bool on);
     Q_INVOKABLE virtual void set_online(bool online);
-    Q_INVOKABLE void set_color(int color);
+    Q_INVOKABLE virtual void set_color(int color);
     Q_INVOKABLE virtual void set_chat_side(int side);
-    Q_INVOKABLE void render_inventory(const QVariantList &icons, const QVariantList &tints);
-    Q_INVOKABLE void set_inventory_interactive(bool interactive);
-    // The gain roulette on an inline slot; ends at once without the inline row.
+    // Slot i shows icons[i] tinted tints[i]; a missing or null icon leaves it empty.
+    virtual void render_inventory(const QList<QImage> &icons, const QList<QColor> &tints);
+    Q_INVOKABLE virtual void set_inventory_interactive(bool interactive);
     // The development harness's buttons (only when the card's scene runs by itself).
     Q_INVOKABLE void harness_action(int index);
     bool harness_on() const { return _harness; }
     QStringList harness_actions() const;
+    // The gain roulette on an inline slot; ends at once without the inline row.
     QCoro::Task<> play_power_gain_async(int slot_index, QList<QImage> roulette_icons, QImage final_icon, QColor final_tint);
     Q_INVOKABLE void set_slot_selected(int slot_index, bool selected);
-    Q_INVOKABLE void clear_slot_selection();
-    Q_INVOKABLE void set_slot_targetable(int slot_index, bool on);
-    Q_INVOKABLE void clear_slot_targetable();
-    Q_INVOKABLE QQuickItem *get_power_slot(int slot_index) const;
-    Q_INVOKABLE QQuickItem *get_power_dock() const;
-    Q_INVOKABLE void set_dimmed(bool dimmed);
+    Q_INVOKABLE virtual void clear_slot_selection();
+    Q_INVOKABLE virtual void set_slot_targetable(int slot_index, bool on);
+    Q_INVOKABLE virtual void clear_slot_targetable();
+    Q_INVOKABLE PowerSlot *get_power_slot(int slot_index) const;
+    Q_INVOKABLE LocalPowerDock *get_power_dock() const;
+    Q_INVOKABLE virtual void set_dimmed(bool dimmed);
+    bool dimmed() const { return _dimmed; }
+    bool active() const { return _active; }
+    bool winner() const { return _winner; }
+    bool is_empty_seat() const { return _empty_seat; }
+    bool targetable() const { return _targetable; }
+    bool inventory_interactive() const { return _inventory_interactive; }
     Q_INVOKABLE virtual void set_empty_seat(bool empty);
     Q_INVOKABLE virtual bool shows_empty_seat() const { return true; }
-    Q_INVOKABLE void set_shield_active(bool active);
-    Q_INVOKABLE void set_time_bank(double remaining, double total);
+    Q_INVOKABLE virtual void set_shield_active(bool active);
+    // Where a skin with a shield emblem shows it (global); none on the classic card.
+    virtual std::optional<QPointF> shield_point() const { return std::nullopt; }
+    Q_INVOKABLE virtual void set_time_bank(double remaining, double total);
     Q_INVOKABLE void set_time_bank_visible(bool show);
     Q_INVOKABLE virtual void start_turn(double seconds, double reserve_seconds = 0.0);
     Q_INVOKABLE void set_reserve_time(double remaining);
     Q_INVOKABLE virtual void stop_turn();
     Q_INVOKABLE virtual void show_chat_bubble(const QString &message, double seconds = 3.0);
-    Q_INVOKABLE void set_targetable(bool on);
+    Q_INVOKABLE virtual void set_targetable(bool on);
     Q_INVOKABLE void set_emote_tap_enabled(bool on);
     // The taps of the two catchers (the scene's mouse areas call them).
     Q_INVOKABLE void target_pressed();
@@ -271,10 +286,10 @@ protected:
     QPointer<Tween> _pulse_tween;
 
     QPointer<QQuickItem> _name;
-    QPointer<QQuickItem> _league;
-    QPointer<QQuickItem> _inventory;
-    QPointer<QQuickItem> _local_power_dock;
-    QPointer<QQuickItem> _avatar;
+    QPointer<LeagueFrame> _league;
+    QPointer<PowerInventory> _inventory;
+    QPointer<LocalPowerDock> _local_power_dock;
+    QPointer<AvatarDisplay> _avatar;
 
 private:
     void set_clock_row(bool on);

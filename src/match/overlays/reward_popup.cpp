@@ -3,6 +3,7 @@
 #include "core/services/backgammon_game_service.h"
 #include "core/services/match_session.h"
 #include "shared/ui/amount_format.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/game_manager.h"
@@ -29,7 +30,7 @@ void RewardPopup::_ready()
     for (const char *chip : {"CupChip", "CoinChip", "XpChip"})
         required_item(QString::fromLatin1(chip));
     if (QQuickItem *btn = required_item(QStringLiteral("ContinueBtn")))
-        UiParts::connect_click(btn, this, SLOT(_on_continue_pressed()));
+        UiParts::on_click(btn, this, [this] { _on_continue_pressed(); });
 }
 
 void RewardPopup::show_reward(const QVariantMap &reward)
@@ -56,5 +57,5 @@ void RewardPopup::leave_match_for_home(QObject *from)
         if (gm->Backgammon)
             gm->Backgammon->leave();
     }
-    SceneRouter::go(from, HOME_SCENE);
+    SceneRouter::go(from, routes::HOME);
 }

@@ -2,10 +2,11 @@
 
 #include "core/asset_resolver.h"
 #include "core/backend/league_service.h"
+#include "core/json_read.h"
 #include "core/services/match_league.h"
 #include "core/services/player_state.h"
+#include "match/overlays/league_frame.h"
 #include "shared/catalog/cosmetic_catalog.h"
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/game_manager.h"
 
@@ -121,10 +122,10 @@ void SocialLeague::show_board_line(QQuickItem *row, const QVariantMap &entry, co
     }
 }
 
-void SocialLeague::apply(QObject *frame, const QJsonObject &info)
+void SocialLeague::apply(LeagueFrame *frame, const QJsonObject &info)
 {
-    if (frame && SceneHooks::has(frame, "set_league"))
-        SceneHooks::call(frame, "set_league", {info.value(QLatin1String("tier")).toInt(), info.value(QLatin1String("sub")).toInt()});
+    if (frame)
+        frame->set_league(JsonRead::whole(info, QStringLiteral("tier")), JsonRead::whole(info, QStringLiteral("sub")));
 }
 
 QString SocialLeague::medal_for(int tier)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class LeagueFrame;
 class LeagueService;
 class QQuickItem;
 
@@ -27,7 +28,7 @@ public:
     // Fills a leaderboard row's LeagueRow, LeagueLabel and LeagueMedal from its entry.
     static void show_board_line(QQuickItem *row, const QVariantMap &entry, const QString &game,
                                 const LeagueService *league = nullptr);
-    static void apply(QObject *frame, const QJsonObject &info);
+    static void apply(LeagueFrame *frame, const QJsonObject &info);
     static QString medal_for(int tier);
     static QString tier_name(int tier);
     static QString tier_label(int tier, int sub);

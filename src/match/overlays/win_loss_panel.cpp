@@ -8,13 +8,16 @@
 #include "core/services/match_session.h"
 #include "core/services/player_state.h"
 #include "core/services/snl_game_service.h"
-#include "match/overlays/reward_popup.h"
+#include "match/overlays/league_frame.h"
 #include "match/overlays/league_tier_up.h"
+#include "match/overlays/reward_popup.h"
 #include "match/overlays/social_league.h"
+#include "shared/catalog/avatar_display.h"
 #include "shared/ui/amount_format.h"
+#include "shared/ui/fx/fx_emitters.h"
 #include "shared/ui/fx/screen_fx.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_motion.h"
 #include "shared/ui/ui_parts.h"
@@ -79,9 +82,9 @@ void WinLossPanel::_ready()
                           "Hero", "HeroPortrait"})
         required_item(QString::fromLatin1(n));
     if (QQuickItem *b = part_item(QStringLiteral("ContinueBtn")))
-        UiParts::connect_click(b, this, SLOT(_on_continue_pressed()));
+        UiParts::on_click(b, this, [this] { _on_continue_pressed(); });
     if (QQuickItem *b = part_item(QStringLiteral("ReportBtn")))
-        UiParts::connect_click(b, this, SIGNAL(report_requested()));
+        UiParts::on_click(b, this, [this] { emit report_requested(); });
     if (QQuickItem *card = part_item(QStringLiteral("Card"))) {
         connect(card, &QQuickItem::xChanged, this, &WinLossPanel::place_hero);
         connect(card, &QQuickItem::yChanged, this, &WinLossPanel::place_hero);
@@ -110,6 +113,7 @@ void WinLossPanel::set_hero(const QString &config, const QString &seat, bool cha
     static const QStringList seats = {QStringLiteral("red"), QStringLiteral("blue"), QStringLiteral("yellow"), QStringLiteral("green")};
     _hero_seat = seats.contains(seat) ? seat : QStringLiteral("blue");
     _hero_character = characters;
+    _hero_mood.clear();
     emit hero_changed();
 }
 
@@ -168,10 +172,10 @@ void WinLossPanel::show_result(bool did_win, const QString &subtitle, int xp_ear
             _league_change = LeagueTierUp::change_text(steps.from_t, steps.from_s, steps.to_t, steps.to_s);
         else
             _league_change = QStringLiteral("%1  ←  %2").arg(prev_tier_label, new_tier_label);
-        if (QQuickItem *avatar = part_item(QStringLiteral("BadgeAvatar")))
-            SceneHooks::call(avatar, "set_avatar", {local_avatar_look(), false});
-        if (QQuickItem *badge = part_item(QStringLiteral("Badge")))
-            SceneHooks::call(badge, "set_league", {steps.from_t, steps.from_s});
+        if (auto *avatar = qobject_cast<AvatarDisplay *>(part_item(QStringLiteral("BadgeAvatar"))))
+            avatar->set_avatar(local_avatar_look(), false);
+        if (LeagueFrame *badge = _badge())
+            badge->set_league(steps.from_t, steps.from_s);
     }
     _badge_shown = _league_row && moved;
 
@@ -183,14 +187,15 @@ void WinLossPanel::show_result(bool did_win, const QString &subtitle, int xp_ear
     _rewards_header = did_win && earned;
     _rewards = (did_win && earned) || cups_delta != 0;
 
-    if (QQuickItem *tier_up = part_item(QStringLiteral("TierUp")))
-        SceneHooks::call(tier_up, "stop");
+    if (LeagueTierUp *tier_up = _tier_up())
+        tier_up->stop();
     setVisible(true);
     ++_league_serial;
     _has_pending = _league_row && moved;
     _pending = _has_pending ? steps : LeagueSteps{};
     emit result_changed();
     emit values_changed();
+    _hero_mood.clear();
     emit hero_changed();
     start_reveal();
 }
@@ -300,13 +305,13 @@ void WinLossPanel::land()
     const char *emitters[] = {"Coins", "Crystals", "Glints"};
     if (_outcome == QLatin1String("win")) {
         for (const char *e : emitters)
-            if (QQuickItem *p = part_item(QString::fromLatin1(e)))
-                SceneHooks::call(p, "restart");
+            if (auto *p = qobject_cast<FxEmitter *>(part_item(QString::fromLatin1(e))))
+                p->restart_emission();
         if (ScreenFx *fx = ScreenFx::Instance())
             fx->shake(7, 0.22);
     } else if (_outcome == QLatin1String("draw")) {
-        if (QQuickItem *p = part_item(QStringLiteral("Shards")))
-            SceneHooks::call(p, "restart");
+        if (auto *p = qobject_cast<FxEmitter *>(part_item(QStringLiteral("Shards"))))
+            p->restart_emission();
     } else {
         _embers = true;
     }
@@ -324,9 +329,10 @@ void WinLossPanel::finish_reveal(bool count_up)
     _card_scale = 1.0;
     _plaque_shown = false;
     _rays_shown = false;
-    if (QQuickItem *piece = part_item(QStringLiteral("HeroPiece")))
-        SceneHooks::call(piece, "set_mood",
-                         {_outcome == QLatin1String("win") ? QStringLiteral("won") : _outcome == QLatin1String("loss") ? QStringLiteral("lost") : QString()});
+    _hero_mood = _outcome == QLatin1String("win")    ? QStringLiteral("won")
+                 : _outcome == QLatin1String("loss") ? QStringLiteral("lost")
+                                                     : QString();
+    emit hero_changed();
     changed();
     if (count_up && was)
         start_count_up();
@@ -413,28 +419,38 @@ void WinLossPanel::league_beat(int serial, LeagueSteps steps, double delay)
     auto beat = [this, serial, steps] {
         if (serial != _league_serial || !isVisible() || !window())
             return;
-        QQuickItem *badge = part_item(QStringLiteral("Badge"));
-        QQuickItem *tier_up = part_item(QStringLiteral("TierUp"));
+        LeagueFrame *badge = _badge();
+        LeagueTierUp *tier_up = _tier_up();
         if (steps.to_t > steps.from_t) {
             _last_beat = QStringLiteral("tier_up");
             if (tier_up)
-                SceneHooks::call(tier_up, "play", {steps.from_t, steps.from_s, steps.to_t, steps.to_s, local_avatar_look()});
+                tier_up->play(steps.from_t, steps.from_s, steps.to_t, steps.to_s, local_avatar_look());
             if (badge)
-                SceneHooks::call(badge, "set_league", {_last_target_tier, _last_target_sub});
+                badge->set_league(_last_target_tier, _last_target_sub);
         } else if (steps.to_t < steps.from_t || steps.to_s < steps.from_s) {
             _last_beat = QStringLiteral("tier_down");
             if (badge)
-                SceneHooks::call(badge, "play_tier_down", {steps.to_t, steps.to_s});
+                badge->play_tier_down(steps.to_t, steps.to_s);
         } else if (steps.to_s > steps.from_s) {
             _last_beat = QStringLiteral("sub_up");
             if (badge)
-                SceneHooks::call(badge, "play_sub_up", {steps.to_s});
+                badge->play_sub_up(steps.to_s);
         }
     };
     if (delay > 0)
         Tween::create(this)->pause(delay)->on_finished(beat);
     else
         beat();
+}
+
+LeagueFrame *WinLossPanel::_badge() const
+{
+    return qobject_cast<LeagueFrame *>(part_item(QStringLiteral("Badge")));
+}
+
+LeagueTierUp *WinLossPanel::_tier_up() const
+{
+    return qobject_cast<LeagueTierUp *>(part_item(QStringLiteral("TierUp")));
 }
 
 void WinLossPanel::place_hero()
@@ -452,8 +468,8 @@ void WinLossPanel::place_hero()
 void WinLossPanel::_on_continue_pressed()
 {
     ++_league_serial;
-    if (QQuickItem *tier_up = part_item(QStringLiteral("TierUp")))
-        SceneHooks::call(tier_up, "stop");
+    if (LeagueTierUp *tier_up = _tier_up())
+        tier_up->stop();
     stop_reveal();
     _embers = false;
     setVisible(false);
@@ -473,5 +489,5 @@ void WinLossPanel::_on_continue_pressed()
             gm->Backgammon->leave();
         }
     }
-    SceneRouter::go(this, RewardPopup::HOME_SCENE);
+    SceneRouter::go(this, routes::HOME);
 }

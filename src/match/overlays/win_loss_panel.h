@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QVariant>
 
+class LeagueFrame;
+class LeagueTierUp;
 class Tween;
 
 // The result panel of every match ("WinLoss" in the overlays): the outcome title drops
@@ -50,6 +52,10 @@ class WinLossPanel : public UiControl
     Q_PROPERTY(bool embers_on READ embers_on NOTIFY reveal_changed)
     Q_PROPERTY(bool hero_is_character READ hero_is_character NOTIFY hero_changed)
     Q_PROPERTY(QString hero_look READ hero_look NOTIFY hero_changed)
+    // What the living boards' character hero binds: its seat colour and its mood ("" on
+    // show; "won", "lost" or "" once the reveal ends).
+    Q_PROPERTY(QString hero_seat READ hero_seat NOTIFY hero_changed)
+    Q_PROPERTY(QString hero_mood READ hero_mood NOTIFY hero_changed)
 
 public:
     static inline const QString WIN_TITLE = QStringLiteral("پیروزی!");
@@ -130,6 +136,8 @@ public:
     bool embers_on() const { return _embers; }
     bool hero_is_character() const { return _hero_character; }
     QString hero_look() const;
+    QString hero_seat() const { return _hero_seat; }
+    QString hero_mood() const { return _hero_mood; }
 
 signals:
     void report_requested();
@@ -149,6 +157,8 @@ private:
     void start_count_up();
     void league_beat(int serial, LeagueSteps steps, double delay);
     void place_hero();
+    LeagueFrame *_badge() const;
+    LeagueTierUp *_tier_up() const;
     void land();
     static QString local_avatar_look();
     void changed() { emit reveal_changed(); }
@@ -161,6 +171,7 @@ private:
     QString _outcome = QStringLiteral("loss");
     QString _hero_config;
     QString _hero_seat = QStringLiteral("blue");
+    QString _hero_mood;
     bool _hero_character = false;
     bool _revealing = false;
     int _reveal_serial = 0;

@@ -72,7 +72,7 @@ void BuyPowerPopup::_ready()
     _connected = true;
     for (const char *name : {"CloseArea", "CloseButton"}) {
         if (QObject *button = required_part(QString::fromLatin1(name)))
-            UiParts::connect_click(button, this, SLOT(close()));
+            UiParts::on_click(button, this, [this] { close(); });
     }
 }
 

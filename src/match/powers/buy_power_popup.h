@@ -71,6 +71,8 @@ public:
 
     Q_INVOKABLE void open(const QVariantList &entries);
     Q_INVOKABLE void close();
+    // The back key closes it (the overlays' back chain asks popups by this name).
+    Q_INVOKABLE void handle_back() { close(); }
     QList<BuyPowerItem *> items() const;
 
 signals:

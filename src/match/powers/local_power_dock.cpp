@@ -13,7 +13,7 @@ void LocalPowerDock::_ready()
 {
     find_slots(true);
     if (QQuickItem *buy = buy_button())
-        UiParts::connect_click(buy, this, SIGNAL(buy_clicked()));
+        UiParts::on_click(buy, this, [this] { emit buy_clicked(); });
     update_visibility();
 }
 

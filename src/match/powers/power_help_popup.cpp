@@ -214,7 +214,7 @@ void PowerHelpPopup::_ready()
 {
     for (const char *name : {"Backdrop", "CloseButton"}) {
         if (QObject *button = part(QString::fromLatin1(name)))
-            UiParts::connect_click(button, this, SLOT(close()));
+            UiParts::on_click(button, this, [this] { close(); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/asset_resolver.h"
 #include "shared/catalog/power_pickup_catalog.h"
+#include "shared/ui/ui_button.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 
@@ -53,7 +54,7 @@ QList<QQuickItem *> PowerPickupPicker::buttons() const
         return out;
     // The grid's buttons, not the repeater that makes them.
     for (QQuickItem *child : grid->childItems())
-        if (child->inherits("UiButton") || child->metaObject()->indexOfSignal("clicked()") >= 0)
+        if (qobject_cast<UiButton *>(child))
             out.append(child);
     return out;
 }
@@ -62,10 +63,10 @@ void PowerPickupPicker::_ready()
 {
     const QList<QQuickItem *> list = buttons();
     for (int i = 0; i < list.size(); ++i)
-        UiParts::connect_signal(list.at(i), "pressed()", this, [this, i] { pick(i); });
+        UiParts::on_click(list.at(i), this, [this, i] { pick(i); });
     for (const char *name : {"CloseArea", "CloseButton"}) {
         if (QObject *button = required_part(QString::fromLatin1(name)))
-            UiParts::connect_click(button, this, SLOT(close()));
+            UiParts::on_click(button, this, [this] { close(); });
     }
     highlight(PowerPickupCatalog::index_of(PowerPickupCatalog::selected_key()));
 }

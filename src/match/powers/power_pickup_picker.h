@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE void pick(int index);
     Q_INVOKABLE void highlight(int index);
     Q_INVOKABLE void close();
+    // The back key closes it (the overlays' back chain asks popups by this name).
+    Q_INVOKABLE void handle_back() { close(); }
 
 signals:
     void picked(const QString &key);

@@ -1,6 +1,7 @@
 #include "shared/catalog/avatar_catalog.h"
 
 #include "core/asset_resolver.h"
+#include "core/json_read.h"
 #include "shared/catalog/catalog_host.h"
 
 #include <QDebug>
@@ -54,7 +55,7 @@ bool whole_number(const QJsonValue &v, int *out)
 {
     if (!v.isDouble() || !std::isfinite(v.toDouble()))
         return false;
-    *out = int(v.toDouble());
+    *out = JsonRead::whole(v);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "shared/catalog/cosmetic_catalog.h"
 
+#include "core/json_read.h"
+
 #include "core/asset_resolver.h"
 #include "core/backend/backend_catalog.h"
 #include "core/backend/backend_profile.h"
@@ -226,7 +228,7 @@ QString CosmeticCatalog::price_text(const QString &friendly_id)
         return {};
     const QJsonObject amount = amounts.toArray().at(0).toObject();
     const QJsonValue n = amount.value(QLatin1String("Amount"));
-    return ShopPriceFormatter::format(amount.value(QLatin1String("ItemId")).toString(), n.isDouble() ? qint64(n.toDouble()) : 0)
+    return ShopPriceFormatter::format(amount.value(QLatin1String("ItemId")).toString(), JsonRead::whole64(n))
         .value(QStringLiteral("Text"))
         .toString();
 }
@@ -386,9 +388,8 @@ int CosmeticCatalog::local_arena_tier(const QString &game)
     const QString id = arena_game_id(game);
     const QJsonObject stats = host->game_stats(id);
     const QJsonValue current = stats.value(QLatin1String("Cups")).toObject().value(QLatin1String("CurrentCups"));
-    const qint64 cups = qMax<qint64>(0, current.isDouble() ? qint64(current.toDouble()) : 0);
-    const QJsonValue tier = host->league()->resolve(id, cups).value(QLatin1String("Tier"));
-    return tier.isDouble() ? int(tier.toDouble()) : 0;
+    const qint64 cups = qMax<qint64>(0, JsonRead::whole64(current));
+    return JsonRead::whole(host->league()->resolve(id, cups).value(QLatin1String("Tier")));
 }
 
 bool CosmeticCatalog::arena_earned(const QString &key, int tier)

@@ -46,6 +46,7 @@ void notify()
     const std::vector<Listener> copy = state().listeners;
     for (const Listener &l : copy) {
         if (l.owner)
+            // by-name: a listener is registered as an object and its method's name.
             QMetaObject::invokeMethod(l.owner, l.method.constData(), Qt::DirectConnection);
     }
 }

@@ -1,5 +1,7 @@
 #include "shared/catalog/emote_catalog.h"
 
+#include "core/json_read.h"
+
 #include "core/asset_resolver.h"
 #include "core/backend/economy_config.h"
 #include "shared/catalog/catalog_host.h"
@@ -46,7 +48,7 @@ State &state()
 
 int whole(const QJsonValue &v, int fallback)
 {
-    return v.isDouble() ? int(v.toDouble()) : fallback;
+    return JsonRead::whole(v, fallback);
 }
 
 } // namespace

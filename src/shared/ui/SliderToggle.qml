@@ -5,20 +5,20 @@ SliderToggleBase {
     id: root
     implicitWidth: 112
     implicitHeight: 56
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
+    // Mirrored with the layout: in a right-to-left one the off end is on the right.
+    readonly property bool mirrored: LayoutMirroring.enabled
     Image {
         id: track
         objectName: "Bg"
         width: parent.width; height: parent.height
         source: root.track_texture
     }
-    // Anchored at fraction f of the track, pulled left by f knob widths: it touches the
-    // left end at 0 and the right end at 1.
+    // Anchored at fraction f of the track from its start, pulled back by f knob widths: it
+    // touches the start at 0 and the end at 1.
     Image {
         objectName: "Handle"
         width: 56; height: 56
-        x: track.x + root.knob_position * (track.width - root.knob_width)
+        x: track.x + (root.mirrored ? 1 - root.knob_position : root.knob_position) * (track.width - root.knob_width)
         anchors.verticalCenter: parent.verticalCenter
         source: root.knob_texture
     }

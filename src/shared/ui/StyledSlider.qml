@@ -6,8 +6,8 @@ StyledSliderBase {
     implicitWidth: 400
     implicitHeight: 48
     hit_grow: [0, 16, 0, 16]
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
+    // Mirrored with the layout: in a right-to-left one the low end is on the right.
+    mirrored: LayoutMirroring.enabled
     BoxPanel {
         id: track
         anchors.verticalCenter: parent.verticalCenter
@@ -15,7 +15,9 @@ StyledSliderBase {
         style_name: "b_slider_track"
     }
     BoxPanel {
-        anchors { left: track.left; verticalCenter: track.verticalCenter }
+        objectName: "Fill"
+        anchors.verticalCenter: track.verticalCenter
+        x: slider.mirrored ? track.width - width : 0
         height: 16
         width: Math.max(16, slider.width * slider.ratio)
         visible: slider.ratio > 0
@@ -25,6 +27,6 @@ StyledSliderBase {
         source: UiIcons.tex("b_slider_grabber")
         width: 44; height: 44
         anchors.verticalCenter: parent.verticalCenter
-        x: slider.ratio * (slider.width - width)
+        x: (slider.mirrored ? 1 - slider.ratio : slider.ratio) * (slider.width - width)
     }
 }

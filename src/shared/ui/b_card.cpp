@@ -27,7 +27,7 @@ BoxStyle *BCard::panel_style() const
 
 void BCard::_ready()
 {
-    UiParts::connect_signal(required_part(QStringLiteral("ActionButton")), "pressed()", this, [this] { emit action_pressed(); });
+    UiParts::on_click(required_part(QStringLiteral("ActionButton")), this, [this] { emit action_pressed(); });
 }
 
 void BCard::set_title(const QString &t)

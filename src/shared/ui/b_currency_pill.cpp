@@ -26,7 +26,7 @@ void BCurrencyPill::set_show_add(bool s)
 
 void BCurrencyPill::_ready()
 {
-    UiParts::connect_signal(required_part(QStringLiteral("AddButton")), "pressed()", this, [this] { emit add_pressed(); });
+    UiParts::on_click(required_part(QStringLiteral("AddButton")), this, [this] { emit add_pressed(); });
     // The icon stays as the scene shows it until currency is assigned.
 }
 

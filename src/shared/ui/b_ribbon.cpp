@@ -46,7 +46,7 @@ void BRibbon::set_base_font_size(int s)
 
 void BRibbon::_ready()
 {
-    QObject *label = required_part(QStringLiteral("RibbonLabel"));
+    auto *label = qobject_cast<QQuickItem *>(required_part(QStringLiteral("RibbonLabel")));
     if (!label)
         return;
     if (!_text.isEmpty() && _label_text != _text) {
@@ -54,7 +54,7 @@ void BRibbon::_ready()
         emit label_text_changed();
     }
     // The label's minimum size follows its text: fit again when someone else changed it.
-    UiParts::connect_signal(label, "implicitWidthChanged()", this, [this] { on_label_size_changed(); });
+    connect(label, &QQuickItem::implicitWidthChanged, this, [this] { on_label_size_changed(); });
     fit();
 }
 

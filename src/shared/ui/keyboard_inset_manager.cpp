@@ -147,6 +147,7 @@ void KeyboardInsetManager::adopt(QQuickItem *root)
     const QVariant fit = SceneMarks::meta(root, KB_FIT_META);
     _fit = fit.metaType().id() == QMetaType::Bool && fit.toBool();
     if (_fit)
+        // by-name: a screen that asks to be fitted answers the fit hook by its name.
         SceneHooks::call(root, KB_FIT_HOOK, {true});
 }
 
@@ -176,6 +177,7 @@ void KeyboardInsetManager::restore()
             root->setY(_rest_y);
         }
         if (_fit)
+            // by-name: the fit hook, as above.
             SceneHooks::call(root, KB_FIT_HOOK, {false});
     }
     forget();

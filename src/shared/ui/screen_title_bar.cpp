@@ -3,10 +3,8 @@
 
 void ScreenTitleBar::_ready()
 {
-    UiParts::connect_signal(required_path(QStringLiteral("TitleRow/CloseButton")), "pressed()", this,
-                            [this] { emit close_requested(); });
-    UiParts::connect_signal(required_path(QStringLiteral("TitleRow/ActionButton")), "pressed()", this,
-                            [this] { emit action_requested(); });
+    UiParts::on_click(required_path(QStringLiteral("TitleRow/CloseButton")), this, [this] { emit close_requested(); });
+    UiParts::on_click(required_path(QStringLiteral("TitleRow/ActionButton")), this, [this] { emit action_requested(); });
 }
 
 void ScreenTitleBar::set_title(const QString &text)

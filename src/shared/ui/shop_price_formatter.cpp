@@ -1,6 +1,7 @@
 #include "shared/ui/shop_price_formatter.h"
 
 #include "core/asset_resolver.h"
+#include "core/json_read.h"
 #include "shared/ui/amount_format.h"
 #include "shared/ui/ui_icons.h"
 
@@ -122,7 +123,7 @@ void ShopPriceFormatter::apply_plaque(const QVariant &price, QQuickItem *icon, Q
     }
     const QVariantMap first = as_map(amounts.first());
     // Whole numbers: a fractional amount is cut to its whole part.
-    const qint64 amount = qint64(first.value(QStringLiteral("Amount")).toDouble());
+    const qint64 amount = JsonRead::whole64_of(first.value(QStringLiteral("Amount")));
     const QVariantMap p = plaque(first.value(QStringLiteral("ItemId")).toString(), amount);
     const QVariant ic = p.value(QStringLiteral("Icon"));
     if (icon) {
@@ -155,7 +156,7 @@ qint64 ShopPriceFormatter::balance_for(const QString &item_id, const QVariantMap
     default:
         break;
     }
-    return qint64(balance.value(key, 0).toDouble());
+    return JsonRead::whole64_of(balance.value(key, 0));
 }
 
 QString ShopPriceFormatter::balance_text(const QString &item_id, qint64 amount)

@@ -7,7 +7,8 @@
 class Tween;
 
 // An on/off switch: a track, a knob that slides along it and a touch area over both.
-// Knob places are physical (0 the left end, 1 the right end), whatever the layout direction.
+// Knob places run along the reading direction: 0 the start, 1 the end (the left and the
+// right end, the other way round in a right-to-left layout, which the scene mirrors).
 class SliderToggle : public UiControl
 {
     Q_OBJECT

@@ -47,11 +47,19 @@ void StyledSlider::set_value(double v)
     emit value_changed(_value);
 }
 
+void StyledSlider::set_mirrored(bool m)
+{
+    if (_mirrored == m)
+        return;
+    _mirrored = m;
+    emit mirrored_changed();
+}
+
 void StyledSlider::set_from_x(double x)
 {
-    // Left is the low end: a slider is a physical scale, not text.
+    // The low end is where reading starts: the left, or the right when mirrored.
     const double f = width() > 0 ? qBound(0.0, x / width(), 1.0) : 0.0;
-    set_value(_min + f * (_max - _min));
+    set_value(_min + (_mirrored ? 1.0 - f : f) * (_max - _min));
 }
 
 void StyledSlider::mousePressEvent(QMouseEvent *event)

@@ -2,7 +2,8 @@
 
 #include "shared/ui/ui_control.h"
 
-// A horizontal slider whose touch area reaches beyond it by hit_grow.
+// A horizontal slider whose touch area reaches beyond it by hit_grow. Mirrored, its low
+// end is on the right, as a right-to-left layout reads it.
 class StyledSlider : public UiControl
 {
     Q_OBJECT
@@ -14,6 +15,7 @@ class StyledSlider : public UiControl
     Q_PROPERTY(double value READ value WRITE set_value NOTIFY value_changed)
     Q_PROPERTY(double ratio READ ratio NOTIFY value_changed)
     Q_PROPERTY(bool dragging READ dragging NOTIFY dragging_changed)
+    Q_PROPERTY(bool mirrored READ mirrored WRITE set_mirrored NOTIFY mirrored_changed)
 
 public:
     explicit StyledSlider(QQuickItem *parent = nullptr);
@@ -32,12 +34,15 @@ public:
     void set_value(double v);
     double ratio() const { return _max > _min ? (_value - _min) / (_max - _min) : 0.0; }
     bool dragging() const { return _dragging; }
+    bool mirrored() const { return _mirrored; }
+    void set_mirrored(bool m);
 
 signals:
     void value_changed(double value);
     void range_changed();
     void hit_grow_changed();
     void dragging_changed();
+    void mirrored_changed();
     void drag_ended(bool value_changed);
 
 protected:
@@ -54,4 +59,5 @@ private:
     double _value = 0;
     double _drag_start_value = 0;
     bool _dragging = false;
+    bool _mirrored = false;
 };

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 namespace {
 QStringList &loaded_families()
@@ -26,7 +27,14 @@ bool UiFonts::load()
     };
     QStringList families;
     for (const QString &file : files) {
-        const int id = QFontDatabase::addApplicationFont(AssetResolver::resolve(file));
+        const QString path = AssetResolver::resolve(file);
+        // A packaged face is read where it lies (the fonts are stored uncompressed):
+        // only the tables text needs become resident, and nothing is copied.
+        const QResource packaged(path);
+        const int id = packaged.isValid() && packaged.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char *>(packaged.data()), qsizetype(packaged.size())))
+                           : QFontDatabase::addApplicationFont(path);
         if (id < 0) {
             qWarning().noquote() << QStringLiteral("UiFonts: cannot load %1").arg(file);
             continue;

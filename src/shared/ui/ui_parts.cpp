@@ -1,5 +1,7 @@
 #include "shared/ui/ui_parts.h"
 
+#include "shared/ui/ui_button.h"
+
 #include <QDebug>
 #include <QMetaMethod>
 #include <QQueue>
@@ -125,24 +127,19 @@ QQuickItem *require(QQuickItem *root, const QString &name)
     return found;
 }
 
-bool connect_click(QObject *button, QObject *receiver, const char *member)
+bool on_click(QObject *button, QObject *ctx, std::function<void()> fn)
 {
-    if (!button)
+    auto *kit = qobject_cast<UiButton *>(button);
+    if (!kit || !ctx)
         return false;
-    if (button->metaObject()->indexOfSignal("clicked()") >= 0)
-        return bool(QObject::connect(button, SIGNAL(clicked()), receiver, member, Qt::UniqueConnection));
-    if (button->metaObject()->indexOfSignal("pressed()") >= 0)
-        return bool(QObject::connect(button, SIGNAL(pressed()), receiver, member, Qt::UniqueConnection));
-    return false;
+    return bool(QObject::connect(kit, &UiButton::pressed, ctx, std::move(fn)));
 }
 
 void set_button_enabled(QQuickItem *button, bool on)
 {
-    if (!button)
-        return;
-    if (button->metaObject()->indexOfProperty("disabled") >= 0)
-        button->setProperty("disabled", !on);  // a kit button handed in, by its own setting
-    else
+    if (auto *kit = qobject_cast<UiButton *>(button))
+        kit->set_disabled(!on);
+    else if (button)
         button->setEnabled(on);
 }
 
@@ -150,8 +147,8 @@ bool button_enabled(const QQuickItem *button)
 {
     if (!button)
         return false;
-    if (button->metaObject()->indexOfProperty("disabled") >= 0)
-        return !button->property("disabled").toBool() && button->isEnabled();
+    if (auto *kit = qobject_cast<const UiButton *>(button))
+        return !kit->disabled() && kit->isEnabled();
     return button->isEnabled();
 }
 

@@ -27,10 +27,9 @@ QQuickItem *find_item(QQuickWindow *window, const QString &name);
 // A part the scene must have: a missing one is logged as a warning naming the scene.
 QQuickItem *require(QQuickItem *root, const QString &name);
 
-// Connects a button's click to a slot or signal (SLOT(...)/SIGNAL(...)): clicked() of a
-// Controls button, else pressed() of a kit button (released over it). False when it has
-// neither.
-bool connect_click(QObject *button, QObject *receiver, const char *member);
+// Runs fn each time a kit button is clicked (its pressed(): released over it), for as long
+// as ctx lives. False when `button` is not a kit button.
+bool on_click(QObject *button, QObject *ctx, std::function<void()> fn);
 // Enables or disables a button: a kit button through `disabled`, others through `enabled`.
 void set_button_enabled(QQuickItem *button, bool on);
 bool button_enabled(const QQuickItem *button);

@@ -1,12 +1,12 @@
 #include "singletons/audio/mixer_backend.h"
 
 #include "singletons/audio/audio_buses.h"
+#include "singletons/audio/ogg_decoder.h"
 
 #include "core/asset_resolver.h"
 
-#include <QAudioBuffer>
-#include <QAudioDecoder>
 #include <QAudioDevice>
+#include <QDebug>
 #include <QAudioSink>
 #include <QFile>
 #include <QMediaDevices>
@@ -61,71 +61,6 @@ qint64 MixerClip::frames() const
     return qint64(_samples.size() / MixerBackend::CHANNELS);
 }
 
-namespace {
-
-float read_sample(const uchar *p, QAudioFormat::SampleFormat f)
-{
-    switch (f) {
-    case QAudioFormat::UInt8:
-        return (float(*p) - 128.0f) / 128.0f;
-    case QAudioFormat::Int16:
-        return float(*reinterpret_cast<const qint16 *>(p)) / 32768.0f;
-    case QAudioFormat::Int32:
-        return float(double(*reinterpret_cast<const qint32 *>(p)) / 2147483648.0);
-    case QAudioFormat::Float:
-        return *reinterpret_cast<const float *>(p);
-    default:
-        return 0.0f;
-    }
-}
-
-qint16 to_int16(float v)
-{
-    v = std::clamp(v, -1.0f, 1.0f);
-    return qint16(std::lrint(v * 32767.0f));
-}
-
-// Appends a decoded buffer as 16-bit stereo at `rate`, whatever the decoder gave.
-void append_buffer(std::vector<qint16> &out, const QAudioBuffer &buffer, int rate)
-{
-    const QAudioFormat f = buffer.format();
-    const int channels = f.channelCount();
-    const int bps = f.bytesPerSample();
-    const qint64 frames = buffer.frameCount();
-    if (channels <= 0 || bps <= 0 || frames <= 0 || f.sampleRate() <= 0)
-        return;
-    const auto *data = buffer.constData<uchar>();
-    auto frame_at = [&](qint64 i, float &l, float &r) {
-        const uchar *p = data + i * channels * bps;
-        l = read_sample(p, f.sampleFormat());
-        r = channels > 1 ? read_sample(p + bps, f.sampleFormat()) : l;
-    };
-    if (f.sampleRate() == rate) {
-        out.reserve(out.size() + size_t(frames) * 2);
-        for (qint64 i = 0; i < frames; ++i) {
-            float l, r;
-            frame_at(i, l, r);
-            out.push_back(to_int16(l));
-            out.push_back(to_int16(r));
-        }
-        return;
-    }
-    // Rare: the decoder ignored the rate we asked for. Linear resampling is enough here.
-    const double ratio = double(f.sampleRate()) / double(rate);
-    const qint64 out_frames = qint64(double(frames) / ratio);
-    for (qint64 j = 0; j < out_frames; ++j) {
-        const double src = double(j) * ratio;
-        const qint64 i = qint64(src);
-        const float t = float(src - double(i));
-        float l0, r0, l1, r1;
-        frame_at(i, l0, r0);
-        frame_at(std::min(i + 1, frames - 1), l1, r1);
-        out.push_back(to_int16(l0 + (l1 - l0) * t));
-        out.push_back(to_int16(r0 + (r1 - r0) * t));
-    }
-}
-
-} // namespace
 
 // ---- voice
 
@@ -233,6 +168,7 @@ MixerBackend::MixerBackend(AudioBuses *buses, Output output, QObject *parent)
     , _buses(buses)
     , _output_mode(output)
 {
+    _decoders.setMaxThreadCount(1);
     connect(_buses, &AudioBuses::changed, this, &MixerBackend::refresh_gains);
     refresh_gains();
     _null_clock.setInterval(10);
@@ -252,6 +188,8 @@ MixerBackend::MixerBackend(AudioBuses *buses, Output output, QObject *parent)
 
 MixerBackend::~MixerBackend()
 {
+    _closing = true;
+    _decoders.waitForDone();
     close_output();
     QMutexLocker lock(&_lock);
     for (MixerVoice *v : std::as_const(_voices))
@@ -316,62 +254,34 @@ void MixerBackend::refresh_gains()
 
 SoundRef MixerBackend::load(const QString &path)
 {
-    auto *source = new QFile(resolve_sound_path(path));
-    if (!source->open(QIODevice::ReadOnly) || source->size() == 0) {
-        delete source;
+    QFile source(resolve_sound_path(path));
+    if (!source.open(QIODevice::ReadOnly) || source.size() == 0)
         return {};
-    }
-    auto *decoder = new QAudioDecoder(this);
-    if (!decoder->isSupported()) {
-        delete decoder;
-        delete source;
-        return {};
-    }
     auto clip = std::make_shared<MixerClip>(path);
     clip->_owner = this;
-    source->setParent(decoder);
-    QAudioFormat format;
-    format.setSampleRate(_rate);
-    format.setChannelCount(CHANNELS);
-    format.setSampleFormat(QAudioFormat::Int16);
-    decoder->setAudioFormat(format);
-    decoder->setSourceDevice(source);
-
+    // Decoded on the mixer's own thread, in pieces of about 0.1 s: a voice can start on
+    // the first pieces while the rest of a long track follows.
     std::weak_ptr<MixerClip> weak = clip;
-    auto drain = [this, decoder, weak] {
-        while (decoder->bufferAvailable()) {
-            const QAudioBuffer buffer = decoder->read();
-            auto c = weak.lock();
-            if (!c)
+    _decoders.start([this, weak, bytes = source.readAll()]() mutable {
+        OggDecoder decoder(std::move(bytes), _rate);
+        std::vector<qint16> piece;
+        bool more = decoder.opened();
+        while (more && !_closing && !weak.expired()) {
+            more = decoder.next(piece);
+            if (piece.size() < size_t(_rate / 10) * CHANNELS && more)
                 continue;
-            std::vector<qint16> part;
-            append_buffer(part, buffer, _rate);
-            QMutexLocker lock(&_lock);
-            c->_samples.insert(c->_samples.end(), part.begin(), part.end());
+            if (auto c = weak.lock()) {
+                QMutexLocker lock(&_lock);
+                c->_samples.insert(c->_samples.end(), piece.begin(), piece.end());
+            }
+            piece.clear();
         }
-    };
-    connect(decoder, &QAudioDecoder::bufferReady, this, [weak, decoder, drain] {
-        drain();
-        if (weak.expired())
-            decoder->stop(), decoder->deleteLater();
-    });
-    connect(decoder, &QAudioDecoder::finished, this, [this, weak, decoder, drain] {
-        drain();
         if (auto c = weak.lock()) {
             QMutexLocker lock(&_lock);
+            c->_failed = decoder.failed();
             c->_complete = true;
         }
-        decoder->deleteLater();
     });
-    connect(decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this, weak, decoder](QAudioDecoder::Error) {
-        if (auto c = weak.lock()) {
-            QMutexLocker lock(&_lock);
-            c->_failed = true;
-            c->_complete = true;
-        }
-        decoder->deleteLater();
-    });
-    decoder->start();
     return clip;
 }
 

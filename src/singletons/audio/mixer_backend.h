@@ -8,7 +8,9 @@
 #include <QIODevice>
 #include <QMutex>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <vector>
 
 class AudioBuses;
@@ -16,7 +18,7 @@ class QAudioSink;
 class MixerBackend;
 
 // Decoded frames of one file, 16-bit stereo at the mixer's rate, filled in as the
-// decoder delivers them.
+// decoding thread delivers them.
 class MixerClip : public SoundStream
 {
 public:
@@ -121,4 +123,7 @@ private:
     QTimer _idle_stop;
     QElapsedTimer _null_elapsed;
     std::vector<float> _scratch;
+    // The decoding thread; closing stops its work at the next piece.
+    QThreadPool _decoders;
+    std::atomic<bool> _closing{false};
 };

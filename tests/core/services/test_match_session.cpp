@@ -6,12 +6,17 @@
 #include <QJsonArray>
 
 // A board view as the match scene attaches it.
-class BoardView : public QObject
+class BoardView : public QObject, public BackgammonView
 {
     Q_OBJECT
 public:
     QList<BackgammonSnapshot> presented;
-    Q_INVOKABLE void present(const BackgammonSnapshot &snapshot) { presented << snapshot; }
+    void present(const BackgammonSnapshot &snapshot) override { presented << snapshot; }
+    QMetaObject::Connection on_intent(QObject *ctx, std::function<void(const BackgammonIntent &)> sink) override
+    {
+        return connect(this, &BoardView::intent_submitted, ctx, std::move(sink));
+    }
+    QObject *view_object() override { return this; }
     void submit(const QJsonObject &move, const QString &game_type = QStringLiteral("Backgammon"))
     {
         BackgammonIntent intent(move);

@@ -41,8 +41,10 @@ import Test.Ludo
 TestLudoController {
     objectName: "Inner"
     width: 700; height: 700
-    LudoBoard { objectName: "Board"; anchors.fill: parent }
-    LudoDice { objectName: "DiceVisual"; anchors.centerIn: parent }
+    board: board
+    dice_visual: dice
+    LudoBoard { id: board; objectName: "Board"; anchors.fill: parent }
+    LudoDice { id: dice; objectName: "DiceVisual"; anchors.centerIn: parent }
 })";
 
 // Yellow after a 6 with a Blue token on 36 and two Red tokens on one cell.

@@ -211,10 +211,10 @@ void TestLudoMatch::queued_rolls_follow_each_other()
 {
     open();
     LogCapture log;
-    m->ludo_land_roll(3, QVariantList{4}, false);
+    m->ludo_land_roll(3, QList<int>{4}, false);
     QVERIFY(dice()->is_busy());
-    m->ludo_land_roll(4, QVariantList{2}, false);
-    m->ludo_land_roll(2, QVariantList{6}, false);
+    m->ludo_land_roll(4, QList<int>{2}, false);
+    m->ludo_land_roll(2, QList<int>{6}, false);
     QCOMPARE(m->queued_roll_count(), 2);
     m->ludo_release_dice();
     QVERIFY(TestLoop::step_until([&] { return m->queued_roll_count() == 1; }, 6.0, 1.0 / 60));
@@ -241,7 +241,7 @@ void TestLudoMatch::expected_rolls_rattle_for_bots_only()
     m->ludo_expect_roll(3, 2); // a bot, nothing resting: at once
     QVERIFY(dice()->is_anticipating());
     QCOMPARE(m->ludo_dice_count(), 2);
-    m->ludo_land_roll(3, QVariantList{3, 5}, false);
+    m->ludo_land_roll(3, QList<int>{3, 5}, false);
     QVERIFY(TestLoop::step_until([&] { return !dice()->is_busy(); }, 6.0, 1.0 / 60));
     // Dice resting: the next bot's rattle waits until they have rested 0.9 s.
     m->ludo_expect_roll(4, 1);
@@ -255,11 +255,11 @@ void TestLudoMatch::expected_rolls_rattle_for_bots_only()
 void TestLudoMatch::landing_cancels_a_waiting_rattle()
 {
     open();
-    m->ludo_land_roll(3, QVariantList{1}, false);
+    m->ludo_land_roll(3, QList<int>{1}, false);
     QVERIFY(TestLoop::step_until([&] { return !dice()->is_busy(); }, 6.0, 1.0 / 60));
     m->ludo_expect_roll(4, 1);
     const int serial = m->expect_serial();
-    m->ludo_land_roll(4, QVariantList{5}, false);
+    m->ludo_land_roll(4, QList<int>{5}, false);
     QCOMPARE(m->expect_serial(), serial + 1);
     QVERIFY(TestLoop::step_until([&] { return !dice()->is_busy(); }, 6.0, 1.0 / 60));
     frames(1.0);
@@ -270,7 +270,7 @@ void TestLudoMatch::restore_lays_resting_dice()
 {
     open();
     LogCapture log;
-    m->ludo_show_roll_at_rest(QVariantList{2, 6});
+    m->ludo_show_roll_at_rest(QList<int>{2, 6});
     QCOMPARE(dice()->values(), (QList<int>{2, 6}));
     // Shown at once; the dice player holds a laid roll a moment before it counts as resting.
     frames(0.35);
@@ -280,19 +280,19 @@ void TestLudoMatch::restore_lays_resting_dice()
         QVERIFY(!l.text.contains("[ludo-dice] roll"));
     QCOMPARE(m->ludo_dice_count(), 2);
     // Already shown: a second call does nothing.
-    m->ludo_show_roll_at_rest(QVariantList{4});
+    m->ludo_show_roll_at_rest(QList<int>{4});
     QCOMPARE(dice()->values(), (QList<int>{2, 6}));
 }
 
 void TestLudoMatch::spent_die_dims_and_recovers()
 {
     open();
-    m->ludo_show_roll_at_rest(QVariantList{2, 6});
+    m->ludo_show_roll_at_rest(QList<int>{2, 6});
     m->ludo_mark_die_spent(5);
     frames(0.3);
     QVERIFY(std::abs(dice()->get_die_dim(1) - 0.62) < 0.01);
     QCOMPARE(dice()->get_die_dim(0), 0.0);
-    m->ludo_land_roll(1, QVariantList{3, 3}, false);
+    m->ludo_land_roll(1, QList<int>{3, 3}, false);
     QCOMPARE(dice()->get_die_dim(1), 0.0);
 }
 

@@ -4,11 +4,20 @@
 #include "game/ludo/ludo_powers_fx.h"
 #include "game/ludo/ludo_token.h"
 #include "match/ludo_power_catalog.h"
+#include "match/overlays/player_panel.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 
 #include <QTest>
+
+// A seat card skin with a shield emblem of its own, 150 by 40 into the card.
+class PlaqueCard : public PlayerPanel
+{
+    Q_OBJECT
+public:
+    std::optional<QPointF> shield_point() const override { return mapToScene(QPointF(150, 40)); }
+};
 
 namespace {
 
@@ -25,12 +34,12 @@ int seen(const LogCapture &log, const QString &text)
 // A match-like stage: the effects node over four seat cards and a row of pawns.
 const QByteArray STAGE = R"(import QtQuick
 import Torva.Game.Ludo
+import Test.Ludo
 Item {
     width: 720; height: 1280
     Rectangle { objectName: "CardA"; x: 20; y: 900; width: 200; height: 360; property vector4d modulate: Qt.vector4d(1, 1, 1, 1) }
     Rectangle { objectName: "CardB"; x: 500; y: 40; width: 100; height: 180; property color modulate: Qt.rgba(0.5, 0.5, 0.5, 0.8) }
-    Rectangle { objectName: "Plaque"; x: 500; y: 900; width: 200; height: 360
-        function shield_point() { return mapToItem(null, 150, 40) } }
+    PlaqueCard { objectName: "Plaque"; x: 500; y: 900; width: 200; height: 360 }
     LudoToken { objectName: "T0"; token_color: 3; x: 300; y: 600 }
     LudoToken { objectName: "T1"; token_color: 3; token_index: 1; x: 380; y: 600 }
     LudoPowersFx { }
@@ -49,7 +58,11 @@ class TestLudoPowersFx : public QObject
     LudoToken *token(int i) { return qobject_cast<LudoToken *>(tokens()[i]); }
 
 private slots:
-    void initTestCase() { TestLoop::init_test_env(); }
+    void initTestCase()
+    {
+        TestLoop::init_test_env();
+        qmlRegisterType<PlaqueCard>("Test.Ludo", 1, 0, "PlaqueCard");
+    }
     void init()
     {
         w = std::make_unique<WindowFixture>();

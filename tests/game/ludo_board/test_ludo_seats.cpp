@@ -4,6 +4,8 @@
 #include "game/ludo/ludo_dice_controller.h"
 #include "game/ludo/ludo_seat_manager.h"
 #include "match/gem_actions_config.h"
+#include "match/overlays/player_panel.h"
+#include "shared/ui/ui_button.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -12,41 +14,59 @@
 #include <QJsonDocument>
 #include <QTest>
 
+// A seat card as the seat manager drives it: it keeps what it was told (the seat card's
+// operations, recorded before the card would draw them).
+class SeatCardSpy : public PlayerPanel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString player_id MEMBER player_id CONSTANT)
+    Q_PROPERTY(QString display_name MEMBER display_name CONSTANT)
+    Q_PROPERTY(QString avatar MEMBER avatar CONSTANT)
+    Q_PROPERTY(int level MEMBER level CONSTANT)
+    Q_PROPERTY(int card_color MEMBER card_color CONSTANT)
+    Q_PROPERTY(bool active MEMBER is_active CONSTANT)
+    Q_PROPERTY(bool empty_seat MEMBER empty_seat CONSTANT)
+    Q_PROPERTY(bool dimmed MEMBER is_dimmed CONSTANT)
+    Q_PROPERTY(bool empties_shown MEMBER empties_shown CONSTANT)
+    Q_PROPERTY(QVariantList bank MEMBER bank CONSTANT)
+    Q_PROPERTY(QVariantList turn MEMBER turn CONSTANT)
+    Q_PROPERTY(int stops MEMBER stops CONSTANT)
+public:
+    QString player_id = QStringLiteral("-");
+    QString display_name, avatar;
+    int level = -1, card_color = -1, stops = 0;
+    bool is_active = false, empty_seat = false, is_dimmed = false, empties_shown = false;
+    QVariantList bank, turn;
+
+    void set_player(const QString &id, const QString &name, const QString &avatar_config, int lvl) override
+    {
+        player_id = id;
+        display_name = name;
+        avatar = avatar_config;
+        level = lvl;
+    }
+    void set_color(int c) override { card_color = c; }
+    void set_active(bool on) override { is_active = on; }
+    void set_empty_seat(bool on) override { empty_seat = on; }
+    void set_dimmed(bool on) override { is_dimmed = on; }
+    bool shows_empty_seat() const override { return empties_shown; }
+    void set_time_bank(double remaining, double total) override { bank = {remaining, total}; }
+    void start_turn(double seconds, double reserve) override { turn = {seconds, reserve}; }
+    void stop_turn() override
+    {
+        ++stops;
+        turn.clear();
+    }
+};
+
 namespace {
 
-// A seat card as the seat manager drives it: it keeps what it was told.
-const QByteArray CARD = R"(import QtQuick
-Item {
-    property string player_id: "-"
-    property string display_name
-    property string avatar
-    property int level: -1
-    property int card_color: -1
-    property bool active
-    property bool empty_seat
-    property bool dimmed
-    property bool empties_shown: false
-    property var bank: []
-    property var turn: []
-    property int stops: 0
-    visible: false
-    function set_player(id, name, avatar_config, lvl) { player_id = id; display_name = name; avatar = avatar_config; level = lvl }
-    function set_color(c) { card_color = c }
-    function set_active(on) { active = on }
-    function set_empty_seat(on) { empty_seat = on }
-    function set_dimmed(on) { dimmed = on }
-    function shows_empty_seat() { return empties_shown }
-    function set_time_bank(remaining, total) { bank = [remaining, total] }
-    function start_turn(seconds, reserve) { turn = [seconds, reserve] }
-    function stop_turn() { stops = stops + 1; turn = [] }
-})";
+const QByteArray CARD = R"(import Test.Seats
+SeatCardSpy { visible: false })";
 
 const QByteArray BUTTON = R"(import QtQuick
-Item {
-    id: b
-    signal pressed()
-    property string text
-    property bool disabled: false
+import Torva.Ui
+UiButton {
     Text { objectName: "DoubleDiceBadge"; visible: false }
 })";
 
@@ -71,14 +91,14 @@ class TestLudoSeats : public QObject
 {
     Q_OBJECT
     std::unique_ptr<WindowFixture> w;
-    QList<QQuickItem *> cards; // tl, tr, bl, br
+    QList<PlayerPanel *> cards; // tl, tr, bl, br
 
     std::unique_ptr<LudoSeatManager> seats()
     {
         qDeleteAll(cards);
         cards.clear();
         for (int i = 0; i < 4; ++i)
-            cards.append(w->make(CARD, w->host));
+            cards.append(qobject_cast<PlayerPanel *>(w->make(CARD, w->host)));
         return std::make_unique<LudoSeatManager>(cards[0], cards[1], cards[2], cards[3]);
     }
     static QString id_of(QQuickItem *c) { return c->property("player_id").toString(); }
@@ -87,6 +107,7 @@ private slots:
     void initTestCase()
     {
         TestLoop::init_test_env();
+        qmlRegisterType<SeatCardSpy>("Test.Seats", 1, 0, "SeatCardSpy");
         w = std::make_unique<WindowFixture>();
     }
     void cleanupTestCase()
@@ -126,7 +147,7 @@ void TestLudoSeats::local_colour_sits_bottom_left()
     GameContext::my_account_id = [me] { return me; };
     auto s = seats();
     s->seed_from_session(QJsonObject{{"Player1Id", "p1"}, {"Player2Id", "p2"}, {"Player3Id", "p3"}, {"Player4Id", "p4"}});
-    const QList<QQuickItem *> bl_tl_tr_br{cards[2], cards[0], cards[1], cards[3]};
+    const QList<PlayerPanel *> bl_tl_tr_br{cards[2], cards[0], cards[1], cards[3]};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(id_of(bl_tl_tr_br[i]), order[i]);
     QCOMPARE(s->local_panel(), cards[2]);
@@ -138,19 +159,19 @@ void TestLudoSeats::session_seats_records()
     auto s = seats();
     s->seed_from_session(session(3));
     QCOMPARE(s->MyColor, int(LudoSeatManager::Yellow));
-    QQuickItem *yellow = s->panel_for(LudoSeatManager::Yellow);
+    PlayerPanel *yellow = s->panel_for(LudoSeatManager::Yellow);
     QCOMPARE(yellow, cards[2]);
     QCOMPARE(yellow->property("display_name").toString(), QStringLiteral("Sara"));
     QCOMPARE(yellow->property("avatar").toString(), QStringLiteral("a1"));
     QCOMPARE(yellow->property("level").toInt(), 7);
     QCOMPARE(yellow->property("card_color").toInt(), int(LudoSeatManager::CardYellow));
     QVERIFY(yellow->isVisible());
-    QQuickItem *red = s->panel_for(LudoSeatManager::Red);
+    PlayerPanel *red = s->panel_for(LudoSeatManager::Red);
     QCOMPARE(red->property("avatar").toString(), QStringLiteral("bot3"));
     QCOMPARE(red->property("level").toInt(), 0);
     // Three players: only the green card is an empty seat, hidden as this card hides them.
     QVERIFY(!s->panel_for(LudoSeatManager::Green));
-    QQuickItem *green = cards[0]; // top left, with yellow bottom left
+    PlayerPanel *green = cards[0]; // top left, with yellow bottom left
     QCOMPARE(green->property("display_name").toString(), QStringLiteral("جای خالی"));
     QVERIFY(green->property("empty_seat").toBool());
     QVERIFY(!green->isVisible());
@@ -209,7 +230,7 @@ void TestLudoSeats::clocks_follow_turns()
                            {"Timing", QJsonObject{{"TurnDurationMs", 20000}, {"TurnStartTime", double(start)}}}};
     };
     turn.apply_from_state(state(2, now - 5000));
-    QQuickItem *blue = s->panel_for(2);
+    PlayerPanel *blue = s->panel_for(2);
     QVERIFY(blue->property("active").toBool());
     QVERIFY(!s->panel_for(1)->property("active").toBool());
     QCOMPARE(blue->property("bank").toList(), (QVariantList{15.0, 20.0}));
@@ -287,8 +308,8 @@ void TestLudoSeats::buttons_follow_state()
     QFETCH(QString, label);
     auto s = seats();
     s->seed_from_session(session(4));
-    QQuickItem *roll = w->make(BUTTON, w->host);
-    QQuickItem *gem = w->make(BUTTON, w->host);
+    auto *roll = qobject_cast<UiButton *>(w->make(BUTTON, w->host));
+    auto *gem = qobject_cast<UiButton *>(w->make(BUTTON, w->host));
     GemActionsConfig::enabled = true;
     GemActionsConfig::rethrow_limit = 3;
     GemActionsConfig::rethrow_price = 5;
@@ -328,8 +349,8 @@ void TestLudoSeats::presses_send_intents()
 {
     auto s = seats();
     s->seed_from_session(session(4));
-    QQuickItem *roll = w->make(BUTTON, w->host);
-    QQuickItem *gem = w->make(BUTTON, w->host);
+    auto *roll = qobject_cast<UiButton *>(w->make(BUTTON, w->host));
+    auto *gem = qobject_cast<UiButton *>(w->make(BUTTON, w->host));
     ServiceRig rig;
     QVERIFY(rig.start());
     rig.ludo->current_game_id = QStringLiteral("g1");

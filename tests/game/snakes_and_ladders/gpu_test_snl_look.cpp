@@ -217,14 +217,14 @@ private slots:
         qobject_cast<SnlKitLadder *>(game->ladder_nodes()[0])->glow();
         auto *cells = game->findChild<QQuickItem *>(QStringLiteral("Cells"));
         QVERIFY(cells);
-        auto *burst = qobject_cast<BoardEventFx *>(SnlCall::make(cells, SnlPieceTypes::module, SnlPieceTypes::board_event_fx));
+        auto *burst = SnlPieces::make<BoardEventFx>(cells, SnlPieceTypes::module, SnlPieceTypes::board_event_fx);
         QVERIFY(burst);
         burst->set_variant(BoardEventFx::LADDER_CLIMB);
         const double k = cells->width() / 963.7;
         burst->setPosition(SnlBoardLayout::CellCenter(1) * k);
         burst->setScale(1.4);
         burst->play();
-        auto *bite = qobject_cast<BoardEventFx *>(SnlCall::make(cells, SnlPieceTypes::module, SnlPieceTypes::board_event_fx));
+        auto *bite = SnlPieces::make<BoardEventFx>(cells, SnlPieceTypes::module, SnlPieceTypes::board_event_fx);
         bite->setPosition(SnlBoardLayout::CellCenter(62) * k);
         bite->play();
         frames(0.1);
@@ -249,13 +249,13 @@ private slots:
     void beads_highlights_and_trays()
     {
         // Four beads on cell 12, one of them lit and one with the tap cue; then one alone.
-        QList<QQuickItem *> tokens = game->all_tokens();
+        QList<SnlToken *> tokens = game->all_tokens();
         QCOMPARE(tokens.size(), 4);
-        qobject_cast<SnlToken *>(tokens[0])->set_highlighted(true, false);
-        qobject_cast<SnlToken *>(tokens[1])->set_highlighted(true, true);
+        tokens[0]->set_highlighted(true, false);
+        tokens[1]->set_highlighted(true, true);
         frames(0.5);
         keep(board_shot(), QStringLiteral("beads_four_highlights"));
-        qobject_cast<SnlToken *>(tokens[2])->place_at(SnlBoardLayout::CellCenter(45));
+        tokens[2]->place_at(SnlBoardLayout::CellCenter(45));
         frames(0.5);
         keep(board_shot(), QStringLiteral("bead_alone"));
 

@@ -417,15 +417,15 @@ private slots:
         QFETCH(int, blend);
         WindowFixture w(720, 720);
         QQuickItem *layer = w.make("import QtQuick\nItem { width: 720; height: 720 }", w.window->contentItem());
-        auto *fx = qobject_cast<BoardEventFx *>(SnlCall::make(layer, SnlPieceTypes::module, SnlPieceTypes::board_event_fx));
+        auto *fx = SnlPieces::make<BoardEventFx>(layer, SnlPieceTypes::module, SnlPieceTypes::board_event_fx);
         QVERIFY(fx);
         QVERIFY(!fx->is_ready());
         QVERIFY(fx->star_material()); // the scene's additive light
         SnlFxMaterial own;
         if (own_material)
             fx->set_material(&own);
-        SnlCall::set(fx, "variant", variant);
-        QVERIFY(SnlCall::call(fx, "play"));
+        fx->set_variant(variant);
+        fx->play();
         QVERIFY(fx->is_ready());
         QCOMPARE(fx->texture(), AssetResolver::resolve_url(picture));
         QVERIFY(SnlGpu::has_picture(fx->texture()));

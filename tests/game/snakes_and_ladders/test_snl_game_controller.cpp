@@ -32,21 +32,120 @@ Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_DialogsPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 
-// The seats of the test scene: colour index to one panel item each (the match
+// The seats of the test scene: colour index to one panel each (the match
 // controller's seat manager answers the same questions).
 class PanelSeats : public SnlSeatLookup
 {
 public:
-    QMap<int, QQuickItem *> panels;
+    QMap<int, PlayerPanel *> panels;
     QHash<QString, int> colours;
     int mine = -1;
     int my_color_index() const override { return mine; }
-    QQuickItem *panel_for(int c) const override { return panels.value(c); }
+    PlayerPanel *panel_for(int c) const override { return panels.value(c); }
     std::optional<int> try_get_color_for_player_id(const QString &id) const override
     {
         return colours.contains(id) ? std::optional<int>(colours.value(id)) : std::nullopt;
     }
-    QMap<int, QQuickItem *> seat_by_color() const override { return panels; }
+    QMap<int, PlayerPanel *> seat_by_color() const override { return panels; }
+};
+
+// The match the game controller drives: it records the prompt and dice calls it gets.
+class RecordingMatch : public MatchControllerBase
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls MEMBER calls)
+    Q_PROPERTY(QStringList dice_calls MEMBER dice_calls)
+public:
+    using MatchControllerBase::MatchControllerBase;
+    QStringList calls, dice_calls;
+
+    static QString joined(const QList<int> &values)
+    {
+        QStringList out;
+        for (int v : values)
+            out << QString::number(v);
+        return out.join(QLatin1Char(','));
+    }
+    static QString name_of(const QVariant &from)
+    {
+        QObject *o = from.value<QObject *>();
+        return o ? o->objectName() : QStringLiteral("none");
+    }
+    void show_dice_prompt(std::function<void()>, const QList<PowerRowEntry> &, std::function<void(int)>) override
+    {
+        calls << QStringLiteral("show");
+    }
+    void dismiss_dice_prompt() override { calls << QStringLiteral("dismiss"); }
+    void resolve_dice_throw(const QList<int> &values) override { calls << QStringLiteral("resolve:") + joined(values); }
+    void cover_match_toasts(bool on) override { calls << (on ? QStringLiteral("cover:true") : QStringLiteral("cover:false")); }
+    ThrowPlan dice_throw(const QList<int> &values, const QVariant &from, const QRectF &) override
+    {
+        dice_calls << QStringLiteral("throw:%1:%2").arg(joined(values), name_of(from));
+        return {};
+    }
+    void dice_begin_anticipation(const QVariant &from, int count) override
+    {
+        dice_calls << QStringLiteral("rattle:%1:%2").arg(name_of(from)).arg(count);
+    }
+    void dice_cancel_anticipation() override { dice_calls << QStringLiteral("cancel"); }
+};
+
+// A seat card that keeps what the controller set on it.
+class PanelSpy : public PlayerPanel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool dimmed MEMBER is_dimmed NOTIFY marks_changed)
+    Q_PROPERTY(bool interactive MEMBER interactive NOTIFY marks_changed)
+    Q_PROPERTY(QVariantList targetable_slots MEMBER targetable_slots NOTIFY marks_changed)
+    Q_PROPERTY(QString seat_player_id WRITE set_seat_player_id READ player_id)
+public:
+    using PlayerPanel::PlayerPanel;
+    bool is_dimmed = false, interactive = false;
+    QVariantList targetable_slots;
+
+    void set_seat_player_id(const QString &id) { PlayerId = id; }
+    void set_dimmed(bool on) override
+    {
+        is_dimmed = on;
+        emit marks_changed();
+    }
+    void set_inventory_interactive(bool on) override
+    {
+        interactive = on;
+        emit marks_changed();
+    }
+    void set_slot_targetable(int i, bool on) override
+    {
+        while (targetable_slots.size() <= i)
+            targetable_slots << QVariant();
+        targetable_slots[i] = on;
+        emit marks_changed();
+    }
+    void clear_slot_targetable() override
+    {
+        targetable_slots.clear();
+        emit marks_changed();
+    }
+    void clear_slot_selection() override {}
+    void set_targetable(bool) override {}
+
+protected:
+    // No card parts: the spy is only the marks.
+    void _ready() override {}
+
+signals:
+    void marks_changed();
+};
+
+// A flat die that keeps the last clickable it was given (none at first).
+class DieSpy : public SnlDice
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant clickable MEMBER given)
+public:
+    using SnlDice::SnlDice;
+    QVariant given;
+    void set_clickable(bool c, const QVariant &) override { given = c; }
 };
 
 static const QString ME = QStringLiteral("acc-1");
@@ -59,29 +158,15 @@ static void keep(const QImage &shot, const QString &name)
 static const QString BOT = QStringLiteral("AI_bot");
 
 static const char *TOKEN_QML = R"(import QtQuick
-Item {
+import Torva.Game.Snakes
+SnlTokenBase {
     id: t
-    property int player_index: -1
-    property int color_index: -1
-    property point board_center: Qt.point(0, 0)
-    property bool highlighted: false
-    property bool tap_cue: false
-    property bool targetable: false
-    property bool dimmed: false
+    property bool highlighted: halo_visible
     property bool takes_presses: true
-    signal clicked(var token)
-    width: 60; height: 60
-    x: board_center.x * parent.width / 963.7 - width / 2
-    y: board_center.y * parent.width / 963.7 - height / 2
-    function set_highlighted(h, cue) { highlighted = h; tap_cue = cue }
-    function set_targetable(on) { targetable = on }
-    function set_solo(s) {}
-    function set_dimmed(d) { dimmed = d }
-    function place_at(c) { board_center = c }
     Rectangle {
         anchors.fill: parent; radius: width / 2
         color: t.player_index == 0 ? "gold" : "deepskyblue"
-        border.width: t.highlighted ? 6 : 0; border.color: t.tap_cue ? "cyan" : "orange"
+        border.width: t.halo_visible ? 6 : 0; border.color: t.tap_cue ? "cyan" : "orange"
         opacity: t.dimmed ? 0.45 : 1
     }
     MouseArea { anchors.fill: parent; enabled: t.targetable && t.takes_presses; onPressed: t.clicked(t) }
@@ -90,35 +175,18 @@ Item {
 
 static const char *SCENE_QML = R"(import QtQuick
 import Torva.Game.Snakes
-Item {
+import Torva.Match.DiceThrow
+import SnlTest
+RecordingMatch {
     id: match
     width: 720; height: 1280
-    property var calls: []
-    property var throw_cb: null
-    function show_dice_prompt(on_throw, powers, on_power) { calls.push("show"); throw_cb = on_throw }
-    function dismiss_dice_prompt() { calls.push("dismiss") }
-    function resolve_dice_throw(values) { calls.push("resolve:" + values) }
-    function cover_match_toasts(on) { calls.push("cover:" + on) }
-    property var dice_calls: []
-    Item { objectName: "DiceVisual"; property bool clickable: false; property int face: 0; signal clicked()
-           function set_clickable(c, a) { clickable = c } function show_face(f, q) { face = f }
-           function show_idle() { face = 0 } function set_frame_color(c) {} }
-    Item { id: dice; objectName: "PhysicalDice"; signal settled(var values) }
-    function physical_dice() { return dice }
-    function dice_throw(values, from) { dice_calls.push("throw:" + values + ":" + (from ? from.objectName : "none")) }
-    function dice_begin_anticipation(from, count) { dice_calls.push("rattle:" + (from ? from.objectName : "none") + ":" + count) }
-    function dice_cancel_anticipation() { dice_calls.push("cancel") }
+    dice: dice
+    SnlDice { id: die; objectName: "DiceVisual" }
+    DiceThrowBase { id: dice; objectName: "PhysicalDice" }
     Rectangle { y: 200; width: 720; height: 720; color: "#2f5d3a" }
-    SnlGameController { objectName: "Game"; owner_node: match; y: 200; width: 720; height: 720 }
-    Rectangle { objectName: "PanelTopLeft"; property string playerId: "AI_bot"; x: 0; y: 0; width: 200; height: 150
-           color: dimmed ? "#4a4a52" : "#d8b13a"
-           property bool dimmed: false; function set_dimmed(d) { dimmed = d }
-           signal power_slot_clicked(int slot_index)
-           property bool interactive: false; property var targetable_slots: []
-           function set_inventory_interactive(on) { interactive = on }
-           function set_slot_targetable(i, on) { var t = targetable_slots.slice(); t[i] = on; targetable_slots = t }
-           function clear_slot_targetable() { targetable_slots = [] }
-           function clear_slot_selection() {} function set_targetable(on) {} }
+    SnlGameController { objectName: "Game"; match: match; flat_die: die; y: 200; width: 720; height: 720 }
+    PanelSpy { id: panel; objectName: "PanelTopLeft"; seat_player_id: "AI_bot"; x: 0; y: 0; width: 200; height: 150
+           Rectangle { anchors.fill: parent; color: panel.dimmed ? "#4a4a52" : "#d8b13a" } }
 }
 )";
 
@@ -186,6 +254,8 @@ private slots:
         f.close();
         SnlPieceTypes::module = QStringLiteral("\"%1\"").arg(QUrl::fromLocalFile(pieces.path()).toString());
         SnlPieceTypes::token = QStringLiteral("TestToken");
+        qmlRegisterType<RecordingMatch>("SnlTest", 1, 0, "RecordingMatch");
+        qmlRegisterType<PanelSpy>("SnlTest", 1, 0, "PanelSpy");
     }
 
     void init()
@@ -199,7 +269,6 @@ private slots:
         w = std::make_unique<WindowFixture>();
         DialogManager::start(w->window.data());
         toasts.clear();
-        MatchToast::sink = [this](const QString &m, int) { toasts << m; };
         gm->Network->configure(QStringLiteral("127.0.0.1"), peer->port());
         gm->Network->connect_to_server();
         QVERIFY(TestLoop::wait_for([&] { return gm->Network->state() == NetworkClient::CONNECTED; }));
@@ -208,14 +277,16 @@ private slots:
 
         scene = w->make(SCENE_QML, w->host);
         QVERIFY(scene);
+        // The match installs its own toast sink as it is made: the test's goes after it.
+        MatchToast::sink = [this](const QString &m, int) { toasts << m; };
         game = UiParts::find_unique_as<SnlGameController>(scene, "Game");
         QVERIFY(game);
         seats = PanelSeats();
         seats.mine = 0;
         seats.colours = {{ME, 0}, {BOT, 1}};
-        seats.panels = {{1, UiParts::find_item(scene, "PanelTopLeft")}};
+        seats.panels = {{1, UiParts::find_unique_as<PlayerPanel>(scene, "PanelTopLeft")}};
         game->bind_seat_manager(&seats);
-        game->bind_opponent_panels({QVariant::fromValue<QObject *>(seats.panels.value(1))});
+        game->bind_opponent_panels({seats.panels.value(1)});
         connect(gm->Snl, &SnlGameService::state_updated, game, [this](const QJsonObject &msg) {
             game->apply_state(msg.value("State").toObject());
         });
@@ -402,7 +473,7 @@ private slots:
         game->_on_local_slot_clicked(0);
         QCOMPARE(game->pending_power(), 2);
         QVERIFY(calls().contains("dismiss"));
-        QQuickItem *target = game->all_tokens()[0];
+        SnlToken *target = game->all_tokens()[0];
         QVERIFY(target->property("targetable").toBool());
         QVERIFY(target->property("highlighted").toBool());
         // An own slot tap cancels the choice and uses nothing.
@@ -649,7 +720,7 @@ private slots:
         apply(bs);
         apply(bs);
         QVERIFY(!dice_calls().contains("throw:5:PanelTopLeft"));
-        QMetaObject::invokeMethod(UiParts::find_item(scene, "PhysicalDice"), "settled", Q_ARG(QVariant, QVariantList{3}));
+        emit UiParts::find_unique_as<DiceThrowBase>(scene, "PhysicalDice")->settled(QVariantList{3});
         const double waited = step_until([&] { return dice_calls().contains("throw:5:PanelTopLeft"); }, 1.0);
         QVERIFY(waited > 0.33 && waited < 0.4);
         apply(bs);
@@ -662,7 +733,7 @@ private slots:
         delete scene;
         scene = w->make(SCENE_QML, w->host);
         game = UiParts::find_unique_as<SnlGameController>(scene, "Game");
-        seats.panels = {{1, UiParts::find_item(scene, "PanelTopLeft")}};
+        seats.panels = {{1, UiParts::find_unique_as<PlayerPanel>(scene, "PanelTopLeft")}};
         game->bind_seat_manager(&seats);
         QJsonObject bs = table->board_state();
         bs.insert("NeedsRoll", false);
@@ -742,13 +813,16 @@ private slots:
     {
         QQuickItem *layers = UiParts::find_item(game, "BoardLayers");
         QQuickItem *panel = seats.panels.value(1);
-        QQuickItem *die = w->make("import QtQuick\nItem { property var clickable: null; function set_clickable(c, a) { clickable = c } }", scene);
+        auto *die = new DieSpy(scene);
+        // The board's frame binds the game's focus tint, as the match scene's does.
         QQuickItem *chrome = w->make("import QtQuick\nItem { property color self_modulate: \"white\" }", scene);
-        SnlFocusController focus(game, layers, &seats, chrome, die);
+        connect(game, &SnlGameController::focus_tint_changed, chrome,
+                [this, chrome] { chrome->setProperty("self_modulate", game->focus_tint()); });
+        SnlFocusController focus(game, &seats, die);
         // Leaving while inactive touches nothing, not even the die.
         focus.exit_focus();
         QVERIFY(!die->property("clickable").isValid() || die->property("clickable").isNull());
-        const QList<QQuickItem *> tokens = game->all_tokens();
+        const QList<SnlToken *> tokens = game->all_tokens();
         focus.enter_focus({}, {});
         QVERIFY(focus.IsActive());
         QCOMPARE(layers->property("modulate").value<QColor>(), SnlFocusController::Dim);

@@ -10,6 +10,7 @@
 #include "game/snakes_and_ladders/snl_match_controller.h"
 #include "match/overlays/player_panel.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/game_manager.h"
 #include "snl_match_rig.h"
@@ -87,8 +88,8 @@ private slots:
 
 void TestSnlMatch::registered_as_the_snakes_scene()
 {
-    QVERIFY(SceneRegistry::exists(GameManager::SNL_MATCH_SCENE));
-    QCOMPARE(GameManager::path_for(QStringLiteral("SnakesAndLadders")), GameManager::SNL_MATCH_SCENE);
+    QVERIFY(SceneRegistry::exists(routes::SNL_MATCH));
+    QCOMPARE(GameManager::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH);
 }
 
 void TestSnlMatch::restore_seats_the_ring_and_starts_the_clock()
@@ -225,7 +226,11 @@ void TestSnlMatch::auto_pilot_rolls_then_commits()
     peer->clear_frames();
     m->set_auto_pilot(true);
     QVERIFY(m->is_auto_pilot_on());
-    QVERIFY(TestLoop::wait_for([&] { return frames(MessageType::SNL_GAME_MOVE) == 1; }));
+    // The auto-pilot's timer runs on the stepped clock.
+    QVERIFY(TestLoop::wait_for([&] {
+        step(0.05);
+        return frames(MessageType::SNL_GAME_MOVE) == 1;
+    }));
     // The table answers awaiting the commit; the next step commits.
     QVERIFY(TestLoop::wait_for([&] { return SnlState::board_state(m->latest_state()).value("AwaitingCommit").toBool(); }));
     // The dice rest on stepped time; the auto-pilot's timer waits for them.

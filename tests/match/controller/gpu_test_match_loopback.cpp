@@ -126,7 +126,7 @@ private slots:
     void dice_prompt_and_throw()
     {
         int taps = 0;
-        match->show_dice_prompt(Callable::of([&] { ++taps; }));
+        match->show_dice_prompt([&] { ++taps; });
         QQuickItem *prompt = UiParts::find_item(overlays(), QStringLiteral("DiceThrow"));
         QVERIFY(prompt);
         QVERIFY(prompt->property("external_dice").toBool());

@@ -341,7 +341,6 @@ private slots:
         WindowFixture ui;
         auto *match = scene(ui, R"(
             Item { objectName: "AutoPilotRow"; SliderToggle { objectName: "AutoPilotToggle" } }
-            Timer { objectName: "AutoPilotTimer"; interval: 10; repeat: false }
         )");
         QVERIFY(match);
         QQuickItem *row = UiParts::find_item(match, "AutoPilotRow");
@@ -352,7 +351,8 @@ private slots:
         QVERIFY(!match->is_auto_pilot_on());
         QCOMPARE(match->pilot_on, 0);
         QMetaObject::invokeMethod(UiParts::find_unique(match, "AutoPilotTimer"), "start");
-        QVERIFY(TestLoop::wait_for([&] { return match->ticks == 1; }));
+        // The timer runs on the app's clock, which the test steps.
+        QVERIFY(TestLoop::step_until([&] { return match->ticks == 1; }, 2.0));
     }
 
     void auto_pilot_in_a_debug_build()
@@ -486,7 +486,7 @@ private slots:
         QVERIFY(match);
         QQuickItem *prompt = UiParts::find_item(UiParts::find_item(match, "Overlays"), "DiceThrow");
         int taps = 0;
-        match->show_dice_prompt(Callable::of([&] { ++taps; }));
+        match->show_dice_prompt([&] { ++taps; });
         QVERIFY(prompt->property("external_dice").toBool());
         TestLoop::step(0.3);
         QMetaObject::invokeMethod(prompt, "press");
@@ -499,7 +499,7 @@ private slots:
 
         // After the conclusion no prompt opens.
         match->_begin_conclusion();
-        match->show_dice_prompt(Callable::of([&] { ++taps; }));
+        match->show_dice_prompt([&] { ++taps; });
         TestLoop::step(0.3);
         QCOMPARE(prompt->property("state").toInt(), 0); // idle
 
@@ -507,7 +507,7 @@ private slots:
         TwoSeatMatch *flat = scene(bare, "MatchOverlays {}");
         QQuickItem *flat_prompt = UiParts::find_item(UiParts::find_item(flat, "Overlays"), "DiceThrow");
         flat_prompt->setProperty("external_dice", true);
-        flat->show_dice_prompt(Callable::of([] {}));
+        flat->show_dice_prompt([] {});
         QVERIFY(!flat_prompt->property("external_dice").toBool());
     }
 

@@ -2,19 +2,47 @@
 
 #include "core/services/backgammon_game_service.h"
 #include "match/controller/match_scene_base.h"
+#include "match/overlays/player_panel.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/game_manager.h"
 
 #include <QQuickItem>
 #include <QtQml/qqml.h>
+#include <memory>
+
+// The game view the session is attached to: the scene's "Game" stands for it.
+class GameViewStub : public QObject, public BackgammonView
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void present(const BackgammonSnapshot &) override {}
+    QMetaObject::Connection on_intent(QObject *, std::function<void(const BackgammonIntent &)>) override { return {}; }
+    QObject *view_object() override { return this; }
+};
 
 // A two-seat match over the backgammon service, as a game's controller fills the hooks:
 // the seats are the scene's "SeatLocal" and "SeatOpponent", the game view its "Game".
+// Like a match scene, it hands the base its parts: the test scenes name them.
 class TwoSeatMatch : public MatchSceneBase
 {
     Q_OBJECT
 public:
     explicit TwoSeatMatch(QQuickItem *parent = nullptr) : MatchSceneBase(parent) {}
+
+    // Before the base completes: a scene shown as it completes starts at once.
+    void componentComplete() override
+    {
+        set_overlays(qobject_cast<MatchOverlays *>(UiParts::find_unique(this, QStringLiteral("Overlays"))));
+        set_dice(qobject_cast<DiceThrowBase *>(UiParts::find_unique(this, QStringLiteral("PhysicalDice"))));
+        set_game_container(UiParts::find_path(this, QStringLiteral("GameContainer")));
+        set_button_menu(qobject_cast<UiButton *>(UiParts::find_unique(this, QStringLiteral("ButtonMenu"))));
+        set_button_chat(qobject_cast<UiButton *>(UiParts::find_unique(this, QStringLiteral("ButtonChat"))));
+        set_button_power_help(qobject_cast<UiButton *>(UiParts::find_unique(this, QStringLiteral("ButtonPowerHelp"))));
+        set_auto_pilot_toggle(qobject_cast<SliderToggle *>(UiParts::find_unique(this, QStringLiteral("AutoPilotToggle"))));
+        set_auto_pilot_row(UiParts::find_item(this, QStringLiteral("AutoPilotRow")));
+        MatchSceneBase::componentComplete();
+    }
 
     int ready_calls = 0;
     int exit_calls = 0;
@@ -54,23 +82,40 @@ public:
     QVariantMap _gem_power_display(int) override { return power_display; }
     QVariantList _gem_buy_entries() override { return buy_entries; }
     void _refresh_gem_ui() override { ++gem_ui_refreshes; }
-    QObject *_resolve_game_view() override { return UiParts::find_unique(this, QStringLiteral("Game")); }
-    QList<QQuickItem *> _emote_panels() override
+    BackgammonView *_resolve_game_view() override
     {
-        QList<QQuickItem *> out;
+        if (!UiParts::find_unique(this, QStringLiteral("Game")))
+            return nullptr;
+        if (!game_view)
+            game_view = std::make_unique<GameViewStub>();
+        return game_view.get();
+    }
+    // As a game's board refreshes its pickups: the scene's "Game" counts them.
+    void _refresh_power_pickup_icons() override
+    {
+        if (QObject *game = UiParts::find_unique(this, QStringLiteral("Game")))
+            game->setProperty("refreshed", game->property("refreshed").toInt() + 1);
+    }
+    QList<PlayerPanel *> _emote_panels() override
+    {
+        QList<PlayerPanel *> out;
         for (const char *name : {"SeatLocal", "SeatOpponent"})
-            if (QQuickItem *p = UiParts::find_item(this, QString::fromLatin1(name)))
+            if (auto *p = qobject_cast<PlayerPanel *>(UiParts::find_item(this, QString::fromLatin1(name))))
                 out << p;
         return out;
     }
-    QQuickItem *_resolve_local_panel() override { return UiParts::find_item(this, QStringLiteral("SeatLocal")); }
-    QQuickItem *_resolve_panel_by_sender_name(const QString &name) override
+    PlayerPanel *_resolve_local_panel() override
     {
-        for (QQuickItem *p : _emote_panels())
-            if (panel_player_name(p) == name)
+        return qobject_cast<PlayerPanel *>(UiParts::find_item(this, QStringLiteral("SeatLocal")));
+    }
+    PlayerPanel *_resolve_panel_by_sender_name(const QString &name) override
+    {
+        for (PlayerPanel *p : _emote_panels())
+            if (p->PlayerName == name)
                 return p;
         return nullptr;
     }
+    std::unique_ptr<GameViewStub> game_view;
     void _on_auto_pilot_tick() override { ++ticks; }
     QList<bool> flares;
     void _flare_arena(bool big) override

@@ -1,6 +1,7 @@
 #include "core/frame_ticker.h"
 #include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/dice_throw.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 
 #include <QPainter>
@@ -121,6 +122,51 @@ private slots:
         }
         paint.end();
         keep(sheet, QStringLiteral("dice_contact_sheet"));
+    }
+
+    // As drawn by the die shader, at rest: the single pip of a one stands out from the face
+    // around it by 3:1 at least on every theme.
+    void pips_keep_their_contrast_when_drawn_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const QString &k : DiceThemes::keys())
+            QTest::newRow(qPrintable(k)) << k;
+    }
+    void pips_keep_their_contrast_when_drawn()
+    {
+        QFETCH(QString, key);
+        p->setProperty("reduce_motion_override", 1);
+        p->clear();
+        p->throw_values({1, 1}, key, QRectF(160, 300, 400, 300));
+        run(0.6);
+        const QImage shot = frame();
+        double worst = 21;
+        for (int d = 0; d < 2; ++d) {
+            const QRect r = die_rect(d);
+            const QPointF c = QRectF(r).center();
+            const double edge = r.width();
+            double sr = 0, sg = 0, sb = 0;
+            int n = 0;
+            QList<QColor> around;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const double dist = std::hypot(x - c.x(), y - c.y()) / edge;
+                    const QColor px = shot.pixelColor(x, y);
+                    if (dist <= 0.06) {
+                        sr += px.redF(); sg += px.greenF(); sb += px.blueF();
+                        ++n;
+                    } else if (dist >= 0.18 && dist <= 0.22) {
+                        around << px;
+                    }
+                }
+            QVERIFY(n > 0 && !around.isEmpty());
+            const QColor pip = QColor::fromRgbF(sr / n, sg / n, sb / n);
+            for (const QColor &a : around)
+                worst = std::min(worst, PictureMeasure::contrast(pip, a));
+        }
+        keep(shot.copy(die_rect(0).adjusted(-8, -8, 8, 8)), QStringLiteral("dice_pip_") + key);
+        qInfo("%s: drawn pip against face, lowest %.2f:1", qPrintable(key), worst);
+        QVERIFY2(worst >= 3.0, qPrintable(QStringLiteral("%1: %2:1").arg(key).arg(worst, 0, 'f', 2)));
     }
 
     void moving_and_other_shows()

@@ -1,8 +1,58 @@
+#include "match/dice_throw/dice_signature.h"
 #include "match/dice_throw/dice_themes.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/catalog/dice_theme_settings.h"
+#include "support/picture_measure.h"
 
 #include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// One pip found on a face of an atlas: its pixels' mean colour, centre and radius.
+struct Pip
+{
+    QColor colour;
+    QPointF centre;
+    double radius = 0;
+};
+
+// The pips of one face: the connected runs of inlay pixels (alpha about one half).
+QList<Pip> pips_on(const QImage &atlas, const QRect &face)
+{
+    auto inlay = [&](int x, int y) { return qAlpha(atlas.pixel(x, y)) <= 160; };
+    QList<Pip> out;
+    QList<bool> seen(face.width() * face.height(), false);
+    auto idx = [&](int x, int y) { return (y - face.top()) * face.width() + (x - face.left()); };
+    for (int y0 = face.top(); y0 <= face.bottom(); ++y0)
+        for (int x0 = face.left(); x0 <= face.right(); ++x0) {
+            if (seen[idx(x0, y0)] || !inlay(x0, y0))
+                continue;
+            QList<QPoint> stack{{x0, y0}};
+            seen[idx(x0, y0)] = true;
+            double sx = 0, sy = 0, r = 0, g = 0, b = 0;
+            int n = 0;
+            while (!stack.isEmpty()) {
+                const QPoint p = stack.takeLast();
+                const QColor c = atlas.pixelColor(p);
+                sx += p.x(); sy += p.y(); r += c.redF(); g += c.greenF(); b += c.blueF();
+                ++n;
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (face.contains(q) && !seen[idx(q.x(), q.y())] && inlay(q.x(), q.y())) {
+                        seen[idx(q.x(), q.y())] = true;
+                        stack.append(q);
+                    }
+                }
+            }
+            if (n >= 20)
+                out.append({QColor::fromRgbF(r / n, g / n, b / n), QPointF(sx / n, sy / n), std::sqrt(n / M_PI)});
+        }
+    return out;
+}
+
+} // namespace
 
 class TestDiceThemes : public QObject
 {
@@ -98,6 +148,48 @@ private slots:
         QVERIFY(v.value("fx").toMap().value("ring").isNull());
         QCOMPARE(v.value("fx").toMap().value("glint").toList(), (QVariantList{1.0, 0.95, 0.85, 0.35}));
         QCOMPARE(v.value("material").toMap().value("coat").toDouble(), 0.55);
+    }
+
+    // Every face shows its value's count of pips, and each pip stands out from the face
+    // around it (the body pixels within 10 px of its edge) by a WCAG contrast of 3:1 at
+    // least, patterns included.
+    void pips_keep_their_contrast_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const QString &k : DiceThemes::keys())
+            QTest::newRow(qPrintable(k)) << k;
+    }
+    void pips_keep_their_contrast()
+    {
+        QFETCH(QString, key);
+        const DiceThemeRow row = DiceThemes::find(key);
+        const QImage *loaded = dice_assets::faces_atlas(key);
+        QVERIFY(loaded);
+        const QImage atlas = loaded->convertToFormat(QImage::Format_ARGB32);
+        const int cell = int(row.cell), gutter = int(row.gutter);
+        double worst = 21, sum = 0;
+        int samples = 0;
+        for (int v = 1; v <= 6; ++v) {
+            const QRect face = QRect((v - 1) % 3 * cell, (v - 1) / 3 * cell, cell, cell).adjusted(gutter, gutter, -gutter, -gutter);
+            const QList<Pip> pips = pips_on(atlas, face);
+            QCOMPARE(pips.size(), v);
+            for (const Pip &pip : pips) {
+                const double inner = pip.radius + 2, outer = pip.radius + 10;
+                for (int y = int(pip.centre.y() - outer); y <= int(pip.centre.y() + outer); ++y)
+                    for (int x = int(pip.centre.x() - outer); x <= int(pip.centre.x() + outer); ++x) {
+                        const double d = std::hypot(x - pip.centre.x(), y - pip.centre.y());
+                        if (d < inner || d > outer || !face.contains(x, y) || qAlpha(atlas.pixel(x, y)) != 255)
+                            continue;
+                        const double c = PictureMeasure::contrast(pip.colour, atlas.pixelColor(x, y));
+                        worst = std::min(worst, c);
+                        sum += c;
+                        ++samples;
+                    }
+            }
+        }
+        QVERIFY(samples > 0);
+        qInfo("%s: pip against face, lowest %.2f:1, mean %.2f:1", qPrintable(key), worst, sum / samples);
+        QVERIFY2(worst >= 3.0, qPrintable(QStringLiteral("%1: %2:1").arg(key).arg(worst, 0, 'f', 2)));
     }
 
     void find_matches_exactly()

@@ -1,6 +1,7 @@
 // Every overlay panel and seat card in its main states, one picture each:
 // TORVA_SCREENSHOT_DIR=$PWD/shots ctest --test-dir build -R gpu_test_overlays_look
 #include "match/overlays/chat_dock.h"
+#include "match/overlays/emote_picker.h"
 #include "match/overlays/dice_throw_modal.h"
 #include "match/overlays/ludo_power_hint_bar.h"
 #include "match/overlays/match_menu.h"
@@ -8,8 +9,11 @@
 #include "match/overlays/player_panel.h"
 #include "match/overlays/rules_popup.h"
 #include "match/overlays/win_loss_panel.h"
+#include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/scene_hooks.h"
+#include "shared/ui/ui_button.h"
 #include "shared/ui/ui_motion.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/task_runner.h"
 #include "support/test_loop.h"
@@ -54,6 +58,43 @@ int drawn(const QImage &img)
         for (int x = 0; x < img.width(); x += 8)
             n += img.pixelColor(x, y) != QColor("#24513a") ? 1 : 0;
     return n;
+}
+
+// An item's box in window pixels.
+QRect box_of(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+}
+
+QColor mean_colour(const QImage &img, const QRect &area)
+{
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    const QRect a = area.intersected(img.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            r += c.redF(); g += c.greenF(); b += c.blueF();
+            ++n;
+        }
+    return n ? QColor::fromRgbF(r / n, g / n, b / n) : QColor();
+}
+
+// The colour the picture shows most often along a box's middle row: a panel's own fill.
+QColor backdrop_of(const QImage &img, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    const QRect a = area.intersected(img.rect());
+    for (int x = a.left(); x <= a.right(); ++x)
+        ++counts[img.pixel(x, a.center().y())];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return QColor(best);
 }
 
 } // namespace
@@ -114,9 +155,22 @@ private slots:
         overlays->toast("ارسال نشد", 3);
         overlays->toast("نوبت شماست", 0);
         shot("toasts");
-        qobject_cast<MatchMenu *>(UiParts::find_item(overlays, "Menu"))->open();
-        shot("pause_menu");
-        qobject_cast<MatchMenu *>(UiParts::find_item(overlays, "Menu"))->close();
+        auto *menu = qobject_cast<MatchMenu *>(UiParts::find_item(overlays, "Menu"));
+        menu->open();
+        {
+            const QImage img = shot("pause_menu");
+            // Resign wears the danger role's look and shows red, unlike Continue.
+            auto *resign = qobject_cast<UiButton *>(UiParts::find_item(menu, "ResignBtn"));
+            auto *go_on = qobject_cast<UiButton *>(UiParts::find_item(menu, "CloseBtn"));
+            QVERIFY(resign && go_on);
+            QCOMPARE(resign->normal_style()->name(), DialogStyles::look_for_role(DialogStyles::DANGER).normal);
+            QCOMPARE(resign->font_color(), DialogStyles::look_for_role(DialogStyles::DANGER).font);
+            const QColor red = mean_colour(img, box_of(resign).adjusted(12, 12, -12, -12));
+            const QColor teal = mean_colour(img, box_of(go_on).adjusted(12, 12, -12, -12));
+            QVERIFY2(red.red() > red.green() + 40 && red.red() > red.blue() + 40, qPrintable(red.name()));
+            QVERIFY2(PictureMeasure::distance(red, teal) > 150, qPrintable(red.name() + " " + teal.name()));
+        }
+        menu->close();
         overlays->show_wait();
         shot("wait_panel");
         overlays->hide_wait();
@@ -124,14 +178,26 @@ private slots:
         shot("reward_popup");
         UiParts::find_item(overlays, "Reward")->setVisible(false);
         overlays->show_audio();
-        shot("audio_panel");
+        {
+            const QImage img = shot("audio_panel");
+            // Each caption's text ends at the panel's right edge, where its slider starts.
+            QQuickItem *audio = UiParts::find_item(overlays, "AudioPanel");
+            const QRect slider = box_of(UiParts::find_item(audio, "SfxSlider"));
+            for (const char *name : {"SfxCaption", "MusicCaption"}) {
+                const QRect caption = box_of(UiParts::find_item(audio, name));
+                const QRect ink = PictureMeasure::ink_box(img, caption, backdrop_of(img, caption));
+                QVERIFY2(!ink.isEmpty(), name);
+                QVERIFY2(qAbs(ink.right() - slider.right()) <= 6,
+                         qPrintable(QStringLiteral("%1 ends at %2, the panel's edge at %3").arg(name).arg(ink.right()).arg(slider.right())));
+            }
+        }
         overlays->hide_audio();
         overlays->show_dice_prompt(QVariant());
         TestLoop::step(0.3, 0.05);
         shot("dice_prompt");
         overlays->dismiss_dice_prompt();
         TestLoop::step(0.3, 0.05);
-        qobject_cast<DiceThrowModal *>(UiParts::find_item(overlays, "DiceThrow"))->play(QVariantList{6, 3});
+        qobject_cast<DiceThrowModal *>(UiParts::find_item(overlays, "DiceThrow"))->play(QList<int>{6, 3});
         TestLoop::step(0.3, 0.05);
         shot("dice_reveal_two_dice");
         TestLoop::step(3.0, 0.1);
@@ -162,11 +228,32 @@ private slots:
         dock->append_opp_bubble("<b>Ali</b>", "سلام <img src=\"http://127.0.0.1/x\">", "");
         dock->append_me_bubble("شما", "سلام، خوش بازی کنی!", "");
         dock->set_emotes_available(true);
+        // Every item's price stands below its icon, inside the item, in the picker and in
+        // the dock's smaller chips alike.
+        auto prices_clear_icons = [](QQuickItem *holder) {
+            const auto items = items_below<EmotePickerItem>(holder);
+            QCOMPARE(items.size(), 12);
+            for (EmotePickerItem *item : items) {
+                const QRect icon = box_of(UiParts::find_item(item, "Icon"));
+                for (const char *name : {"PriceLabel", "CoinIcon", "GemIcon"}) {
+                    QQuickItem *part = UiParts::find_item(item, name);
+                    if (!part->isVisible())
+                        continue;
+                    const QRect price = box_of(part);
+                    QVERIFY2(!price.intersects(icon), qPrintable(item->emote_id() + " " + name));
+                    QVERIFY2(box_of(item).contains(price), qPrintable(item->emote_id() + " " + name));
+                }
+            }
+        };
         dock->toggle();
         shot("chat_dock");
+        prices_clear_icons(dock);
+        if (QTest::currentTestFailed())
+            return;
         dock->toggle();
         overlays->show_emote_picker("p2");
         shot("emote_picker");
+        prices_clear_icons(UiParts::find_item(overlays, "EmotePicker"));
         SceneHooks::call(UiParts::find_item(overlays, "EmotePicker"), "close");
     }
 
@@ -175,7 +262,31 @@ private slots:
         for (const QString &g : {QStringLiteral("ludo"), QStringLiteral("snakeLadder"), QStringLiteral("backgammon")}) {
             RulesPopup *p = RulesPopup::open(scene, g, g == u"ludo" ? QVariantMap{{"BeadsToWin", 2}, {"EntryRule", 1}} : QVariantMap{});
             QVERIFY(p);
-            shot("rules_" + g);
+            const QImage img = shot("rules_" + g);
+            // The lines of one section follow each other at under twice the font's size.
+            QQuickItem *text = UiParts::find_item(p, "RulesText");
+            const int font = text->property("font").value<QFont>().pixelSize();
+            const QRect area = box_of(UiParts::find_item(p, "RulesScroll"));
+            const auto rows = PictureMeasure::ink_rows(img, area, backdrop_of(img, area), font / 3);
+            QVERIFY2(rows.size() >= 4, qPrintable(g));
+            int pitch = area.height();
+            for (int i = 1; i < rows.size(); ++i)
+                pitch = std::min(pitch, rows[i].first - rows[i - 1].first);
+            qInfo("%s: line pitch %d px for a %d px font", qPrintable(g), pitch, font);
+            QVERIFY2(pitch >= font * 1.2 && pitch <= font * 2.0, qPrintable(QStringLiteral("%1: %2 px").arg(g).arg(pitch)));
+        }
+        {
+            // The tab shown is the lighter one, either way round.
+            RulesPopup *p = RulesPopup::open(scene, "ludo");
+            auto tab_light = [&](const QImage &img, const char *name) {
+                return PictureMeasure::luminance(mean_colour(img, box_of(UiParts::find_item(p, name)).adjusted(10, 10, -10, -10)));
+            };
+            QImage img = shot("rules_tab_rules");
+            QVERIFY(tab_light(img, "RulesTabButton") > tab_light(img, "PowersTabButton") * 1.5);
+            fx->click(UiParts::find_item(p, "PowersTabButton"));
+            QVERIFY(p->powers_tab());
+            img = shot("rules_tab_powers");
+            QVERIFY(tab_light(img, "PowersTabButton") > tab_light(img, "RulesTabButton") * 1.5);
         }
         if (RulesPopup *p = scene->findChild<RulesPopup *>())
             p->close();

@@ -83,21 +83,21 @@ private slots:
     {
         QTest::addColumn<bool>("external");
         QTest::addColumn<bool>("tap");
-        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QList<int>>("values");
         QTest::addColumn<int>("after");
         QTest::addColumn<int>("puff");
-        QTest::newRow("flat, rolling, a six") << false << true << QVariantList{6} << int(DiceThrowModal::REVEAL) << 1;
-        QTest::newRow("flat, rolling, two dice") << false << true << QVariantList{2, 3} << int(DiceThrowModal::REVEAL) << 1;
-        QTest::newRow("flat, rolling, one die") << false << true << QVariantList{3} << int(DiceThrowModal::REVEAL) << 0;
-        QTest::newRow("flat, no values") << false << true << QVariantList{} << int(DiceThrowModal::IDLE) << -1;
-        QTest::newRow("thrown dice reset") << true << true << QVariantList{4} << int(DiceThrowModal::IDLE) << -1;
-        QTest::newRow("out of range clamped") << false << false << QVariantList{9, -2} << int(DiceThrowModal::REVEAL) << 1;
+        QTest::newRow("flat, rolling, a six") << false << true << QList<int>{6} << int(DiceThrowModal::REVEAL) << 1;
+        QTest::newRow("flat, rolling, two dice") << false << true << QList<int>{2, 3} << int(DiceThrowModal::REVEAL) << 1;
+        QTest::newRow("flat, rolling, one die") << false << true << QList<int>{3} << int(DiceThrowModal::REVEAL) << 0;
+        QTest::newRow("flat, no values") << false << true << QList<int>{} << int(DiceThrowModal::IDLE) << -1;
+        QTest::newRow("thrown dice reset") << true << true << QList<int>{4} << int(DiceThrowModal::IDLE) << -1;
+        QTest::newRow("out of range clamped") << false << false << QList<int>{9, -2} << int(DiceThrowModal::REVEAL) << 1;
     }
     void resolve_table()
     {
         QFETCH(bool, external);
         QFETCH(bool, tap);
-        QFETCH(QVariantList, values);
+        QFETCH(QList<int>, values);
         QFETCH(int, after);
         QFETCH(int, puff);
         prompt->set_external_dice(external);
@@ -154,7 +154,7 @@ private slots:
         QSignalSpy timed_out(prompt, &DiceThrowModal::rolling_timed_out);
         prompt->press();
         TestLoop::step(3.0, 0.05);
-        prompt->resolve_throw(QVariantList{5});
+        prompt->resolve_throw(QList<int>{5});
         TestLoop::step(4.0, 0.05);
         QCOMPARE(timed_out.count(), 0);
     }
@@ -166,7 +166,7 @@ private slots:
             if (faces.isEmpty() || faces.last() != prompt->die0_face())
                 faces.append(prompt->die0_face());
         });
-        prompt->play(QVariantList{1});
+        prompt->play(QList<int>{1});
         QCOMPARE(prompt->state(), int(DiceThrowModal::REVEAL));
         TestLoop::step(1.0, 0.01);
         QCOMPARE(faces, (QList<int>{4, 2, 4, 6, 2, 4, 6, 2, 1}));
@@ -175,7 +175,7 @@ private slots:
 
     void a_press_skips_the_reveal()
     {
-        prompt->play(QVariantList{3, 5});
+        prompt->play(QList<int>{3, 5});
         frames(2);
         prompt->press();
         QCOMPARE(prompt->die0_face(), 3);

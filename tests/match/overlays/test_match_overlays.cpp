@@ -24,18 +24,16 @@ void frames(int n)
         TestLoop::step(TaskRunner::FRAME, TaskRunner::FRAME);
 }
 
-// A match scene root: the controller hooks the overlays look for, and the layer.
+// A match scene root: what the overlays ask of their controller, and the layer.
 const char *SCENE = R"(
 import QtQuick
 import Torva.Match.Overlays
-Item {
+import Test.Overlays
+OverlaysHost {
     id: scene
     width: 720; height: 1280
-    property rect top_row: Qt.rect(0, 0, 0, 0)
-    property int menu_calls: 0
-    function board_top_row() { return top_row }
-    function _on_menu_pressed() { menu_calls++ }
-    MatchOverlays {}
+    overlays: layer
+    MatchOverlays { id: layer }
 }
 )";
 
@@ -51,6 +49,29 @@ Item {
 
 } // namespace
 
+// The controller as the overlays see it: the board's top row and the menu press.
+class OverlaysHost : public QQuickItem, public MatchOverlaysHost
+{
+    Q_OBJECT
+    Q_PROPERTY(QRectF top_row MEMBER top_row)
+    Q_PROPERTY(int menu_calls MEMBER menu_calls)
+    Q_PROPERTY(MatchOverlays *overlays READ overlays WRITE set_overlays)
+public:
+    QRectF top_row;
+    int menu_calls = 0;
+    QPointer<MatchOverlays> layer;
+    MatchOverlays *overlays() const { return layer; }
+    void set_overlays(MatchOverlays *o)
+    {
+        layer = o;
+        if (o)
+            o->set_host(this);
+    }
+    QRectF board_top_row() override { return top_row; }
+    void _on_menu_pressed() override { ++menu_calls; }
+    QObject *host_object() override { return this; }
+};
+
 class TestMatchOverlays : public QObject
 {
     Q_OBJECT
@@ -62,7 +83,11 @@ class TestMatchOverlays : public QObject
     MatchMenu *menu() { return qobject_cast<MatchMenu *>(part("Menu")); }
 
 private slots:
-    void initTestCase() { TestLoop::init_test_env(); }
+    void initTestCase()
+    {
+        TestLoop::init_test_env();
+        qmlRegisterType<OverlaysHost>("Test.Overlays", 1, 0, "OverlaysHost");
+    }
 
     void init()
     {

@@ -67,8 +67,10 @@ private slots:
     void input_settings_after_shown();
     void switch_set_value();
     void switch_pressed_twice();
+    void switch_knob_stays_on_the_track_data();
     void switch_knob_stays_on_the_track();
     void switch_reduced_motion_jumps();
+    void slider_grown_touch_area_data();
     void slider_grown_touch_area();
     void stake_chip_states_data();
     void stake_chip_states();
@@ -248,21 +250,51 @@ void TestInputs::switch_pressed_twice()
     QCOMPARE(toggled.at(1).first().toBool(), false);
 }
 
+namespace {
+
+// The window lays out right to left; a left-to-right parent turns the mirroring off.
+QString in_direction(bool rtl, const QString &body)
+{
+    return rtl ? body : QStringLiteral("Item { LayoutMirroring.enabled: false; LayoutMirroring.childrenInherit: true; %1 }").arg(body);
+}
+
+template <typename T> T *first_below(QQuickItem *item)
+{
+    if (auto *t = qobject_cast<T *>(item))
+        return t;
+    const QList<T *> found = items_below<T>(item);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+void TestInputs::switch_knob_stays_on_the_track_data()
+{
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("right to left") << true;
+    QTest::newRow("left to right") << false;
+}
+
 void TestInputs::switch_knob_stays_on_the_track()
 {
+    QFETCH(bool, rtl);
     WindowFixture w{432, 936};
-    auto *sw = qobject_cast<SliderToggle *>(w.create("SliderToggle { width: 160; height: 56 }"));
+    auto *sw = first_below<SliderToggle>(w.create(in_direction(rtl, "SliderToggle { width: 160; height: 56 }")));
+    QVERIFY(sw);
     QQuickItem *bg = UiParts::find_path(sw, "Bg");
     QQuickItem *handle = UiParts::find_path(sw, "Handle");
     QCOMPARE(sw->knob_width(), 56.0);
+    // The start of the track is where the reading starts: the right end when mirrored.
+    const double start = rtl ? bg->x() + bg->width() - handle->width() : bg->x();
+    const double end = rtl ? bg->x() : bg->x() + bg->width() - handle->width();
     sw->set_knob_position(0.0);
-    QCOMPARE(handle->x(), bg->x());
+    QCOMPARE(handle->x(), start);
     sw->set_knob_position(1.0);
-    QCOMPARE(handle->x() + handle->width(), bg->x() + bg->width());
+    QCOMPARE(handle->x(), end);
     sw->set_knob_position(0.5);
     QCOMPARE(handle->x(), bg->x() + 0.5 * 160 - 0.5 * 56);
-    // A switch placed the other way round: knob places are physical, not mirrored.
-    auto *flipped = qobject_cast<SliderToggle *>(w.create("SliderToggle { on_position: 0.0; off_position: 1.0 }"));
+    // A switch set the other way round starts where its on position says.
+    auto *flipped = first_below<SliderToggle>(w.create(in_direction(rtl, "SliderToggle { on_position: 0.0; off_position: 1.0 }")));
     QCOMPARE(flipped->knob_position(), 1.0);
 }
 
@@ -278,18 +310,31 @@ void TestInputs::switch_reduced_motion_jumps()
     QCOMPARE(toggled.count(), 1);
 }
 
+void TestInputs::slider_grown_touch_area_data()
+{
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("right to left") << true;
+    QTest::newRow("left to right") << false;
+}
+
 void TestInputs::slider_grown_touch_area()
 {
+    QFETCH(bool, rtl);
     WindowFixture w{432, 936};
-    auto *s = qobject_cast<StyledSlider *>(w.create("StyledSlider { x: 100; y: 300; width: 400; height: 48; hit_grow: [0, 30, 0, 30] }"));
+    auto *s = first_below<StyledSlider>(
+        w.create(in_direction(rtl, "StyledSlider { x: 100; y: 300; width: 400; height: 48; hit_grow: [0, 30, 0, 30] }")));
     QVERIFY(s);
+    QCOMPARE(s->mirrored(), rtl);
     QCOMPARE(s->hit_rect(), QRectF(0, -30, 400, 108));
+    // Three quarters along from the left: three quarters of the scale, or one quarter of it
+    // when the scale starts on the right.
+    const double far = rtl ? 25 : 75, near = rtl ? 75 : 25;
     click(w.window.data(), s, QPointF(300, -20)); // above the slider, inside the growth
-    QVERIFY(qAbs(s->value() - 75) <= 1);
+    QVERIFY(qAbs(s->value() - far) <= 1);
     click(w.window.data(), s, QPointF(100, -45)); // beyond it: nothing
-    QVERIFY(qAbs(s->value() - 75) <= 1);
+    QVERIFY(qAbs(s->value() - far) <= 1);
     click(w.window.data(), s, QPointF(100, 70));
-    QVERIFY(qAbs(s->value() - 25) <= 1);
+    QVERIFY(qAbs(s->value() - near) <= 1);
 }
 
 void TestInputs::stake_chip_states_data()

@@ -4,10 +4,12 @@
 #include "support/test_loop.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,6 +47,8 @@ private slots:
     void bus_gain_is_applied_above_one_data();
     void bus_gain_is_applied_above_one();
     void voice_ends_once_and_replays_from_start();
+    void other_rates_and_channels_data();
+    void other_rates_and_channels();
     void unreadable_files();
     void device_output_runs_in_real_time();
 };
@@ -163,6 +167,52 @@ void TestMixerBackend::voice_ends_once_and_replays_from_start()
     TestLoop::pump();
     QCOMPARE(ended.count(), 1);
     QVERIFY(voice->is_playing());
+}
+
+// A pack may bring files at another rate or in mono: they play at the same pitch and
+// length, on both sides.
+void TestMixerBackend::other_rates_and_channels_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("44.1 kHz mono") << 44100 << 1;
+    QTest::newRow("22.05 kHz stereo") << 22050 << 2;
+    QTest::newRow("96 kHz stereo") << 96000 << 2;
+    QTest::newRow("48 kHz mono") << 48000 << 1;
+}
+
+void TestMixerBackend::other_rates_and_channels()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tone.ogg"));
+    // Half a second of 440 Hz at half scale.
+    const int rc = QProcess::execute(QStringLiteral(TORVA_SOX),
+                                     {"-n", "-r", QString::number(rate), "-c", QString::number(channels), file, "synth",
+                                      "0.5", "sine", "440", "vol", "0.5"});
+    QCOMPARE(rc, 0);
+    AudioBuses buses;
+    MixerBackend mixer(&buses, MixerBackend::Output::Manual);
+    auto clip = decoded(mixer, file);
+    QVERIFY(clip && clip->complete() && !clip->failed());
+    QVERIFY2(std::abs(clip->frames() - 24000) <= 240, qPrintable(QString::number(clip->frames())));
+
+    std::unique_ptr<SoundPlayer> voice(mixer.create_player("Master", nullptr));
+    voice->set_stream(clip);
+    voice->play();
+    const auto out = render(mixer, clip->frames());
+    int crossings = 0;
+    float left_peak = 0, right_peak = 0;
+    for (size_t i = 0; i + 2 < out.size(); i += 2) {
+        left_peak = std::max(left_peak, std::abs(out[i]));
+        right_peak = std::max(right_peak, std::abs(out[i + 1]));
+        if ((out[i] < 0) != (out[i + 2] < 0))
+            ++crossings;
+    }
+    QVERIFY2(std::abs(left_peak - 0.5f) < 0.05f && std::abs(right_peak - 0.5f) < 0.05f,
+             qPrintable(QStringLiteral("%1 %2").arg(left_peak).arg(right_peak)));
+    QVERIFY2(std::abs(crossings - 440) <= 6, qPrintable(QString::number(crossings)));
 }
 
 void TestMixerBackend::unreadable_files()

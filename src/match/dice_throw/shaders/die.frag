@@ -68,6 +68,10 @@ vec4 shade(vec2 p, mat3 s)
     vec4 tex = textureLod(faces, cell_px / faces_size, face_lod);
     vec3 base = tex.rgb / max(tex.a, 0.001);
     float inlay = tex.a < 0.75 ? 1.0 : 0.0;
+    // The inlay is recessed: its rim, where a blurrier read of the atlas already meets the
+    // body around it, lies in shadow; its middle keeps the inlay's own colour, so the pips
+    // keep the contrast the atlas gives them.
+    float rim = inlay * smoothstep(0.5, 0.8, textureLod(faces, cell_px / faces_size, face_lod + 2.0).a);
     // Rounded look: darken toward the cube's edges on the face.
     vec2 e = abs(uv - 0.5) * 2.0;
     float edge = smoothstep(0.82, 1.0, max(e.x, e.y));
@@ -77,7 +81,7 @@ vec4 shade(vec2 p, mat3 s)
     float rough = mix(face_rough, inlay_rough, inlay);
     float metal = mix(face_metal, inlay_metal, inlay);
     float specular = pow(max(dot(reflect(-light, sn), vec3(0, 0, 1)), 0.0), mix(12.0, 90.0, 1.0 - rough)) * coat * 0.45;
-    vec3 col = base * diff * (1.0 - 0.35 * edge) * (1.0 - 0.25 * inlay * bump / 1.6);
+    vec3 col = base * diff * (1.0 - 0.35 * edge) * (1.0 - 0.4 * rim * bump / 1.6);
     col += vec3(specular) * mix(vec3(1.0), base, metal);
     if (glint_t >= 0.0) {
         float band = abs((p.x + p.y) * 0.7 - (glint_t * 2.4 - 1.2));

@@ -57,6 +57,7 @@ InputDialogBase {
             TextField {
                 id: field
                 objectName: "InputField"
+                onAccepted: root.submit()
                 width: parent.width
                 placeholderText: root.placeholder
                 echoMode: root.secret ? TextInput.Password : TextInput.Normal

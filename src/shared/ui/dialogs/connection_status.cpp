@@ -27,7 +27,7 @@ ConnectionStatus::ConnectionStatus(QQuickItem *parent) : UiControl(parent)
 void ConnectionStatus::componentComplete()
 {
     UiControl::componentComplete();
-    UiParts::connect_click(part("RetryButton"), this, SIGNAL(retry_requested()));
+    UiParts::on_click(part("RetryButton"), this, [this] { emit retry_requested(); });
     setOpacity(0.0);
     setVisible(false);
 }

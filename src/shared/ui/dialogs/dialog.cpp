@@ -14,10 +14,10 @@ Dialog::Dialog(QQuickItem *parent) : DialogRoot(parent) {}
 void Dialog::componentComplete()
 {
     DialogRoot::componentComplete();
-    wire_clicked("CloseButton", SLOT(close()));
-    wire_clicked("LeftButton", SLOT(press_left()));
-    wire_clicked("CenterButton", SLOT(press_center()));
-    wire_clicked("RightButton", SLOT(press_right()));
+    wire_clicked("CloseButton", [this] { close(); });
+    wire_clicked("LeftButton", [this] { press_left(); });
+    wire_clicked("CenterButton", [this] { press_center(); });
+    wire_clicked("RightButton", [this] { press_right(); });
 }
 
 void Dialog::configure(const QString &title, const QString &message, const QVariantList &buttons,

@@ -2,8 +2,10 @@
 
 #include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
+#include "shared/ui/dialogs/toast.h"
 #include "shared/ui/dialogs/toast_stack.h"
 #include "shared/ui/ui_layers.h"
 #include "shared/ui/ui_tree.h"
@@ -73,7 +75,7 @@ void DialogManager::attach(QQuickItem *dialog_layer, QQuickItem *toast_layer)
     _overlay = dialog_layer;
     if (!toast_layer)
         return;
-    QQuickItem *item = instantiate(TOAST_STACK_SCENE);
+    QQuickItem *item = instantiate(routes::TOAST_STACK);
     _stack = qobject_cast<ToastStack *>(item);
     if (!_stack) {
         delete item;
@@ -174,6 +176,7 @@ QQuickItem *DialogManager::open(const QString &scene, const QVariantList &args)
             adopted.append(own(a));
         }
     }
+    // by-name: a dialog is any scene opened by its path; configure is its named contract.
     SceneHooks::call(dialog, "configure", adopted);
     dialog->forceActiveFocus();
     return dialog;
@@ -182,7 +185,7 @@ QQuickItem *DialogManager::open(const QString &scene, const QVariantList &args)
 QQuickItem *DialogManager::show_dialog(const QString &title, const QString &message, const QVariantList &buttons,
                                        const QVariantList &callbacks)
 {
-    return open(DIALOG_SCENE, {title, message, buttons, callbacks});
+    return open(routes::DIALOG, {title, message, buttons, callbacks});
 }
 
 void DialogManager::show_confirm(const QString &title, const QString &message, const QString &confirm_text,
@@ -203,7 +206,7 @@ void DialogManager::show_input(const QString &title, const QString &message, con
                                const QString &initial_text, const QString &confirm_text,
                                const QString &confirm_style, bool secret, const QVariant &on_confirm)
 {
-    open(INPUT_DIALOG_SCENE,
+    open(routes::INPUT_DIALOG,
          {title, message, placeholder, initial_text, confirm_text, confirm_style, secret, on_confirm});
 }
 
@@ -211,18 +214,18 @@ QQuickItem *DialogManager::show_code_entry(const QString &title, const QString &
                                            const QVariant &on_resend, int resend_after_sec,
                                            const QVariant &on_cancel)
 {
-    return open(CODE_ENTRY_SCENE, {title, email, on_verify, on_resend, resend_after_sec, on_cancel});
+    return open(routes::CODE_ENTRY_DIALOG, {title, email, on_verify, on_resend, resend_after_sec, on_cancel});
 }
 
 QQuickItem *DialogManager::show_restore_game(const QVariantMap &prompt, const QVariant &on_join,
                                              const QVariant &on_resign)
 {
-    return open(RESTORE_GAME_SCENE, {prompt, on_join, on_resign});
+    return open(routes::RESTORE_GAME_DIALOG, {prompt, on_join, on_resign});
 }
 
 void DialogManager::show_report(const QVariantMap &seed)
 {
-    open(REPORT_SCENE, {seed});
+    open(routes::REPORT_DIALOG, {seed});
 }
 
 QVariantMap DialogManager::_button(const QString &text, const QString &style)
@@ -241,10 +244,11 @@ void DialogManager::toast(const QString &message, int type)
         qWarning("DialogManager: no toast column; toast dropped");
         return;
     }
-    QQuickItem *t = instantiate(TOAST_SCENE);
+    QQuickItem *t = instantiate(routes::TOAST);
     if (!t)
         return;
-    SceneHooks::call(t, "configure", {message, type});
+    if (auto *plain = qobject_cast<Toast *>(t))
+        plain->configure(message, type);
     _stack->add_toast(t);
 }
 
@@ -257,6 +261,7 @@ void DialogManager::show_achievement_earned_toast(const QString &title_fa, const
         spawn_achievement([title_fa, tapped_ptr](QQuickItem *toast, const QVariant &done) {
             if (tapped_ptr)
                 tapped_ptr->setParent(toast);
+            // by-name: the achievement toast is a scene another module registers; configure_earned is its contract.
             SceneHooks::call(toast, "configure_earned",
                              {title_fa, tapped_ptr ? QVariant::fromValue(tapped_ptr.data()) : QVariant(), done});
         });
@@ -271,6 +276,7 @@ void DialogManager::show_achievement_claimed_toast(const QString &title_fa, int 
 {
     auto spawn = [this, title_fa, coins, gems, xp] {
         spawn_achievement([=](QQuickItem *toast, const QVariant &done) {
+            // by-name: the achievement toast's configure_claimed, as above.
             SceneHooks::call(toast, "configure_claimed", {title_fa, coins, gems, xp, done});
         });
     };
@@ -283,7 +289,7 @@ void DialogManager::show_achievement_claimed_toast(const QString &title_fa, int 
 void DialogManager::spawn_achievement(std::function<void(QQuickItem *, const QVariant &)> configure)
 {
     _achievement_showing = true;
-    QQuickItem *toast = _stack ? instantiate(ACHIEVEMENT_TOAST_SCENE) : nullptr;
+    QQuickItem *toast = _stack ? instantiate(routes::ACHIEVEMENT_TOAST) : nullptr;
     if (!toast) {
         // Nothing will ever complete it; let the next one try.
         achievement_done();

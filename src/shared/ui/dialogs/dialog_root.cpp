@@ -51,7 +51,7 @@ QQuickItem *DialogRoot::part(const char *name) const
     return UiParts::require(const_cast<DialogRoot *>(this), QString::fromLatin1(name));
 }
 
-bool DialogRoot::wire_clicked(const char *name, const char *member)
+bool DialogRoot::wire_clicked(const char *name, std::function<void()> fn)
 {
-    return UiParts::connect_click(part(name), this, member);
+    return UiParts::on_click(part(name), this, std::move(fn));
 }

@@ -35,8 +35,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     QQuickItem *part(const char *name) const;
-    // Connects a part's clicked() to a slot of this object; false when there is no such part.
-    bool wire_clicked(const char *name, const char *member);
+    // Runs fn when the named part (a kit button) is clicked; false when there is no such part.
+    bool wire_clicked(const char *name, std::function<void()> fn);
 
 private:
     bool _closing = false;

@@ -10,13 +10,11 @@ InputDialog::InputDialog(QQuickItem *parent) : DialogRoot(parent) {}
 void InputDialog::componentComplete()
 {
     DialogRoot::componentComplete();
-    wire_clicked("CloseButton", SLOT(close()));
-    wire_clicked("ConfirmButton", SLOT(submit()));
-    if (QQuickItem *field = part("InputField")) {
-        if (field->metaObject()->indexOfSignal("accepted()") >= 0)
-            connect(field, SIGNAL(accepted()), this, SLOT(submit()));
+    wire_clicked("CloseButton", [this] { close(); });
+    wire_clicked("ConfirmButton", [this] { submit(); });
+    // The field's own accepted() is wired in the scene (onAccepted).
+    if (QQuickItem *field = part("InputField"))
         field->setFocus(true);
-    }
 }
 
 void InputDialog::configure(const QString &title, const QString &message, const QString &placeholder,

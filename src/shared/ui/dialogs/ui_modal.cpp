@@ -1,7 +1,8 @@
 #include "shared/ui/dialogs/ui_modal.h"
 
 #include "shared/ui/design.h"
-#include "shared/ui/scene_hooks.h"
+#include "shared/ui/dialogs/ui_scrim.h"
+#include "shared/ui/screen_title_bar.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_motion.h"
@@ -24,12 +25,10 @@ void UIModal::_ready()
     QQuickItem *panel = part("Panel");
     if (panel)
         panel->setWidth(std::max(_min_width, panel->implicitWidth()));
-    if (QQuickItem *scrim = part("Scrim"))
-        connect(scrim, SIGNAL(dismissed()), this, SLOT(close()));
-    if (QQuickItem *bar = part("TitleBar")) {
-        if (bar->metaObject()->indexOfSignal("close_requested()") >= 0)
-            connect(bar, SIGNAL(close_requested()), this, SLOT(close()));
-    }
+    if (auto *scrim = qobject_cast<UIScrim *>(part("Scrim")))
+        connect(scrim, &UIScrim::dismissed, this, &UIModal::close);
+    if (auto *bar = qobject_cast<ScreenTitleBar *>(part("TitleBar")))
+        connect(bar, &ScreenTitleBar::close_requested, this, &UIModal::close);
     show_title();
     UIMotion::pop_in(panel);
     forceActiveFocus();
@@ -37,8 +36,8 @@ void UIModal::_ready()
 
 void UIModal::show_title()
 {
-    if (QQuickItem *bar = part("TitleBar"))
-        SceneHooks::call(bar, "set_title", {_title});
+    if (auto *bar = qobject_cast<ScreenTitleBar *>(part("TitleBar")))
+        bar->set_title(_title);
 }
 
 void UIModal::set_title(const QString &title)

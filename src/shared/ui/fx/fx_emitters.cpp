@@ -78,11 +78,13 @@ void FxEmitter::restart_emission()
     QObject *system = findChild<QObject *>(QStringLiteral("Particles"));
     QObject *emitter = findChild<QObject *>(QStringLiteral("Emitter"));
     if (system)
+        // by-name: QtQuick.Particles' C++ types are private; its system is reached by name.
         QMetaObject::invokeMethod(system, "reset");
     if (!emitter)
         return;
     const QVariant count = emitter->property("burst_count");
     if (count.isValid() && count.toInt() > 0)
+        // by-name: the particle Emitter's burst, as above.
         QMetaObject::invokeMethod(emitter, "burst", Q_ARG(int, count.toInt()));
     else // an Emitter of the particle scene handed in, by its own property
         emitter->setProperty("enabled", true);

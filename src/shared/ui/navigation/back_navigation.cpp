@@ -78,13 +78,17 @@ void BackNavigation::dispatch_back()
     if (UiParts::find_item(_window.data(), VEIL_NAME))
         return; // a navigation is running
     if (QQuickItem *dialog = top_dialog()) {
+        // by-name: handle_back is the back-key hook every scene may answer.
         SceneHooks::call(dialog, "handle_back");
         return;
     }
     QQuickItem *screen = UiTree::current_screen(_window);
     if (screen && SceneHooks::has(screen, "handle_back")) {
-        SceneHooks::call(screen, "handle_back");
-        return;
+        // by-name: handle_back, as above. A screen whose hook answers false
+        // leaves the key to the cancel action.
+        const auto handled = SceneHooks::call(screen, "handle_back");
+        if (!handled || handled->metaType().id() != QMetaType::Bool || handled->toBool())
+            return;
     }
     send_cancel();
 }

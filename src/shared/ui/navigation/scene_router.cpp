@@ -23,12 +23,24 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
+#include <optional>
 
 namespace {
 
 bool g_navigating = false;
 
 const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Ui/Navigation/NavigationVeil.qml"));
+
+// A scene shown on another layer (a dialog, a part of a match) is never swapped in as the screen.
+bool shown_as_screen(const QString &path)
+{
+    const QString layer = SceneRegistry::layer(path);
+    if (layer == SceneRegistry::screen_layer())
+        return true;
+    qWarning("SceneRouter: %s is no screen (it is shown on %s)", qPrintable(path),
+             layer.isEmpty() ? "its opener" : qPrintable(layer));
+    return false;
+}
 
 // What a screen had before the router blocked its input and focus.
 struct Blocked
@@ -148,187 +160,273 @@ QQuickItem *SceneRouter::current_screen(QObject *tree)
     return UiTree::current_screen(UiTree::window_of(tree));
 }
 
-QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepare, bool silent)
+namespace {
+
+// One navigation, step by step (the numbers are the steps of SceneRouter::go). It lives
+// in the frame of the go() that runs it.
+class Navigation
 {
-    // 1. One navigation at a time, from a screen that is still shown.
-    QPointer<QObject> from(from_obj);
-    QPointer<QQuickWindow> window = UiTree::window_of(from_obj);
-    if (g_navigating || !from || !window)
-        co_return false;
+public:
+    Navigation(QObject *from, QString path, SceneRouter::Prepare prepare, bool silent)
+        : _from(from), _window(UiTree::window_of(from)), _path(std::move(path)), _prepare(std::move(prepare)),
+          _silent(silent)
+    {
+    }
 
-    // 2. Block the old screen.
-    g_navigating = true;
-    NavigationScope scope;
-    QPointer<QQuickItem> old = UiTree::current_screen(window);
-    QPointer<QQuickItem> focused = window->activeFocusItem();
-    if (focused && focused != window->contentItem())
-        window->contentItem()->forceActiveFocus();
-    if (QInputMethod *im = QGuiApplication::inputMethod())
-        im->hide();
-
-    // 3.
-    Blocked old_block;
-    old_block.block(old);
-
-    auto restore_old = [&] {
-        if (old) {
-            old_block.unblock();
-            SceneHooks::call(old, "restore_transition");
+    QCoro::Task<bool> run()
+    {
+        if (!begin())
+            co_return false;
+        if (!raise_veil()) {
+            restore_old();
+            co_return false;
         }
-        if (focused && focused->isVisible())
-            focused->forceActiveFocus();
-    };
+        start_loading();
+        keep_view_if_asked();
+        co_await play_old_exit();
+        show_status();
+        co_await run_prepare();
+        if (!old_still_current())
+            co_return false;
+        QQmlComponent *scene = co_await await_load();
+        if (!_window)
+            co_return false;
+        if (!scene)
+            scene = load_directly();
+        if (!scene) {
+            qWarning("SceneRouter: screen %s could not be opened", qPrintable(_path));
+            co_return fail();
+        }
+        if (!old_still_current())
+            co_return false;
+        co_await cover();
+        if (!old_still_current())
+            co_return false;
+        if (!swap(scene))
+            co_return fail();
+        co_await reveal_and_enter();
+        // 21.
+        co_return _screen && _window && UiTree::current_screen(_window) == _screen;
+    }
 
-    // 4. The veil.
-    QQmlEngine *engine = engine_for(from, old, window);
-    if (!engine) {
+private:
+    // 1 to 3: one navigation at a time, from a screen that is still shown; the old
+    // screen loses focus, keyboard and input.
+    bool begin()
+    {
+        if (g_navigating || !_from || !_window)
+            return false;
+        g_navigating = true;
+        _scope.emplace();
+        _old = UiTree::current_screen(_window);
+        _focused = _window->activeFocusItem();
+        if (_focused && _focused != _window->contentItem())
+            _window->contentItem()->forceActiveFocus();
+        if (QInputMethod *im = QGuiApplication::inputMethod())
+            im->hide();
+        _old_block.block(_old);
+        return true;
+    }
+
+    // Steps 14 and 18 on failure: the old screen as it was.
+    void restore_old()
+    {
+        if (_old) {
+            _old_block.unblock();
+            // by-name: restore_transition is a screen hook of the router's contract.
+            SceneHooks::call(_old, "restore_transition");
+        }
+        if (_focused && _focused->isVisible())
+            _focused->forceActiveFocus();
+    }
+
+    bool fail()
+    {
         restore_old();
-        co_return false;
-    }
-    scope.veil = make_veil(engine, window, bool(prepare));
-    QPointer<NavigationVeil> veil = scope.veil;
-
-    // 5.
-    const bool brief = silent || UIMotion::reduced_motion();
-
-    // 6. Start loading the next screen on the loader thread.
-    const QUrl url = SceneRegistry::url(path);
-    const bool found = SceneRegistry::url_exists(url);
-    std::unique_ptr<QQmlComponent> loader;
-    if (found)
-        loader = std::make_unique<QQmlComponent>(engine, url, QQmlComponent::Asynchronous);
-
-    // 7.
-    bool kept = false;
-    double kept_alpha = 0.55;
-    if (old) {
-        const auto keeps = SceneHooks::call(old, "transition_keeps_view");
-        kept = keeps && keeps->toBool();
-    }
-    if (kept && veil) {
-        kept_alpha = veil->alpha();
-        veil->set_alpha(0.0);
-        veil->set_status_visible(false);
+        _scope->finish();
+        show_failure_toast();
+        return false;
     }
 
-    // 8. The old screen's exit.
-    if (old) {
-        const auto length = SceneHooks::call(old, "transition_out", {brief});
+    // 4 and 5: the veil in the screens' engine.
+    bool raise_veil()
+    {
+        _engine = engine_for(_from, _old, _window);
+        if (!_engine)
+            return false;
+        _scope->veil = make_veil(_engine, _window, bool(_prepare));
+        _veil = _scope->veil;
+        _brief = _silent || UIMotion::reduced_motion();
+        return true;
+    }
+
+    // 6: the next screen loads on the loader thread.
+    void start_loading()
+    {
+        _url = SceneRegistry::url(_path);
+        _found = SceneRegistry::url_exists(_url) && shown_as_screen(_path);
+        if (_found)
+            _loader = std::make_unique<QQmlComponent>(_engine, _url, QQmlComponent::Asynchronous);
+    }
+
+    // 7: a screen that animates its exit in full view keeps the veil clear.
+    void keep_view_if_asked()
+    {
+        if (_old) {
+            // by-name: transition_keeps_view is a screen hook of the router's contract.
+            const auto keeps = SceneHooks::call(_old, "transition_keeps_view");
+            _kept = keeps && keeps->toBool();
+        }
+        if (_kept && _veil) {
+            _kept_alpha = _veil->alpha();
+            _veil->set_alpha(0.0);
+            _veil->set_status_visible(false);
+        }
+    }
+
+    // 8: the old screen's exit.
+    QCoro::Task<> play_old_exit()
+    {
+        if (!_old)
+            co_return;
+        // by-name: transition_out is a screen hook of the router's contract.
+        const auto length = SceneHooks::call(_old, "transition_out", {_brief});
         if (length && length->toDouble() > 0) {
             co_await Clock::sleep(length->toDouble());
             co_await next_frame();
         }
     }
 
-    // 9.
-    if (veil) {
-        if (kept) {
-            if (loader && loader->isLoading()) {
-                Tween::create(veil)->track(veil, "alpha", kept_alpha, KEPT_VIEW_FADE_SEC);
-                veil->set_status_visible(true);
-            }
-        } else {
-            veil->set_status_visible(true);
+    // 9: the veil's label, faded in over a kept view while the load goes on.
+    void show_status()
+    {
+        if (!_veil)
+            return;
+        if (!_kept) {
+            _veil->set_status_visible(true);
+        } else if (_loader && _loader->isLoading()) {
+            Tween::create(_veil)->track(_veil, "alpha", _kept_alpha, SceneRouter::KEPT_VIEW_FADE_SEC);
+            _veil->set_status_visible(true);
         }
     }
 
-    // 10.
-    if (prepare && old && window && UiTree::current_screen(window) == old)
-        co_await prepare();
+    // 10: the caller's preparation behind the veil.
+    QCoro::Task<> run_prepare()
+    {
+        if (_prepare && _old && _window && UiTree::current_screen(_window) == _old)
+            co_await _prepare();
+    }
 
-    // 11. Another part changed the screen meanwhile.
-    if (!old || !window || UiTree::current_screen(window) != old)
-        co_return false;
+    // 11, 15, 17: no other part changed the screen meanwhile.
+    bool old_still_current() const { return _old && _window && UiTree::current_screen(_window) == _old; }
 
-    // 12. Wait for the load, once per frame, up to the deadline.
-    QQmlComponent *scene = nullptr;
-    if (loader) {
-        const double deadline = Clock::monotonic_sec() + DEADLINE_SEC;
+    // 12: the load, looked at once per frame up to the deadline; null when it failed.
+    QCoro::Task<QQmlComponent *> await_load()
+    {
+        if (!_loader)
+            co_return nullptr;
+        const double deadline = Clock::monotonic_sec() + SceneRouter::DEADLINE_SEC;
         for (;;) {
-            const auto status = loader->status();
-            if (status == QQmlComponent::Ready) {
-                scene = loader.get();
-                break;
-            }
+            const auto status = _loader->status();
+            if (status == QQmlComponent::Ready)
+                co_return _loader.get();
             if (status == QQmlComponent::Error || status == QQmlComponent::Null)
-                break;
+                co_return nullptr;
             if (Clock::monotonic_sec() >= deadline)
-                break;
+                co_return nullptr;
             co_await next_frame();
-            if (!window)
-                co_return false;
+            if (!_window)
+                co_return nullptr;
         }
     }
 
-    // 13. Last resort: load it directly.
-    std::unique_ptr<QQmlComponent> direct;
-    if (!scene && found) {
-        direct = std::make_unique<QQmlComponent>(engine, url, QQmlComponent::PreferSynchronous);
-        if (direct->isReady())
-            scene = direct.get();
-        else if (direct->isError())
-            qWarning("SceneRouter: cannot load %s: %s", qPrintable(path), qPrintable(direct->errorString()));
+    // 13: the last resort, a direct load.
+    QQmlComponent *load_directly()
+    {
+        if (!_found)
+            return nullptr;
+        _direct = std::make_unique<QQmlComponent>(_engine, _url, QQmlComponent::PreferSynchronous);
+        if (_direct->isReady())
+            return _direct.get();
+        if (_direct->isError())
+            qWarning("SceneRouter: cannot load %s: %s", qPrintable(_path), qPrintable(_direct->errorString()));
+        return nullptr;
     }
 
-    // 14.
-    if (!scene) {
-        qWarning("SceneRouter: screen %s could not be opened", qPrintable(path));
-        restore_old();
-        scope.finish();
-        show_failure_toast();
-        co_return false;
+    // 16: the veil covers.
+    QCoro::Task<> cover()
+    {
+        if (!_veil)
+            co_return;
+        Tween *t = Tween::create(_veil)->track(_veil, "alpha", 1.0,
+                                               _brief ? SceneRouter::COVER_BRIEF_SEC : SceneRouter::COVER_SEC);
+        co_await *t;
     }
 
-    // 15.
-    if (!window || UiTree::current_screen(window) != old)
-        co_return false;
-
-    // 16. Cover.
-    if (veil) {
-        Tween *cover = Tween::create(veil)->track(veil, "alpha", 1.0, brief ? COVER_BRIEF_SEC : COVER_SEC);
-        co_await *cover;
+    // 18: the new screen in place of the old one.
+    bool swap(QQmlComponent *scene)
+    {
+        _screen = swap_in(scene, _window, _old);
+        return _screen != nullptr;
     }
 
-    // 17.
-    if (!window || UiTree::current_screen(window) != old)
-        co_return false;
-
-    // 18. Swap.
-    QPointer<QQuickItem> screen = swap_in(scene, window, old);
-    if (!screen) {
-        restore_old();
-        scope.finish();
-        show_failure_toast();
-        co_return false;
-    }
-
-    // 19. Reveal.
-    co_await next_frame();
-    QPointer<Tween> reveal;
-    if (veil) {
-        veil->set_status_visible(false);
-        reveal = Tween::create(veil)->track(veil, "alpha", 0.0, brief ? REVEAL_BRIEF_SEC : REVEAL_SEC);
-    }
-
-    // 20. The new screen's entrance.
-    if (screen && SceneHooks::has(screen, "transition_in")) {
+    // 19 and 20: the veil reveals; the new screen plays its entrance with its input held.
+    QCoro::Task<> reveal_and_enter()
+    {
+        co_await next_frame();
+        QPointer<Tween> reveal;
+        if (_veil) {
+            _veil->set_status_visible(false);
+            reveal = Tween::create(_veil)->track(_veil, "alpha", 0.0,
+                                                 _brief ? SceneRouter::REVEAL_BRIEF_SEC : SceneRouter::REVEAL_SEC);
+        }
+        if (!_screen || !SceneHooks::has(_screen, "transition_in")) {
+            if (reveal)
+                co_await *reveal;
+            co_return;
+        }
         Blocked new_block;
-        new_block.block(screen);
-        const auto length = SceneHooks::call(screen, "transition_in", {brief});
+        new_block.block(_screen);
+        // by-name: transition_in is a screen hook of the router's contract.
+        const auto length = SceneHooks::call(_screen, "transition_in", {_brief});
         co_await Clock::sleep(std::max(0.0, length ? length->toDouble() : 0.0));
         co_await next_frame();
-        if (screen && window && UiTree::current_screen(window) == screen) {
+        if (_screen && _window && UiTree::current_screen(_window) == _screen) {
             new_block.unblock();
-            QQuickItem *start = UiParts::find_path(screen, QStringLiteral("StartGameButton"));
+            QQuickItem *start = UiParts::find_path(_screen, QStringLiteral("StartGameButton"));
             if (UiTree::visible_on_screen(start))
                 start->forceActiveFocus();
         }
-    } else if (reveal) {
-        co_await *reveal;
     }
 
-    // 21.
-    co_return screen && window && UiTree::current_screen(window) == screen;
+    QPointer<QObject> _from;
+    QPointer<QQuickWindow> _window;
+    QString _path;
+    SceneRouter::Prepare _prepare;
+    bool _silent = false;
+    // Engaged once this navigation holds the flag; it lets go of it (and the veil) last.
+    std::optional<NavigationScope> _scope;
+    QPointer<QQuickItem> _old;
+    QPointer<QQuickItem> _focused;
+    Blocked _old_block;
+    QQmlEngine *_engine = nullptr;
+    QPointer<NavigationVeil> _veil;
+    bool _brief = false;
+    QUrl _url;
+    bool _found = false;
+    std::unique_ptr<QQmlComponent> _loader;
+    std::unique_ptr<QQmlComponent> _direct;
+    bool _kept = false;
+    double _kept_alpha = 0.55;
+    QPointer<QQuickItem> _screen;
+};
+
+} // namespace
+
+QCoro::Task<bool> SceneRouter::go(QObject *from_obj, QString path, Prepare prepare, bool silent)
+{
+    Navigation navigation(from_obj, std::move(path), std::move(prepare), silent);
+    co_return co_await navigation.run();
 }
 
 bool SceneRouter::change_scene(QObject *tree, const QString &path)
@@ -343,6 +441,8 @@ bool SceneRouter::change_scene(QObject *tree, const QString &path)
         qWarning("SceneRouter: screen %s not found", qPrintable(path));
         return false;
     }
+    if (!shown_as_screen(path))
+        return false;
     QQmlComponent scene(engine, url, QQmlComponent::PreferSynchronous);
     if (!scene.isReady()) {
         qWarning("SceneRouter: cannot load %s: %s", qPrintable(path), qPrintable(scene.errorString()));
