@@ -149,8 +149,12 @@ void GpuTestCaveLook::looks()
     auto *left = cave->findChild<BBgBats *>(QStringLiteral("BatsLeft"));
     auto *right = cave->findChild<BBgBats *>(QStringLiteral("BatsRight"));
     // Large enough to make out in a small picture.
-    for (BBgBats *b : {left, right})
+    // Seeded, so their paths cross the lit wall in every run.
+    quint32 seed = 3;
+    for (BBgBats *b : {left, right}) {
         b->setProperty("wingspan_px", QPointF(26, 32));
+        b->set_seed(seed++);
+    }
     left->fly(true);
     right->fly(true);
     QVERIFY(left->is_flying() && right->is_flying());
