@@ -11,6 +11,8 @@
 #include "living/look_material.h"
 #include "living/looks.h"
 #include "shared/catalog/avatar_catalog.h"
+#include "shared/ui/navigation/routes.h"
+#include "shared/ui/scene_registry.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_tree.h"
 
@@ -52,6 +54,12 @@ struct BusyGuard
 BHangout::BHangout(QQuickItem *parent) : UiControl(parent), _rng(QRandomGenerator::global()->generate())
 {
     mark_scene_root();
+    // Made inside the hangout, never shown as a screen.
+    static const bool registered = [] {
+        SceneRegistry::add(routes::HANGOUT_BUBBLE, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Living/Cave/HangoutBubble.qml")), QString());
+        return true;
+    }();
+    Q_UNUSED(registered);
     _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
 }
 
@@ -720,7 +728,7 @@ void BHangout::say(Actor *a, const QString &text, double secs)
     QQmlEngine *engine = qmlEngine(this);
     if (!engine)
         return;
-    QQmlComponent component(engine, QUrl(BUBBLE_SCENE));
+    QQmlComponent component(engine, SceneRegistry::url(routes::HANGOUT_BUBBLE));
     auto *bubble = qobject_cast<BHangoutBubble *>(component.create(qmlContext(this)));
     if (!bubble) {
         qWarning().noquote() << QStringLiteral("BHangout: cannot make a bubble: %1").arg(component.errorString());

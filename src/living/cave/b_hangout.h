@@ -66,7 +66,6 @@ public:
                                          QStringLiteral("fire"),  QStringLiteral("doze")};
     static inline const QString GLOW_DOT = QStringLiteral("scenes/shared/b_background/fx/glow_dot.png");
     static inline const QString DIE_FACE = QStringLiteral("scenes/game/snakes_and_ladders/kit/dice/face_%1.png");
-    static inline const QString BUBBLE_SCENE = QStringLiteral("qrc:/qt/qml/Torva/Living/Cave/HangoutBubble.qml");
 
     // A cast member, in arrival order.
     struct Member
