@@ -22,20 +22,13 @@ QImage blank(bool opaque = false)
 // Rock texture over whatever is opaque: darker cracks and lighter faces from noise.
 void rock_texture(QImage &img, uint32_t seed, double scale, double strength)
 {
-    for (int y = 0; y < img.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = line[x];
-            const int a = qAlpha(p);
-            if (a == 0)
-                continue;
-            const double n = fbm(x / scale, y / (scale * 0.7), seed, 4);
-            const double crack = std::pow(std::abs(value_noise(x / (scale * 0.45), y / (scale * 0.9), seed + 7) - 0.5) * 2, 6);
-            const double k = 1 + strength * (n - 0.5) * 1.6 - 0.45 * crack * strength;
-            auto ch = [&](int v) { return std::clamp(int(v * k), 0, a); };
-            line[x] = qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), a);
-        }
-    }
+    each_opaque(img, [&](int x, int y, QRgb p, int a) {
+        const double n = fbm(x / scale, y / (scale * 0.7), seed, 4);
+        const double crack = std::pow(std::abs(value_noise(x / (scale * 0.45), y / (scale * 0.9), seed + 7) - 0.5) * 2, 6);
+        const double k = 1 + strength * (n - 0.5) * 1.6 - 0.45 * crack * strength;
+        auto ch = [&](int v) { return std::clamp(int(v * k), 0, a); };
+        return qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), a);
+    });
 }
 
 // A hanging (down = true) or standing cone of rock with a wandering outline.
@@ -357,14 +350,11 @@ QImage dim_layer()
     g.setColorAt(1, rgb(0.01, 0.015, 0.04));
     p.fillRect(img.rect(), g);
     p.end();
-    for (int y = 0; y < PLATE_H; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < PLATE_W; ++x) {
-            const double n = 0.85 + 0.3 * fbm(x / 220.0, y / 160.0, 41, 3);
-            line[x] = qRgb(std::clamp(int(qRed(line[x]) * n), 0, 255), std::clamp(int(qGreen(line[x]) * n), 0, 255),
-                           std::clamp(int(qBlue(line[x]) * n), 0, 255));
-        }
-    }
+    // Opaque all over after the fill.
+    each_opaque(img, [](int x, int y, QRgb p, int) {
+        const double n = 0.85 + 0.3 * fbm(x / 220.0, y / 160.0, 41, 3);
+        return qRgb(std::clamp(int(qRed(p) * n), 0, 255), std::clamp(int(qGreen(p) * n), 0, 255), std::clamp(int(qBlue(p) * n), 0, 255));
+    });
     return img;
 }
 

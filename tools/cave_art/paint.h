@@ -76,30 +76,39 @@ inline double fire_light(double x, double y, double reach = 520)
     return std::exp(-d * std::sqrt(d + 0.25));
 }
 
-// Relights an albedo picture: blue ambient everywhere, the fire's warm light near it,
-// a little fine grain. `depth` dims farther layers (1 near, smaller far). Alpha stays.
-inline void light_layer(QImage &img, double depth, double warm_gain, uint32_t seed)
+// Calls fn(x, y, pixel, alpha) for each pixel with some alpha (premultiplied), storing what
+// it returns in its place.
+template<typename Fn>
+inline void each_opaque(QImage &img, Fn fn)
 {
-    const QVector3D ambient(0.16f, 0.24f, 0.44f), warm(1.0f, 0.58f, 0.26f);
     for (int y = 0; y < img.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             const QRgb p = line[x];
             const int a = qAlpha(p);
-            if (a == 0)
-                continue;
-            // Premultiplied: work on the colour, then premultiply again.
-            const double r = qRed(p) * 255.0 / a / 255.0, g = qGreen(p) * 255.0 / a / 255.0, b = qBlue(p) * 255.0 / a / 255.0;
-            const double l = fire_light(x, y) * warm_gain;
-            const double grain = 0.94 + 0.12 * hash2(x, y, seed);
-            // The roof lies in deeper dark than the floor.
-            const double k = depth * grain * (0.55 + 0.45 * std::min(1.0, y / 900.0));
-            const double lr = ambient.x() * k + warm.x() * l * 2.1 * depth, lg = ambient.y() * k + warm.y() * l * 2.1 * depth,
-                         lb = ambient.z() * k + warm.z() * l * 2.1 * depth;
-            auto ch = [a](double v) { return std::clamp(int(v * a), 0, a); };
-            line[x] = qRgba(ch(r * lr), ch(g * lg), ch(b * lb), a);
+            if (a != 0)
+                line[x] = fn(x, y, p, a);
         }
     }
+}
+
+// Relights an albedo picture: blue ambient everywhere, the fire's warm light near it,
+// a little fine grain. `depth` dims farther layers (1 near, smaller far). Alpha stays.
+inline void light_layer(QImage &img, double depth, double warm_gain, uint32_t seed)
+{
+    const QVector3D ambient(0.16f, 0.24f, 0.44f), warm(1.0f, 0.58f, 0.26f);
+    each_opaque(img, [&](int x, int y, QRgb p, int a) {
+        // Premultiplied: work on the colour, then premultiply again.
+        const double r = qRed(p) * 255.0 / a / 255.0, g = qGreen(p) * 255.0 / a / 255.0, b = qBlue(p) * 255.0 / a / 255.0;
+        const double l = fire_light(x, y) * warm_gain;
+        const double grain = 0.94 + 0.12 * hash2(x, y, seed);
+        // The roof lies in deeper dark than the floor.
+        const double k = depth * grain * (0.55 + 0.45 * std::min(1.0, y / 900.0));
+        const double lr = ambient.x() * k + warm.x() * l * 2.1 * depth, lg = ambient.y() * k + warm.y() * l * 2.1 * depth,
+                     lb = ambient.z() * k + warm.z() * l * 2.1 * depth;
+        auto ch = [a](double v) { return std::clamp(int(v * a), 0, a); };
+        return qRgba(ch(r * lr), ch(g * lg), ch(b * lb), a);
+    });
 }
 
 // A closed rock outline through `pts`, each edge broken into wandering steps.
