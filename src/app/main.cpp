@@ -48,7 +48,7 @@ bool open_gallery_if_asked(QQmlApplicationEngine &engine)
     else if (args.contains(QStringLiteral("--gallery=backgammon-dice")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonDice.qml");
     else if (args.contains(QStringLiteral("--gallery=cave")))
-        scene = QStringLiteral("qrc:/qt/qml/Torva/Living/Cave/BBackgroundDemo.qml");
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/BBackgroundDemo.qml");
     if (scene.isEmpty())
         return false;
     // The gallery's texts are on the first frame, so the fonts cannot wait for it.

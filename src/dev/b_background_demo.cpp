@@ -1,8 +1,8 @@
-#include "living/cave/b_background_demo.h"
+#include "dev/b_background_demo.h"
 
 #include "core/frame_ticker.h"
 #include "living/cave/b_background.h"
-#include "living/cave/b_background_texts.h"
+#include "dev/b_background_texts.h"
 
 #include <array>
 

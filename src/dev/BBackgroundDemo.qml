@@ -1,6 +1,7 @@
 import QtQuick
 import Torva.Ui
 import Torva.Living.Cave
+import Torva.Dev
 
 // The cave's developer screen: the backdrop, a column of buttons and the last report.
 BBackgroundDemoBase {
@@ -9,8 +10,9 @@ BBackgroundDemoBase {
 
     BBackground { objectName: "CaveBackground"; anchors.fill: parent }
 
-    Column {
-        anchors { top: parent.top; topMargin: 24; horizontalCenter: parent.horizontalCenter }
+    // Wraps into rows on a short landscape window.
+    Flow {
+        anchors { top: parent.top; left: parent.left; right: parent.right; margins: 24 }
         spacing: 12
         BButton { objectName: "DiveButton"; text: root.dive_text; onPressed: root.dive() }
         BButton { objectName: "EmergeButton"; text: root.emerge_text; onPressed: root.emerge() }
