@@ -86,7 +86,7 @@ SettingsScreenBase {
                 StyledSlider {
                     objectName: "SfxSlider"
                     width: 360
-                    min_value: 0; max_value: 1; step: 0.01
+                    min_value: 0; max_value: 1; step: 0
                     value: root.sfx_volume
                     onValue_changed: function(v) { root.set_sfx_volume(v) }
                 }
@@ -97,7 +97,7 @@ SettingsScreenBase {
                 StyledSlider {
                     objectName: "MusicSlider"
                     width: 360
-                    min_value: 0; max_value: 1; step: 0.01
+                    min_value: 0; max_value: 1; step: 0
                     value: root.music_volume
                     onValue_changed: function(v) { root.set_music_volume(v) }
                 }
@@ -214,12 +214,12 @@ SettingsScreenBase {
                 delegate: BButton {
                     id: item
                     required property string name
-                    required property int id
-                    objectName: "Track" + id
+                    required property int track_id
+                    objectName: "Track" + track_id
                     width: ListView.view.width; height: 76
                     text: name
                     font_size: Design.SIZE_LABEL
-                    onPressed: { trackPopup.visible = false; root.choose_track(item.id) }
+                    onPressed: { trackPopup.visible = false; root.choose_track(item.track_id) }
                 }
             }
         }

@@ -53,7 +53,7 @@ void run_flow(QObject *ctx, std::function<QCoro::Task<>()> flow, std::function<v
 } // namespace
 
 SettingsController::SettingsController(QQuickItem *parent)
-    : ScreenBase(parent), _track_model(new RecordListModel({QStringLiteral("name"), QStringLiteral("id")}, this))
+    : ScreenBase(parent), _track_model(new RecordListModel({QStringLiteral("name"), QStringLiteral("track_id")}, this))
 {
     connect(this, &SettingsController::tracks_changed, this, &SettingsController::fill_tracks);
     if (AudioManager *audio = AudioManager::Instance()) {
@@ -83,8 +83,8 @@ QVariantList SettingsController::track_items() const
     QVariantList out;
     const QVariantList tracks = AudioManager::MUSIC_TRACKS();
     for (int i = 0; i < tracks.size(); ++i)
-        out << QVariantMap{{QStringLiteral("name"), tracks.at(i).toMap().value(QStringLiteral("name")).toString()},
-                           {QStringLiteral("id"), i}};
+        out << QVariantMap{{QStringLiteral("name"), tracks.at(i).toMap().value(QStringLiteral("display_name")).toString()},
+                           {QStringLiteral("track_id"), i}};
     return out;
 }
 

@@ -26,7 +26,7 @@ class SettingsController : public ScreenBase
     Q_PROPERTY(QUrl notif_icon READ notif_icon NOTIFY values_changed)
     Q_PROPERTY(QUrl sfx_icon READ sfx_icon NOTIFY values_changed)
     Q_PROPERTY(QUrl music_icon READ music_icon NOTIFY values_changed)
-    // The track list's rows: {name, id} with the track's index as its id.
+    // The track list's rows: {name, track_id}, the id being the track's index.
     Q_PROPERTY(RecordListModel *track_model READ track_model CONSTANT)
     Q_PROPERTY(bool reduce_motion READ reduce_motion NOTIFY device_changed)
     Q_PROPERTY(bool classic_boards READ classic_boards NOTIFY device_changed)
