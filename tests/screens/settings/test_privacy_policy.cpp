@@ -5,6 +5,7 @@
 #include "support/screen_fixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,9 +20,11 @@ class TestPrivacyPolicy : public QObject
     QList<PrivacyPolicy *> open_overlays() const
     {
         QList<PrivacyPolicy *> out;
-        for (QQuickItem *c : DialogManager::Instance()->Overlay()->childItems())
-            if (auto *p = qobject_cast<PrivacyPolicy *>(c); p && !UiTree::is_removing(p))
+        for (QQuickItem *c : DialogManager::Instance()->Overlay()->childItems()) {
+            auto *p = qobject_cast<PrivacyPolicy *>(c);
+            if (p && !UiTree::is_removing(p))
                 out << p;
+        }
         return out;
     }
     PrivacyPolicy *open_from_settings()
@@ -121,9 +124,9 @@ private slots:
         QFETCH(QString, way);
         PrivacyPolicy *overlay = open_from_settings();
         QVERIFY(overlay);
-        if (way == u"back") {
+        if (way == QLatin1String("back")) {
             fx->back();
-        } else if (way == u"Backdrop") {
+        } else if (way == QLatin1String("Backdrop")) {
             fx->settle();
             QTest::mouseClick(fx->window, Qt::LeftButton, {}, QPoint(4, fx->window->height() / 2));
         } else {
@@ -157,7 +160,8 @@ private slots:
     // Tags inside the file's texts are shown as they are written.
     void tags_in_the_file_are_text()
     {
-        serve_policy(R"({"title": "<b>T</b>", "updated": "[url=https://x]link[/url]", "intro": "<img src=x>", "sections": []})");
+        // moc of Qt 6.4 reads "//" inside a raw string as a comment: a plain literal here.
+        serve_policy("{\"title\": \"<b>T</b>\", \"updated\": \"[url=https:/" "/x]link[/url]\", \"intro\": \"<img src=x>\", \"sections\": []}");
         PrivacyPolicy *overlay = open_from_settings();
         QVERIFY(overlay);
         QCOMPARE(overlay->title(), QStringLiteral("<b>T</b>"));

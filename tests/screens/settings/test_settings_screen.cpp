@@ -21,6 +21,15 @@ class TestSettingsScreen : public QObject
     std::unique_ptr<ScreenFixture> fx;
     std::unique_ptr<SettingsSteps> s;
 
+    // The settings screen's own toasts (the connection watcher has its own).
+    QStringList own_toasts() const
+    {
+        QStringList out;
+        for (const QString &t : fx->toasts())
+            if (t == SettingsTexts::SAVED || t == SettingsTexts::SAVE_ERROR)
+                out << t;
+        return out;
+    }
     QQuickItem *dialog_button(const QString &text) const
     {
         QQuickItem *d = fx->top_dialog();
@@ -41,7 +50,8 @@ private slots:
     void init()
     {
         fx->reset();
-        s->sign_in();
+        if (QByteArray(QTest::currentTestFunction()) != "the_version_label")
+            s->sign_in();
     }
     void cleanupTestCase()
     {
@@ -49,6 +59,23 @@ private slots:
         match_scenes::set_player_prefers_classic(false);
         s.reset();
         fx.reset();
+    }
+
+    // The version label: the app's version, and the server's once the game server has
+    // accepted a login ("—" before, so this case runs first, before any sign-in).
+    void the_version_label()
+    {
+        QVERIFY(fx->gm->Network->server_version().isEmpty());
+        SettingsController *screen = s->open();
+        QVERIFY(screen);
+        QCOMPARE(screen->version_text(), SettingsController::version_label(AppInfo::version(), {}));
+        QVERIFY(screen->version_text().endsWith(QStringLiteral("نسخه سرور: —")));
+        s->sign_in();
+        QVERIFY(fx->until([&] { return !fx->gm->Network->server_version().isEmpty(); }, 30));
+        screen = s->open();
+        QVERIFY(screen);
+        QCOMPARE(s->part("VersionLabel")->property("text").toString(),
+                 SettingsController::version_label(AppInfo::version(), fx->service->game_server()->server_version));
     }
 
     // Opening and closing without a change writes nothing and says nothing; the record's
@@ -68,7 +95,7 @@ private slots:
         const int writes = s->writes();
         QVERIFY(s->close());
         QCOMPARE(s->writes(), writes);
-        QVERIFY(fx->toasts().isEmpty());
+        QVERIFY(own_toasts().isEmpty());
         QCOMPARE(s->stored_record().value("Theme").toString(), QStringLiteral("dark"));
     }
 
@@ -103,9 +130,9 @@ private slots:
         if (writes) {
             QCOMPARE(s->stored_record(),
                      (QJsonObject{{"Notifications", false}, {"SfxVolume", 0.5}, {"Theme", "dark"}}));
-            QCOMPARE(fx->toasts(), QStringList{SettingsTexts::SAVED});
+            QCOMPARE(own_toasts(), QStringList{SettingsTexts::SAVED});
         } else {
-            QVERIFY(fx->toasts().isEmpty());
+            QVERIFY(own_toasts().isEmpty());
         }
     }
 
@@ -121,6 +148,8 @@ private slots:
     void a_failed_first_read()
     {
         QFETCH(bool, second_read_fails);
+        // Away from the slider's middle, where the click below puts it.
+        AudioManager::Instance()->set_music_volume_linear(0.2);
         s->store_record(R"({"MusicVolume": 0.9, "Notifications": false, "Theme": "dark"})");
         QList<Answer> answers{Answer::no_body(503), Answer::no_body(503), Answer::no_body(503)};
         fx->http().script("GET", "/me/data", answers);
@@ -140,7 +169,7 @@ private slots:
         QVERIFY(s->close());
         if (second_read_fails) {
             QCOMPARE(s->writes(), before);
-            QCOMPARE(fx->toasts(), QStringList{SettingsTexts::SAVE_ERROR});
+            QCOMPARE(own_toasts(), QStringList{SettingsTexts::SAVE_ERROR});
             QCOMPARE(s->stored_record().value("MusicVolume").toDouble(), 0.9);
         } else {
             QCOMPARE(s->writes(), before + 1);
@@ -228,23 +257,6 @@ private slots:
         QCOMPARE(s->writes(), before);
     }
 
-    // The version label: the app's version, and the server's once the game server has
-    // accepted a login ("—" before).
-    void the_version_label()
-    {
-        fx->gm->logout();
-        fx->frames(2);
-        SettingsController *screen = s->open();
-        QVERIFY(screen);
-        QCOMPARE(screen->version_text(), SettingsController::version_label(AppInfo::version(), {}));
-        QVERIFY(screen->version_text().endsWith(QStringLiteral("نسخه سرور: —")));
-        s->sign_in();
-        QVERIFY(fx->until([&] { return !fx->gm->Network->server_version().isEmpty(); }, 30));
-        screen = s->open();
-        QVERIFY(screen);
-        QCOMPARE(s->part("VersionLabel")->property("text").toString(),
-                 SettingsController::version_label(AppInfo::version(), fx->service->game_server()->server_version));
-    }
 };
 
 QTEST_MAIN(TestSettingsScreen)
