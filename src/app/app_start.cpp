@@ -13,6 +13,7 @@
 #include "screens/screen_scenes.h"
 #include "screens/shop/shop_scenes.h"
 #include "screens/settings/settings_scenes.h"
+#include "screens/profile/profile_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -57,6 +58,7 @@ Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ProfilePlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -84,6 +86,7 @@ void start_services(QGuiApplication &app)
     account_scenes::install();
     shop_scenes::install();
     settings_scenes::install();
+    profile_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)

@@ -1,5 +1,6 @@
 #include "screens/profile/profile_controller.h"
 
+#include "core/asset_resolver.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
 #include "core/backend/game_type_display.h"
@@ -18,6 +19,7 @@
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/tabbed_list_panel.h"
+#include "shared/ui/ui_tree.h"
 #include "singletons/game_manager.h"
 
 #include <QTimer>
@@ -81,7 +83,7 @@ const QList<ProfileController::GameTab> &ProfileController::GAME_TABS()
 
 ProfileController::ProfileController(QQuickItem *parent)
     : ScreenBase(parent),
-      _tiles(new RecordListModel({QStringLiteral("title"), QStringLiteral("value"), QStringLiteral("icon_path")}, this)),
+      _tiles(new RecordListModel({QStringLiteral("tile_title"), QStringLiteral("tile_value"), QStringLiteral("tile_icon")}, this)),
       _selected_game(GameTypeDisplay::GAME_IDS_BACKGAMMON)
 {
     if (GameManager *g = gm())
@@ -176,7 +178,8 @@ void ProfileController::_ready()
 {
     if (_tabs) {
         for (const GameTab &tab : GAME_TABS())
-            _tabs->add_tab(GameTypeDisplay::get_display_name(tab.key), tab.key, QUrl(tab.icon));
+            _tabs->add_tab(GameTypeDisplay::get_display_name(tab.key), tab.key,
+                           AssetResolver::exists(tab.icon) ? AssetResolver::resolve_url(tab.icon) : QUrl());
         _tabs->select_tab(GAME_TABS().first().key);
         connect(_tabs, &GameTabStrip::tab_changed, this, &ProfileController::select_game);
     } else {
@@ -254,7 +257,7 @@ void ProfileController::build_tiles()
 {
     QList<QVariantMap> rows;
     for (const StatRow &row : STAT_ROWS())
-        rows << QVariantMap{{QStringLiteral("title"), row.title}, {QStringLiteral("value"), 0}, {QStringLiteral("icon_path"), row.icon}};
+        rows << QVariantMap{{QStringLiteral("tile_title"), row.title}, {QStringLiteral("tile_value"), 0}, {QStringLiteral("tile_icon"), row.icon}};
     _tiles->reset(rows);
     if (_stats_known)
         fill_tiles();
@@ -265,7 +268,7 @@ void ProfileController::fill_tiles()
 {
     const QList<StatRow> &rows = STAT_ROWS();
     for (int i = 0; i < rows.size() && i < _tiles->count(); ++i)
-        _tiles->set_value(i, QStringLiteral("value"), stat_value(_latest_stats, _selected_game, rows.at(i).base));
+        _tiles->set_value(i, QStringLiteral("tile_value"), stat_value(_latest_stats, _selected_game, rows.at(i).base));
     emit tiles_changed();
 }
 

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "match/overlays/league_frame.h"
 #include "screens/screen_base.h"
+#include "shared/catalog/avatar_display.h"
 #include "shared/ui/record_list_model.h"
+#include "shared/ui/tabbed_list_panel.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QUrl>
-
-class AvatarDisplay;
-class GameTabStrip;
-class LeagueFrame;
 
 // The profile screen (routes::PROFILE): the signed-in player's identity, account tag,
 // e-mail and its verification through the code dialog, the avatar, the best league line
@@ -34,7 +33,7 @@ class ProfileController : public ScreenBase
     Q_PROPERTY(bool complete_registration_visible READ complete_registration_visible NOTIFY identity_changed)
     Q_PROPERTY(bool email_busy READ email_busy NOTIFY email_busy_changed)
     Q_PROPERTY(QString selected_game READ selected_game NOTIFY tiles_changed)
-    // The seven tiles of the chosen game: {title, value, icon_path}.
+    // The seven tiles of the chosen game: {tile_title, tile_value, tile_icon}.
     Q_PROPERTY(RecordListModel *tiles READ tiles CONSTANT)
     Q_PROPERTY(bool league_visible READ league_visible NOTIFY league_changed)
     Q_PROPERTY(QUrl league_medal READ league_medal NOTIFY league_changed)

@@ -4,15 +4,12 @@
 #include "screens/settings/privacy_policy_texts.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/navigation/routes.h"
-#include "shared/ui/scene_registry.h"
+#include "screens/screen_scenes.h"
 #include "shared/ui/ui_tree.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QRegularExpression>
 
 PrivacyPolicy::PrivacyPolicy(QQuickItem *parent) : ScreenBase(parent)
@@ -37,28 +34,7 @@ PrivacyPolicy *PrivacyPolicy::open(QObject *tree)
         if (child->objectName() == NODE_NAME && !UiTree::is_removing(child))
             if (auto *open = qobject_cast<PrivacyPolicy *>(child))
                 return open;
-    QQmlEngine *engine = qmlEngine(overlay);
-    const QUrl url = SceneRegistry::url(routes::PRIVACY_POLICY);
-    if (!engine || url.isEmpty()) {
-        qWarning("PrivacyPolicy: the overlay's scene is not available");
-        return nullptr;
-    }
-    QQmlComponent component(engine, url, QQmlComponent::PreferSynchronous);
-    QObject *obj = component.beginCreate(qmlContext(overlay) ? qmlContext(overlay) : engine->rootContext());
-    auto *made = qobject_cast<PrivacyPolicy *>(obj);
-    if (!made) {
-        qWarning().noquote() << QStringLiteral("PrivacyPolicy: the overlay did not load: %1").arg(component.errorString());
-        delete obj;
-        return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
-    made->setObjectName(NODE_NAME);
-    made->setParent(overlay);
-    made->setParentItem(overlay);
-    component.completeCreate();
-    UiTree::fill_parent(made, overlay);
-    made->forceActiveFocus();
-    return made;
+    return qobject_cast<PrivacyPolicy *>(screen_scenes::open_overlay(routes::PRIVACY_POLICY, NODE_NAME));
 }
 
 void PrivacyPolicy::close()
