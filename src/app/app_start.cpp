@@ -14,6 +14,7 @@
 #include "screens/shop/shop_scenes.h"
 #include "screens/settings/settings_scenes.h"
 #include "screens/profile/profile_scenes.h"
+#include "screens/report/report_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -59,6 +60,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ProfilePlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ReportPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -87,6 +89,7 @@ void start_services(QGuiApplication &app)
     shop_scenes::install();
     settings_scenes::install();
     profile_scenes::install();
+    report_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
