@@ -14,6 +14,7 @@
 #include "screens/shop/shop_scenes.h"
 #include "screens/settings/settings_scenes.h"
 #include "screens/profile/profile_scenes.h"
+#include "screens/report/bug_report_fab.h"
 #include "screens/report/report_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -106,6 +107,7 @@ QQuickWindow *start_window(QQmlApplicationEngine &engine)
         DialogManager::start(window);
         KeyboardInsetManager::start(window);
         BackNavigation::start(window);
+        BugReportFab::start(window); // none in a production build
     }
     GameManager::Instance()->set_window(window);
     return window;

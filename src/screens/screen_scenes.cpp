@@ -20,10 +20,10 @@ void install()
     SceneRegistry::add(routes::HOME, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Screens/HomeStandIn.qml")));
 }
 
-QQuickItem *open_overlay(const QString &route, const QString &name)
+QQuickItem *open_overlay(const QString &route, const QString &name, QQuickItem *layer)
 {
     DialogManager *dm = DialogManager::Instance();
-    QQuickItem *overlay = dm ? dm->Overlay() : nullptr;
+    QQuickItem *overlay = layer ? layer : dm ? dm->Overlay() : nullptr;
     QQmlEngine *engine = overlay ? qmlEngine(overlay) : nullptr;
     const QUrl url = SceneRegistry::url(route);
     if (!engine || url.isEmpty()) {

@@ -70,6 +70,9 @@ public:
         // Reports and logs stay on loopback, where nothing listens.
         qputenv("TORVA_SENTRY_DSN", "http://key@127.0.0.1:9/1");
         qputenv("TORVA_SEQ_URL", "http://127.0.0.1:9");
+        // The testers' report button floats over the screens the tests click; its own test
+        // starts it.
+        qputenv("TORVA_NO_FAB", "1");
 
         service = std::make_unique<local_service::LocalService>(&local_service::Room::create);
         local_service::LocalService::Options options;

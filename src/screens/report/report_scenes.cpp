@@ -9,7 +9,9 @@ namespace report_scenes {
 
 void install()
 {
-    SceneRegistry::add(routes::REPORT_DIALOG, QUrl(QStringLiteral("qrc:/qt/qml/Torva/Screens/Report/ReportDialog.qml")));
+    const QString base = QStringLiteral("qrc:/qt/qml/Torva/Screens/Report/");
+    SceneRegistry::add(routes::REPORT_DIALOG, QUrl(base + QStringLiteral("ReportDialog.qml")));
+    SceneRegistry::add(routes::BUG_REPORT_FAB, QUrl(base + QStringLiteral("BugReportFab.qml")));
 }
 
 } // namespace report_scenes

@@ -249,6 +249,9 @@ void TestDesign::main_window_has_its_layers()
         QCOMPARE(int(layer->z()), l.z);
     }
     QVERIFY(UiLayers::find(window, "NavigationLayer")->z() < UiLayers::find(window, "DialogLayer")->z());
+    // The testers' report button stands above the veil and below the dialogs.
+    QVERIFY(UiLayers::find(window, "BugReportFabLayer")->z() > UiLayers::find(window, "NavigationLayer")->z());
+    QVERIFY(UiLayers::find(window, "BugReportFabLayer")->z() < UiLayers::find(window, "DialogLayer")->z());
     QVERIFY(UiLayers::find(window, "ToastColumn")->z() > UiLayers::find(window, "DialogLayer")->z());
     // Screen effects cover toasts.
     QVERIFY(UiLayers::find(window, "FxLayer")->z() > UiLayers::find(window, "ToastColumn")->z());
