@@ -47,18 +47,18 @@ Item {
             fragmentShader: "qrc:/qt/qml/Torva/Living/shaders/plate.frag.qsb"
         }
     }
-    // A dark band across the letterbox, from `top` to `bottom` (stage pixels), its opacity
+    // A dark band across the letterbox, from `from_y` to `to_y` (stage pixels), its opacity
     // going from `top_alpha` to `bottom_alpha`.
     component Band: Rectangle {
-        property real top: 0
-        property real bottom: 0
+        property real from_y: 0
+        property real to_y: 0
         property real top_alpha: 0
         property real bottom_alpha: 0
         readonly property color tone: stage_root.board.band_color
         x: -stage_root.board.plate_size.width
         width: 3 * stage_root.board.plate_size.width
-        y: top
-        height: bottom - top
+        y: from_y
+        height: to_y - from_y
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(tone.r, tone.g, tone.b, top_alpha) }
             GradientStop { position: 1; color: Qt.rgba(tone.r, tone.g, tone.b, bottom_alpha) }
@@ -92,14 +92,14 @@ Item {
                 sourceComponent: plate_paint
                 transform: Scale { yScale: -1; origin.y: stage_root.board.plate_size.height }
             }
-            Band { top: -1500; bottom: -70; top_alpha: 1.0; bottom_alpha: 0.94 }
-            Band { top: -70; bottom: 60; top_alpha: 0.94; bottom_alpha: 0 }
+            Band { from_y: -1500; to_y: -70; top_alpha: 1.0; bottom_alpha: 0.94 }
+            Band { from_y: -70; to_y: 60; top_alpha: 0.94; bottom_alpha: 0 }
             Band {
-                top: stage_root.board.plate_size.height - 60; bottom: stage_root.board.plate_size.height + 70
+                from_y: stage_root.board.plate_size.height - 60; to_y: stage_root.board.plate_size.height + 70
                 top_alpha: 0; bottom_alpha: 0.94
             }
             Band {
-                top: stage_root.board.plate_size.height + 70; bottom: stage_root.board.plate_size.height + 1500
+                from_y: stage_root.board.plate_size.height + 70; to_y: stage_root.board.plate_size.height + 1500
                 top_alpha: 0.94; bottom_alpha: 1.0
             }
         }

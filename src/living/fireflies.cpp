@@ -25,28 +25,23 @@ QPointF toward(QPointF v, QPointF to, double f)
 
 } // namespace
 
-Fireflies::Fireflies(QQuickItem *parent) : SpriteItem(parent), _rng(QRandomGenerator::global()->generate()) {}
+Fireflies::Fireflies(QQuickItem *parent) : SpriteItem(parent), _rng(QRandomGenerator::global()->generate())
+{
+    // The flies are made on the first frame in a window, after the settings were given.
+    _tick_id = FrameTicker::Instance()->add(this, [this](double dt) {
+        if (!window() || !isVisible())
+            return;
+        step(dt);
+        if (!_flies.isEmpty())
+            FrameTicker::Instance()->wake();
+    });
+    FrameTicker::Instance()->wake();
+}
 
 Fireflies::~Fireflies()
 {
     if (_tick_id)
         FrameTicker::Instance()->remove(_tick_id);
-}
-
-void Fireflies::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    SpriteItem::itemChange(change, value);
-    if (change != ItemSceneChange || !value.window)
-        return;
-    make();
-    if (!_tick_id)
-        _tick_id = FrameTicker::Instance()->add(this, [this](double dt) {
-            if (!window() || !isVisible() || _flies.isEmpty())
-                return;
-            step(dt);
-            FrameTicker::Instance()->wake();
-        });
-    FrameTicker::Instance()->wake();
 }
 
 void Fireflies::make()

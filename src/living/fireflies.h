@@ -50,9 +50,6 @@ public:
     const QList<Fly> &flies() const { return _flies; }
     void step(double dt);
 
-protected:
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
-
 private:
     void make();
     void draw();

@@ -412,11 +412,15 @@ protected:
     void _say(const QString &what, const QString &seat = QString());
     QCoro::Task<> _roll_dice(QList<int> values);
     QCoro::Task<bool> _beat(double secs);
+    // Waits frame by frame; false when the board went meanwhile.
+    QCoro::Task<bool> _wait(double secs);
     bool _party_for(const QString &seat) const;
     // True when the board must ignore the event (see the input gate).
     bool _not_for_me(QMouseEvent *event);
     void _reopen();
     void _drop_rolls(const Roll &but = {});
+    // A seat of `seats`; any other is logged and skipped.
+    bool known_seat(const QString &seat) const;
 
     // Stage set-up.
     bool _load_board(const QString &dir);
@@ -531,8 +535,6 @@ private:
     void _drop_unused_sheets();
     void on_frame(double dt);
     QCoro::Task<> _tumble_die(OwnDie *die, int value, double delay);
-    // Waits frame by frame; false when the board went meanwhile.
-    QCoro::Task<bool> _wait(double secs);
 
     PlatePaint *_plate_paint = nullptr;
     QString _plate_source;
@@ -554,6 +556,7 @@ private:
     double _die_breath = 1.0;
     double _glint_in = 1.5;
     bool _setup_done = false;
+    bool _loaded = false;
     QHash<QString, LookSheet> _sheets;
     QHash<QString, QPointer<LookMaterial>> _seat_mats, _stand_mats;
     QRandomGenerator _rng;

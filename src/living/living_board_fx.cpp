@@ -180,8 +180,8 @@ void LivingBoard::_streak(Actor *actor, const QColor &colour)
             return true;
         *next = t + 0.04;
         const Actor::BodyPose body = who->body();
-        const QSizeF px = StageDraw::picture_size(body.tex);
-        if (body.tex.isEmpty() || px.isEmpty())
+        const QSizeF px = body.tex.isEmpty() ? QSizeF() : StageDraw::picture_size(body.tex);
+        if (px.isEmpty())
             return true;
         FxSprite ghost;
         ghost.tex = body.tex;

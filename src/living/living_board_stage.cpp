@@ -128,6 +128,7 @@ bool LivingBoard::_load_board(const QString &dir)
         Log::warn(QStringLiteral("living board: board.json has no usable need, the plate's width taken"));
     }
     _plate_paint->set_plate_px(_plate);
+    _loaded = true;
     const QString sway = _dir + SWAY_FILE;
     _plate_paint->set_sway_map(!calm && AssetResolver::exists(sway) ? sway : QString());
     emit board_changed();
@@ -191,7 +192,7 @@ QPointF LivingBoard::_v(const QJsonValue &pair)
 void LivingBoard::_layout()
 {
     const QSizeF vs = size();
-    if (vs.width() <= 0 || vs.height() <= 0)
+    if (!_loaded || vs.width() <= 0 || vs.height() <= 0)
         return;
     const double vh = std::max(_view_rect.height(), 1.0);
     const double nw = std::max(_need_r - _need_l, 1.0);
@@ -332,6 +333,8 @@ void LivingBoard::_drop_unused_sheets()
 
 void LivingBoard::set_look(const QString &seat, const QString &look)
 {
+    if (!known_seat(seat))
+        return;
     looks[seat] = Looks::resolve(look);
     _dress_seat(seat);
     // Seats that borrow a look follow the one they borrow from.
@@ -343,6 +346,8 @@ void LivingBoard::set_look(const QString &seat, const QString &look)
 
 void LivingBoard::set_skin(const QString &seat, const QString &key)
 {
+    if (!known_seat(seat))
+        return;
     skins[seat] = key;
     if (QPointer<LookMaterial> old = _stand_mats.take(seat))
         old->deleteLater();
@@ -375,8 +380,18 @@ QColor LivingBoard::band_color() const
                             std::clamp(float(d.blueF() * r.z()), 0.0f, 1.0f));
 }
 
+bool LivingBoard::known_seat(const QString &seat) const
+{
+    if (seats.contains(seat))
+        return true;
+    Log::warn(QStringLiteral("living board: unknown seat {seat} skipped"), {{QStringLiteral("seat"), seat}});
+    return false;
+}
+
 void LivingBoard::set_present(const QString &seat, bool on)
 {
+    if (!known_seat(seat))
+        return;
     _away[seat] = !on;
     _seat_changed(seat);
 }
@@ -396,7 +411,7 @@ void LivingBoard::_seat_changed(const QString &seat)
 
 void LivingBoard::_set_empty(const QString &seat, bool on)
 {
-    if (empty.value(seat, false) == on)
+    if (!known_seat(seat) || empty.value(seat, false) == on)
         return;
     empty[seat] = on;
     _seat_changed(seat);

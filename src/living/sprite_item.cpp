@@ -211,19 +211,16 @@ void StageSprite::rebuild()
 
 // ---- effects
 
-FxLayer::FxLayer(QQuickItem *parent) : SpriteItem(parent) {}
+FxLayer::FxLayer(QQuickItem *parent) : SpriteItem(parent)
+{
+    // Registered here: a layer made inside a shown stage hears no scene change of its own.
+    _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
+}
 
 FxLayer::~FxLayer()
 {
     if (_tick_id)
         FrameTicker::Instance()->remove(_tick_id);
-}
-
-void FxLayer::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    SpriteItem::itemChange(change, value);
-    if (change == ItemSceneChange && value.window && !_tick_id)
-        _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
 }
 
 void FxLayer::wake()

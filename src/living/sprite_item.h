@@ -130,7 +130,6 @@ public:
     void clear_effects();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
     // The frame: every effect stepped; subclasses add their own sprites first.
     virtual void frame(double dt);
     virtual bool wants_frames() const { return running() > 0; }
