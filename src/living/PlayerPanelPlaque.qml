@@ -109,7 +109,7 @@ PlayerPanelPlaqueBase {
                 property real zoom: root.face.zoom
                 property color team: root.face.team
                 property size box: root.face.box
-                property point focus: root.face.focus
+                property point focus_at: root.face.focus
                 fragmentShader: "qrc:/qt/qml/Torva/Living/shaders/portrait.frag.qsb"
             }
         }
@@ -338,7 +338,9 @@ PlayerPanelPlaqueBase {
             objectName: "ChatBubble"
             style_name: "b_bubble_opp"
             width: Math.min(chat_label.implicitWidth + 32, root.chat_vertical ? anchor.width : anchor.width - anchor.tail_w)
-            height: Math.min(chat_label.implicitHeight + 24, root.chat_vertical ? anchor.height - anchor.tail_h : anchor.height)
+            // A side bubble is centred on its band and grows past it with its lines.
+            height: root.chat_vertical ? Math.min(chat_label.implicitHeight + 24, anchor.height - anchor.tail_h)
+                                       : chat_label.implicitHeight + 24
             x: root.chatSide === 2 ? anchor.width - anchor.tail_w - width
                : root.chatSide === 3 ? anchor.tail_w : (anchor.width - width) / 2
             y: root.chatSide === 0 ? (root.chat_grow_down ? 0 : anchor.height - anchor.tail_h - height)

@@ -469,22 +469,29 @@ void PlayerPanelPlaque::fit_chat(const QString &message)
     _chat_wider = 0;
     _apply_chat_side();
     const QRectF anchor = chat_rect();
-    // The unwidened box: the anchor's band across the card's height, on screen.
-    const QRectF box = mapRectToScene(QRectF(anchor.left(), 0, anchor.width(), anchor.bottom()));
-    const double screen_w = window() ? window()->contentItem()->width() : width();
-    const double room = ChatSide == Left ? box.right() - screen_w / 2 : screen_w / 2 - box.left();
-    const double most = std::max(std::min(ChatWidest, room - CHAT_EDGE), box.width());
+    // The screen is the design canvas the card stands on (its window layer), not the
+    // window's pixels; the widths are then taken back into the card's own units, since a
+    // living screen may scale its cards.
+    QQuickItem *canvas = this;
+    while (canvas->parentItem() && (!window() || canvas->parentItem() != window()->contentItem()))
+        canvas = canvas->parentItem();
+    const QRectF card_box(anchor.left(), 0, anchor.width(), anchor.bottom());
+    const QRectF box = mapRectToItem(canvas, card_box);
+    const double k = std::max(box.width() / std::max(card_box.width(), 1.0), 0.01);
+    const double screen_w = canvas->width();
+    const double room = (ChatSide == Left ? box.right() - screen_w / 2 : screen_w / 2 - box.left()) / k;
+    const double most = std::max(std::min(ChatWidest, room - CHAT_EDGE / k), card_box.width());
     const double beside = TAIL_W + CHAT_SEPARATION + BUBBLE_PAD_W;
     QQuickItem *label = part_item(QStringLiteral("ChatLabel"));
     const QFont font = label ? label->property("font").value<QFont>() : QFont();
     const QFontMetricsF metrics(font);
     const double h = metrics.lineSpacing(), g = 0;
-    const int lines = std::max(1, int(std::floor((box.bottom() - CHAT_EDGE - BUBBLE_PAD_H + g) / (h + g))));
-    double w = box.width();
+    const int lines = std::max(1, int(std::floor(((box.bottom() - CHAT_EDGE) / k - BUBBLE_PAD_H + g) / (h + g))));
+    double w = card_box.width();
     while (line_count(message, font, w - beside) > std::min(lines, CHAT_LINES) && w < most)
         w = std::min(w + 20, most);
     _chat_lines = lines;
-    _chat_wider = w - box.width();
+    _chat_wider = w - card_box.width();
     _chat_label_w = w - beside;
     _apply_chat_side();
 }

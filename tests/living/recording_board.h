@@ -218,6 +218,8 @@ public:
     using LivingBoard::_streak;
     using LivingBoard::_swirl;
     using LivingBoard::_view;
+    using LivingBoard::fire_homes;
+    using LivingBoard::seats;
     using LivingBoard::set_phase;
     QCoro::Task<> celebrate(QString seat) { return _celebrate(seat); }
     void set_party(double s) { _party_left = s; }

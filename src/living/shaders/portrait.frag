@@ -14,13 +14,13 @@ layout(std140, binding = 0) uniform buf {
     float zoom;
     vec4 team;
     vec2 box;
-    vec2 focus;
+    vec2 focus_at; // "focus" is a final property of every item
 };
 layout(binding = 1) uniform sampler2D source;
 
 void main()
 {
-    vec2 uv = focus + (qt_TexCoord0 - vec2(0.5)) / max(zoom, 0.01);
+    vec2 uv = focus_at + (qt_TexCoord0 - vec2(0.5)) / max(zoom, 0.01);
     vec4 c = vec4(0.0);
     if (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0)
         c = texture(source, uv);
