@@ -7,6 +7,7 @@
 #include "shared/ui/ui_parts.h"
 #include "support/picture_measure.h"
 #include "support/screenshot.h"
+#include "support/task_runner.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 
@@ -154,6 +155,8 @@ void GpuTestLivingStage::stage_with_props_and_effects()
     b->_stars(QPointF(200, 300), 120, QColor::fromRgbF(1.0f, 0.86f, 0.45f));
     b->_swirl(QPointF(520, 300), 120);
     b->_glint(QPointF(360, 640), 120);
+    b->_funnel(b->piece_node(QStringLiteral("yellow"), 0), 2.0);
+    TaskRunner::start(b->_show_power(QStringLiteral("freeze"), QPointF(), {b->piece_node(QStringLiteral("green"), 0)}));
     step(0.15);
     const QImage img = shot();
     keep(img, QStringLiteral("props_effects"));
@@ -175,6 +178,16 @@ void GpuTestLivingStage::stage_with_props_and_effects()
         for (int x = air.left(); x < air.right(); x += 2)
             swirl += PictureMeasure::distance(img.pixelColor(x, y), bare.pixelColor(x, y)) > 60;
     QVERIFY2(swirl > 10, "swirl");
+    // The funnel whirls round the yellow piece; the freeze's stars and shock light the green.
+    for (const QString &seat : {QStringLiteral("yellow"), QStringLiteral("green")}) {
+        const QPointF foot = b->piece_node(seat, 0)->position();
+        const QRect r = screen(QRectF(foot - QPointF(70, 200), QSizeF(140, 230)));
+        int changed = 0;
+        for (int y = r.top(); y < r.bottom(); y += 2)
+            for (int x = r.left(); x < r.right(); x += 2)
+                changed += PictureMeasure::distance(img.pixelColor(x, y), bare.pixelColor(x, y)) > 80;
+        QVERIFY2(changed > 60, qPrintable(seat + QStringLiteral(": %1").arg(changed)));
+    }
     // Each seat's actor drew on the plate.
     for (const QString &seat : b->seats) {
         Actor *a = b->piece_node(seat, 0);
