@@ -10,6 +10,7 @@ Item {
     required property LivingBoardBase board
     default property alias ground: ground_layer.data
     anchors.fill: parent
+    readonly property Item sway_source: board.plate.sway > 0 ? sway_picture : plate_picture
 
     Image {
         id: plate_picture
@@ -21,47 +22,48 @@ Item {
         source: stage_root.board.sway_url
         visible: false
     }
-    Component {
-        id: plate_paint
-        ShaderEffect {
-            width: stage_root.board.plate_size.width
-            height: stage_root.board.plate_size.height
-            property variant source: plate_picture
-            property variant sway_tex: stage_root.board.plate.sway > 0 ? sway_picture : plate_picture
-            property real flare: stage_root.board.plate.flare
-            property real time: stage_root.board.plate.time
-            property real mood: stage_root.board.plate.mood
-            property real lamp_gain: stage_root.board.plate.lamp_gain
-            property real mood_rest: stage_root.board.plate.mood_rest
-            property real mood_gain: stage_root.board.plate.mood_gain
-            property real mood_lift: stage_root.board.plate.mood_lift
-            property real mood_water: stage_root.board.plate.mood_water
-            property real sway: stage_root.board.plate.sway
-            property vector3d ramp0: stage_root.board.plate.ramp0
-            property vector3d ramp1: stage_root.board.plate.ramp1
-            property vector3d ramp2: stage_root.board.plate.ramp2
-            property vector3d ramp3: stage_root.board.plate.ramp3
-            property vector3d field_top: stage_root.board.plate.field_top
-            property vector3d field_low: stage_root.board.plate.field_low
-            property size plate_px: stage_root.board.plate.plate_px
-            fragmentShader: "qrc:/qt/qml/Torva/Living/shaders/plate.frag.qsb"
-        }
+    // The painted plate through its shader.
+    component PlatePaint: ShaderEffect {
+        required property LivingBoardBase board
+        width: board.plate_size.width
+        height: board.plate_size.height
+        property variant source
+        property variant sway_tex
+        property real flare: board.plate.flare
+        property real time: board.plate.time
+        property real mood: board.plate.mood
+        property real lamp_gain: board.plate.lamp_gain
+        property real mood_rest: board.plate.mood_rest
+        property real mood_gain: board.plate.mood_gain
+        property real mood_lift: board.plate.mood_lift
+        property real mood_water: board.plate.mood_water
+        property real sway: board.plate.sway
+        property vector3d ramp0: board.plate.ramp0
+        property vector3d ramp1: board.plate.ramp1
+        property vector3d ramp2: board.plate.ramp2
+        property vector3d ramp3: board.plate.ramp3
+        property vector3d field_top: board.plate.field_top
+        property vector3d field_low: board.plate.field_low
+        property size plate_px: board.plate.plate_px
+        fragmentShader: "qrc:/qt/qml/Torva/Living/shaders/plate.frag.qsb"
     }
     // A dark band across the letterbox, from `from_y` to `to_y` (stage pixels), its opacity
     // going from `top_alpha` to `bottom_alpha`.
     component Band: Rectangle {
+        id: band
+        required property LivingBoardBase board
         property real from_y: 0
         property real to_y: 0
         property real top_alpha: 0
         property real bottom_alpha: 0
-        readonly property color tone: stage_root.board.band_color
-        x: -stage_root.board.plate_size.width
-        width: 3 * stage_root.board.plate_size.width
+        readonly property color tone: board.band_color
+        x: -board.plate_size.width
+        width: 3 * board.plate_size.width
         y: from_y
         height: to_y - from_y
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(tone.r, tone.g, tone.b, top_alpha) }
-            GradientStop { position: 1; color: Qt.rgba(tone.r, tone.g, tone.b, bottom_alpha) }
+            GradientStop { position: 0; color: Qt.rgba(band.tone.r, band.tone.g, band.tone.b, band.top_alpha) }
+            GradientStop { position: 1; color: Qt.rgba(band.tone.r, band.tone.g, band.tone.b, band.bottom_alpha) }
         }
     }
 
@@ -74,31 +76,35 @@ Item {
         width: stage_root.board.plate_size.width
         height: stage_root.board.plate_size.height
 
-        Loader {
+        PlatePaint {
             objectName: "Plate"
-            sourceComponent: plate_paint
+            board: stage_root.board
+            source: plate_picture
+            sway_tex: stage_root.sway_source
         }
         // The letterbox: the plate mirrored above and below, under dark bands.
         Item {
             objectName: "Ends"
             visible: stage_root.board.ends_made && stage_root.board.ends_shown
-            Loader {
-                active: stage_root.board.ends_made
-                sourceComponent: plate_paint
+            PlatePaint {
+                board: stage_root.board
+                source: plate_picture
+                sway_tex: stage_root.sway_source
                 transform: Scale { yScale: -1 }
             }
-            Loader {
-                active: stage_root.board.ends_made
-                sourceComponent: plate_paint
+            PlatePaint {
+                board: stage_root.board
+                source: plate_picture
+                sway_tex: stage_root.sway_source
                 transform: Scale { yScale: -1; origin.y: stage_root.board.plate_size.height }
             }
-            Band { from_y: -1500; to_y: -70; top_alpha: 1.0; bottom_alpha: 0.94 }
-            Band { from_y: -70; to_y: 60; top_alpha: 0.94; bottom_alpha: 0 }
-            Band {
+            Band { board: stage_root.board; from_y: -1500; to_y: -70; top_alpha: 1.0; bottom_alpha: 0.94 }
+            Band { board: stage_root.board; from_y: -70; to_y: 60; top_alpha: 0.94; bottom_alpha: 0 }
+            Band { board: stage_root.board;
                 from_y: stage_root.board.plate_size.height - 60; to_y: stage_root.board.plate_size.height + 70
                 top_alpha: 0; bottom_alpha: 0.94
             }
-            Band {
+            Band { board: stage_root.board;
                 from_y: stage_root.board.plate_size.height + 70; to_y: stage_root.board.plate_size.height + 1500
                 top_alpha: 0.94; bottom_alpha: 1.0
             }

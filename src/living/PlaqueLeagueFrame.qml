@@ -12,16 +12,26 @@ PlaqueLeagueFrameBase {
         source: root.fit_source
         visible: root.frame_shown
     }
-    Repeater {
-        model: 3
-        Image {
-            required property int index
-            objectName: "Gem" + index
-            x: root.gem_box(index).x; y: root.gem_box(index).y
-            width: root.gem_box(index).width; height: root.gem_box(index).height
-            source: root.gem_source
-            visible: index < root.gems_shown
-        }
+    Image {
+        objectName: "Gem0"
+        x: root.gem_box(0).x; y: root.gem_box(0).y
+        width: root.gem_box(0).width; height: root.gem_box(0).height
+        source: root.gem_source
+        visible: 0 < root.gems_shown
+    }
+    Image {
+        objectName: "Gem1"
+        x: root.gem_box(1).x; y: root.gem_box(1).y
+        width: root.gem_box(1).width; height: root.gem_box(1).height
+        source: root.gem_source
+        visible: 1 < root.gems_shown
+    }
+    Image {
+        objectName: "Gem2"
+        x: root.gem_box(2).x; y: root.gem_box(2).y
+        width: root.gem_box(2).width; height: root.gem_box(2).height
+        source: root.gem_source
+        visible: 2 < root.gems_shown
     }
     Item { objectName: "Sparks" }
     Item { objectName: "Ring" }

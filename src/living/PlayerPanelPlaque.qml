@@ -97,21 +97,32 @@ PlayerPanelPlaqueBase {
         objectName: "AvatarSlot"
         x: 28; y: 22; width: 144; height: 186
         AvatarDisplay {
+            id: avatar_display
             objectName: "AvatarDisplay"
             anchors.fill: parent
             visible: root.avatar_shown
-            layer.enabled: true
-            layer.effect: ShaderEffect {
-                property real lit: root.face.lit
-                property real side: root.face.side
-                property real away: root.face.away
-                property real wall_mix: root.face.wall_mix
-                property real zoom: root.face.zoom
-                property color team: root.face.team
-                property size box: root.face.box
-                property point focus_at: root.face.focus
-                fragmentShader: "qrc:/qt/qml/Torva/Living/shaders/portrait.frag.qsb"
-            }
+        }
+        // The portrait drawn through its shader from a picture of the avatar display.
+        ShaderEffectSource {
+            id: portrait_picture
+            sourceItem: avatar_display
+            hideSource: true
+            visible: false
+        }
+        ShaderEffect {
+            objectName: "Portrait"
+            anchors.fill: parent
+            visible: root.avatar_shown
+            property variant source: portrait_picture
+            property real lit: root.face.lit
+            property real side: root.face.side
+            property real away: root.face.away
+            property real wall_mix: root.face.wall_mix
+            property real zoom: root.face.zoom
+            property color team: root.face.team
+            property size box: root.face.box
+            property point focus_at: root.face.focus
+            fragmentShader: "qrc:/qt/qml/Torva/Living/shaders/portrait.frag.qsb"
         }
     }
     PlaqueLeagueFrame {

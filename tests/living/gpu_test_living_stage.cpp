@@ -127,6 +127,7 @@ private slots:
     }
 
     void stage_with_props_and_effects();
+    void letterbox();
     void target_mode_with_dusk();
     void notices();
     void plaques_at_each_side();
@@ -212,6 +213,28 @@ void GpuTestLivingStage::stage_with_props_and_effects()
     for (const QRectF &home : b->fire_homes)
         flies += bright(later, screen(home), 170);
     QVERIFY2(flies > 10, qPrintable(QString::number(flies)));
+}
+
+// A screen taller than the view: the plate mirrored above and below under the dark bands.
+void GpuTestLivingStage::letterbox()
+{
+    w = std::make_unique<WindowFixture>(720, 1600);
+    RecordingBoard *b = board();
+    QVERIFY(b);
+    b->setHeight(1600);
+    step(0.1);
+    QVERIFY(b->ends_shown());
+    const QImage img = shot();
+    keep(img, QStringLiteral("letterbox"));
+    const QTransform view = b->_view();
+    const int plate_top = qRound(view.map(QPointF(0, 0)).y());
+    QCOMPARE(plate_top, 160);
+    // Far from the plate the bands are all but black; at its edge the mirrored plate shows.
+    QVERIFY2(mean_luminance(img, QRect(0, 0, 720, 60)) < 0.01, qPrintable(QString::number(mean_luminance(img, QRect(0, 0, 720, 60)))));
+    QVERIFY2(mean_luminance(img, QRect(0, 1540, 720, 60)) < 0.01, "bottom band");
+    const double edge = mean_luminance(img, QRect(0, plate_top - 20, 720, 10));
+    const double inside = mean_luminance(img, QRect(0, plate_top + 200, 720, 10));
+    QVERIFY2(edge > 0.2 * inside && edge < inside, qPrintable(QStringLiteral("%1 against %2").arg(edge).arg(inside)));
 }
 
 // Target mode: the dusk darkens the plate round the lit target, the other actor is dimmed.
