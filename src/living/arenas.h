@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/changed.h"
+
 #include <QColor>
 #include <QList>
 #include <QMap>
@@ -81,10 +83,8 @@ signals:
 private:
     template <typename T> void put(T &field, const T &v)
     {
-        if (field == v)
-            return;
-        field = v;
-        emit changed();
+        if (put_changed(field, v))
+            emit changed();
     }
 
     double _flare = 0, _time = 0, _mood = 0, _lamp_gain = 1.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/changed.h"
 #include "living/actor.h"
 #include "living/arenas.h"
 #include "living/board_marks.h"
@@ -117,12 +118,10 @@ signals:
     void changed();
 
 private:
-    template <typename T> void put(T &f, const T &v)
+    template <typename T> void put(T &field, const T &v)
     {
-        if (f == v)
-            return;
-        f = v;
-        emit changed();
+        if (put_changed(field, v))
+            emit changed();
     }
     QString _face;
     QPointF _at;

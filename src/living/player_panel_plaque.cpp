@@ -589,13 +589,7 @@ void PlaqueSlot::_apply_style(bool previewing)
     // A held icon (or none) decides the look while a roulette runs.
     const bool filled = _held ? !_held->texture.isNull() : !IsEmpty();
     _style = Selected() ? SELECTED : (filled || (previewing && !_held)) ? FILLED : EMPTY;
-    BoxStyle *s = style(_style);
-    set_normal_style(s);
-    set_hover_style(s);
-    set_pressed_style(s);
-    set_hover_pressed_style(s);
-    set_disabled_style(s);
-    set_focus_style(s);
+    set_every_style(style(_style));
 }
 
 // ---- the plaque league frame

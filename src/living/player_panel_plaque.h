@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/changed.h"
 #include "match/overlays/league_frame.h"
 #include "match/overlays/player_panel.h"
 #include "match/powers/power_slot.h"
@@ -58,12 +59,10 @@ signals:
     void changed();
 
 private:
-    template <typename T> void put(T &f, const T &v)
+    template <typename T> void put(T &field, const T &v)
     {
-        if (f == v)
-            return;
-        f = v;
-        emit changed();
+        if (put_changed(field, v))
+            emit changed();
     }
     double _lit = 0, _side = 1, _away = 0, _wall_mix = 1, _zoom = 1;
     QColor _team = QColor::fromRgbF(0.5f, 0.5f, 0.5f);

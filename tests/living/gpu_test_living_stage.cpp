@@ -101,11 +101,9 @@ class GpuTestLivingStage : public QObject
     }
     void step(double s) { TestLoop::step(s, FRAME); }
 
-    RecordingBoard *board()
+    RecordingBoard *board(int height = 1280)
     {
-        pack = std::make_unique<LivingRig::Pack>();
-        RecordingBoard::pack(*pack);
-        auto *b = qobject_cast<RecordingBoard *>(w->make(RecordingRig::SCENE, w->window->contentItem()));
+        RecordingBoard *b = RecordingRig::open(w, pack, 720, height);
         if (b)
             b->follow(RecordingBoard::state(1, QStringLiteral("red"), true));
         step(0.2);
@@ -116,7 +114,6 @@ private slots:
     void initTestCase()
     {
         TestLoop::init_test_env();
-        RecordingRig::register_types();
         qmlRegisterType<LivingHost>("Test.Living", 1, 0, "LivingHost");
     }
     void init() { w = std::make_unique<WindowFixture>(720, 1280); }
@@ -218,8 +215,7 @@ void GpuTestLivingStage::stage_with_props_and_effects()
 // A screen taller than the view: the plate mirrored above and below under the dark bands.
 void GpuTestLivingStage::letterbox()
 {
-    w = std::make_unique<WindowFixture>(720, 1600);
-    RecordingBoard *b = board();
+    RecordingBoard *b = board(1600);
     QVERIFY(b);
     b->setHeight(1600);
     step(0.1);

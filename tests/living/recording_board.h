@@ -10,6 +10,7 @@
 #include "living/board_cells.h"
 #include "living/living_board.h"
 #include "living_rig.h"
+#include "support/window_fixture.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -17,6 +18,8 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QStringList>
+
+#include <memory>
 
 class RecordingBoard : public LivingBoard
 {
@@ -267,6 +270,21 @@ inline void register_types()
         return true;
     }();
     Q_UNUSED(done);
+}
+
+// A window of that size with the board's folder installed, then the board in its screen
+// host (owned by the host); none when the scene does not load.
+inline RecordingBoard *open(std::unique_ptr<WindowFixture> &w, std::unique_ptr<LivingRig::Pack> &pack, int width = 720,
+                            int height = 1280)
+{
+    register_types();
+    w = std::make_unique<WindowFixture>(width, height);
+    pack = std::make_unique<LivingRig::Pack>();
+    RecordingBoard::pack(*pack);
+    auto *b = qobject_cast<RecordingBoard *>(w->make(SCENE, w->host));
+    if (b)
+        b->setParent(w->host);
+    return b;
 }
 
 } // namespace RecordingRig

@@ -52,13 +52,6 @@ class TestLivingBoard : public QObject
     std::unique_ptr<LivingRig::Pack> pack;
     QPointer<RecordingBoard> board;
 
-    RecordingBoard *make()
-    {
-        auto *b = qobject_cast<RecordingBoard *>(w->make(RecordingRig::SCENE, w->host));
-        if (b)
-            b->setParent(w->host);
-        return b;
-    }
     void step(double s) { TestLoop::step(s, FRAME); }
     bool settle(double max = 20) { return TestLoop::step_until([this] { return board->is_settled(); }, max, FRAME); }
     // A left press at a stage point, through the window.
@@ -96,10 +89,7 @@ private slots:
     }
     void init()
     {
-        w = std::make_unique<WindowFixture>(720, 1280);
-        pack = std::make_unique<LivingRig::Pack>();
-        RecordingBoard::pack(*pack);
-        board = make();
+        board = RecordingRig::open(w, pack);
         QVERIFY(board);
         QVERIFY(board->is_ready());
     }

@@ -47,10 +47,7 @@ private slots:
     }
     void init()
     {
-        w = std::make_unique<WindowFixture>(720, 1280);
-        pack = std::make_unique<LivingRig::Pack>();
-        RecordingBoard::pack(*pack);
-        board = qobject_cast<RecordingBoard *>(w->make(RecordingRig::SCENE, w->host));
+        board = RecordingRig::open(w, pack);
         QVERIFY(board);
         prepare(QStringLiteral("ludo"));
     }

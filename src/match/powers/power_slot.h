@@ -176,6 +176,8 @@ protected:
     virtual QQuickItem *_ensure_usable_glow();
     virtual QQuickItem *_ensure_target_ring();
     virtual void _apply_style(bool previewing = false);
+    // One style for every button state, so a disabled slot looks like an enabled one.
+    void set_every_style(BoxStyle *s);
     // Shows a texture without taking it as the held power (the roulette's faces).
     void show_icon(const QImage &texture, const QColor &tint);
     bool in_tree() const { return window() != nullptr && parentItem() != nullptr; }
