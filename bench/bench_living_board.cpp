@@ -80,5 +80,7 @@ void bench_living_board()
     bench_print(QStringLiteral("living board: queue, 4 hopping, 2 effects, ambience"), shown, 8.3e6);
     std::printf("%-48s %12s   ratio %.3f of an 8.3 ms frame (goal <= 0.15), %.1f x the baseline\n",
                 "living board: the base's own work per frame", "", shown / 8.3e6, shown / std::max(bare, 1.0));
+    // The queue kept up: the last state sent is the one on screen.
+    std::printf("%-48s %12d of %d\n", "living board: states shown by the end", board->shown_state().value("Id").toInt(), state - 1);
     delete board;
 }
