@@ -36,7 +36,7 @@
 class BanterDirector;
 class BoardCells;
 class BoardMarks;
-class Fireflies;
+class BoardSwarm;
 class FxLayer;
 class LookMaterial;
 class PowerGem;
@@ -312,8 +312,8 @@ public:
     BoardCells *cell_layer() const { return cells; }
     BoardMarks *marks_layer() const { return _marks; }
     FxLayer *fx_layer() const { return _fx; }
-    Fireflies *fireflies() const { return flies; }
-    Fireflies *motes() const { return _motes; }
+    BoardSwarm *fireflies() const { return flies; }
+    BoardSwarm *motes() const { return _motes; }
     QString arena_id() const { return arena; }
     QString look_of(const QString &seat) const { return looks.value(seat); }
     QString skin_of(const QString &seat) const { return skins.value(seat); }
@@ -497,8 +497,8 @@ protected:
     QList<Actor *> people;
     BoardCells *cells = nullptr;
     BanterDirector *banter = nullptr;
-    Fireflies *flies = nullptr;
-    Fireflies *_motes = nullptr;
+    BoardSwarm *flies = nullptr;
+    BoardSwarm *_motes = nullptr;
     QMap<int, QPointer<PowerGem>> powers;
     QString pickup_icon;
     bool cards_show_theft = false;

@@ -10,7 +10,7 @@
 #include "living/banter_director.h"
 #include "living/board_cells.h"
 #include "living/board_marks.h"
-#include "living/fireflies.h"
+#include "living/board_swarm.h"
 #include "living/look_material.h"
 #include "living/power_gem.h"
 #include "living/sprite_item.h"
@@ -518,13 +518,13 @@ void LivingBoard::_add_ambience()
 {
     if (!_fx || flies)
         return;
-    flies = new Fireflies(_fx);
+    flies = new BoardSwarm(_fx);
     flies->dot = GLOW_DOT;
     flies->homes = fire_homes;
     flies->per_home = FLIES_PER_HOME;
     flies->radius_px = QPointF(6, 12);
     flies->additive = _add_mat();
-    _motes = new Fireflies(_fx);
+    _motes = new BoardSwarm(_fx);
     _motes->dot = GLOW_DOT;
     _motes->homes = mote_homes;
     _motes->per_home = MOTES_PER_HOME;

@@ -2,7 +2,7 @@
 #include "core/frame_ticker.h"
 #include "living/arenas.h"
 #include "living/board_cells.h"
-#include "living/fireflies.h"
+#include "living/board_swarm.h"
 #include "living/living_board.h"
 #include "living/power_gem.h"
 #include "living/sprite_item.h"
@@ -885,16 +885,16 @@ private slots:
 
     void ambience()
     {
-        Fireflies *f = board->fireflies(), *m = board->motes();
+        BoardSwarm *f = board->fireflies(), *m = board->motes();
         QVERIFY(f && m);
         step(FRAME);
         QCOMPARE(f->flies().size(), 2 * LivingBoard::FLIES_PER_HOME);
         QCOMPARE(m->flies().size(), 2 * LivingBoard::MOTES_PER_HOME);
         step(5);
-        for (const Fireflies::Fly &fly : m->flies())
+        for (const BoardSwarm::Fly &fly : m->flies())
             QVERIFY(fly.home.adjusted(-41, -41, 41, 41).contains(fly.pos)); // rising motes start again below
         // A scatter pushes hardest at 60 to 562.5 units.
-        const QList<Fireflies::Fly> before = f->flies();
+        const QList<BoardSwarm::Fly> before = f->flies();
         f->scatter(before[0].pos + QPointF(100, 0), 170);
         QVERIFY(std::abs(std::hypot(f->flies()[0].kick.x() - before[0].kick.x(), f->flies()[0].kick.y() - before[0].kick.y()) -
                          170 * 1.6) < 1e-6);

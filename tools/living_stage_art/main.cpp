@@ -1,6 +1,6 @@
 // Draws the living boards' shared stage props and the plaque seat card's art, then checks
 // what it wrote (each file there, of its size, with something drawn):
-//   scenes/match/living/props/wind.png, power.png, power_blank.png; scenes/match/living/ring.png
+//   scenes/match/living/props/wind.png, power.png, power_blank.png (the fish's ring.png is the cave's)
 //   scenes/match/dice_throw/fx/glow_dot.png; scenes/game/snakes_and_ladders/kit/die_1..6.png
 //   scenes/match/components/plaque/art/*.png (beam, wood, brass wood, ribbon, lamp, halo,
 //   clock, seat discs, league frames and their masks)
@@ -206,13 +206,6 @@ std::vector<Piece> pieces()
     const QString plaque = QStringLiteral("scenes/match/components/plaque/art/");
     out.push_back({QStringLiteral("scenes/match/dice_throw/fx/glow_dot.png"), 64, 64, [](QPainter &p) {
                        glow(p, QPointF(32, 32), 32, Qt::white, 255);
-                   }});
-    out.push_back({living + QStringLiteral("ring.png"), 128, 128, [](QPainter &p) {
-                       p.setBrush(Qt::NoBrush);
-                       for (int i = 0; i < 6; ++i) {
-                           p.setPen(pen(QColor(255, 255, 255, 230 - i * 38), 6 - i * 0.6));
-                           p.drawEllipse(QPointF(64, 64), 52 - i * 1.2, 52 - i * 1.2);
-                       }
                    }});
     out.push_back({living + QStringLiteral("props/wind.png"), 240, 120, [](QPainter &p) {
                        // A band of swept wind, curled at both ends.

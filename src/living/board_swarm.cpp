@@ -1,4 +1,4 @@
-#include "living/fireflies.h"
+#include "living/board_swarm.h"
 
 #include "core/frame_ticker.h"
 
@@ -25,7 +25,7 @@ QPointF toward(QPointF v, QPointF to, double f)
 
 } // namespace
 
-Fireflies::Fireflies(QQuickItem *parent) : SpriteItem(parent), _rng(QRandomGenerator::global()->generate())
+BoardSwarm::BoardSwarm(QQuickItem *parent) : SpriteItem(parent), _rng(QRandomGenerator::global()->generate())
 {
     // The flies are made on the first frame in a window, after the settings were given.
     _tick_id = FrameTicker::Instance()->add(this, [this](double dt) {
@@ -38,13 +38,13 @@ Fireflies::Fireflies(QQuickItem *parent) : SpriteItem(parent), _rng(QRandomGener
     FrameTicker::Instance()->wake();
 }
 
-Fireflies::~Fireflies()
+BoardSwarm::~BoardSwarm()
 {
     if (_tick_id)
         FrameTicker::Instance()->remove(_tick_id);
 }
 
-void Fireflies::make()
+void BoardSwarm::make()
 {
     if (_made)
         return;
@@ -61,7 +61,7 @@ void Fireflies::make()
         }
 }
 
-void Fireflies::scatter(QPointF from, double strength)
+void BoardSwarm::scatter(QPointF from, double strength)
 {
     for (Fly &f : _flies) {
         const QPointF d = f.pos - from;
@@ -70,19 +70,19 @@ void Fireflies::scatter(QPointF from, double strength)
     }
 }
 
-void Fireflies::attract(QPointF p, double seconds)
+void BoardSwarm::attract(QPointF p, double seconds)
 {
     _attract = p;
     _attract_left = seconds;
 }
 
-void Fireflies::gust(QPointF dir, double seconds)
+void BoardSwarm::gust(QPointF dir, double seconds)
 {
     _gust = dir;
     _gust_left = seconds;
 }
 
-void Fireflies::step(double dt)
+void BoardSwarm::step(double dt)
 {
     make();
     _t += dt;
@@ -116,7 +116,7 @@ void Fireflies::step(double dt)
     draw();
 }
 
-void Fireflies::draw()
+void BoardSwarm::draw()
 {
     QList<FxSprite> out;
     out.reserve(_flies.size());

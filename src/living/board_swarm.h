@@ -11,8 +11,9 @@
 // A swarm of small glowing dots wandering inside home rectangles: the living boards'
 // fireflies and, with a drift, their rising motes. The flies are made once, when the
 // swarm first enters a window, from the settings given before; they can be scattered from
-// a point, drawn toward one and blown by a gust.
-class Fireflies : public SpriteItem
+// a point, drawn toward one and blown by a gust. (The cave's Fireflies, a layer above the
+// boards' base, draws the backdrop's swarms.)
+class BoardSwarm : public SpriteItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -25,8 +26,8 @@ public:
         double phase = 0, speed = 0, radius = 0;
     };
 
-    explicit Fireflies(QQuickItem *parent = nullptr);
-    ~Fireflies() override;
+    explicit BoardSwarm(QQuickItem *parent = nullptr);
+    ~BoardSwarm() override;
 
     // Settings (before the swarm enters a window).
     QString dot;
