@@ -171,6 +171,16 @@ public:
         return out;
     }
 
+    // The connection card of a first sign-in gone, so that a picture shows the screen.
+    void quiet()
+    {
+        until([&] {
+            QQuickItem *card = item(QStringLiteral("CardPanel"));
+            QQuickItem *status = card ? card->parentItem() : nullptr;
+            return !status || !status->isVisible() || status->opacity() < 0.01;
+        }, 10);
+    }
+
     // Lays out what changed, so that what is read or clicked next is where it is drawn.
     void settle() { window->grabWindow(); }
 

@@ -46,6 +46,22 @@ QJsonObject error_record(const QJsonObject &result)
     return e.isObject() ? e.toObject() : QJsonObject{{"error", e.toString()}};
 }
 
+// An input prompt whose confirm hands the text on while the screen is still there.
+void ask(ProfileController *screen, const QString &title, const QString &message, const QString &placeholder,
+         const QString &initial, const QString &confirm_text, std::function<void(ProfileController *, QString)> then)
+{
+    DialogManager *dm = DialogManager::Instance();
+    if (!dm)
+        return;
+    QPointer<ProfileController> self(screen);
+    const QVariant on_confirm = Callable::of_args([self, then = std::move(then)](const QVariantList &args) {
+        if (self)
+            then(self, args.value(0).toString());
+        return QVariant();
+    }, screen);
+    dm->show_input(title, message, placeholder, initial, confirm_text, QStringLiteral("green"), false, on_confirm);
+}
+
 // A flow of the screen through AsyncSafe.
 void run_flow(QObject *ctx, std::function<QCoro::Task<>()> flow)
 {
@@ -364,21 +380,14 @@ void ProfileController::avatar_pressed()
 
 void ProfileController::display_name_pressed()
 {
-    DialogManager *dm = DialogManager::Instance();
-    if (!dm)
-        return;
-    QPointer<ProfileController> self(this);
-    const QVariant on_confirm = Callable::of_args([self](const QVariantList &args) {
-        if (self)
-            run_flow(self, [self, name = args.value(0).toString()]() -> QCoro::Task<> {
+    ask(this, ProfileTexts::NAME_TITLE, ProfileTexts::NAME_MESSAGE, ProfileTexts::NAME_PLACEHOLDER,
+        gm() ? gm()->MyDisplayName : QString(), ProfileTexts::NAME_CONFIRM, [](ProfileController *p, QString name) {
+            QPointer<ProfileController> self(p);
+            run_flow(p, [self, name]() -> QCoro::Task<> {
                 if (self)
                     co_await self->change_display_name(name);
             });
-        return QVariant();
-    }, this);
-    dm->show_input(ProfileTexts::NAME_TITLE, ProfileTexts::NAME_MESSAGE, ProfileTexts::NAME_PLACEHOLDER,
-                   gm() ? gm()->MyDisplayName : QString(), ProfileTexts::NAME_CONFIRM, QStringLiteral("green"), false,
-                   on_confirm);
+        });
 }
 
 QCoro::Task<> ProfileController::change_display_name(QString name)
@@ -421,17 +430,8 @@ void ProfileController::email_edit_pressed()
 
 void ProfileController::open_email_prompt(const QString &initial)
 {
-    DialogManager *dm = DialogManager::Instance();
-    if (!dm)
-        return;
-    QPointer<ProfileController> self(this);
-    const QVariant on_confirm = Callable::of_args([self](const QVariantList &args) {
-        if (self)
-            self->email_entered(args.value(0).toString());
-        return QVariant();
-    }, this);
-    dm->show_input(ProfileTexts::EMAIL_TITLE, ProfileTexts::EMAIL_MESSAGE, ProfileTexts::EMAIL_PLACEHOLDER, initial,
-                   ProfileTexts::EMAIL_CONFIRM, QStringLiteral("green"), false, on_confirm);
+    ask(this, ProfileTexts::EMAIL_TITLE, ProfileTexts::EMAIL_MESSAGE, ProfileTexts::EMAIL_PLACEHOLDER, initial,
+        ProfileTexts::EMAIL_CONFIRM, [](ProfileController *p, QString text) { p->email_entered(text); });
 }
 
 void ProfileController::email_entered(const QString &text)
@@ -594,17 +594,8 @@ QCoro::Task<QVariant> ProfileController::on_resend(QString email)
 
 void ProfileController::username_pressed()
 {
-    DialogManager *dm = DialogManager::Instance();
-    if (!dm)
-        return;
-    QPointer<ProfileController> self(this);
-    const QVariant on_confirm = Callable::of_args([self](const QVariantList &args) {
-        if (self)
-            self->open_password_prompt(args.value(0).toString());
-        return QVariant();
-    }, this);
-    dm->show_input(ProfileTexts::REGISTER_TITLE, ProfileTexts::USERNAME_MESSAGE, ProfileTexts::USERNAME_PLACEHOLDER,
-                   QString(), ProfileTexts::REGISTER_CONFIRM, QStringLiteral("green"), false, on_confirm);
+    ask(this, ProfileTexts::REGISTER_TITLE, ProfileTexts::USERNAME_MESSAGE, ProfileTexts::USERNAME_PLACEHOLDER, QString(),
+        ProfileTexts::REGISTER_CONFIRM, [](ProfileController *p, QString username) { p->open_password_prompt(username); });
 }
 
 void ProfileController::open_password_prompt(const QString &username)
@@ -619,20 +610,14 @@ void ProfileController::open_password_prompt(const QString &username)
 
 void ProfileController::open_register_email_prompt(const QString &username, const QString &password)
 {
-    DialogManager *dm = DialogManager::Instance();
-    if (!dm)
-        return;
-    QPointer<ProfileController> self(this);
-    const QVariant on_confirm = Callable::of_args([self, username, password](const QVariantList &args) {
-        if (self)
-            run_flow(self, [self, username, password, email = args.value(0).toString()]() -> QCoro::Task<> {
+    ask(this, ProfileTexts::REGISTER_TITLE, ProfileTexts::REG_EMAIL_MESSAGE, ProfileTexts::EMAIL_PLACEHOLDER, QString(),
+        ProfileTexts::REGISTER_CONFIRM, [username, password](ProfileController *p, QString email) {
+            QPointer<ProfileController> self(p);
+            run_flow(p, [self, username, password, email]() -> QCoro::Task<> {
                 if (self)
                     co_await self->register_account(username, password, email);
             });
-        return QVariant();
-    }, this);
-    dm->show_input(ProfileTexts::REGISTER_TITLE, ProfileTexts::REG_EMAIL_MESSAGE, ProfileTexts::EMAIL_PLACEHOLDER,
-                   QString(), ProfileTexts::REGISTER_CONFIRM, QStringLiteral("green"), false, on_confirm);
+        });
 }
 
 QCoro::Task<> ProfileController::register_account(QString username, QString password, QString email)

@@ -11,7 +11,8 @@ class ProfileStatItem : public UiControl
     Q_OBJECT
     QML_NAMED_ELEMENT(ProfileStatItemBase)
     Q_PROPERTY(QString title READ title WRITE set_title NOTIFY changed)
-    Q_PROPERTY(qint64 value READ value WRITE set_value NOTIFY changed)
+    // A double for QML (whole numbers stay exact far beyond any statistic).
+    Q_PROPERTY(double value READ value_number WRITE set_value_number NOTIFY changed)
     Q_PROPERTY(QString value_text READ value_text NOTIFY changed)
     Q_PROPERTY(QString icon_path READ icon_path WRITE set_icon_path NOTIFY changed)
     Q_PROPERTY(QUrl icon READ icon NOTIFY changed)
@@ -26,6 +27,8 @@ public:
     void set_title(const QString &t);
     qint64 value() const { return _value; }
     void set_value(qint64 v);
+    double value_number() const { return double(_value); }
+    void set_value_number(double v) { set_value(qint64(v)); }
     QString value_text() const;
     QString icon_path() const { return _icon_path; }
     void set_icon_path(const QString &path);

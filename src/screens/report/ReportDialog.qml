@@ -177,10 +177,13 @@ ReportDialogBase {
                         clip: true
                         spacing: Design.SPACE_SM
                         model: root.bubbles
-                        onCountChanged: Qt.callLater(transcript.positionViewAtEnd)
+                        // The newest bubble in view once it has its size.
+                        onContentHeightChanged: if (visible) positionViewAtEnd()
                         delegate: UiLabel {
-                            required property string text
+                            required property string line
                             required property bool mine
+                            objectName: "Bubble"
+                            text: line
                             width: ListView.view.width
                             wrapMode: Text.WordWrap
                             color: mine ? "white" : Design.B_TEXT_BODY

@@ -30,7 +30,7 @@ constexpr double FADE_SEC = 0.15;
 ReportDialogController::ReportDialogController(QQuickItem *parent)
     : ScreenBase(parent),
       _seed(BugReportService::make_seed_menu()),
-      _bubbles(new RecordListModel({QStringLiteral("text"), QStringLiteral("mine")}, this)),
+      _bubbles(new RecordListModel({QStringLiteral("line"), QStringLiteral("mine")}, this)),
       _options(new RecordListModel({QStringLiteral("option")}, this))
 {
 }
@@ -273,7 +273,7 @@ void ReportDialogController::add_bubble(bool mine, const QString &text)
     QList<QVariantMap> rows;
     for (int i = 0; i < _bubbles->count(); ++i)
         rows << _bubbles->row(i);
-    rows << QVariantMap{{QStringLiteral("text"), (mine ? ReportDialogTexts::YOU : ReportDialogTexts::ASSISTANT) + text},
+    rows << QVariantMap{{QStringLiteral("line"), (mine ? ReportDialogTexts::YOU : ReportDialogTexts::ASSISTANT) + text},
                         {QStringLiteral("mine"), mine}};
     _bubbles->reset(rows);
 }

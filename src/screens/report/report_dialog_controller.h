@@ -30,7 +30,7 @@ class ReportDialogController : public ScreenBase
     Q_PROPERTY(QString submit_text READ submit_text NOTIFY state_changed)
     Q_PROPERTY(bool compact READ compact NOTIFY compact_changed)
     Q_PROPERTY(int max_chars READ max_chars CONSTANT)
-    // The conversation: {text, mine}; the ready answers: {option}.
+    // The conversation: {line, mine}; the ready answers: {option}.
     Q_PROPERTY(RecordListModel *bubbles READ bubbles CONSTANT)
     Q_PROPERTY(RecordListModel *options READ options CONSTANT)
 

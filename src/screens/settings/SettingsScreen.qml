@@ -40,7 +40,7 @@ SettingsScreenBase {
         Image {
             id: icon
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-            width: row.glyph.toString() === "" ? 0 : 56
+            width: status === Image.Null ? 0 : 56
             height: 56
             source: row.glyph
         }

@@ -53,15 +53,6 @@ class TestProfileScreen : public QObject
         fx->click(fx->item_in(d, QStringLiteral("ConfirmButton")));
         fx->frames(2);
     }
-    // The connection card of the first sign-in gone, so a picture shows the screen.
-    void quiet()
-    {
-        fx->until([&] {
-            QQuickItem *card = fx->item(QStringLiteral("CardPanel"));
-            QQuickItem *status = card ? card->parentItem() : nullptr;
-            return !status || !status->isVisible() || status->opacity() < 0.01;
-        }, 10);
-    }
     QString mailed_code() const
     {
         static const QRegularExpression code(QStringLiteral("verification code is (\\d{6})"));
@@ -127,7 +118,7 @@ private slots:
         QCOMPARE(p->selected_game(), game);
         QTEST(tile_values(), "values");
         QCOMPARE(p->tiles()->count(), 7);
-        quiet();
+        fx->quiet();
         fx->shot(QStringLiteral("profile_%1.png").arg(game));
     }
 
@@ -142,7 +133,7 @@ private slots:
         QVERIFY(part("CompleteRegistrationButton")->isVisible());
         if (fx->gm->MyUsername.isEmpty())
             QCOMPARE(text("DisplayNameLabel"), ProfileTexts::GUEST);
-        quiet();
+        fx->quiet();
         fx->shot("profile_guest.png");
         fx->click(part("EmailEditButton"));
         answer_input(QStringLiteral("guest-new@example.com"));

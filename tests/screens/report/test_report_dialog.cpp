@@ -208,7 +208,20 @@ private slots:
         send(QStringLiteral("odd"));
         QVERIFY(fx->until([&] { return d->phase() == ReportDialogController::AWAITING_ANSWER; }));
         QCOMPARE(d->options()->count(), ReportDialogController::MAX_OPTIONS);
-        QCOMPARE(d->bubbles()->row(1).value("text").toString(), ReportDialogTexts::ASSISTANT + "<b>bold</b><img src=x>");
+        QCOMPARE(d->bubbles()->row(1).value("line").toString(), ReportDialogTexts::ASSISTANT + "<b>bold</b><img src=x>");
+        // Shown as it was sent, markup and all.
+        fx->settle();
+        QStringList shown;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            for (QQuickItem *c : item->childItems()) {
+                if (c->objectName() == u"Bubble")
+                    shown << c->property("text").toString();
+                walk(c);
+            }
+        };
+        walk(part("TranscriptScroll"));
+        QVERIFY(shown.contains(ReportDialogTexts::ASSISTANT + "<b>bold</b><img src=x>"));
+        QCOMPARE(shown.size(), 2);
         d->close();
     }
 

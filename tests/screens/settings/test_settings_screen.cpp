@@ -21,15 +21,6 @@ class TestSettingsScreen : public QObject
     std::unique_ptr<ScreenFixture> fx;
     std::unique_ptr<SettingsSteps> s;
 
-    // The connection card of the first sign-in gone, so a picture shows the screen.
-    void quiet()
-    {
-        fx->until([&] {
-            QQuickItem *card = fx->item(QStringLiteral("CardPanel"));
-            QQuickItem *status = card ? card->parentItem() : nullptr;
-            return !status || !status->isVisible() || status->opacity() < 0.01;
-        }, 10);
-    }
     // The settings screen's own toasts (the connection watcher has its own).
     QStringList own_toasts() const
     {
@@ -100,7 +91,7 @@ private slots:
         QCOMPARE(screen->music_volume(), 0.3);
         QCOMPARE(screen->notifications(), true);
         QCOMPARE(AudioManager::Instance()->sfx_volume_linear(), 1.0);
-        quiet();
+        fx->quiet();
         fx->shot("settings.png");
         const int writes = s->writes();
         QVERIFY(s->close());
@@ -212,7 +203,7 @@ private slots:
         QVERIFY(popup && popup->isVisible());
         const QVariantList tracks = AudioManager::MUSIC_TRACKS();
         QVERIFY(tracks.size() >= 3);
-        quiet();
+        fx->quiet();
         fx->shot("settings_tracks.png");
         const int before = s->writes();
         fx->click(fx->item_in(popup, QStringLiteral("Track2")));

@@ -201,7 +201,7 @@ void TestDesign::layers_install_in_order()
 {
     WindowFixture w{432, 936};
     const QList<QPair<QString, int>> want = {
-        {"ScreenHost", 0}, {"ConnectionStatusLayer", 90}, {"NavigationLayer", 95}, {"DialogLayer", 100},
+        {"ScreenHost", 0}, {"ConnectionStatusLayer", 90}, {"NavigationLayer", 95}, {"BugReportFabLayer", 96}, {"DialogLayer", 100},
         {"InviteLayer", 101}, {"ToastColumn", 102}, {"FxLayer", 110},
     };
     for (const auto &[name, z] : want) {
