@@ -12,6 +12,8 @@ ProfileScreenBase {
     id: root
     objectName: "ProfileScreen"
     anchors.fill: parent
+    // Right to left as the window's layers are: anchors and rows are written by reading
+    // order (left is the start, drawn at the right), texts aligned to the start.
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     game_tabs: gameTabs
@@ -43,14 +45,15 @@ ProfileScreenBase {
             width: flick.width
             spacing: Design.SPACE_MD
 
-            // Identity: the avatar in its border beside the names and the tag.
+            // Identity: the avatar in its border at the start, the names and the tag after it.
             Item {
+                objectName: "IdentityRow"
                 width: parent.width
                 height: 200
                 BButton {
                     id: avatarBorder
                     objectName: "AvatarBorder"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     width: 180; height: 180
                     normal_style: Design.stylebox("b_btn_square")
                     pressed_style: Design.stylebox("b_btn_square_pressed")
@@ -68,12 +71,14 @@ ProfileScreenBase {
                     width: 196; height: 196
                 }
                 Column {
-                    anchors { right: avatarBorder.left; rightMargin: Design.SPACE_LG; left: parent.left
+                    id: names
+                    anchors { left: avatarBorder.right; leftMargin: Design.SPACE_LG; right: parent.right
                               verticalCenter: parent.verticalCenter }
                     spacing: Design.SPACE_SM
                     UiLabel {
                         objectName: "UsernameLabel"
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: root.username_text
                         font.pixelSize: Design.SIZE_SECTION
                         font.bold: true
@@ -81,6 +86,7 @@ ProfileScreenBase {
                         elide: Text.ElideRight
                     }
                     Row {
+                        width: parent.width
                         spacing: Design.SPACE_SM
                         UiLabel {
                             objectName: "DisplayNameLabel"
@@ -96,6 +102,7 @@ ProfileScreenBase {
                         }
                     }
                     Row {
+                        width: parent.width
                         spacing: Design.SPACE_SM
                         UiLabel { text: root.texts.TAG; font.pixelSize: Design.SIZE_CAPTION; color: Design.B_TEXT_BODY }
                         UiLabel {
@@ -111,41 +118,52 @@ ProfileScreenBase {
 
             // E-mail and its verification.
             Row {
+                id: emailRow
+                objectName: "EmailRow"
                 width: parent.width
                 spacing: Design.SPACE_SM
                 UiLabel {
                     objectName: "EmailLabel"
                     anchors.verticalCenter: parent.verticalCenter
+                    // A long address elides rather than pushing the buttons off the row.
+                    width: Math.min(implicitWidth, emailRow.width - emailButtons.width - emailRow.spacing)
+                    elide: Text.ElideRight
                     text: root.email_text
                     font.pixelSize: Design.SIZE_LABEL
                 }
-                UiLabel {
-                    objectName: "EmailVerifiedBadge"
+                Row {
+                    id: emailButtons
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: root.verified_badge_visible
-                    text: root.texts.VERIFIED
-                    font.pixelSize: Design.SIZE_CAPTION
-                    color: Design.SUCCESS
-                }
-                BButton {
-                    objectName: "EmailVerifyButton"
-                    height: 56
-                    visible: root.verify_button_visible
-                    disabled: root.email_busy
-                    text: root.texts.VERIFY
-                    font_size: Design.SIZE_CAPTION
-                    onPressed: root.email_verify_pressed()
-                }
-                BButton {
-                    objectName: "EmailEditButton"
-                    height: 56
-                    disabled: root.email_busy
-                    text: root.texts.EDIT_EMAIL
-                    font_size: Design.SIZE_CAPTION
-                    onPressed: root.email_edit_pressed()
+                    spacing: Design.SPACE_SM
+                    UiLabel {
+                        objectName: "EmailVerifiedBadge"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.verified_badge_visible
+                        text: root.texts.VERIFIED
+                        font.pixelSize: Design.SIZE_CAPTION
+                        color: Design.SUCCESS
+                    }
+                    BButton {
+                        objectName: "EmailVerifyButton"
+                        height: 56
+                        visible: root.verify_button_visible
+                        disabled: root.email_busy
+                        text: root.texts.VERIFY
+                        font_size: Design.SIZE_CAPTION
+                        onPressed: root.email_verify_pressed()
+                    }
+                    BButton {
+                        objectName: "EmailEditButton"
+                        height: 56
+                        disabled: root.email_busy
+                        text: root.texts.EDIT_EMAIL
+                        font_size: Design.SIZE_CAPTION
+                        onPressed: root.email_edit_pressed()
+                    }
                 }
             }
             Row {
+                width: parent.width
                 spacing: Design.SPACE_SM
                 BButton {
                     objectName: "UsernameEditButton"
@@ -169,6 +187,7 @@ ProfileScreenBase {
             // The best league over the three games.
             Row {
                 objectName: "OwnLeagueRow"
+                width: parent.width
                 visible: root.league_visible
                 spacing: Design.SPACE_SM
                 Image {

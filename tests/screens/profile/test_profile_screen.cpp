@@ -12,7 +12,7 @@
 
 // The profile screen against the local service: the tag, the tiles of each game, the
 // e-mail prompt and the verification road through the code dialog, a guest's way to
-// registration, and the username-and-password chain.
+// registration, and the username-and-password chain; the layout right to left.
 class TestProfileScreen : public QObject
 {
     Q_OBJECT
@@ -52,6 +52,36 @@ class TestProfileScreen : public QObject
         fx->type(fx->item_in(d, QStringLiteral("InputField")), value);
         fx->click(fx->item_in(d, QStringLiteral("ConfirmButton")));
         fx->frames(2);
+    }
+    static QRectF box(QQuickItem *i) { return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF(); }
+    // Right to left: the avatar at the right of the names, the names start-aligned; the
+    // e-mail inside its row and the screen; each tile's texts inside the tile, after its
+    // icon, start-aligned.
+    void check_right_to_left()
+    {
+        const QRectF avatar = box(part("AvatarBorder")), name = box(part("UsernameLabel"));
+        QVERIFY2(avatar.left() >= name.right(), qPrintable(QStringLiteral("avatar %1, name %2").arg(avatar.left()).arg(name.right())));
+        QCOMPARE(part("UsernameLabel")->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        const QRectF row = box(part("EmailRow")), email = box(part("EmailLabel"));
+        QVERIFY(row.contains(email));
+        QVERIFY(box(screen()).contains(row));
+        QVERIFY(email.right() >= row.right() - 1);
+        int tiles = 0;
+        for (QQuickItem *c : part("StatsGrid")->childItems()) {
+            auto *tile = qobject_cast<ProfileStatItem *>(c);
+            if (!tile)
+                continue;
+            ++tiles;
+            const QRectF card = box(tile), icon = box(fx->item_in(tile, "StatIcon"));
+            for (const char *name : {"StatTitle", "StatValue"}) {
+                QQuickItem *label = fx->item_in(tile, QString::fromLatin1(name));
+                const QRectF text = box(label);
+                QVERIFY2(card.contains(text), name);
+                QVERIFY2(text.right() <= icon.left(), name);
+            }
+            QCOMPARE(fx->item_in(tile, "StatTitle")->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        }
+        QCOMPARE(tiles, 7);
     }
     QString mailed_code() const
     {
@@ -118,6 +148,7 @@ private slots:
         QCOMPARE(p->selected_game(), game);
         QTEST(tile_values(), "values");
         QCOMPARE(p->tiles()->count(), 7);
+        check_right_to_left();
         fx->quiet();
         fx->shot(QStringLiteral("profile_%1.png").arg(game));
     }
@@ -133,6 +164,7 @@ private slots:
         QVERIFY(part("CompleteRegistrationButton")->isVisible());
         if (fx->gm->MyUsername.isEmpty())
             QCOMPARE(text("DisplayNameLabel"), ProfileTexts::GUEST);
+        check_right_to_left();
         fx->quiet();
         fx->shot("profile_guest.png");
         fx->click(part("EmailEditButton"));
