@@ -9,6 +9,9 @@
 #include "game/backgammon/backgammon_match_controller.h"
 #include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
+#include "screens/home/home_scenes.h"
+#include "screens/lobby/invite_notification_controller.h"
+#include "screens/lobby/lobby_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -48,6 +51,8 @@ Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -71,6 +76,8 @@ void start_services(QGuiApplication &app)
     match_scenes::install(); // the game manager opens match scenes through their table
     BackgammonMatchController::install();
     MatchControllerBase::install(); // match notices and living scenes go through the controller
+    HomeScenes::install();
+    LobbyScenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
@@ -85,6 +92,7 @@ QQuickWindow *start_window(QQmlApplicationEngine &engine)
         UiLayers::install(window, &engine);
         ScreenFx::start(window);
         DialogManager::start(window);
+        InviteNotificationController::start(window);
         KeyboardInsetManager::start(window);
         BackNavigation::start(window);
     }
