@@ -203,7 +203,8 @@ HomeScreenBase {
         width: 210; height: 64
         BCurrencyPill {
             anchors.fill: parent
-            currency: "gem"
+            // The kit's pill shows its scene's coin until a currency is given on screen.
+            onReady: currency = "gem"
             text: root.gems_text
             sparkle: !root.reduced_motion
             onAdd_pressed: root.press_shop()
@@ -283,12 +284,12 @@ HomeScreenBase {
         x: Design.SPACE_LG + 1 * root.tile_step + (root.tile_step - width) / 2
         y: root.tiles_y
         width: 160; height: 168
-        Image {
+        Rectangle {
             objectName: "RewardsGlow"
             anchors.centerIn: parent
-            width: 220; height: 220
-            source: UiIcons.tex("b_league_frame")
-            opacity: 0.6
+            width: 196; height: 204
+            radius: Design.RADIUS_LG
+            color: Design.GOLD_GLOW
             visible: root.rewards_glow
         }
         BTileButton {

@@ -81,6 +81,7 @@ LeagueStepRowBase {
                 color: Design.B_TEXT_TAB
                 anchors.verticalCenter: parent.verticalCenter
             }
+            RewardChip { objectName: "EntryLine"; text: root.entry_text; icon: UiIcons.url("pouch"); tint: Qt.rgba(1.0, 0.9, 0.62, 1); width: 150 }
         }
         Row {
             spacing: 6
@@ -93,7 +94,6 @@ LeagueStepRowBase {
             RewardChip { objectName: "LossXp"; text: root.loss_xp; icon: UiIcons.url("xp"); tint: Qt.rgba(1.0, 0.72, 0.72, 1) }
             RewardChip { objectName: "LossCups"; text: root.loss_cups; icon: UiIcons.url("cup"); tint: Qt.rgba(1.0, 0.72, 0.72, 1) }
             RewardChip { objectName: "LossCoins"; text: root.loss_coins; icon: UiIcons.url("coins"); tint: Qt.rgba(1.0, 0.72, 0.72, 1) }
-            RewardChip { objectName: "EntryLine"; text: root.entry_text; icon: UiIcons.url("pouch"); tint: Qt.rgba(1.0, 0.9, 0.62, 1); width: 150 }
         }
     }
 }

@@ -124,6 +124,7 @@ void HomeScreen::_ready()
         if (self)
             self->rotate_strip();
     });
+    paint_strip();
     _inventory_unclaimed = 0;
     _achievements_count = 0;
     emit badges_changed();

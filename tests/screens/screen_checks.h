@@ -1,0 +1,137 @@
+#pragma once
+
+// What the screen tests read off the app's window beside the one screen fixture: the
+// toasts as they come (each counted once, however long it stays), the sounds the audio
+// service played, and the texts of named parts.
+
+#include "core/frame_ticker.h"
+#include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/dialogs/toast_stack.h"
+#include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
+#include "singletons/audio/audio_buses.h"
+#include "singletons/audio/audio_manager.h"
+#include "support/recording_backend.h"
+#include "support/screen_fixture.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+// Every toast shown from now on, once each, in order: looked at every frame.
+class ToastWatch : public QObject
+{
+public:
+    // Toasts already up when it starts do not count.
+    ToastWatch()
+    {
+        if (DialogManager *dm = DialogManager::Instance(); dm && dm->toast_stack())
+            for (QQuickItem *t : dm->toast_stack()->toasts())
+                _seen.insert(t);
+        FrameTicker::Instance()->add(this, [this](double) { look(); });
+    }
+    void look()
+    {
+        DialogManager *dm = DialogManager::Instance();
+        if (!dm || !dm->toast_stack())
+            return;
+        for (QQuickItem *t : dm->toast_stack()->toasts()) {
+            if (_seen.contains(t))
+                continue;
+            _seen.insert(t);
+            if (QQuickItem *label = UiParts::find_item(t, QStringLiteral("ToastLabel")))
+                texts << label->property("text").toString();
+        }
+    }
+    int count(const QString &text)
+    {
+        look();
+        return int(texts.count(text));
+    }
+    void clear()
+    {
+        look();
+        texts.clear();
+    }
+    QStringList texts;
+
+private:
+    QSet<QQuickItem *> _seen;
+};
+
+// The audio service on a recorder, made the app's before the fixture starts (the app
+// then keeps it rather than start its mixer).
+class RecordedAudio : public AudioManager
+{
+public:
+    explicit RecordedAudio(RecordingBackend *recorder = new RecordingBackend())
+        : AudioManager(std::unique_ptr<SoundBackend>(recorder), AudioBuses::Instance()), backend(recorder)
+    {
+        start();
+        become_instance();
+    }
+    // Plays of a sound event since the last clear.
+    int plays_of(const QString &event) const
+    {
+        const QStringList files = registry().events().files.value(event);
+        int n = 0;
+        for (const PlayRecord &r : backend->plays())
+            if (files.contains(r.path))
+                ++n;
+        return n;
+    }
+    void clear() { backend->log.clear(); }
+    RecordingBackend *backend;
+};
+
+namespace ScreenChecks {
+
+// Takes every toast off the screen (between cases).
+inline void clear_toasts()
+{
+    if (DialogManager *dm = DialogManager::Instance(); dm && dm->toast_stack())
+        for (QQuickItem *t : dm->toast_stack()->toasts())
+            UiTree::remove_item(t);
+}
+
+inline QString text(ScreenFixture &fx, const QString &name)
+{
+    QQuickItem *item = fx.item(name);
+    return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+}
+
+inline QString text_in(ScreenFixture &fx, const QString &parent, const QString &name)
+{
+    QQuickItem *item = fx.item_in(fx.item(parent), name);
+    return item ? item->property("text").toString() : QStringLiteral("<no %1/%2>").arg(parent, name);
+}
+
+inline bool shown(ScreenFixture &fx, const QString &name)
+{
+    QQuickItem *item = fx.item(name);
+    return item && item->isVisible();
+}
+
+// The screen of that class is current and no navigation runs any more.
+inline bool arrived(ScreenFixture &fx, const char *screen_class)
+{
+    return fx.screen_is(screen_class) && !SceneRouter::navigating();
+}
+
+// A part of the top dialog, "" when there is none.
+inline QString dialog_text(ScreenFixture &fx, const char *part)
+{
+    QQuickItem *d = fx.top_dialog();
+    QQuickItem *item = d ? fx.item_in(d, QString::fromLatin1(part)) : nullptr;
+    return item ? item->property("text").toString() : QString();
+}
+
+// The title of the top dialog, "" when none.
+inline QString dialog_title(ScreenFixture &fx)
+{
+    QQuickItem *d = fx.top_dialog();
+    QQuickItem *title = d ? fx.item_in(d, QStringLiteral("TitleLabel")) : nullptr;
+    return title ? title->property("text").toString() : QString();
+}
+
+} // namespace ScreenChecks
