@@ -5,8 +5,11 @@
 // service played, and the texts of named parts.
 
 #include "core/frame_ticker.h"
+#include "core/network/network_client.h"
+#include "core/services/player_state.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/toast_stack.h"
+#include "shared/ui/ui_button.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "singletons/audio/audio_buses.h"
@@ -85,6 +88,16 @@ public:
 };
 
 namespace ScreenChecks {
+
+// A guest signed in through the fixture, its socket authenticated and its data in; the
+// account id, "" when the service refused.
+inline QString sign_in_guest(ScreenFixture &fx)
+{
+    if (fx.sign_in_as_guest().isEmpty())
+        return {};
+    fx.until([&] { return fx.gm->Network->is_authenticated() && fx.gm->PlayerState->has_loaded; }, 30.0);
+    return fx.gm->MyAccountId;
+}
 
 // Takes every toast off the screen (between cases).
 inline void clear_toasts()

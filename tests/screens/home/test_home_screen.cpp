@@ -45,15 +45,7 @@ class TestHomeScreen : public QObject
     HomeScreen *home() const { return fx->screen_as<HomeScreen>(); }
     CaveStandIn *cave() const { return qobject_cast<CaveStandIn *>(fx->item(QStringLiteral("CaveBackground"))); }
 
-    // A guest signed in, the socket authenticated, the player's data in.
-    QString sign_in()
-    {
-        const QJsonObject login = fx->sign_in_as_guest();
-        if (login.isEmpty())
-            return {};
-        fx->until([&] { return fx->gm->Network->is_authenticated() && fx->gm->PlayerState->has_loaded; }, 30.0);
-        return fx->gm->MyAccountId;
-    }
+    QString sign_in() { return sign_in_guest(*fx); }
     void open_home()
     {
         fx->open(routes::HOME);
