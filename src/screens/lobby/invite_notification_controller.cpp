@@ -157,8 +157,11 @@ void InviteNotificationController::accept()
         return;
     const QJsonObject invite = _invite;
     close_popup();
-    if (_friends)
+    if (_friends) {
+        // The room this opens shows the invite's lobby, not one this player invited to before.
+        _friends->last_invite_id = Wire::as_str(invite, "LobbyId");
         _friends->accept_invite(invite);
+    }
     if (_window && !SceneRouter::change_scene(_window, routes::WAITING_ROOM))
         qWarning("InviteNotificationController: the waiting room did not open");
 }

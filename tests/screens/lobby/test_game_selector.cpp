@@ -49,6 +49,7 @@ private slots:
         clear_toasts();
         QFile::remove(LocalPrefs::path());
     }
+    void cleanup() { end_play(*fx, fx->gm->MyAccountId); }
     void cleanupTestCase() { fx.reset(); }
 
     void each_mode_has_its_title_bar_and_league_strips_data()

@@ -51,20 +51,6 @@ class TestWaitingRoom : public QObject
         QQuickItem *s = fx->screen();
         return s && qmlContext(s) ? qmlContext(s)->baseUrl() : QUrl();
     }
-    // A friend of the player, signed in on the service's socket as a raw client.
-    std::unique_ptr<WsClient> friend_client(const QString &me, QString *friend_id)
-    {
-        const QString id = fx->add_account(QStringLiteral("nima@example.com"), QStringLiteral("nima-secret"),
-                                           QStringLiteral("nima"), QStringLiteral("نیما"));
-        *friend_id = id.isEmpty() ? fx->store().account_by_username(QStringLiteral("nima"))->account_id : id;
-        fx->store().add_friend(me, *friend_id);
-        fx->store().add_friend(*friend_id, me);
-        auto client = std::make_unique<WsClient>(fx->service->game_port());
-        if (!client->opened() || !client->authenticate(*friend_id, fx->store().issue_token(*friend_id, QStringLiteral("bearer"), 3600)))
-            return nullptr;
-        return client;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -80,7 +66,9 @@ private slots:
     {
         fx->reset();
         clear_toasts();
+        fx->gm->Friends->last_invite_id.clear();
     }
+    void cleanup() { end_play(*fx, fx->gm->MyAccountId); }
     void cleanupTestCase() { fx.reset(); }
 
     void the_title_follows_the_lobby_type_mode_and_seats_data()
@@ -162,7 +150,8 @@ private slots:
         QVERIFY(room());
         QCOMPARE(text(*fx, "TitleLabel"), QStringLiteral("جستجوی حریف"));
         QVERIFY(seat(2)->searching());
-        // The seat searches: a look every 0.7 s, the dots 2, 3, 1.
+        // The seat searches: a look every 0.7 s, the dots 2, 3, 1 (each after its look grew in).
+        fx->step(0.25);
         QCOMPARE(text_in(*fx, "LobbyCard2", "EmptyLabel"), QStringLiteral("در حال جستجوی حریف.."));
         const QString first_look = seat(2)->search_look();
         fx->step(0.7);
@@ -172,7 +161,7 @@ private slots:
         QVERIFY(!first_look.isEmpty());
         fx->shot(QStringLiteral("waiting_room_search.png"));
 
-        fx->step(58.4);
+        fx->step(58.1);
         QVERIFY(!fx->top_dialog());
         fx->step(0.2);
         QCOMPARE(dialog_title(*fx), QStringLiteral("حریفی پیدا نشد"));
@@ -210,7 +199,7 @@ private slots:
         const QString me = sign_in();
         QVERIFY(!me.isEmpty());
         QString friend_id;
-        auto nima = friend_client(me, &friend_id);
+        auto nima = friend_client(*fx, me, &friend_id);
         QVERIFY(nima);
         fx->gm->SelectedFriend = QJsonObject{{"TitlePlayerId", friend_id}, {"DisplayName", "نیما"}, {"Username", "nima"}};
         auto sent = TaskRunner::start(fx->gm->Friends->invite_friend(friend_id, QStringLiteral("نیما"), 1000, QStringLiteral("Backgammon")));
