@@ -189,8 +189,9 @@ void WaitingRoomScreen::_ready()
     for (int i = 1; i < _capacity && i < _cards.size(); ++i)
         if (_cards[i])
             _cards[i]->show_empty(empty_text_for(lobby_type), searching());
-    // The sender's friend lobby carries the invite's id.
-    if (lobby_type == FRIEND_INVITE && g && g->Friends && l && l->is_in_lobby() == false)
+    // A friend lobby carries the invite's id (sent, or accepted on the popup); a lobby the
+    // service still holds from an earlier game is not this room's.
+    if (lobby_type == FRIEND_INVITE && g && g->Friends && !g->Friends->last_invite_id.isEmpty())
         _lobby_id = g->Friends->last_invite_id;
     // 6.
     if (l) {

@@ -36,6 +36,19 @@ class TestJourney : public QObject
         return s && qmlContext(s) ? qmlContext(s)->baseUrl() : QUrl();
     }
     bool in_match(const QString &game) const { return shown_scene() == SceneRegistry::url(match_scenes::path_for(game)); }
+    // The shown item of that name (several scenes keep a hidden one of the same name).
+    static QQuickItem *visible_named(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (!child->isVisible() || UiTree::is_removing(child))
+                continue;
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *hit = visible_named(child, name))
+                return hit;
+        }
+        return nullptr;
+    }
     qint64 service_coins() const { return fx->store().wallet(fx->gm->MyAccountId).coin; }
     void click_named(const char *name)
     {
@@ -48,7 +61,7 @@ class TestJourney : public QObject
     void reach_home()
     {
         QVERIFY(!sign_in_guest(*fx).isEmpty());
-        QVERIFY(SceneRouter::go(fx->screen() ? fx->screen() : fx->window->contentItem(), routes::HOME));
+        fx->open(routes::HOME);
         QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 10.0));
         fx->step(0.6);
         QCOMPARE(home()->coins_text(), BCurrencyPill::format_amount(service_coins()));
@@ -108,12 +121,12 @@ class TestJourney : public QObject
         QVERIFY(!end.isEmpty());
         QQuickItem *cont = nullptr;
         QVERIFY(fx->until([&] {
-            cont = fx->item(QStringLiteral("ContinueBtn"));
-            return cont && cont->isVisible() && cont->isEnabled() && !cont->property("disabled").toBool();
+            cont = visible_named(fx->window->contentItem(), QStringLiteral("ContinueBtn"));
+            return cont && cont->isEnabled() && !cont->property("disabled").toBool();
         }, 30.0));
         fx->step(1.0);
         fx->shot(QStringLiteral("journey_%1_5_result.png").arg(tag));
-        fx->click(fx->item(QStringLiteral("ContinueBtn")));
+        fx->click(cont);
         QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 15.0));
         // Home shows the balance the service holds after the match.
         QVERIFY(fx->until([&] { return home() && home()->coins_text() == BCurrencyPill::format_amount(service_coins()); }, 10.0));
@@ -181,7 +194,7 @@ private slots:
         auto nima = friend_client(*fx, me, &nima_id);
         QVERIFY(nima);
         fx->gm->SelectedFriend = QJsonObject{{"TitlePlayerId", nima_id}, {"DisplayName", "نیما"}};
-        QVERIFY(SceneRouter::go(fx->screen(), routes::INVITE_FRIENDS));
+        auto went = TaskRunner::start(SceneRouter::go(fx->screen(), routes::INVITE_FRIENDS));
         QVERIFY(fx->until([&] { return arrived(*fx, "InviteFriendsScreen"); }, 10.0));
         fx->step(0.5);
         click_named("BackgammonButton");
@@ -219,13 +232,17 @@ private slots:
         click_named("AcceptBtn");
         QVERIFY(fx->until([&] { return room() != nullptr; }, 10.0));
         auto *mine = qobject_cast<LobbyCard *>(fx->item(QStringLiteral("LobbyCard1")));
-        QVERIFY(fx->until([&] { return mine && mine->title_player_id() == me; }, 10.0));
+        auto *host = qobject_cast<LobbyCard *>(fx->item(QStringLiteral("LobbyCard2")));
+        QVERIFY(fx->until([&] { return mine && host && host->title_player_id() == nima_id; }, 10.0));
+        QCOMPARE(mine->title_player_id(), me);
         nima->send(MT::SET_PLAYER_READY, nima_id, QJsonObject{{"LobbyId", "inv-journey"}, {"IsReady", true}});
+        QVERIFY(fx->until([&] { return host->current_state() == LobbyCard::Ready; }, 10.0));
+        fx->shot(QStringLiteral("journey_friend_5_accepted_room.png"));
         click_named("StartButton");
         QVERIFY(fx->until([&] { return in_match(QStringLiteral("Ludo")); }, 15.0));
-        QVERIFY(nima->wait_for(MT::GAME_SESSION_START));
+        QVERIFY(fx->gm->Ludo->is_in_game());
         fx->step(1.0);
-        fx->shot(QStringLiteral("journey_friend_5_match.png"));
+        fx->shot(QStringLiteral("journey_friend_6_match.png"));
     }
 };
 
