@@ -28,9 +28,6 @@
 
 #include <QDebug>
 
-static_assert(int(WaitingRoomScreen::ACCEPTED) == int(BackendFriends::ACCEPTED));
-static_assert(int(WaitingRoomScreen::INSUFFICIENT_BALANCE_RECIPIENT) == int(BackendFriends::INSUFFICIENT_BALANCE_RECIPIENT));
-
 namespace {
 
 GameManager *gm()
@@ -126,11 +123,11 @@ QString WaitingRoomScreen::empty_text_for(const QString &lobby_type)
 QString WaitingRoomScreen::invite_failed_why(int status)
 {
     switch (status) {
-    case REJECTED: return WaitingRoomTexts::INVITE_REJECTED;
-    case PLAYER_OFFLINE: return WaitingRoomTexts::INVITE_OFFLINE;
-    case PLAYER_IN_GAME: return WaitingRoomTexts::INVITE_IN_GAME;
-    case INSUFFICIENT_BALANCE_SENDER: return WaitingRoomTexts::INVITE_SENDER_POOR;
-    case INSUFFICIENT_BALANCE_RECIPIENT: return WaitingRoomTexts::INVITE_RECIPIENT_POOR;
+    case BackendFriends::REJECTED: return WaitingRoomTexts::INVITE_REJECTED;
+    case BackendFriends::PLAYER_OFFLINE: return WaitingRoomTexts::INVITE_OFFLINE;
+    case BackendFriends::PLAYER_IN_GAME: return WaitingRoomTexts::INVITE_IN_GAME;
+    case BackendFriends::INSUFFICIENT_BALANCE_SENDER: return WaitingRoomTexts::INVITE_SENDER_POOR;
+    case BackendFriends::INSUFFICIENT_BALANCE_RECIPIENT: return WaitingRoomTexts::INVITE_RECIPIENT_POOR;
     default: return WaitingRoomTexts::INVITE_FAILED_TEXT;
     }
 }
@@ -483,7 +480,7 @@ void WaitingRoomScreen::on_invite_response(const QJsonObject &response)
     if (!g || !g->Friends || id.isEmpty() || id != g->Friends->last_invite_id)
         return;
     const int status = int(Wire::as_int(response, "Status", -1));
-    if (status == ACCEPTED) {
+    if (status == BackendFriends::ACCEPTED) {
         toast(WaitingRoomTexts::INVITE_ACCEPTED, DialogManager::SUCCESS);
         return;
     }
