@@ -57,19 +57,29 @@ double change_ms(ScreenFixture &fx, const QString &path)
 }
 
 // The worst of `frames` stepped frames (ticker and drawing) on the scene shown now.
-double worst_frame_ms(ScreenFixture &fx, int frames)
+struct FrameCost
 {
-    double worst = 0.0;
+    double worst = 0.0;       // ticker and drawing, the worst frame
+    double worst_step = 0.0;  // the ticker's step alone, the worst frame
+    double median = 0.0;
+};
+FrameCost worst_frame_ms(ScreenFixture &fx, int frames)
+{
+    FrameCost c;
+    std::vector<double> all;
     for (int i = 0; i < frames; ++i) {
         TestLoop::pump(0);
         QElapsedTimer t;
         t.start();
         Clock::advance(TaskRunner::FRAME);
         FrameTicker::Instance()->tick(TaskRunner::FRAME);
+        c.worst_step = std::max(c.worst_step, t.nsecsElapsed() / 1e6);
         fx.window->grabWindow();
-        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+        all.push_back(t.nsecsElapsed() / 1e6);
+        c.worst = std::max(c.worst, all.back());
     }
-    return worst;
+    c.median = median(all);
+    return c;
 }
 
 // Wake-ups a second of the main thread over `seconds` of real time on the scene shown now.
@@ -117,16 +127,18 @@ int main(int argc, char **argv)
 
     // The seat card searching: 10 s of frames, beside a bare scene's.
     fx.open(BARE);
-    const double bare_worst = worst_frame_ms(fx, 600);
+    const FrameCost bare_cost = worst_frame_ms(fx, 600);
     fx.gm->Lobby->set_expected_game_type(QStringLiteral("Ludo"));
     fx.gm->Lobby->set_expected_lobby_type(QStringLiteral("matchmaking"));
     fx.gm->Lobby->set_expected_selector_mode(QStringLiteral("online"));
     fx.gm->Matchmaking->start_matchmaking(QStringLiteral("Ludo"));
     fx.open(routes::WAITING_ROOM);
-    const double search_worst = worst_frame_ms(fx, 600);
+    fx.step(1.0);
+    const FrameCost search = worst_frame_ms(fx, 600);
     fx.gm->Matchmaking->cancel();
-    std::printf("seat_search_frame: worst %.2f ms, ratio to 8.3 ms %.2f (goal <= 0.25); bare scene worst %.2f ms\n",
-                search_worst, search_worst / 8.3, bare_worst);
+    std::printf("seat_search_frame: worst %.2f ms (median %.2f, worst ticker step %.2f), ratio to 8.3 ms %.2f "
+                "(goal <= 0.25); bare scene worst %.2f ms (median %.2f)\n",
+                search.worst, search.median, search.worst_step, search.worst / 8.3, bare_cost.worst, bare_cost.median);
 
     // Wake-ups on the real clock and frame timer, reduced motion on.
     UIMotion::set_reduced_motion(true);

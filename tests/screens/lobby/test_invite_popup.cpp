@@ -1,6 +1,7 @@
 #include "core/network/message_type.h"
 #include "core/services/backend_friends.h"
 #include "core/services/lobby_net_service.h"
+#include "core/services/ludo_game_service.h"
 #include "screens/lobby/invite_dialog.h"
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_card.h"
@@ -188,6 +189,42 @@ private slots:
         QCOMPARE(seat2->title_player_id(), nima_id);
         QCOMPARE(fx->gm->Lobby->current_lobby_type, QStringLiteral("friend_invite"));
         fx->shot(QStringLiteral("invite_accepted_waiting_room.png"));
+    }
+
+    // The service keeps invites from players in a game, but another may: the invite is
+    // handed to the popup as the friends module passes it on, during a practice match.
+    void accepting_during_a_match_asks_and_leaving_resigns_it()
+    {
+        fx->gm->Lobby->set_expected_game_type(QStringLiteral("Ludo"));
+        fx->gm->Lobby->set_expected_lobby_type(QStringLiteral("matchmaking"));
+        fx->gm->Lobby->set_expected_selector_mode(QStringLiteral("practice"));
+        QVERIFY(fx->gm->Matchmaking->start_vs_bot(QStringLiteral("Ludo")).value("ok").toBool());
+        fx->open(routes::WAITING_ROOM);
+        QVERIFY(fx->until([&] { return fx->gm->Ludo->is_in_game() && !fx->gm->CurrentMatchGameType.isEmpty(); }, 10.0));
+        local_service::GameServer *server = fx->service->game_server();
+        QVERIFY(server->room_of(me) && !server->room_of(me)->finished());
+        emit fx->gm->Friends->invite_received(QJsonObject{{"InviteId", "inv-m"},
+                                                          {"LobbyId", "inv-m"},
+                                                          {"SenderTitlePlayerId", nima_id},
+                                                          {"SenderDisplayName", "نیما"},
+                                                          {"RecipientTitlePlayerId", me},
+                                                          {"GoldAmount", 1000},
+                                                          {"GameType", "Backgammon"}});
+        fx->frames(2);
+        QPointer<InviteDialog> p = popup();
+        QVERIFY(p);
+        fx->click(fx->item(QStringLiteral("AcceptBtn")));
+        QVERIFY(p && p->asking() && !p->closed());
+        QVERIFY(shown(*fx, "StayBtn") && shown(*fx, "LeaveMatchBtn"));
+        fx->shot(QStringLiteral("invite_during_match.png"));
+        // Staying keeps the match and the popup.
+        fx->click(fx->item(QStringLiteral("StayBtn")));
+        QVERIFY(p && !p->asking() && !p->closed());
+        QVERIFY(fx->gm->Ludo->is_in_game());
+        fx->click(fx->item(QStringLiteral("AcceptBtn")));
+        fx->click(fx->item(QStringLiteral("LeaveMatchBtn")));
+        QVERIFY(fx->until([&] { return fx->screen_is("WaitingRoomScreen"); }, 3.0));
+        QVERIFY(fx->until([&] { return !server->room_of(me) || server->room_of(me)->finished(); }, 5.0));
     }
 
     // Records the friends module passes on that the popup must still not show.
