@@ -12,6 +12,7 @@
 #include "screens/home/home_scenes.h"
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_scenes.h"
+#include "screens/shop/shop_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -50,9 +51,11 @@ Q_IMPORT_QML_PLUGIN(Torva_Match_ControllerPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -78,6 +81,7 @@ void start_services(QGuiApplication &app)
     MatchControllerBase::install(); // match notices and living scenes go through the controller
     HomeScenes::install();
     LobbyScenes::install();
+    shop_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
