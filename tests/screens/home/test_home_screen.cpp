@@ -232,20 +232,35 @@ private slots:
         QVERIFY(!fx->top_dialog());
     }
 
-    void buttons_to_screens_not_built_yet_show_the_routers_toast_data()
+    // Each button opens its screen by path through the router, without a dive; a path no
+    // family has registered yet gives the router's toast and home stays, never a crash.
+    void buttons_open_their_screens_or_the_routers_toast_data()
     {
         QTest::addColumn<QString>("button");
-        for (const char *b : {"SettingsButton", "LeaderboardButton", "ShopButton", "CosmeticsButton", "AchievementsButton",
-                              "FriendsButton", "RewardsButton", "ProfileCard"})
-            QTest::newRow(b) << QString::fromLatin1(b);
+        QTest::addColumn<QString>("path");
+        QTest::newRow("settings") << "SettingsButton" << routes::SETTINGS;
+        QTest::newRow("leaderboard") << "LeaderboardButton" << routes::LEADERBOARD;
+        QTest::newRow("shop") << "ShopButton" << routes::SHOP;
+        QTest::newRow("cosmetics") << "CosmeticsButton" << routes::COSMETICS;
+        QTest::newRow("achievements") << "AchievementsButton" << routes::ACHIEVEMENTS;
+        QTest::newRow("friends") << "FriendsButton" << routes::FRIENDS;
+        QTest::newRow("rewards") << "RewardsButton" << routes::REWARDS;
+        QTest::newRow("profile") << "ProfileCard" << routes::PROFILE;
     }
-    void buttons_to_screens_not_built_yet_show_the_routers_toast()
+    void buttons_open_their_screens_or_the_routers_toast()
     {
         QFETCH(QString, button);
+        QFETCH(QString, path);
         QVERIFY(!sign_in().isEmpty());
         open_home();
         ToastWatch toasts;
         fx->click(fx->item(button));
+        if (SceneRegistry::exists(path)) {
+            QVERIFY(fx->until([&] { return !home() && !SceneRouter::navigating(); }, 10.0));
+            QCOMPARE(toasts.count(OPEN_FAILED), 0);
+            QVERIFY(!HomeScreen::emerge_on_return());
+            return;
+        }
         const bool toasted = fx->until([&] { return toasts.count(OPEN_FAILED) == 1; }, 5.0);
         QVERIFY2(toasted, qPrintable(toasts.texts.join(" | ")));
         fx->frames(30);
