@@ -3,7 +3,7 @@
 #include "core/services/lobby_net_service.h"
 #include "core/services/matchmaking_net_service.h"
 #include "core/services/player_state.h"
-#include "screens/home/cave_stand_in.h"
+#include "living/cave/b_background.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/league_roadmap_panel.h"
 #include "screens/lobby/game_selector_screen.h"
@@ -43,7 +43,7 @@ class TestHomeScreen : public QObject
     std::unique_ptr<ScreenFixture> fx;
 
     HomeScreen *home() const { return fx->screen_as<HomeScreen>(); }
-    CaveStandIn *cave() const { return qobject_cast<CaveStandIn *>(fx->item(QStringLiteral("CaveBackground"))); }
+    BBackground *cave() const { return qobject_cast<BBackground *>(fx->item(QStringLiteral("CaveBackground"))); }
 
     QString sign_in() { return sign_in_guest(*fx); }
     void open_home()
@@ -295,8 +295,8 @@ private slots:
         QVERIFY(!sign_in().isEmpty());
         UIMotion::set_reduced_motion(reduced);
         open_home();
-        QPointer<CaveStandIn> old_cave = cave();
-        QSignalSpy dived(old_cave.data(), &CaveStandIn::dive_finished);
+        QPointer<BBackground> old_cave = cave();
+        QSignalSpy dived(old_cave.data(), &BBackground::dive_finished);
         fx->click(fx->item(QStringLiteral("StartGameButton")));
         QCOMPARE(fx->gm->Lobby->current_selector_mode, QStringLiteral("online"));
         QVERIFY(HomeScreen::emerge_on_return());
