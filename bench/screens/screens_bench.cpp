@@ -6,7 +6,7 @@
 //                      ÷ 8.3 ms (goal ≤ 0.25), with a bare scene's worst frame beside it;
 //   home_wakeups       wake-ups a second of the main thread on the home screen with
 //                      reduced motion on, on the real clock and frame timer (goal ≤ 2),
-//                      beside a bare scene's.
+//                      beside a bare scene's and the home screen's with its cave hidden.
 // Run from a Release build: build-release/bench/torva_bench_screens
 
 #include "core/services/lobby_net_service.h"
@@ -16,6 +16,8 @@
 #include "support/screen_fixture.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -85,12 +87,14 @@ FrameCost worst_frame_ms(ScreenFixture &fx, int frames)
 // Wake-ups a second of the main thread over `seconds` of real time on the scene shown now.
 double wakeups_per_sec(double seconds)
 {
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     const long before = wakeups();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    return double(wakeups() - before) / (t.elapsed() / 1000.0);
+    loop.exec();
+    // The bench's own timer is one of them.
+    return double(wakeups() - before - 1) / (t.elapsed() / 1000.0);
 }
 
 } // namespace
@@ -149,7 +153,23 @@ int main(int argc, char **argv)
     const double bare_wakes = wakeups_per_sec(10.0);
     SceneRouter::change_scene(fx.window.data(), routes::HOME);
     wakeups_per_sec(3.0); // the reveal and the first loads
+    int ticks = 0, swaps = 0;
+    const auto tick_c = QObject::connect(FrameTicker::Instance(), &FrameTicker::ticked, [&] { ++ticks; });
+    const auto swap_c = QObject::connect(fx.window.data(), &QQuickWindow::afterRendering, [&] { ++swaps; });
     const double home_wakes = wakeups_per_sec(10.0);
+    QObject::disconnect(tick_c);
+    QObject::disconnect(swap_c);
+    // The same screen with its backdrop hidden: what home's own parts ask for.
+    double bare_home_wakes = -1.0;
+    if (QQuickItem *backdrop = fx.item(QStringLiteral("CaveBackground"))) {
+        backdrop->setVisible(false);
+        wakeups_per_sec(1.0);
+        bare_home_wakes = wakeups_per_sec(10.0);
+        backdrop->setVisible(true);
+    }
+    std::printf("home_wakeups: frame ticker %.1f a second, frames drawn %.1f a second; with the cave hidden %.1f "
+                "wake-ups a second\n",
+                ticks / 10.0, swaps / 10.0, bare_home_wakes);
     std::printf("home_wakeups: %.1f a second (goal <= 2), bare scene %.1f a second\n", home_wakes, bare_wakes);
     FrameTicker::Instance()->stop_timer();
     UIMotion::set_reduced_motion(false);
