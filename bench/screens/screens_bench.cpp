@@ -164,7 +164,11 @@ int main(int argc, char **argv)
     if (QQuickItem *backdrop = fx.item(QStringLiteral("CaveBackground"))) {
         backdrop->setVisible(false);
         wakeups_per_sec(1.0);
+        swaps = 0;
+        const auto swap_hidden = QObject::connect(fx.window.data(), &QQuickWindow::afterRendering, [&] { ++swaps; });
         bare_home_wakes = wakeups_per_sec(10.0);
+        QObject::disconnect(swap_hidden);
+        std::printf("home_wakeups: with the cave hidden, frames drawn %.1f a second\n", swaps / 10.0);
         backdrop->setVisible(true);
     }
     std::printf("home_wakeups: frame ticker %.1f a second, frames drawn %.1f a second; with the cave hidden %.1f "
