@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_service.h"
+#include "shared/ui/navigation/routes.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -113,7 +114,7 @@ public:
     AchievementNetService *AchievementService = nullptr;
     MatchSession *Match = nullptr;
 
-    static inline const QString ACHIEVEMENTS_SCENE = QStringLiteral("scenes/achievements/achievements");
+    static inline const QString &ACHIEVEMENTS_SCENE = routes::ACHIEVEMENTS;
     static inline const QString BACKGAMMON_MATCH_SCENE = QStringLiteral("scenes/game/backgammon/backgammon_match");
     static inline const QString LUDO_MATCH_SCENE = QStringLiteral("scenes/game/ludo/ludo_match");
     static inline const QString SNL_MATCH_SCENE = QStringLiteral("scenes/game/snakes_and_ladders/snl_match");

@@ -3,6 +3,7 @@
 #include "core/app_service.h"
 #include "shared/ui/dialogs/dialog_texts.h"
 #include "shared/ui/dialogs/toast_stack.h"
+#include "shared/ui/navigation/routes.h"
 
 #include <QHash>
 #include <QObject>
@@ -40,7 +41,7 @@ public:
     static inline const QString REPORT_SCENE = QStringLiteral("scenes/shared/report_dialog");
     static inline const QString TOAST_SCENE = QStringLiteral("scenes/shared/toast");
     static inline const QString TOAST_STACK_SCENE = QStringLiteral("scenes/shared/toast_stack");
-    static inline const QString ACHIEVEMENT_TOAST_SCENE = QStringLiteral("scenes/shared/achievement_toast");
+    static inline const QString &ACHIEVEMENT_TOAST_SCENE = routes::ACHIEVEMENT_TOAST;
 
     // The running service, or null before start() and after stop(). The object itself
     // stays (QML holds it from create()) and serves again at the next start().
