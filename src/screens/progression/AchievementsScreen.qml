@@ -1,0 +1,121 @@
+import QtQuick
+import Torva.Ui
+import Torva.Screens
+import Torva.Screens.Progression
+
+// The achievements screen. Behaviour: AchievementsScreen.
+AchievementsScreenBase {
+    id: root
+    width: parent ? parent.width : 1080
+    height: parent ? parent.height : 1920
+
+    Rectangle { anchors.fill: parent; color: Qt.rgba(0.09, 0.11, 0.2, 1) }
+
+    // The header: close, coins, gems, level and XP.
+    Item {
+        id: header
+        anchors { top: parent.top; left: parent.left; right: parent.right; margins: Design.SPACE_LG }
+        height: 120
+        BButton {
+            id: closeButton
+            objectName: "CloseButton"
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            width: 96
+            icon: UiIcons.url("close")
+            onPressed: root.close()
+        }
+        Row {
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            spacing: Design.SPACE_LG
+            layoutDirection: Qt.RightToLeft
+            Row {
+                spacing: Design.SPACE_XS
+                Image { source: UiIcons.url("coin"); width: 44; height: 44 }
+                UiLabel { objectName: "CoinLabel"; text: root.coin_text; font.pixelSize: Design.SIZE_BODY; color: Design.B_TEXT_CREAM_NUM }
+            }
+            Row {
+                spacing: Design.SPACE_XS
+                Image { source: UiIcons.url("gem"); width: 44; height: 44 }
+                UiLabel { objectName: "GemLabel"; text: root.gem_text; font.pixelSize: Design.SIZE_BODY; color: Design.B_TEXT_CREAM_NUM }
+            }
+            Item {
+                objectName: "LevelBadge"
+                width: 64; height: 64
+                Image { anchors.fill: parent; source: UiIcons.url("star") }
+                UiLabel { objectName: "LevelLabel"; anchors.centerIn: parent; text: String(root.level); font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_PRIMARY }
+            }
+            Column {
+                spacing: 2
+                UiProgressBar { objectName: "XPBar"; width: 220; height: 18; max_value: root.required_xp; value: root.shown_xp }
+                UiLabel { objectName: "XPLabel"; text: root.xp_text; font.pixelSize: Design.SIZE_LABEL; color: Design.B_TEXT_CREAM_XP }
+            }
+        }
+    }
+
+    // The tabs, right to left.
+    Row {
+        id: tabs
+        objectName: "TabbedPanel"
+        anchors { top: header.bottom; right: parent.right; margins: Design.SPACE_LG }
+        spacing: Design.SPACE_SM
+        layoutDirection: Qt.RightToLeft
+        Repeater {
+            model: root.tabs
+            BButton {
+                required property var modelData
+                objectName: "Tab_" + modelData.key
+                text: modelData.label
+                normal_style: Design.stylebox(root.selected_category === modelData.key ? "b_tab_selected" : "b_tab")
+                onPressed: root.select_tab(modelData.key)
+            }
+        }
+    }
+
+    // The pending claims.
+    BoxPanel {
+        objectName: "PendingPill"
+        style_name: "b_info_pill"
+        visible: root.pending_count > 0
+        anchors { top: tabs.bottom; horizontalCenter: parent.horizontalCenter; topMargin: Design.SPACE_SM }
+        width: pillLabel.implicitWidth + 2 * Design.SPACE_XL
+        height: 64
+        UiLabel {
+            id: pillLabel
+            objectName: "PendingPillLabel"
+            anchors.centerIn: parent
+            text: root.pending_text
+            font.pixelSize: Design.SIZE_LABEL
+            color: Design.B_TEXT_GOLD
+        }
+        MouseArea { anchors.fill: parent; onPressed: root.press_pill() }
+    }
+
+    ListView {
+        id: list
+        objectName: "AchievementList"
+        anchors { top: tabs.bottom; topMargin: 88; left: parent.left; right: parent.right; bottom: parent.bottom; margins: Design.SPACE_LG }
+        clip: true
+        spacing: Design.SPACE_SM
+        model: root.rows
+        delegate: AchievementItem {
+            required definition
+            required stat_value
+            required current_level
+            required pending_level
+            objectName: "Row_" + achievement_id
+            onTapped: (id) => root.open_roadmap(id)
+        }
+    }
+    Connections {
+        target: root
+        function onReveal_row(index) { list.positionViewAtIndex(index, ListView.Contain); list.currentIndex = index }
+    }
+
+    EmptyStateLabel {
+        objectName: "EmptyStateLabel"
+        anchors.centerIn: list
+        visible: root.empty
+        text: root.empty_text
+    }
+    ScreenStateView { anchors.fill: list; screen: root }
+}

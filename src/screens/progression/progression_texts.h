@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The achievements screen's, its rows', the roadmap's and the achievement toast's texts.
+namespace progression_texts {
+
+inline const QString TAB_ALL = QStringLiteral("همه");
+inline const QString TAB_GENERAL = QStringLiteral("عمومی");
+inline const QString TAB_BACKGAMMON = QStringLiteral("تخته نرد");
+inline const QString TAB_LUDO = QStringLiteral("منچ");
+inline const QString TAB_SNAKE_LADDER = QStringLiteral("مار و پله");
+inline const QString EMPTY = QStringLiteral("دستاوردی یافت نشد");
+// %1: the number of claims waiting.
+inline const QString PENDING_PILL = QStringLiteral("%1 پاداش در انتظار");
+inline const QString CLAIM = QStringLiteral("دریافت");
+
+inline const QString TOAST_EARNED_TITLE = QStringLiteral("دستاورد جدید");
+inline const QString TOAST_EARNED_SUBTITLE = QStringLiteral("دستاورد جدید! برای دریافت پاداش ضربه بزنید");
+inline const QString TOAST_CLAIMED_TITLE = QStringLiteral("دستاورد");
+inline const QString TOAST_CLAIMED_SUBTITLE = QStringLiteral("دستاورد کامل شد!");
+
+} // namespace progression_texts
