@@ -11,7 +11,7 @@ AchievementItemBase {
     BoxPanel { anchors.fill: parent; style_name: "b_row" }
     Item {
         id: badge
-        anchors { right: parent.right; rightMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
+        anchors { left: parent.left; leftMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
         width: 112; height: 112
         scale: root.badge_scale
         Image {
@@ -30,8 +30,8 @@ AchievementItemBase {
     }
     Column {
         anchors {
-            right: badge.left; rightMargin: Design.SPACE_LG
-            left: claim.visible ? claim.right : parent.left; leftMargin: Design.SPACE_LG
+            left: badge.right; leftMargin: Design.SPACE_LG
+            right: claim.visible ? claim.left : parent.right; rightMargin: Design.SPACE_LG
             verticalCenter: parent.verticalCenter
         }
         spacing: Design.SPACE_XS
@@ -40,25 +40,24 @@ AchievementItemBase {
             width: parent.width
             text: root.title
             textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignRight
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: Design.SIZE_BODY
             color: Design.TEXT_PRIMARY
-            elide: Text.ElideLeft
+            elide: Text.ElideRight
         }
         UiLabel {
             objectName: "DescriptionLabel"
             width: parent.width
             text: root.description
             textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignRight
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: Design.SIZE_LABEL
             color: Design.B_TEXT_BODY
-            elide: Text.ElideLeft
+            elide: Text.ElideRight
         }
         Row {
             width: parent.width
             spacing: Design.SPACE_SM
-            layoutDirection: Qt.RightToLeft
             UiProgressBar {
                 objectName: "ProgressBar"
                 width: parent.width - 200
@@ -96,7 +95,7 @@ AchievementItemBase {
     BButton {
         id: claim
         objectName: "ClaimButton"
-        anchors { left: parent.left; leftMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
         visible: root.claim_visible
         disabled: root.claim_in_flight
         scale: root.claim_scale

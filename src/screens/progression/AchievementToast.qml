@@ -14,20 +14,20 @@ AchievementToastBase {
         anchors { fill: parent; margins: Design.SPACE_LG }
         Image {
             id: medal
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             width: 96; height: 96
             source: UiIcons.url("medal")
         }
         Column {
             objectName: "Body"
-            anchors { right: medal.left; rightMargin: Design.SPACE_MD; left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors { left: medal.right; leftMargin: Design.SPACE_MD; right: parent.right; verticalCenter: parent.verticalCenter }
             spacing: Design.SPACE_XS
             UiLabel {
                 objectName: "TitleLabel"
                 width: parent.width
                 text: root.title
                 textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignRight
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: Design.SIZE_BODY
                 color: Design.B_TEXT_GOLD
             }
@@ -35,7 +35,7 @@ AchievementToastBase {
                 objectName: "SubtitleLabel"
                 width: parent.width
                 text: root.subtitle
-                horizontalAlignment: Text.AlignRight
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: Design.SIZE_LABEL
                 color: Design.TEXT_PRIMARY
             }
@@ -43,8 +43,6 @@ AchievementToastBase {
                 objectName: "RewardsRow"
                 visible: root.variant === AchievementToastBase.CLAIMED
                 spacing: Design.SPACE_MD
-                layoutDirection: Qt.RightToLeft
-                anchors.right: parent.right
                 Item {
                     objectName: "CoinChip"
                     visible: root.coins > 0

@@ -19,15 +19,14 @@ AchievementsScreenBase {
         BButton {
             id: closeButton
             objectName: "CloseButton"
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             width: 96
             icon: UiIcons.url("close")
             onPressed: root.close()
         }
         Row {
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             spacing: Design.SPACE_LG
-            layoutDirection: Qt.RightToLeft
             Row {
                 spacing: Design.SPACE_XS
                 Image { source: UiIcons.url("coin"); width: 44; height: 44 }
@@ -53,21 +52,22 @@ AchievementsScreenBase {
     }
 
     // The tabs, right to left.
-    Row {
+    ListView {
         id: tabs
         objectName: "TabbedPanel"
-        anchors { top: header.bottom; right: parent.right; margins: Design.SPACE_LG }
+        anchors { top: header.bottom; left: parent.left; right: parent.right; margins: Design.SPACE_LG }
+        height: 88
+        orientation: ListView.Horizontal
         spacing: Design.SPACE_SM
-        layoutDirection: Qt.RightToLeft
-        Repeater {
-            model: root.tabs
-            BButton {
-                required property var modelData
-                objectName: "Tab_" + modelData.key
-                text: modelData.label
-                normal_style: Design.stylebox(root.selected_category === modelData.key ? "b_tab_selected" : "b_tab")
-                onPressed: root.select_tab(modelData.key)
-            }
+        clip: true
+        model: root.tabs
+        delegate: BButton {
+            required property var modelData
+            objectName: "Tab_" + modelData.key
+            text: modelData.label
+            font_size: Design.SIZE_LABEL
+            normal_style: Design.stylebox(root.selected_category === modelData.key ? "b_tab_selected" : "b_tab")
+            onPressed: root.select_tab(modelData.key)
         }
     }
 
