@@ -4,6 +4,7 @@
 #include "core/network/wire.h"
 #include "core/services/achievement_net_service.h"
 #include "core/services/player_state.h"
+#include "screens/progression/achievement_roadmap.h"
 #include "screens/progression/progression_texts.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/navigation/routes.h"
@@ -207,6 +208,7 @@ void AchievementsScreen::open_roadmap(const QString &achievement_id)
         return;
     const auto &row = _model.at(i);
     emit roadmap_requested(row.json.toVariantMap(), double(row.def.Progress));
+    AchievementRoadmapPanel::open_for(this, row.json.toVariantMap(), double(row.def.Progress));
 }
 
 QCoro::Task<> AchievementsScreen::on_claim_answer(QJsonObject response)

@@ -21,3 +21,10 @@ inline const QString TOAST_CLAIMED_TITLE = QStringLiteral("دستاورد");
 inline const QString TOAST_CLAIMED_SUBTITLE = QStringLiteral("دستاورد کامل شد!");
 
 } // namespace progression_texts
+
+namespace progression_texts {
+inline const QString STAGE_CLAIMED = QStringLiteral("✓ دریافت شد");
+inline const QString STAGE_CLAIM_READY = QStringLiteral("آماده دریافت");
+inline const QString STAGE_CURRENT = QStringLiteral("در حال پیشرفت");
+inline const QString STAGE_LOCKED = QStringLiteral("قفل");
+} // namespace progression_texts

@@ -6,6 +6,7 @@
 #include "core/services/player_state.h"
 #include "screens/progression/achievement_def.h"
 #include "screens/progression/achievement_item.h"
+#include "screens/progression/achievement_roadmap.h"
 #include "screens/progression/achievement_toast.h"
 #include "screens/progression/achievements_screen.h"
 #include "support/screen_fixture.h"
@@ -217,6 +218,69 @@ private slots:
         fx->shot(QStringLiteral("achievements_other_tab.png"));
         s->press_pill();
         QCOMPARE(reveal.count(), 1);
+    }
+
+    void roadmap_stages_data()
+    {
+        using S = AchievementStageRow;
+        QTest::addColumn<qint64>("progress");
+        QTest::addColumn<QList<int>>("pending");
+        QTest::addColumn<QList<int>>("claimed");
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<QString>("locked_threshold");
+        QTest::newRow("level 0") << qint64(3) << QList<int>{} << QList<int>{} << QList<int>{S::CURRENT, S::LOCKED, S::LOCKED} << "0 / 200";
+        QTest::newRow("level 2, claimed") << qint64(60) << QList<int>{} << QList<int>{1, 2} << QList<int>{S::CLAIMED, S::CLAIMED, S::CURRENT} << "";
+        QTest::newRow("level 2, 2 pending") << qint64(50) << QList<int>{2} << QList<int>{1} << QList<int>{S::CLAIMED, S::CLAIM_READY, S::CURRENT} << "";
+        QTest::newRow("level 2, not yet earned") << qint64(60) << QList<int>{} << QList<int>{1} << QList<int>{S::CLAIMED, S::CURRENT, S::CURRENT} << "";
+        QTest::newRow("top, 3 pending") << qint64(12500) << QList<int>{3} << QList<int>{1, 2} << QList<int>{S::CLAIMED, S::CLAIMED, S::CLAIM_READY} << "";
+    }
+    void roadmap_stages()
+    {
+        QFETCH(qint64, progress);
+        QFETCH(QList<int>, pending);
+        QFETCH(QList<int>, claimed);
+        QFETCH(QList<int>, states);
+        QFETCH(QString, locked_threshold);
+        // Levels received out of order are shown ascending.
+        QJsonObject json = three_levels(progress);
+        QJsonArray levels = json.value("levels").toArray();
+        const QJsonValue first = levels[0];
+        levels[0] = levels[2];
+        levels[2] = first;
+        json.insert("levels", levels);
+        const QSet<int> claimed_set(claimed.begin(), claimed.end());
+        const auto stages = AchievementStageModel::stages(_AchDef::from_json(json), progress,
+                                                          QSet<int>(pending.begin(), pending.end()), &claimed_set);
+        QList<int> got;
+        for (const auto &st : stages)
+            got << st.state;
+        QCOMPARE(got, states);
+        QCOMPARE(stages.first().level, 1);
+        AchievementStageModel model;
+        model.reset(stages);
+        if (!locked_threshold.isEmpty())
+            QCOMPARE(model.data(model.index(2), AchievementStageModel::ThresholdRole).toString(), locked_threshold);
+    }
+
+    void roadmap_opens_on_a_tap_and_closes_on_back()
+    {
+        sign_in_online();
+        fx->store().set_stat(sara, QStringLiteral("games_played"), 12);
+        fx->store().add_claim(sara, QStringLiteral("games_played"), 2, 1000);
+        AchievementsScreen *s = open_screen();
+        QVERIFY(s);
+        auto *row = qobject_cast<AchievementItem *>(fx->item(QStringLiteral("Row_games_played")));
+        QVERIFY(row);
+        fx->click(fx->item_in(row, QStringLiteral("TitleLabel")));
+        fx->step(0.3);
+        QQuickItem *panel = fx->item(QStringLiteral("AchievementRoadmapPanel"));
+        QVERIFY(panel);
+        QCOMPARE(fx->item_in(panel, "TitleLabel")->property("text").toString(), QStringLiteral("بازیکن همیشگی"));
+        fx->shot(QStringLiteral("achievement_roadmap.png"));
+        fx->back();
+        fx->step(0.3);
+        QVERIFY(!fx->item(QStringLiteral("AchievementRoadmapPanel")));
+        QVERIFY(fx->screen_is("AchievementsScreen"));
     }
 
     void toasts_queue_and_complete()
