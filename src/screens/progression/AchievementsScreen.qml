@@ -11,11 +11,10 @@ AchievementsScreenBase {
 
     Rectangle { anchors.fill: parent; color: Qt.rgba(0.09, 0.11, 0.2, 1) }
 
-    // The header: close, coins, gems, level and XP.
-    Item {
+    ProgressHeaderBar {
         id: header
         anchors { top: parent.top; left: parent.left; right: parent.right; margins: Design.SPACE_LG }
-        height: 120
+        header: root.header
         BButton {
             id: closeButton
             objectName: "CloseButton"
@@ -24,34 +23,9 @@ AchievementsScreenBase {
             icon: UiIcons.url("close")
             onPressed: root.close()
         }
-        Row {
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-            spacing: Design.SPACE_LG
-            Row {
-                spacing: Design.SPACE_XS
-                Image { source: UiIcons.url("coin"); width: 44; height: 44 }
-                UiLabel { objectName: "CoinLabel"; text: root.coin_text; font.pixelSize: Design.SIZE_BODY; color: Design.B_TEXT_CREAM_NUM }
-            }
-            Row {
-                spacing: Design.SPACE_XS
-                Image { source: UiIcons.url("gem"); width: 44; height: 44 }
-                UiLabel { objectName: "GemLabel"; text: root.gem_text; font.pixelSize: Design.SIZE_BODY; color: Design.B_TEXT_CREAM_NUM }
-            }
-            Item {
-                objectName: "LevelBadge"
-                width: 64; height: 64
-                Image { anchors.fill: parent; source: UiIcons.url("star") }
-                UiLabel { objectName: "LevelLabel"; anchors.centerIn: parent; text: String(root.level); font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_PRIMARY }
-            }
-            Column {
-                spacing: 2
-                UiProgressBar { objectName: "XPBar"; width: 220; height: 18; max_value: root.required_xp; value: root.shown_xp }
-                UiLabel { objectName: "XPLabel"; text: root.xp_text; font.pixelSize: Design.SIZE_LABEL; color: Design.B_TEXT_CREAM_XP }
-            }
-        }
     }
 
-    // The tabs, right to left.
+    // The tabs, right to left (the window mirrors).
     ListView {
         id: tabs
         objectName: "TabbedPanel"

@@ -6,6 +6,7 @@
 #include "core/services/player_state.h"
 #include "screens/progression/achievement_roadmap.h"
 #include "screens/progression/progression_texts.h"
+#include "screens/progression/rewards_screen.h"
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
@@ -67,14 +68,6 @@ QList<_AchDef> AchievementsScreen::listed(const QList<_AchDef> &defs, const QStr
     return out;
 }
 
-QString AchievementsScreen::grouped(qint64 n)
-{
-    QString digits = QString::number(n < 0 ? -n : n);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return n < 0 ? QStringLiteral("-") + digits : digits;
-}
-
 QString AchievementsScreen::empty_text() const
 {
     return progression_texts::EMPTY;
@@ -93,9 +86,9 @@ QString AchievementsScreen::pending_text() const
 
 void AchievementsScreen::_ready()
 {
-    seed_header();
-    if (::PlayerState *ps = player())
-        _links << connect(ps, &::PlayerState::changed, this, &AchievementsScreen::follow_header);
+    RewardsScreen::attach_press_scale(required_item(QStringLiteral("CloseButton")), 0.92);
+    _header.seed();
+    _header.follow();
     _service = service();
     if (_service) {
         _links << connect(_service, &AchievementNetService::pending_claims_changed, this, [this] {
@@ -116,6 +109,7 @@ void AchievementsScreen::itemChange(ItemChange change, const ItemChangeData &val
         for (const auto &c : std::as_const(_links))
             disconnect(c);
         _links.clear();
+        _header.stop();
     }
 }
 
@@ -233,42 +227,6 @@ QCoro::Task<> AchievementsScreen::on_claim_answer(QJsonObject response)
                               Wire::as_int(response, QStringLiteral("GemsAwarded")),
                               Wire::as_int(response, QStringLiteral("XpAwarded")));
     }
-}
-
-void AchievementsScreen::seed_header()
-{
-    ::PlayerState *ps = player();
-    if (!ps)
-        return;
-    _coins = double(ps->balance.value(QLatin1String("Coins")).toDouble());
-    _gems = double(ps->balance.value(QLatin1String("Gems")).toDouble());
-    _level = int(ps->experience_level());
-    _required = double(qMax<qint64>(1, ps->experience_required_xp()));
-    _xp = double(ps->experience_current_xp());
-    emit header_changed();
-}
-
-void AchievementsScreen::follow_header()
-{
-    ::PlayerState *ps = player();
-    if (!ps || !in_tree())
-        return;
-    const double coins = ps->balance.value(QLatin1String("Coins")).toDouble();
-    const double gems = ps->balance.value(QLatin1String("Gems")).toDouble();
-    const int level = int(ps->experience_level());
-    const double required = double(qMax<qint64>(1, ps->experience_required_xp()));
-    const double xp = double(ps->experience_current_xp());
-    Tween *t = Tween::create(this);
-    t->track(this, "shown_coins", coins, COUNT_SEC, QEasingCurve::OutCubic)
-        ->track(this, "shown_gems", gems, COUNT_SEC, QEasingCurve::OutCubic);
-    if (level != _level) {
-        _level = level;
-        _required = required;
-        _xp = 0;
-    }
-    _required = required;
-    t->track(this, "shown_xp", xp, COUNT_SEC, QEasingCurve::OutCubic);
-    emit header_changed();
 }
 
 bool AchievementsScreen::handle_back()

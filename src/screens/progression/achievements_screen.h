@@ -2,6 +2,7 @@
 
 #include "screens/progression/achievement_def.h"
 #include "screens/progression/achievement_list_model.h"
+#include "screens/progression/progress_header.h"
 #include "screens/screen_base.h"
 
 #include <QCoro/QCoroTask>
@@ -26,19 +27,10 @@ class AchievementsScreen : public ScreenBase
     Q_PROPERTY(QString empty_text READ empty_text CONSTANT)
     Q_PROPERTY(int pending_count READ pending_count NOTIFY pending_changed)
     Q_PROPERTY(QString pending_text READ pending_text NOTIFY pending_changed)
-    // The header, counting towards PlayerState's values.
-    Q_PROPERTY(double shown_coins MEMBER _coins NOTIFY header_changed)
-    Q_PROPERTY(double shown_gems MEMBER _gems NOTIFY header_changed)
-    Q_PROPERTY(double shown_xp MEMBER _xp NOTIFY header_changed)
-    Q_PROPERTY(int level READ level NOTIFY header_changed)
-    Q_PROPERTY(double required_xp READ required_xp NOTIFY header_changed)
-    Q_PROPERTY(QString coin_text READ coin_text NOTIFY header_changed)
-    Q_PROPERTY(QString gem_text READ gem_text NOTIFY header_changed)
-    Q_PROPERTY(QString xp_text READ xp_text NOTIFY header_changed)
+    Q_PROPERTY(ProgressHeader *header READ header CONSTANT)
 
 public:
     static constexpr double CLOSE_FADE_SEC = 0.15;
-    static constexpr double COUNT_SEC = 0.5;
     static inline const QString ALL = QStringLiteral("all");
 
     explicit AchievementsScreen(QQuickItem *parent = nullptr);
@@ -49,8 +41,7 @@ public:
     static QStringList tab_keys(const QList<_AchDef> &defs);
     // The definitions of a tab, sorted by Category, then Id.
     static QList<_AchDef> listed(const QList<_AchDef> &defs, const QString &key);
-    // ASCII digits grouped by three with ",", "-" before a negative number.
-    static QString grouped(qint64 n);
+    static QString grouped(qint64 n) { return ProgressHeader::grouped(n); }
 
     Q_INVOKABLE void select_tab(const QString &key);
     Q_INVOKABLE void press_pill();
@@ -66,11 +57,7 @@ public:
     QString empty_text() const;
     int pending_count() const;
     QString pending_text() const;
-    int level() const { return _level; }
-    double required_xp() const { return _required; }
-    QString coin_text() const { return grouped(qint64(_coins)); }
-    QString gem_text() const { return grouped(qint64(_gems)); }
-    QString xp_text() const { return QStringLiteral("%1/%2").arg(qint64(_xp)).arg(qint64(_required)); }
+    ProgressHeader *header() { return &_header; }
     const QList<_AchDef> &definitions() const { return _defs; }
     bool loaded() const { return _loaded; }
 
@@ -78,7 +65,6 @@ signals:
     void tabs_changed();
     void selection_changed();
     void pending_changed();
-    void header_changed();
     // The scene scrolls the list until this row is visible.
     void reveal_row(int index);
     // The roadmap was asked for (the achievement, its progress).
@@ -93,8 +79,6 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> on_claim_answer(QJsonObject response);
     void render();
-    void seed_header();
-    void follow_header();
     AchievementNetService *service() const;
     ::PlayerState *player() const;
 
@@ -107,6 +91,5 @@ private:
     bool _closing = false;
     QPointer<AchievementNetService> _service;
     QList<QMetaObject::Connection> _links;
-    double _coins = 0, _gems = 0, _xp = 0, _required = 1;
-    int _level = 1;
+    ProgressHeader _header{this};
 };

@@ -28,3 +28,15 @@ inline const QString STAGE_CLAIM_READY = QStringLiteral("آماده دریافت
 inline const QString STAGE_CURRENT = QStringLiteral("در حال پیشرفت");
 inline const QString STAGE_LOCKED = QStringLiteral("قفل");
 } // namespace progression_texts
+
+// The rewards inbox and its rows.
+namespace progression_texts {
+inline const QString DAILY_TITLE = QStringLiteral("جایزه روزانه");
+inline const QString DAILY_DESCRIPTION = QStringLiteral("جایزه ورود روزانه شما آماده است.");
+inline const QString REWARD_TITLE = QStringLiteral("جایزه");
+inline const QString CLAIM_FAILED = QStringLiteral("خطا در دریافت جایزه");
+inline const QString CLAIMING = QStringLiteral("در حال دریافت…");
+inline const QString ACCEPT_ALL = QStringLiteral("دریافت همه");
+inline const QString INBOX_EMPTY = QStringLiteral("جایزه‌ای در انتظار نیست");
+inline const QString INBOX_INSTRUCTION = QStringLiteral("جایزه‌ها را یکی‌یکی یا همه را با هم دریافت کنید.");
+} // namespace progression_texts
