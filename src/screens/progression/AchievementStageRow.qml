@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Torva.Ui
 import Torva.Screens.Progression
@@ -47,6 +48,7 @@ AchievementStageRowBase {
             Repeater {
                 model: root.rewards
                 BoxPanel {
+                    id: chip
                     required property var modelData
                     style_name: "b_chip"
                     width: chipRow.width + 2 * Design.SPACE_SM; height: 44
@@ -54,12 +56,12 @@ AchievementStageRowBase {
                         id: chipRow
                         anchors.centerIn: parent
                         spacing: 4
-                        Image { objectName: "Icon"; source: modelData.icon; width: 32; height: 32 }
+                        Image { objectName: "Icon"; source: chip.modelData.icon; width: 32; height: 32 }
                         UiLabel {
                             objectName: "AmountLabel"
-                            text: modelData.amount
+                            text: chip.modelData.amount
                             font.pixelSize: Design.SIZE_LABEL
-                            color: modelData.color !== undefined ? modelData.color : Design.B_TEXT_CREAM_NUM
+                            color: chip.modelData.color !== undefined ? chip.modelData.color : Design.B_TEXT_CREAM_NUM
                         }
                     }
                 }

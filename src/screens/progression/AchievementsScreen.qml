@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Torva.Ui
 import Torva.Screens
@@ -36,12 +37,13 @@ AchievementsScreenBase {
         clip: true
         model: root.tabs
         delegate: BButton {
+            id: tab
             required property var modelData
-            objectName: "Tab_" + modelData.key
-            text: modelData.label
+            objectName: "Tab_" + tab.modelData.key
+            text: tab.modelData.label
             font_size: Design.SIZE_LABEL
-            normal_style: Design.stylebox(root.selected_category === modelData.key ? "b_tab_selected" : "b_tab")
-            onPressed: root.select_tab(modelData.key)
+            normal_style: Design.stylebox(root.selected_category === tab.modelData.key ? "b_tab_selected" : "b_tab")
+            onPressed: root.select_tab(tab.modelData.key)
         }
     }
 
@@ -72,11 +74,12 @@ AchievementsScreenBase {
         spacing: Design.SPACE_SM
         model: root.rows
         delegate: AchievementItem {
+            id: row
             required definition
             required stat_value
             required current_level
             required pending_level
-            objectName: "Row_" + achievement_id
+            objectName: "Row_" + row.achievement_id
             onTapped: (id) => root.open_roadmap(id)
         }
     }

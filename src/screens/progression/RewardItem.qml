@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Torva.Ui
 import Torva.Screens.Progression
@@ -73,8 +74,8 @@ RewardItemBase {
                 Repeater {
                     model: root.chips
                     BoxPanel {
+                        id: chip
                         required property var modelData
-                        required property int index
                         style_name: "b_chip"
                         width: chipRow.width + 2 * Design.SPACE_SM; height: 44
                         scale: root.chip_pop
@@ -82,8 +83,8 @@ RewardItemBase {
                             id: chipRow
                             anchors.centerIn: parent
                             spacing: 4
-                            Image { objectName: "Icon"; source: modelData.icon; width: 32; height: 32 }
-                            UiLabel { objectName: "ValueLabel"; text: modelData.amount; font.pixelSize: Design.SIZE_LABEL; color: Design.B_TEXT_CREAM_NUM }
+                            Image { objectName: "Icon"; source: chip.modelData.icon; width: 32; height: 32 }
+                            UiLabel { objectName: "ValueLabel"; text: chip.modelData.amount; font.pixelSize: Design.SIZE_LABEL; color: Design.B_TEXT_CREAM_NUM }
                         }
                     }
                 }

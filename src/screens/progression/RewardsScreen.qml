@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Torva.Ui
 import Torva.Screens
@@ -48,7 +49,7 @@ RewardsScreenBase {
             id: row
             required definition
             required claim_state
-            objectName: "Reward_" + reward_id
+            objectName: "Reward_" + row.reward_id
             onClaimed: (id) => root.claim_pressed(id)
             Component.onCompleted: root.row_ready(row)
         }

@@ -3,6 +3,7 @@
 #include "screens/progression/achievement_def.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 #include <QJsonObject>
 #include <QList>
 
@@ -11,6 +12,8 @@
 class AchievementListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its screen")
 public:
     enum Role { IdRole = Qt::UserRole + 1, DefRole, StatValueRole, CurrentLevelRole, PendingLevelRole };
 

@@ -57,6 +57,8 @@ private:
 class AchievementStageModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its screen")
 public:
     enum Role { LevelRole = Qt::UserRole + 1, StateRole, ThresholdRole, BarMaxRole, BarValueRole, RewardsRole };
     using QAbstractListModel::QAbstractListModel;

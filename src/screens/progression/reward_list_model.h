@@ -3,11 +3,14 @@
 #include "screens/progression/reward_def.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 // The rows of the rewards inbox: a definition each and its claim state.
 class RewardListModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its screen")
 public:
     enum Role { IdRole = Qt::UserRole + 1, DefRole, StateRole };
     using QAbstractListModel::QAbstractListModel;

@@ -53,6 +53,7 @@ class TestAchievements : public QObject
     {
         QVERIFY(!fx->sign_in(QStringLiteral("sara@example.com"), QStringLiteral("correct-horse-1")).isEmpty());
         QVERIFY(fx->until([&] { return fx->gm->Network->state() == NetworkClient::AUTHENTICATED; }, 30.0));
+        fx->step(3.0); // the connection notice is gone before the pictures
     }
 
 private slots:

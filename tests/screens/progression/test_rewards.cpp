@@ -60,6 +60,7 @@ class TestRewards : public QObject
     {
         QVERIFY(!fx->sign_in(QStringLiteral("sara@example.com"), QStringLiteral("correct-horse-1")).isEmpty());
         QVERIFY(fx->until([&] { return fx->gm->Network->state() == NetworkClient::AUTHENTICATED; }, 30.0));
+        fx->step(3.0); // the connection notice is gone before the pictures
         QVERIFY(fx->until([&] { return fx->gm->PlayerState->has_loaded; }));
     }
 
@@ -216,7 +217,7 @@ private slots:
         fx->step(RewardNetService::DEFAULT_TIMEOUT_MS / 1000.0 - 2.0);
         QVERIFY(s->claim_in_flight("level_up_4"));
         QVERIFY(fx->until([&] { return !s->claim_in_flight("level_up_4"); }, 5.0));
-        fx->frames(3);
+        fx->step(0.4);
         fx->shot(QStringLiteral("rewards_failed.png"));
         // Still in the inventory: the error toast, and a fresh idle row from the rebuild.
         QVERIFY(toast_with(fx->window->contentItem(), FAILED));
