@@ -9,7 +9,7 @@
 #include "screens/progression/achievement_roadmap.h"
 #include "screens/progression/achievement_toast.h"
 #include "screens/progression/achievements_screen.h"
-#include "support/screen_fixture.h"
+#include "progression_rig.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,27 +40,14 @@ class TestAchievements : public QObject
     std::unique_ptr<ScreenFixture> fx;
     QString sara;
 
-    AchievementsScreen *open_screen()
-    {
-        fx->open(routes::ACHIEVEMENTS);
-        auto *s = fx->screen_as<AchievementsScreen>();
-        if (s)
-            fx->until([&] { return s->loaded(); }, 20.0);
-        return s;
-    }
-
-    void sign_in_online()
-    {
-        QVERIFY(!fx->sign_in(QStringLiteral("sara@example.com"), QStringLiteral("correct-horse-1")).isEmpty());
-        QVERIFY(fx->until([&] { return fx->gm->Network->state() == NetworkClient::AUTHENTICATED; }, 30.0));
-        fx->step(3.0); // the connection notice is gone before the pictures
-    }
+    AchievementsScreen *open_screen() { return progression_rig::open_loaded<AchievementsScreen>(*fx, routes::ACHIEVEMENTS); }
+    void sign_in_online() { QVERIFY(progression_rig::sign_in_online(*fx)); }
 
 private slots:
     void initTestCase()
     {
         fx = std::make_unique<ScreenFixture>();
-        sara = fx->add_account(QStringLiteral("sara@example.com"), QStringLiteral("correct-horse-1"), QStringLiteral("sara"));
+        sara = progression_rig::add_player(*fx);
         QVERIFY(!sara.isEmpty());
     }
     void cleanupTestCase() { fx.reset(); }
@@ -133,7 +120,7 @@ private slots:
     // Offline, the pending-claims refresh answers inside the call: the list is still built.
     void offline_list_is_built()
     {
-        QVERIFY(!fx->sign_in(QStringLiteral("sara@example.com"), QStringLiteral("correct-horse-1")).isEmpty());
+        QVERIFY(!fx->sign_in(progression_rig::EMAIL, progression_rig::PASSWORD).isEmpty());
         fx->gm->Network->disconnect_from_server();
         fx->frames(2);
         AchievementsScreen *s = open_screen();

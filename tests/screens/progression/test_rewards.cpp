@@ -9,7 +9,7 @@
 #include "screens/progression/reward_def.h"
 #include "screens/progression/reward_item.h"
 #include "screens/progression/rewards_screen.h"
-#include "support/screen_fixture.h"
+#include "progression_rig.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,22 +47,8 @@ class TestRewards : public QObject
     std::unique_ptr<ScreenFixture> fx;
     QString sara;
 
-    RewardsScreen *open_inbox()
-    {
-        fx->open(routes::REWARDS);
-        auto *s = fx->screen_as<RewardsScreen>();
-        if (s)
-            fx->until([&] { return s->loaded(); }, 20.0);
-        return s;
-    }
-
-    void sign_in_online()
-    {
-        QVERIFY(!fx->sign_in(QStringLiteral("sara@example.com"), QStringLiteral("correct-horse-1")).isEmpty());
-        QVERIFY(fx->until([&] { return fx->gm->Network->state() == NetworkClient::AUTHENTICATED; }, 30.0));
-        fx->step(3.0); // the connection notice is gone before the pictures
-        QVERIFY(fx->until([&] { return fx->gm->PlayerState->has_loaded; }));
-    }
+    RewardsScreen *open_inbox() { return progression_rig::open_loaded<RewardsScreen>(*fx, routes::REWARDS); }
+    void sign_in_online() { QVERIFY(progression_rig::sign_in_online(*fx)); }
 
     void grant_levels(std::initializer_list<int> levels)
     {
@@ -74,7 +60,7 @@ private slots:
     void initTestCase()
     {
         fx = std::make_unique<ScreenFixture>();
-        sara = fx->add_account(QStringLiteral("sara@example.com"), QStringLiteral("correct-horse-1"), QStringLiteral("sara"));
+        sara = progression_rig::add_player(*fx);
         QVERIFY(!sara.isEmpty());
     }
     void cleanupTestCase() { fx.reset(); }
