@@ -149,10 +149,8 @@ void AchievementItem::start_rotation()
             _reward_index = (_reward_index + 1) % int(_view.rewards.size());
             emit visuals_changed();
             Tween *in = Tween::create(this);
-            in->track(this, "reward_opacity", 1.0, ROTATION_FADE_SEC)->on_finished([this] {
-                if (!_rotation)
-                    start_rotation();
-            });
+            // A killed tween does not finish: stop_rotation() ends the chain here.
+            in->track(this, "reward_opacity", 1.0, ROTATION_FADE_SEC)->on_finished([this] { start_rotation(); });
             _rotation = in;
         });
     _rotation = t;
@@ -163,8 +161,7 @@ void AchievementItem::stop_rotation()
     if (_rotation) {
         Tween *t = _rotation;
         _rotation = nullptr;
-        t->kill();
-        t->deleteLater();
+        t->kill(); // a tween frees itself when killed or finished
     }
     _reward_opacity = 1.0;
     emit motion_changed();
@@ -174,7 +171,6 @@ void AchievementItem::set_pulse(bool on)
 {
     if (_pulse) {
         _pulse->kill();
-        _pulse->deleteLater();
         _pulse = nullptr;
     }
     _claim_scale = 1.0;
@@ -218,7 +214,6 @@ void AchievementItem::end_flight()
     _in_flight = false;
     if (_deadline) {
         _deadline->kill();
-        _deadline->deleteLater();
         _deadline = nullptr;
     }
     emit visuals_changed();

@@ -1,10 +1,12 @@
 #include "screens/progression/achievements_screen.h"
 
 #include "core/backend/backend_profile.h"
+#include "core/dev_flags.h"
 #include "core/network/wire.h"
 #include "core/services/achievement_net_service.h"
 #include "core/services/player_state.h"
 #include "screens/progression/achievement_roadmap.h"
+#include "screens/progression/progression_samples.h"
 #include "screens/progression/progression_texts.h"
 #include "screens/progression/rewards_screen.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -124,7 +126,10 @@ QCoro::Task<> AchievementsScreen::load()
     GameManager *gm = GameManager::Instance();
     show_loading();
     QJsonArray answer;
-    if (gm && gm->Profile)
+    const bool sample = DevFlags::debug_build() && (!gm || !gm->IsLoggedIn);
+    if (sample)
+        answer = progression_samples::achievements();
+    else if (gm && gm->Profile)
         answer = co_await gm->Profile->fetch_achievements();
     if (!self || !in_tree())
         co_return;
@@ -134,7 +139,7 @@ QCoro::Task<> AchievementsScreen::load()
         if (v.isObject() && !_json.contains(v.toObject().value(QLatin1String("id")).toString()))
             _json.insert(v.toObject().value(QLatin1String("id")).toString(), v.toObject());
 
-    if (QPointer<AchievementNetService> s = service()) {
+    if (QPointer<AchievementNetService> s = sample ? nullptr : service()) {
         // The refresh can complete inside the call (offline): listen before asking.
         bool done = false;
         auto once = connect(s, &AchievementNetService::pending_claims_refreshed, this, [&done] { done = true; });

@@ -2,9 +2,11 @@
 
 #include "core/await_group.h"
 #include "core/backend/backend_user.h"
+#include "core/dev_flags.h"
 #include "core/log.h"
 #include "core/services/player_state.h"
 #include "core/services/reward_net_service.h"
+#include "screens/progression/progression_samples.h"
 #include "screens/progression/progression_texts.h"
 #include "screens/progression/reward_item.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -81,7 +83,16 @@ QCoro::Task<> RewardsScreen::load()
     QPointer<RewardsScreen> self(this);
     GameManager *gm = GameManager::Instance();
     if (!gm || !gm->IsLoggedIn || !gm->User) {
+        if (DevFlags::debug_build()) {
+            _defs = progression_samples::rewards();
+            if (gm && gm->PlayerState && !gm->PlayerState->has_loaded) {
+                gm->PlayerState->set_dummy_for_debug(12500, 350, 1, 2660, 5500, 210);
+                _header.seed();
+            }
+        }
+        _loaded = true;
         render();
+        emit loaded_changed();
         co_return;
     }
     QPointer<BackendUser> user = gm->User;
@@ -186,7 +197,6 @@ QCoro::Task<> RewardsScreen::claim(QString reward_id)
         }
     };
     const QString source = def->Source;
-    const _RewardDef claimed_def = *def;
     _model.set_state(reward_id, RewardItem::CLAIMING);
     GameManager *gm = GameManager::Instance();
     QPointer<RewardNetService> rewards = gm ? gm->Rewards : nullptr;
@@ -242,10 +252,10 @@ QCoro::Task<> RewardsScreen::claim(QString reward_id)
                 co_return;
             co_await ps->refresh_experience();
         } else {
-            qint64 coins = 0, gems = 0, xp = 0;
-            for (const _RewardPackEntry &e : claimed_def.Pack)
-                (e.IconKey == QLatin1String("Golds") ? coins : e.IconKey == QLatin1String("Gems") ? gems : xp) += e.Amount;
-            ps->apply_claim_delta(coins, gems, xp);
+            const QJsonObject r = result.value(QLatin1String("reward")).toObject();
+            ps->apply_claim_delta(qint64(r.value(QLatin1String("CoinAmount")).toDouble()),
+                                  qint64(r.value(QLatin1String("GemAmount")).toDouble()),
+                                  qint64(r.value(QLatin1String("XpAmount")).toDouble()));
         }
     }
     if (!self)

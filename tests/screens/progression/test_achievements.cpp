@@ -117,6 +117,43 @@ private slots:
         QCOMPARE(AchievementsScreen::listed(defs, "ludo").size(), 2);
     }
 
+    void samples_when_signed_out()
+    {
+        AchievementsScreen *s = open_screen();
+        QVERIFY(s);
+        QCOMPARE(s->rows()->rowCount(), 2);
+        QCOMPARE(fx->requests_to("GET", "/me/achievements"), 0);
+        auto *row = qobject_cast<AchievementItem *>(fx->item(QStringLiteral("Row_sample_wins")));
+        QVERIFY(row);
+        QCOMPARE(row->progress_text(), QStringLiteral("100/100"));
+        QCOMPARE(row->fill_style(), QStringLiteral("b_xp_fill_done"));
+        QCOMPARE(row->reward_count(), 2);
+        // Two rewards rotate every 2 s.
+        QCOMPARE(row->reward_index(), 0);
+        fx->step(AchievementItem::ROTATION_SEC + 0.1);
+        QCOMPARE(row->reward_index(), 1);
+        fx->step(AchievementItem::ROTATION_SEC);
+        QCOMPARE(row->reward_index(), 0);
+    }
+
+    // The earned toast of the game manager leads to the achievements screen when tapped.
+    void earned_toast_tap_opens_the_screen()
+    {
+        AchievementClaim claim;
+        claim.AchievementId = QStringLiteral("games_played");
+        claim.Level = 1;
+        emit fx->gm->AchievementService->achievement_earned(claim);
+        fx->frames(2);
+        auto *toast = qobject_cast<AchievementToast *>(fx->item(QStringLiteral("AchievementToast")));
+        QVERIFY(toast);
+        QCOMPARE(toast->title(), QStringLiteral("games_played"));
+        fx->step(0.4);
+        fx->click(toast);
+        QVERIFY(fx->until([&] { return fx->screen_is("AchievementsScreen"); }));
+        fx->step(0.5);
+        QVERIFY(!DialogManager::Instance()->achievement_showing());
+    }
+
     // Offline, the pending-claims refresh answers inside the call: the list is still built.
     void offline_list_is_built()
     {

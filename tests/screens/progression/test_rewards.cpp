@@ -148,6 +148,20 @@ private slots:
         QCOMPARE(reward_defs::chip_icon_for("..%2Fcoin"), ICONS + "icon_chest_common.png");
     }
 
+    // A debug build with nobody signed in: the sample rows, claimed locally.
+    void samples_when_signed_out()
+    {
+        fx->gm->Rewards->sample_rewards_when_signed_out = true;
+        RewardsScreen *s = open_inbox();
+        QVERIFY(s);
+        QCOMPARE(s->rows()->rowCount(), 5);
+        QCOMPARE(fx->requests_to("GET", "/me/inventory"), 0);
+        const double coins = fx->gm->PlayerState->balance.value("Coins").toDouble();
+        s->claim("welcome_bonus");
+        QVERIFY(fx->until([&] { return s->rows()->index_of("welcome_bonus") < 0; }));
+        QCOMPARE(fx->gm->PlayerState->balance.value("Coins").toDouble(), coins + 5000);
+    }
+
     void claim_succeeds_and_the_row_leaves()
     {
         grant_levels({2});
