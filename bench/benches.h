@@ -28,3 +28,4 @@ void bench_living();
 void bench_local_service();
 void bench_match_memory();
 void bench_match_rest();
+void bench_progression();
