@@ -195,7 +195,7 @@ private slots:
         QVERIFY(fx->until([&] { return fx->gm->PlayerState->balance.value("Coins").toDouble() == coins + 200; }));
         QVERIFY(fx->until([&] { return row->badge_level() == 2 && !row->claim_visible(); }));
         QCOMPARE(row->progress_text(), QStringLiteral("1/10"));
-        QVERIFY(fx->gm->PlayerState->experience.value("totalXPEarned").toInteger() >= xp_total);
+        QVERIFY(fx->until([&] { return fx->gm->PlayerState->experience.value("totalXPEarned").toInteger() == xp_total + 20; }));
         fx->step(1.0);
         fx->shot(QStringLiteral("achievements_after_claim.png"));
     }
