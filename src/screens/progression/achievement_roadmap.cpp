@@ -2,8 +2,8 @@
 
 #include "core/asset_resolver.h"
 #include "core/services/achievement_net_service.h"
-#include "screens/progression/achievements_screen.h"
 #include "screens/progression/progression_texts.h"
+#include "shared/ui/amount_format.h"
 #include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/tween.h"
@@ -163,7 +163,7 @@ QVariant AchievementStageModel::data(const QModelIndex &index, int role) const
     case LevelRole: return s.level;
     case StateRole: return s.state;
     case ThresholdRole:
-        return QStringLiteral("%1 / %2").arg(AchievementsScreen::grouped(s.shown), AchievementsScreen::grouped(s.required));
+        return QStringLiteral("%1 / %2").arg(group_digits(s.shown), group_digits(s.required));
     case BarMaxRole: return double(qMax<qint64>(1, s.required));
     case BarValueRole:
         return double(s.state == AchievementStageRow::CURRENT ? qBound<qint64>(0, s.shown, s.required) : s.required);
@@ -177,7 +177,7 @@ QVariant AchievementStageModel::data(const QModelIndex &index, int role) const
             else if (t == QLatin1String("xp"))
                 c = rgb(1, 0.9451, 0.8392);
             chips.append(QVariantMap{{QStringLiteral("icon"), AssetResolver::resolve_url(achievement_icons::for_reward(r.Type))},
-                                     {QStringLiteral("amount"), AchievementsScreen::grouped(r.Amount)},
+                                     {QStringLiteral("amount"), group_digits(r.Amount)},
                                      {QStringLiteral("color"), c.isValid() ? QVariant(c) : QVariant()}});
         }
         return chips;

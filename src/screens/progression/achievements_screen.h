@@ -41,7 +41,6 @@ public:
     static QStringList tab_keys(const QList<_AchDef> &defs);
     // The definitions of a tab, sorted by Category, then Id.
     static QList<_AchDef> listed(const QList<_AchDef> &defs, const QString &key);
-    static QString grouped(qint64 n) { return ProgressHeader::grouped(n); }
 
     Q_INVOKABLE void select_tab(const QString &key);
     Q_INVOKABLE void press_pill();

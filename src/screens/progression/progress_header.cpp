@@ -7,14 +7,6 @@
 
 ProgressHeader::ProgressHeader(QQuickItem *owner) : QObject(owner), _owner(owner) {}
 
-QString ProgressHeader::grouped(qint64 n)
-{
-    QString digits = QString::number(n < 0 ? -n : n);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return n < 0 ? QStringLiteral("-") + digits : digits;
-}
-
 ::PlayerState *ProgressHeader::player() const
 {
     GameManager *gm = GameManager::Instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ui/amount_format.h"
 #include "shared/ui/tween.h"
 
 #include <QObject>
@@ -35,9 +36,6 @@ public:
     // `owner` is the screen: updates run only while it is in a window.
     explicit ProgressHeader(QQuickItem *owner);
 
-    // ASCII digits grouped by three with ",", "-" before a negative number.
-    static QString grouped(qint64 n);
-
     void seed();
     // Starts following PlayerState.changed; stop() ends it.
     void follow();
@@ -45,8 +43,8 @@ public:
 
     double required_xp() const { return _required; }
     int level() const { return _level; }
-    QString coin_text() const { return grouped(qint64(_coins)); }
-    QString gem_text() const { return grouped(qint64(_gems)); }
+    QString coin_text() const { return group_digits(qint64(_coins)); }
+    QString gem_text() const { return group_digits(qint64(_gems)); }
     QString xp_text() const { return QStringLiteral("%1/%2").arg(qint64(_xp)).arg(qint64(_required)); }
 
 signals:

@@ -1,7 +1,7 @@
 #include "screens/progression/reward_item.h"
 
 #include "core/asset_resolver.h"
-#include "screens/progression/progress_header.h"
+#include "shared/ui/amount_format.h"
 #include "screens/progression/progression_texts.h"
 #include "screens/progression/reward_def.h"
 
@@ -26,7 +26,7 @@ void RewardItem::set_data(const QVariant &def)
         const QVariantMap entry = e.toMap();
         _chips.append(QVariantMap{
             {QStringLiteral("icon"), AssetResolver::resolve_url(reward_defs::chip_icon_for(entry.value(QStringLiteral("IconKey")).toString()))},
-            {QStringLiteral("amount"), ProgressHeader::grouped(entry.value(QStringLiteral("Amount")).toLongLong())}});
+            {QStringLiteral("amount"), group_digits(entry.value(QStringLiteral("Amount")).toLongLong())}});
     }
     emit data_changed();
     if (m.value(QStringLiteral("IsClaimed")).toBool()) {

@@ -94,8 +94,6 @@ private slots:
         QCOMPARE(list[0].Levels[1].RequiredValue, 5);
         QCOMPARE(achievement_icons::for_reward("GEMS"), QStringLiteral("assets/ui/b/icons/icon_gems.png"));
         QCOMPARE(achievement_icons::for_reward("chest"), QStringLiteral("assets/ui/b/icons/icon_coins.png"));
-        QCOMPARE(AchievementsScreen::grouped(-1234567), QStringLiteral("-1,234,567"));
-        QCOMPARE(AchievementsScreen::grouped(999), QStringLiteral("999"));
     }
 
     void tabs_and_order()
