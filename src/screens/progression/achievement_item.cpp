@@ -96,6 +96,7 @@ void AchievementItem::apply_level_visuals()
     if (_def.Levels.isEmpty()) {
         _view = {};
         emit visuals_changed();
+        emit reward_changed();
         return;
     }
     const int c = qBound(0, _current, _def.top_level());
@@ -105,6 +106,7 @@ void AchievementItem::apply_level_visuals()
         start_rotation();
     set_pulse(_pending > 0);
     emit visuals_changed();
+    emit reward_changed();
 }
 
 QUrl AchievementItem::badge_frame() const
@@ -147,7 +149,7 @@ void AchievementItem::start_rotation()
             if (_view.rewards.size() < 2)
                 return;
             _reward_index = (_reward_index + 1) % int(_view.rewards.size());
-            emit visuals_changed();
+            emit reward_changed();
             Tween *in = Tween::create(this);
             // A killed tween does not finish: stop_rotation() ends the chain here.
             in->track(this, "reward_opacity", 1.0, ROTATION_FADE_SEC)->on_finished([this] { start_rotation(); });

@@ -33,8 +33,8 @@ class AchievementItem : public UiControl
     Q_PROPERTY(double bar_value READ bar_value NOTIFY visuals_changed)
     Q_PROPERTY(QString progress_text READ progress_text NOTIFY visuals_changed)
     Q_PROPERTY(QString fill_style READ fill_style NOTIFY visuals_changed)
-    Q_PROPERTY(QUrl reward_icon READ reward_icon NOTIFY visuals_changed)
-    Q_PROPERTY(QString reward_amount READ reward_amount NOTIFY visuals_changed)
+    Q_PROPERTY(QUrl reward_icon READ reward_icon NOTIFY reward_changed)
+    Q_PROPERTY(QString reward_amount READ reward_amount NOTIFY reward_changed)
     Q_PROPERTY(int reward_count READ reward_count NOTIFY visuals_changed)
     Q_PROPERTY(bool claim_visible READ claim_visible NOTIFY visuals_changed)
     Q_PROPERTY(bool claim_in_flight READ claim_in_flight NOTIFY visuals_changed)
@@ -89,6 +89,8 @@ signals:
     void tapped(const QString &achievement_id);
     void inputs_changed();
     void visuals_changed();
+    // The reward shown changed (every rotation), apart from the rest of the row.
+    void reward_changed();
     void motion_changed();
     void claimed_transition_played();
 
