@@ -25,3 +25,4 @@ void bench_snakes();
 void bench_snl_board();
 void bench_overlays();
 void bench_living();
+void bench_flood();

@@ -388,6 +388,12 @@ void LudoMatchController::ludo_land_roll(int color, const QList<int> &values, bo
     DiceThrowBase *dice = physical_dice();
     QueuedRoll entry{color, values, local_reveal, _next_roll_id++};
     if (dice && (!_queued_rolls.isEmpty() || (dice->is_busy() && !dice->is_anticipating()))) {
+        while (_queued_rolls.size() >= MAX_QUEUED_ROLLS) {
+            const QueuedRoll dropped = _queued_rolls.takeFirst();
+            Log::info(QStringLiteral("[ludo-dice] roll color=%1 values=%2 overtaken before its throw")
+                          .arg(dropped.color)
+                          .arg(values_text(dropped.values)));
+        }
         _queued_rolls.append(entry);
         const quint64 id = entry.id;
         Clock::call_later(QUEUED_ROLL_MAX_WAIT_SEC, this, [this, id] {
