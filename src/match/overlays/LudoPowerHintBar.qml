@@ -22,8 +22,11 @@ LudoPowerHintBarBase {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 72 - cancel.width - 2 * parent.spacing
+            // Both lines take the column's width, so the name stands over its description,
+            // beside the icon.
             UiLabel {
                 objectName: "HintName"
+                width: parent.width
                 text: root.name_text
                 font.pixelSize: Design.SIZE_LABEL
                 font.bold: true

@@ -9,6 +9,7 @@
 #include "match/overlays/player_panel.h"
 #include "match/overlays/rules_popup.h"
 #include "match/overlays/win_loss_panel.h"
+#include "match/ludo_power_catalog.h"
 #include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/ui_button.h"
@@ -97,6 +98,22 @@ QColor backdrop_of(const QImage &img, const QRect &area)
     return QColor(best);
 }
 
+// WCAG contrast of a text as drawn: its core pixel (the one farthest from the box's
+// backdrop) against that backdrop.
+double text_contrast(const QImage &img, const QRect &box)
+{
+    const QColor back = backdrop_of(img, box);
+    QColor ink = back;
+    const QRect a = box.intersected(img.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (PictureMeasure::distance(c, back) > PictureMeasure::distance(ink, back))
+                ink = c;
+        }
+    return PictureMeasure::contrast(ink, back);
+}
+
 } // namespace
 
 class GpuTestOverlaysLook : public QObject
@@ -148,6 +165,39 @@ private slots:
         seats[2]->set_empty_seat(true);
         seats[3]->set_winner(true);
         shot("seats_empty_and_winner");
+    }
+
+    // The name and the clock read on every card style, the low-time red too.
+    void seat_text_contrast_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<bool>("low_time");
+        const char *styles[] = {"blue", "green", "red", "yellow", "ivory", "ebony"};
+        for (int c = 0; c < 6; ++c) {
+            QTest::newRow(styles[c]) << c << false;
+            QTest::newRow(QByteArray(styles[c]) + " low time") << c << true;
+        }
+    }
+    void seat_text_contrast()
+    {
+        QFETCH(int, colour);
+        QFETCH(bool, low_time);
+        std::unique_ptr<QQuickItem> holder(fx->make("import QtQuick\nimport Torva.Match.Overlays\n"
+                                                    "Rectangle { width: 720; height: 1280; color: '#24513a'; z: 100\n"
+                                                    "PlayerPanel { objectName: 'Card'; x: 260; y: 420 } }",
+                                                    fx->host));
+        QVERIFY(holder);
+        auto *card = holder->findChild<PlayerPanel *>(QStringLiteral("Card"));
+        QVERIFY(card);
+        card->set_color(colour);
+        card->set_player(QStringLiteral("p1"), QStringLiteral("سارا رضایی"), QString(), 4);
+        card->start_turn(low_time ? 4 : 30);
+        const QImage img = shot(QStringLiteral("seat_contrast_%1%2").arg(colour).arg(low_time ? "_low" : ""));
+        for (const char *part : {"NameLabel", "TurnSeconds"}) {
+            const double c = text_contrast(img, box_of(UiParts::find_item(card, part)));
+            qInfo("card style %d%s: %s contrast %.2f", colour, low_time ? " (low time)" : "", part, c);
+            QVERIFY2(c >= 4.5, qPrintable(QStringLiteral("%1 at %2:1").arg(part).arg(c, 0, 'f', 2)));
+        }
     }
 
     void panels()
@@ -291,8 +341,22 @@ private slots:
         if (RulesPopup *p = scene->findChild<RulesPopup *>())
             p->close();
         auto *bar = scene->findChild<LudoPowerHintBar *>("Bar");
-        bar->show_power(1, QVariant());
-        shot("power_hint_bar");
+        bar->show_power(1, QVariant(LudoPowerCatalog::icon_for(1)));
+        const QImage img = shot("power_hint_bar");
+        // The name stands over its description beside the icon, away from Cancel.
+        const QRect back = box_of(bar);
+        auto ink = [&](const char *name) {
+            const QRect box = box_of(UiParts::find_item(bar, name));
+            return PictureMeasure::ink_box(img, box, backdrop_of(img, box));
+        };
+        const QRect name = ink("HintName"), line = ink("HintDescription");
+        const QRect icon = box_of(UiParts::find_item(bar, "HintIcon"));
+        const QRect cancel = box_of(UiParts::find_item(bar, "HintCancel"));
+        QVERIFY(!name.isEmpty() && !line.isEmpty());
+        QVERIFY2(qAbs(name.right() - line.right()) <= 10, qPrintable(QStringLiteral("name ends at %1, its line at %2").arg(name.right()).arg(line.right())));
+        QVERIFY2(qAbs(name.center().x() - icon.center().x()) < qAbs(name.center().x() - cancel.center().x()),
+                 qPrintable(QStringLiteral("name at %1, icon at %2, cancel at %3").arg(name.center().x()).arg(icon.center().x()).arg(cancel.center().x())));
+        QVERIFY(back.contains(name));
     }
 };
 
