@@ -98,6 +98,17 @@ QColor backdrop_of(const QImage &img, const QRect &area)
     return QColor(best);
 }
 
+// Pixels inside `area` that differ between two pictures.
+int changed(const QImage &a, const QImage &b, const QRect &area)
+{
+    int n = 0;
+    const QRect r = area.intersected(a.rect()).intersected(b.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
 // WCAG contrast of a text as drawn: its core pixel (the one farthest from the box's
 // backdrop) against that backdrop.
 double text_contrast(const QImage &img, const QRect &box)
@@ -200,6 +211,27 @@ private slots:
         }
     }
 
+    // A panel that covers the seats lets nothing of them through: renaming every seat
+    // under it changes no pixel of the panel.
+    void covers_hide_the_seats(QQuickItem *cover)
+    {
+        TestLoop::step(0.05, 0.05);
+        fx->settle();
+        const QImage before = fx->window->grabWindow();
+        const auto seats = items_below<PlayerPanel>(scene);
+        QStringList names;
+        for (PlayerPanel *s : seats) {
+            names << s->player_name();
+            s->set_player(s->player_id(), QStringLiteral("نام دیگری برای آزمون"), QString(), s->player_level());
+        }
+        fx->settle();
+        const QImage after = fx->window->grabWindow();
+        for (int i = 0; i < seats.size(); ++i)
+            seats[i]->set_player(seats[i]->player_id(), names[i], QString(), seats[i]->player_level());
+        const int n = changed(before, after, box_of(cover));
+        QVERIFY2(n == 0, qPrintable(QStringLiteral("%1 pixels of %2 changed with the seats under it").arg(n).arg(cover->objectName())));
+    }
+
     void panels()
     {
         overlays->toast("ارسال نشد", 3);
@@ -263,9 +295,23 @@ private slots:
         overlays->show_win_loss_full(true, "", 320, 1500, 2, 18, 420, true, 7, true, "Bronze-High", "Silver-Low");
         TestLoop::step(1.0, 0.05);
         shot("result_win_tier_up");
+        covers_hide_the_seats(UiParts::find_item(wl, "TierUp"));
         overlays->show_win_loss_full(false, "حریف زودتر مهره‌ها را رساند", 0, 0, 0, -15, 100, false, 0, false, "", "");
         TestLoop::step(1.0, 0.05);
-        shot("result_loss");
+        {
+            const QImage img = shot("result_loss");
+            // Every amount shows with its icon above it and its caption below, inside its chip.
+            for (const char *name : {"XpValue", "CoinValue", "GemValue", "CupValue"}) {
+                QQuickItem *value = UiParts::find_item(wl, name);
+                QQuickItem *chip = value->parentItem()->parentItem();
+                const QRect v = box_of(value), c = box_of(chip);
+                const QColor back = backdrop_of(img, QRect(c.left(), v.top(), c.width(), v.height()));
+                const QRect icon = PictureMeasure::ink_box(img, QRect(c.left() + 8, c.top() + 4, c.width() - 16, v.top() - c.top() - 4), back);
+                const QRect caption = PictureMeasure::ink_box(img, QRect(c.left() + 8, v.bottom() + 1, c.width() - 16, c.bottom() - v.bottom() - 8), back);
+                QVERIFY2(icon.height() >= 24, qPrintable(QStringLiteral("%1: icon %2 px tall").arg(name).arg(icon.height())));
+                QVERIFY2(caption.height() >= 8, qPrintable(QStringLiteral("%1: caption %2 px tall").arg(name).arg(caption.height())));
+            }
+        }
         overlays->show_win_loss_full(false, "", 0, 0, 0, 0, 420, false, 0, false, "", "", true);
         TestLoop::step(1.0, 0.05);
         shot("result_draw");
@@ -297,6 +343,7 @@ private slots:
         };
         dock->toggle();
         shot("chat_dock");
+        covers_hide_the_seats(UiParts::find_item(dock, "DockPanel"));
         prices_clear_icons(dock);
         if (QTest::currentTestFailed())
             return;
