@@ -4,6 +4,7 @@
 #include "backend/request_body.h"
 #include "backend/rewards.h"
 #include "backend/service_data.h"
+#include "game/economy.h"
 
 #include "core/clock.h"
 
@@ -16,7 +17,7 @@ BackendConfig BackendConfig::defaults(int game_port)
 {
     BackendConfig c;
     c.app_settings = {{"serverAddress", "127.0.0.1"}, {"serverPort", game_port}};
-    c.leagues = ServiceData::leagues();
+    c.leagues = Economy::leagues_json();
     c.economy = economy_config();
     c.catalog = ServiceData::catalog();
     c.achievements = ServiceData::achievements();

@@ -17,10 +17,6 @@ inline const QString DAILY_REWARD_ITEM = QStringLiteral("2938a0b5-4b47-4edd-b165
 QJsonArray catalog();
 // The achievement definitions without progress (":/local_service/achievements.json").
 QJsonArray achievements();
-// The backend form of the three games' leagues (GET /me/leagues): three tiers of three
-// sub-levels, with the coin amounts of one game's league scaled by coin_tenths / 10.
-QJsonObject leagues();
-QJsonObject league_form(int coin_tenths);
 // The daily reward's record (GET /me/daily-reward), keyed by the daily reward item.
 QJsonObject daily_reward();
 // The inventory record of the reward for reaching a level.

@@ -257,10 +257,11 @@ void GameRoom::leave(int seat, const QString &reason)
         conclude(winner, reason);
         return;
     }
-    // The others play on, with a bot in the seat; it has lost.
+    // The others play on, with a bot in the seat; it has lost (to whichever of the rest
+    // wins: its result is the same).
     send(seat, MessageType::GAME_CONCLUSION,
          QJsonObject{{"GameId", _game_id}, {"WinnerId", QString()}, {"Reason", reason},
-                     {"PlayerRewards", QJsonObject{{_seats[seat].player_id, conclusion_rewards(seat, false)}}}});
+                     {"PlayerRewards", QJsonObject{{_seats[seat].player_id, conclusion_rewards(seat, playing.first())}}}});
     _told_end[seat] = true;
     if (seat == _clock_seat)
         Clock::cancel(_timeout_call);
@@ -277,9 +278,9 @@ void GameRoom::conclude(int winner, const QString &reason)
     QJsonObject rewards;
     QVector<SeatResult> results;
     for (int s = 0; s < _seats.size(); ++s) {
-        rewards.insert(_seats[s].player_id, conclusion_rewards(s, s == winner));
+        rewards.insert(_seats[s].player_id, conclusion_rewards(s, winner));
         if (!_seats[s].bot)
-            results << result_of(s, s == winner);
+            results << result_of(s, winner);
     }
     const QString winner_id = winner >= 0 ? _seats[winner].player_id : QString();
     broadcast(MessageType::GAME_CONCLUSION,
@@ -289,23 +290,15 @@ void GameRoom::conclude(int winner, const QString &reason)
     _sink->concluded(_game_id, results);
 }
 
-SeatResult GameRoom::result_of(int seat, bool won) const
+SeatResult GameRoom::result_of(int seat, int winner) const
 {
-    const Economy::GameRewards table = Economy::rewards_for(_game_type);
-    const Economy::Rewards &r = won ? table.win : table.loss;
-    const RoomSeat &me = _seats[seat];
-    int coins = r.coins - (won ? 0 : me.stake);
-    if (won)
-        for (int s = 0; s < _seats.size(); ++s)
-            coins += s == seat ? 0 : _seats[s].stake;
-    // Cups never go below nothing: the change is what was really moved.
-    const int cups = std::max(0, me.league_cups + r.cups) - me.league_cups;
-    return SeatResult{me.player_id, won, coins, r.gems, r.xp, cups};
+    const Economy::Outcome o = Economy::outcome(_game_type, _seats, seat, winner);
+    return SeatResult{_seats[seat].player_id, seat == winner, o.coins, o.gems, o.xp, o.cups};
 }
 
-QJsonObject GameRoom::conclusion_rewards(int seat, bool won) const
+QJsonObject GameRoom::conclusion_rewards(int seat, int winner) const
 {
-    const SeatResult r = result_of(seat, won);
+    const SeatResult r = result_of(seat, winner);
     return QJsonObject{{"XPEarned", r.xp},
                        {"CoinsEarned", r.coins},
                        {"GemsEarned", r.gems},
@@ -340,7 +333,7 @@ QJsonObject GameRoom::restore_prompt_for(const QString &player_id) const
     if (seat < 0)
         return {};
     const int other = seat == 0 ? 1 : 0;
-    const SeatResult win = result_of(seat, true), loss = result_of(seat, false);
+    const SeatResult win = result_of(seat, seat), loss = result_of(seat, other);
     const qint64 left = std::max<qint64>(0, _turn_start_ms + _turn_ms - Clock::now_ms());
     return QJsonObject{{"GameId", _game_id},
                        {"GameType", _game_type},
@@ -428,7 +421,7 @@ void GameRoom::emote(int seat, const QJsonObject &data)
     }
     const RoomSink::EmoteCharge paid = _sink->charge_emote(id, emote_id);
     if (!paid.ok) {
-        ack({{"Success", false}, {"ErrorCode", "INSUFFICIENT_FUNDS"}});
+        ack({{"Success", false}, {"ErrorCode", paid.error_code}});
         return;
     }
     _emote_ready_at[seat] = now + Economy::EMOTE_COOLDOWN_SECONDS;

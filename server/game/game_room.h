@@ -64,8 +64,9 @@ private:
     void emote(int seat, const QJsonObject &data);
     QJsonObject timing() const;
     QJsonObject state() const { return _referee->record(timing()); }
-    QJsonObject conclusion_rewards(int seat, bool won) const;
-    SeatResult result_of(int seat, bool won) const;
+    // winner: the seat that won, -1 for none.
+    QJsonObject conclusion_rewards(int seat, int winner) const;
+    SeatResult result_of(int seat, int winner) const;
     bool by_bot(int seat) const { return _seats[seat].bot || _left[seat]; }
     qint64 reserve_left(int seat) const;
 

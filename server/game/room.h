@@ -21,6 +21,7 @@ struct RoomSeat
     int bot_difficulty = 1; // 0 easy, 1 medium, 2 hard
     QJsonObject cosmetics;  // what the player last sent with UPDATE_COSMETICS
     int stake = 0;          // coins each seat put on a friend game; 0 for practice and search
+    bool friendly = false;  // from a friend's lobby: only the stakes and XP move, no cups
     int league_cups = 0;
     int level = 1;          // shown beside the name on the seat panels
 };
@@ -30,7 +31,7 @@ struct SeatResult
 {
     QString player_id;
     bool winner = false;
-    int coins = 0;
+    int coins = 0; // net of the seat's own stake, which the connection layer holds and gives back
     int gems = 0;
     int xp = 0;
     int cups = 0;
@@ -47,13 +48,15 @@ public:
     // Once, when the match ends (after GAME_CONCLUSION went out).
     virtual void concluded(const QString &game_id, const QVector<SeatResult> &results) = 0;
 
-    // What charging an emote left: ok false when the wallet is short; the balance after
-    // paying, -1 where it is not known (then no acknowledgement goes out, only the emote).
+    // What charging an emote left: ok false with the refusal's code (a short wallet, an
+    // emote the service does not have); the balance after paying, -1 where it is not
+    // known (then no acknowledgement goes out, only the emote).
     struct EmoteCharge
     {
         bool ok = true;
         qint64 coins = -1;
         qint64 gems = -1;
+        QString error_code = QStringLiteral("INSUFFICIENT_FUNDS");
     };
     // Charges an emote sent in a match. By default emotes are free.
     virtual EmoteCharge charge_emote(const QString &player_id, const QString &emote_id)

@@ -77,7 +77,6 @@ int response_type(GameKind game)
 QJsonObject session_start(GameKind game, const QString &game_id, const QVector<RoomSeat> &seats, const QJsonObject &state)
 {
     QJsonObject start{{"GameId", game_id}};
-    const Economy::GameRewards rewards = Economy::rewards_for(wire_type(game));
     for (int i = 0; i < seats.size(); ++i) {
         const RoomSeat &s = seats[i];
         const QString p = QStringLiteral("Player%1").arg(i + 1);
@@ -89,11 +88,11 @@ QJsonObject session_start(GameKind game, const QString &game_id, const QVector<R
         start.insert(p + "BeadSkin", s.cosmetics.value("BeadSkin").toString());
         start.insert(p + "Arena", s.cosmetics.value("ArenaByGame").toObject().value(arena_key(game)).toString());
         if (game == GameKind::Ludo) {
-            int others_stake = 0;
-            for (int j = 0; j < seats.size(); ++j)
-                others_stake += j == i ? 0 : seats[j].stake;
-            start.insert(p + "WinReward", QJsonObject{{"Coins", rewards.win.coins + others_stake}, {"Cups", rewards.win.cups}});
-            start.insert(p + "LoseReward", QJsonObject{{"Coins", rewards.loss.coins - s.stake}, {"Cups", rewards.loss.cups}});
+            // Any other seat stands for the winner of a loss: the seat's result is the same.
+            const Economy::Outcome win = Economy::outcome(wire_type(game), seats, i, i);
+            const Economy::Outcome loss = Economy::outcome(wire_type(game), seats, i, i == 0 ? 1 : 0);
+            start.insert(p + "WinReward", QJsonObject{{"Coins", win.coins}, {"Cups", win.cups}});
+            start.insert(p + "LoseReward", QJsonObject{{"Coins", loss.coins}, {"Cups", loss.cups}});
         }
     }
     switch (game) {

@@ -2,6 +2,7 @@
 
 #include "backend/achievements.h"
 #include "backend/rewards.h"
+#include "game/economy.h"
 #include "store/store.h"
 
 #include "core/clock.h"
@@ -399,6 +400,7 @@ RoomSeat GameServer::seat_of(const QString &account_id, const QString &game_type
     s.cosmetics = a ? a->cosmetics : QJsonObject();
     s.stake = int(stake);
     s.league_cups = int(_store.stat(account_id, league_game(game_type) + QStringLiteral("_cups")));
+    s.level = _store.progression(account_id).level;
     return s;
 }
 
@@ -412,10 +414,16 @@ RoomSeat GameServer::bot_seat(int difficulty)
     return s;
 }
 
-QString GameServer::start_room(const QString &game_type, const QVector<RoomSeat> &seats,
-                               const std::function<void(const QString &)> &before_start)
+QString GameServer::new_game_id()
 {
-    const QString game_id = QStringLiteral("game-%1").arg(QRandomGenerator::system()->generate64() & 0xffffffffffffULL, 12, 16, QLatin1Char('0'));
+    return QStringLiteral("game-%1").arg(QRandomGenerator::system()->generate64() & 0xffffffffffffULL, 12, 16, QLatin1Char('0'));
+}
+
+QString GameServer::start_room(const QString &game_type, const QVector<RoomSeat> &seats,
+                               const std::function<void(const QString &)> &before_start, QString game_id)
+{
+    if (game_id.isEmpty())
+        game_id = new_game_id();
     std::unique_ptr<Room> room = _make_room ? _make_room(game_type, game_id, seats, this, QRandomGenerator::system()->generate64())
                                             : nullptr;
     if (!room)
@@ -488,6 +496,19 @@ bool GameServer::spend_gems(const QString &player_id, int amount)
     return true;
 }
 
+RoomSink::EmoteCharge GameServer::charge_emote(const QString &player_id, const QString &emote_id)
+{
+    const std::optional<Economy::EmotePrice> price = Economy::emote_price(emote_id);
+    if (!price)
+        return {false, -1, -1, QStringLiteral("INVALID_EMOTE")};
+    if (is_bot(player_id))
+        return {};
+    if (!_store.change_balance(player_id, -qint64(price->coins), -qint64(price->gems)))
+        return {false, -1, -1, QStringLiteral("INSUFFICIENT_FUNDS")};
+    const Wallet w = _store.wallet(player_id);
+    return {true, w.coin, w.gem};
+}
+
 void GameServer::concluded(const QString &game_id, const QVector<SeatResult> &results)
 {
     const auto it = _rooms.find(game_id);
@@ -503,9 +524,11 @@ void GameServer::concluded(const QString &game_id, const QVector<SeatResult> &re
                 continue;
             humans.append(r.player_id);
             const QString &id = r.player_id;
-            // A loss takes no more than the wallet holds.
+            // The held stake comes back with the match's coins; a loss takes no more than
+            // the wallet holds.
+            const qint64 coins = r.coins + _store.held_stake(game_id, id);
             const Wallet w = _store.wallet(id);
-            if (!_store.change_balance(id, qMax<qint64>(r.coins, -w.coin), qMax<qint64>(r.gems, -w.gem)))
+            if (!_store.change_balance(id, qMax<qint64>(coins, -w.coin), qMax<qint64>(r.gems, -w.gem)))
                 return false;
             if (r.xp > 0 && !Rewards::add_xp(_store, id, r.xp))
                 return false;
@@ -523,7 +546,7 @@ void GameServer::concluded(const QString &game_id, const QVector<SeatResult> &re
                 return false;
             reached.insert(id, Achievements::record_reached(_store, achievements, id, qint64(Clock::now_sec())));
         }
-        return true;
+        return _store.release_stakes(game_id);
     });
     if (!ok)
         qWarning().noquote() << "GameServer: the result of" << game_id << "could not be stored";

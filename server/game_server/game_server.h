@@ -122,8 +122,10 @@ private:
 
     // Rooms.
     // Makes the room of a match and starts it; before_start runs between (the match found).
+    // The game id is a new one unless given.
     QString start_room(const QString &game_type, const QVector<RoomSeat> &seats,
-                       const std::function<void(const QString &game_id)> &before_start = {});
+                       const std::function<void(const QString &game_id)> &before_start = {}, QString game_id = {});
+    static QString new_game_id();
     RoomSeat seat_of(const QString &account_id, const QString &game_type, qint64 stake = 0);
     RoomSeat bot_seat(int difficulty);
     Room *room_for(const QString &account_id, const QJsonObject &data);
@@ -138,6 +140,7 @@ private:
     // RoomSink.
     void send(const QString &player_id, int type, const QJsonObject &data) override;
     bool spend_gems(const QString &player_id, int amount) override;
+    EmoteCharge charge_emote(const QString &player_id, const QString &emote_id) override;
     void concluded(const QString &game_id, const QVector<SeatResult> &results) override;
 
     Store &_store;

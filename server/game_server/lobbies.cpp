@@ -198,10 +198,12 @@ void GameServer::start_lobby_game(const QString &account, const QJsonObject &dat
 void GameServer::start_from_lobby(const QString &lobby_id)
 {
     const Lobby lobby = _lobbies.value(lobby_id);
-    // The stakes are held by the match from its start; a seat short of them ends the lobby.
-    const bool held = _store.transaction([&] {
+    // The stakes are held out of the wallets from the match's start until its end; a seat
+    // short of its stake ends the lobby.
+    const QString game_id = new_game_id();
+    const bool held = lobby.stake <= 0 || _store.transaction([&] {
         for (const QString &p : lobby.players)
-            if (!_store.change_balance(p, -lobby.stake, 0))
+            if (!_store.hold_stake(game_id, p, lobby.stake))
                 return false;
         return true;
     });
@@ -216,14 +218,17 @@ void GameServer::start_from_lobby(const QString &lobby_id)
     QVector<RoomSeat> seats;
     for (const QString &p : lobby.players) {
         _lobby_of.remove(p);
-        seats.append(seat_of(p, lobby.game_type, lobby.stake));
+        RoomSeat seat = seat_of(p, lobby.game_type, lobby.stake);
+        // A game among chosen players is not the league's: only its stakes move coins.
+        seat.friendly = true;
+        seats.append(seat);
     }
-    if (start_room(lobby.game_type, seats).isEmpty()) {
+    if (start_room(lobby.game_type, seats, {}, game_id).isEmpty()) {
         _store.transaction([&] {
             for (const QString &p : lobby.players)
-                if (!_store.change_balance(p, lobby.stake, 0))
+                if (!_store.change_balance(p, _store.held_stake(game_id, p), 0))
                     return false;
-            return true;
+            return _store.release_stakes(game_id);
         });
         for (const QString &p : lobby.players)
             send_to(p, MessageType::LOBBY_DESTROYED, QJsonObject{{"LobbyId", lobby_id}, {"Reason", "unavailable"}});

@@ -63,6 +63,9 @@ bool LocalService::start(const Options &options, QString *error)
     QString why;
     if (!_store->open(&why))
         return fail(why);
+    // The matches of the last run ended with it: their stakes go back to the wallets.
+    if (const int returned = _store->return_held_stakes(); returned > 0)
+        qInfo().noquote() << "LocalService: returned" << returned << "stakes of matches the last run left unfinished";
 
     _game = std::make_unique<GameServer>(*_store, _rooms);
     if (!_game->listen(QHostAddress::LocalHost, options.game_port))

@@ -45,6 +45,9 @@ public:
 
     BackendService *backend() const { return _backend.get(); }
     GameServer *game_server() const { return _game.get(); }
+    // The backend's HTTP server: tests script faults in front of its routes, count its
+    // requests (with record on) and slow every answer.
+    HttpServer *http() const { return _http.get(); }
 
 private:
     void append_to_outbox(const QString &to, const QString &subject, const QString &body);

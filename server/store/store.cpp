@@ -86,6 +86,13 @@ const QList<QStringList> MIGRATIONS = {
                        " email TEXT NOT NULL, code_digest TEXT NOT NULL, expires_at REAL NOT NULL,"
                        " attempts_left INTEGER NOT NULL, sent_at REAL NOT NULL)"),
     },
+    {
+        QStringLiteral("CREATE TABLE held_stakes ("
+                       " game TEXT NOT NULL,"
+                       " account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+                       " coin INTEGER NOT NULL CHECK (coin >= 0),"
+                       " PRIMARY KEY (game, account))"),
+    },
 };
 
 const QString ACCOUNT_COLUMNS = QStringLiteral(
@@ -783,6 +790,46 @@ bool Store::record_purchase(const QString &account_id, const QString &nonce, int
 {
     return run(QStringLiteral("INSERT INTO purchases (account, nonce, status, answer) VALUES (?, ?, ?, ?)"),
                {row_of(account_id), nonce, status, answer});
+}
+
+bool Store::hold_stake(const QString &game_id, const QString &account_id, qint64 coins)
+{
+    return transaction([&] {
+        return change_balance(account_id, -coins, 0)
+               && run(QStringLiteral("INSERT INTO held_stakes (game, account, coin) VALUES (?, ?, ?)"),
+                      {game_id, row_of(account_id), coins});
+    });
+}
+
+qint64 Store::held_stake(const QString &game_id, const QString &account_id)
+{
+    QSqlQuery q(_db);
+    if (!exec(q, QStringLiteral("SELECT coin FROM held_stakes WHERE game = ? AND account = ?"), {game_id, row_of(account_id)})
+        || !q.next())
+        return 0;
+    return q.value(0).toLongLong();
+}
+
+bool Store::release_stakes(const QString &game_id)
+{
+    return run(QStringLiteral("DELETE FROM held_stakes WHERE game = ?"), {game_id});
+}
+
+int Store::return_held_stakes()
+{
+    int returned = 0;
+    const bool ok = transaction([&] {
+        QSqlQuery q(_db);
+        if (!exec(q, QStringLiteral("SELECT account, coin FROM held_stakes")))
+            return false;
+        while (q.next()) {
+            if (!change_balance(id_of(q.value(0).toLongLong()), q.value(1).toLongLong(), 0))
+                return false;
+            ++returned;
+        }
+        return run(QStringLiteral("DELETE FROM held_stakes"));
+    });
+    return ok ? returned : -1;
 }
 
 std::optional<EmailCode> Store::email_code(const QString &account_id)

@@ -123,7 +123,7 @@ struct LevelChange
 class Store
 {
 public:
-    static constexpr int SCHEMA_VERSION = 1;
+    static constexpr int SCHEMA_VERSION = 2;
     static constexpr qint64 XP_PER_LEVEL = 1000;
 
     explicit Store(const QString &path);
@@ -213,6 +213,15 @@ public:
     // The first answer to a purchase nonce, replayed when the nonce comes again.
     std::optional<QPair<int, QByteArray>> purchase_answer(const QString &account_id, const QString &nonce);
     bool record_purchase(const QString &account_id, const QString &nonce, int status, const QByteArray &answer);
+
+    // The stakes of friend games in progress, held out of the wallets until the match ends.
+    // hold_stake takes the coins (false, nothing taken, when the wallet is short).
+    bool hold_stake(const QString &game_id, const QString &account_id, qint64 coins);
+    qint64 held_stake(const QString &game_id, const QString &account_id);
+    bool release_stakes(const QString &game_id);
+    // Gives every held stake back (the matches did not survive a restart); how many, -1
+    // when the store failed.
+    int return_held_stakes();
 
     // The e-mail verification code in flight.
     std::optional<EmailCode> email_code(const QString &account_id);

@@ -14,6 +14,9 @@
 #include "shared/ui/fx/screen_fx.h"
 #include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/navigation/back_navigation.h"
+#include "shared/ui/navigation/routes.h"
+#include "shared/ui/navigation/scene_router.h"
+#include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
 #include "singletons/app_updater.h"
@@ -44,6 +47,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Match_ControllerPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -88,11 +92,21 @@ QQuickWindow *start_window(QQmlApplicationEngine &engine)
     return window;
 }
 
+void open_first_screen(QQuickWindow *window)
+{
+    if (!window || !SceneRegistry::exists(routes::LOGIN))
+        return;
+    // The login screen's texts are on its first frame.
+    UiFonts::load();
+    if (!SceneRouter::change_scene(window, routes::LOGIN))
+        qWarning("AppStart: the first screen did not open");
+}
+
 namespace {
 void start_the_rest(QQuickWindow *window)
 {
-    // The first screen shows no text, so the fonts (and the font matching they start)
-    // wait for its first frame; they go before the popup, whose texts use them.
+    // Without a first screen the fonts (and the font matching they start) wait for the
+    // first frame; they go before the popup, whose texts use them.
     UiFonts::load();
     ConnectionStatusManager::start(window);
     if (!AudioManager::Instance())

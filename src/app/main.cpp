@@ -20,12 +20,12 @@ namespace {
 // effects page, "--gallery=powers" the match powers page, "--gallery=dice" the thrown
 // dice page, "--gallery=backgammon" the backgammon game view on its fixtures (F1 to F4),
 // "--gallery=backgammon-board", "-column" and "-dice" those parts alone. Nothing in the
-// client navigates to them.
-void open_gallery_if_asked(QQmlApplicationEngine &engine)
+// client navigates to them. True when a page opened.
+bool open_gallery_if_asked(QQmlApplicationEngine &engine)
 {
 #ifdef TORVA_HAS_DEV_SCREENS
     if (!AppInfo::is_debug_build())
-        return;
+        return false;
     const QStringList args = QCoreApplication::arguments();
     QString scene;
     if (args.contains(QStringLiteral("--gallery")))
@@ -33,9 +33,9 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
     else if (args.contains(QStringLiteral("--gallery=dialogs")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/DialogsDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=fx")))
-        scene = QStringLiteral("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml");
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/FxGalleryPage.qml");
     else if (args.contains(QStringLiteral("--gallery=powers")))
-        scene = QStringLiteral("qrc:/qt/qml/Torva/Match/Powers/PowersDevPage.qml");
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/PowersDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=dice")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=backgammon")))
@@ -47,20 +47,20 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
     else if (args.contains(QStringLiteral("--gallery=backgammon-dice")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonDice.qml");
     if (scene.isEmpty())
-        return;
+        return false;
     // The gallery's texts are on the first frame, so the fonts cannot wait for it.
     UiFonts::load();
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     QQuickItem *host = UiLayers::find(window, UiLayers::SCREEN_HOST);
     if (!host)
-        return;
+        return false;
     QQmlComponent gallery(&engine, QUrl(scene));
     QObject *obj = gallery.beginCreate(engine.rootContext());
     auto *item = qobject_cast<QQuickItem *>(obj);
     if (!item) {
         qWarning().noquote() << QStringLiteral("main: gallery: %1").arg(gallery.errorString());
         delete obj;
-        return;
+        return false;
     }
     // The backgammon parts show their development view when they are the running scene.
     if (item->metaObject()->indexOfProperty("development_view") >= 0)
@@ -68,8 +68,10 @@ void open_gallery_if_asked(QQmlApplicationEngine &engine)
     item->setParentItem(host);
     item->setParent(host);
     gallery.completeCreate();
+    return true;
 #else
     Q_UNUSED(engine);
+    return false;
 #endif
 }
 
@@ -81,7 +83,8 @@ int main(int argc, char *argv[])
     AppStart::start_services(app);
     QQmlApplicationEngine engine;
     QQuickWindow *window = AppStart::start_window(engine);
-    open_gallery_if_asked(engine);
+    if (!open_gallery_if_asked(engine))
+        AppStart::open_first_screen(window);
 
     // The start-up benchmarks: the client says when its first frame is on screen, and
     // quits then (--bench-first-frame) or keeps running for a memory reading

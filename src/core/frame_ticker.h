@@ -47,6 +47,9 @@ public:
     bool awake() const { return _timer.isActive(); }
     // How many per-frame callbacks are registered (a growing count is work left behind).
     std::size_t entry_count() const { return _entries.size(); }
+    // Whether another frame has been asked for since the last one began (at once or by
+    // wake_in): false after a frame means that, left alone, the ticker sleeps.
+    bool frame_wanted() const { return _wanted || _alarm_at >= 0.0; }
     // Seconds of frame time so far (the sum of every delta), and the ticker's "now":
     // frame time plus the real time since the last frame while the timer drives it.
     double frame_time() const { return _frame_time; }

@@ -348,11 +348,23 @@ private slots:
         QCOMPARE(a->of(MT::PLAYER_READY_UPDATE).size(), size_t(2));
         QCOMPARE(a->last(MT::ALL_PLAYERS_READY).value("GameStartCountdown").toInt(), 3000);
         TestRoom *room = rig.last_room();
-        QCOMPARE(room->seats()[0].stake, 100);
-        QCOMPARE(room->seats()[1].stake, 100);
+        for (const local_service::RoomSeat &seat : room->seats()) {
+            QCOMPARE(seat.stake, 100);
+            QVERIFY(seat.friendly);
+            QCOMPARE(seat.level, rig.store->progression(seat.player_id).level);
+        }
         QCOMPARE(rig.store->wallet(sara.id).coin, 4900);
         QCOMPARE(rig.store->wallet(ali.id).coin, 4900);
+        QCOMPARE(rig.store->held_stake(room->game_id(), sara.id), 100);
         QCOMPARE(rig.game->lobby_count(), 0);
+
+        // Sara wins: the room's coins are net of the held stakes, which come back once.
+        room->conclude({{sara.id, true, 90, 0, 60, 0}, {ali.id, false, -100, 0, 20, 0}});
+        QVERIFY(a->wait_for(MT::PLAYER_SNAPSHOT, 2));
+        QCOMPARE(rig.store->wallet(sara.id).coin, 5090);
+        QCOMPARE(rig.store->wallet(ali.id).coin, 4900);
+        QCOMPARE(rig.store->held_stake(room->game_id(), sara.id), 0);
+        QCOMPARE(rig.store->held_stake(room->game_id(), ali.id), 0);
     }
 
     void invitations_that_do_not_reach_data()
@@ -469,7 +481,7 @@ private slots:
         QCOMPARE(rig.last_room()->seats()[0].avatar_url, QStringLiteral("male_viking|neutral|normal"));
     }
 
-    void gems_spent_by_a_room()
+    void gems_and_emotes_charged_by_a_room()
     {
         auto c = rig.connect(sara);
         c->send(MT::START_MATCHMAKING, sara.id, QJsonObject{{"GameType", "Ludo"}, {"VsBot", true}});
@@ -482,6 +494,19 @@ private slots:
         QCOMPARE(rig.store->wallet(sara.id).gem, w.gem - 10);
         QVERIFY(c->wait_for(MT::PLAYER_SNAPSHOT, 2));
         QCOMPARE(c->last(MT::PLAYER_SNAPSHOT).value("Gems").toInt(), int(w.gem - 10));
+
+        // An emote costs its catalogue price in coins and answers with the balance left.
+        const local_service::RoomSink::EmoteCharge heart = room->emote(sara.id, "heart");
+        QVERIFY(heart.ok);
+        QCOMPARE(heart.coins, w.coin - 100);
+        QCOMPARE(heart.gems, w.gem - 10);
+        QCOMPARE(rig.store->wallet(sara.id).coin, w.coin - 100);
+        QCOMPARE(room->emote(sara.id, "no-such-emote").error_code, QStringLiteral("INVALID_EMOTE"));
+        rig.store->change_balance(sara.id, -(w.coin - 130), 0); // 30 coins left
+        const local_service::RoomSink::EmoteCharge crown = room->emote(sara.id, "crown");
+        QVERIFY(!crown.ok);
+        QCOMPARE(crown.error_code, QStringLiteral("INSUFFICIENT_FUNDS"));
+        QCOMPARE(rig.store->wallet(sara.id).coin, 30);
     }
 
     void the_daily_reward_is_claimed_once()

@@ -12,7 +12,8 @@
 #include <QTest>
 
 // The executable as a person starts it: on ephemeral ports it prints its ready line, a
-// guest signs in over HTTP and authenticates on the socket, and it ends on SIGTERM.
+// guest signs in over HTTP, authenticates on the socket and starts a practice game, and
+// it ends on SIGTERM.
 class TestLocalService : public QObject
 {
     Q_OBJECT
@@ -73,6 +74,12 @@ private slots:
         QVERIFY(socket.opened());
         QVERIFY(socket.authenticate(login.value("accountId").toString(), login.value("token").toString()));
         QVERIFY(socket.wait_for(MessageType::PLAYER_SNAPSHOT));
+        // It plays the real matches: a practice game starts on a refereed board.
+        socket.send(MessageType::START_MATCHMAKING, login.value("accountId").toString(),
+                    QJsonObject{{"GameType", "Backgammon"}, {"VsBot", true}, {"BotDifficulty", "easy"}});
+        QVERIFY(socket.wait_for(MessageType::GAME_SESSION_START));
+        const QJsonObject board = socket.last(MessageType::GAME_SESSION_START).value("InitialGameState").toObject();
+        QCOMPARE(board.value("BoardState").toObject().value("CurrentTurn").toString(), login.value("accountId").toString());
 
         s.process->terminate();
         QVERIFY(ended(*s.process));

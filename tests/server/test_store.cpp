@@ -118,11 +118,24 @@ private slots:
             QCOMPARE(store.schema_version(), local_service::Store::SCHEMA_VERSION);
             QVERIFY(store.create_account({"a@example.com", "a", "A", "password-a", false, {}, {}}, {}, 1000));
         }
-        // An older file is migrated step by step; the data of the steps before stays.
+        // An older file is migrated step by step; the data of the steps before stays. (A
+        // file of schema 1: before the held stakes.)
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "older");
+            db.setDatabaseName(store_file());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("DROP TABLE held_stakes"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("older");
+        set_version(store_file(), 1);
         {
             local_service::Store store(store_file());
             QVERIFY(store.open());
-            QVERIFY(store.account_by_login("a").has_value());
+            QCOMPARE(store.schema_version(), local_service::Store::SCHEMA_VERSION);
+            const auto a = store.account_by_login("a");
+            QVERIFY(a.has_value());
+            QVERIFY(store.hold_stake("game-1", a->account_id, 10));
         }
         // A file from a newer service is refused and left as it is.
         set_version(store_file(), local_service::Store::SCHEMA_VERSION + 1);
@@ -139,6 +152,35 @@ private slots:
         junk.close();
         local_service::Store broken(junk.fileName());
         QVERIFY(!broken.open(&error));
+    }
+
+    // A friend game's stakes are held out of the wallets; when the service stopped with
+    // the match unfinished, its next start gives them back.
+    void stakes_held_when_the_service_stopped_go_back()
+    {
+        QString a, b;
+        {
+            local_service::Store store(store_file());
+            QVERIFY(store.open());
+            a = store.create_account({"a@example.com", "a", "A", "password-a", false, {}, {}}, {}, 1000)->account_id;
+            b = store.create_account({"b@example.com", "b", "B", "password-b", false, {}, {}}, {}, 1000)->account_id;
+            QVERIFY(store.hold_stake("game-1", a, 1000));
+            QVERIFY(store.hold_stake("game-1", b, 5000));
+            QVERIFY(!store.hold_stake("game-2", a, 4001)); // more than the wallet: nothing taken
+            QCOMPARE(store.wallet(a).coin, 4000);
+            QCOMPARE(store.wallet(b).coin, 0);
+            QCOMPARE(store.held_stake("game-1", b), 5000);
+            QCOMPARE(store.held_stake("game-2", a), 0);
+        }
+        local_service::LocalService service(nullptr);
+        QString error;
+        QVERIFY2(service.start({data_dir(), 0, 0}, &error), qPrintable(error));
+        local_service::Store store(store_file());
+        QVERIFY(store.open());
+        QCOMPARE(store.wallet(a).coin, 5000);
+        QCOMPARE(store.wallet(b).coin, 5000);
+        QCOMPARE(store.held_stake("game-1", a), 0);
+        QCOMPARE(store.return_held_stakes(), 0);
     }
 
     // One transaction: everything of a failed body is rolled back.

@@ -1,6 +1,6 @@
 #include "support/backend_routes.h"
 
-#include "backend/service_data.h"
+#include "game/economy.h"
 #include "support/game_server_peer.h"
 
 #include <QJsonDocument>
@@ -51,7 +51,7 @@ QJsonObject BackendRoutes::default_economy()
 
 QJsonObject BackendRoutes::league_form(int coin_tenths)
 {
-    return local_service::ServiceData::league_form(coin_tenths);
+    return local_service::Economy::league_form(coin_tenths);
 }
 
 QJsonObject BackendRoutes::default_inventory_row(const QString &item_id, int quantity)

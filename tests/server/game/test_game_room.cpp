@@ -12,6 +12,8 @@
 using namespace local_service;
 using MT = MessageType;
 
+Q_DECLARE_METATYPE(QVector<local_service::RoomSeat>)
+
 // A match as its seats see it through the sink: the session start, intents and what they
 // answer, turns and their clocks, bots on the clock, the gem actions, chat and emotes,
 // leaving, the conclusion with its rewards, and coming back.
@@ -114,7 +116,7 @@ private slots:
             QCOMPARE(start["InitialGameState"].toObject()["BoardState"].toObject()["CurrentTurn"].toString(), QStringLiteral("a"));
         }
         if (game == u"Ludo")
-            QCOMPARE(start["Player1WinReward"].toObject()["Cups"].toInt(), Economy::rewards_for(game).win.cups);
+            QCOMPARE(start["Player1WinReward"].toObject()["Cups"].toInt(), Economy::practice_rewards(game).win.cups);
         const QJsonObject timing = start[state_key].toObject()["Timing"].toObject();
         QCOMPARE(timing["TurnStartTime"].toInteger(), Clock::now_ms());
         QCOMPARE(timing["ReserveTimeRemaining"].toObject()["a"].toInt(), 60);
@@ -256,7 +258,7 @@ private slots:
         QCOMPARE(end["Reason"].toString(), QStringLiteral("Timeout"));
         QCOMPARE(end["WinnerId"].toString(), QStringLiteral("AI_b"));
         const QJsonObject mine = end["PlayerRewards"].toObject()["a"].toObject();
-        const Economy::Rewards loss = Economy::rewards_for("Backgammon").loss;
+        const Economy::Rewards loss = Economy::practice_rewards("Backgammon").loss;
         QCOMPARE(mine["XPEarned"].toInt(), loss.xp);
         QCOMPARE(mine["CupsChange"].toInt(), -5); // 5 cups cannot lose 10
         QCOMPARE(mine["NewCups"].toInt(), 0);
@@ -298,11 +300,6 @@ private slots:
             QCOMPARE(end["WinnerId"].toString(), QStringLiteral("a"));
             QCOMPARE(end["Reason"].toString(), QStringLiteral("Resignation"));
         }
-        const Economy::GameRewards table = Economy::rewards_for("Backgammon");
-        const QJsonObject rewards = sink.last(MT::GAME_CONCLUSION, "a")["PlayerRewards"].toObject();
-        QCOMPARE(rewards["a"].toObject()["CoinsEarned"].toInt(), table.win.coins + 50); // the other's stake
-        QCOMPARE(rewards["b"].toObject()["CoinsEarned"].toInt(), table.loss.coins - 50);
-        QCOMPARE(rewards["a"].toObject()["NewCups"].toInt(), 100 + table.win.cups);
         QCOMPARE(sink.conclusions.size(), 1);
         QCOMPARE(sink.conclusions[0].size(), 2);
         // Nothing moves once the match is over.
@@ -311,6 +308,62 @@ private slots:
         QCOMPARE(sink.last(MT::ERROR, "a")["ErrorCode"].toString(), QStringLiteral("INVALID_MOVE"));
         room->handle("a", MT::RESIGN_FROM_GAME, {});
         QCOMPARE(sink.conclusions.size(), 1);
+    }
+
+    // What b's resignation pays each seat: a game of two people by each one's league step,
+    // a friend's game only its stakes less the fee, and XP. (Practice: the timeout above.)
+    void what_a_finished_match_pays_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QVector<RoomSeat>>("seats");
+        QTest::addColumn<QList<int>>("coins"); // a (the winner), then b
+        QTest::addColumn<QList<int>>("cups");
+        QTest::addColumn<QList<int>>("xp");
+        const auto friendly = [](RoomSeat s) {
+            s.friendly = true;
+            return s;
+        };
+        QTest::newRow("league, bronze low") << "Backgammon" << QVector<RoomSeat>{person("a", 100), person("b", 0)}
+                                            << QList<int>{1900, -1000} << QList<int>{20, 0} << QList<int>{100, 25};
+        QTest::newRow("league, each by their own step") << "Backgammon" << QVector<RoomSeat>{person("a", 150), person("b", 450)}
+                                                        << QList<int>{3800, -7500} << QList<int>{25, -35} << QList<int>{150, 100};
+        QTest::newRow("league coins scaled for ludo") << "Ludo" << QVector<RoomSeat>{person("a", 0), person("b", 20)}
+                                                      << QList<int>{1520, -800} << QList<int>{20, -15} << QList<int>{100, 25};
+        QTest::newRow("friends for 1000") << "Backgammon"
+                                          << QVector<RoomSeat>{friendly(person("a", 100, 1000)), friendly(person("b", 100, 1000))}
+                                          << QList<int>{900, -1000} << QList<int>{0, 0} << QList<int>{60, 20};
+        QTest::newRow("friends for nothing") << "SnakesAndLadders"
+                                             << QVector<RoomSeat>{friendly(person("a", 100)), friendly(person("b", 100))}
+                                             << QList<int>{0, 0} << QList<int>{0, 0} << QList<int>{40, 15};
+    }
+    void what_a_finished_match_pays()
+    {
+        QFETCH(QString, game);
+        QFETCH(QVector<RoomSeat>, seats);
+        QFETCH(QList<int>, coins);
+        QFETCH(QList<int>, cups);
+        QFETCH(QList<int>, xp);
+        RecordingSink sink;
+        auto room = Room::create(game, "g-9", seats, &sink, 9);
+        room->start();
+        room->handle("b", MT::RESIGN_FROM_GAME, {});
+        QVERIFY(room->finished());
+        QCOMPARE(sink.conclusions.size(), 1);
+        const QVector<SeatResult> results = sink.conclusions[0];
+        QCOMPARE(results.size(), 2);
+        const QJsonObject rewards = sink.last(MT::GAME_CONCLUSION, "b")["PlayerRewards"].toObject();
+        for (int i = 0; i < 2; ++i) {
+            const QString who = seats[i].player_id;
+            QCOMPARE(results[i].player_id, who);
+            QCOMPARE(results[i].winner, i == 0);
+            QCOMPARE(results[i].coins, coins[i]);
+            QCOMPARE(results[i].cups, cups[i]);
+            QCOMPARE(results[i].xp, xp[i]);
+            // What the conclusion tells the seats is what the sink is told to store.
+            QCOMPARE(rewards[who].toObject()["CoinsEarned"].toInt(), coins[i]);
+            QCOMPARE(rewards[who].toObject()["CupsChange"].toInt(), cups[i]);
+            QCOMPARE(rewards[who].toObject()["NewCups"].toInt(), seats[i].league_cups + cups[i]);
+        }
     }
 
     void a_seat_that_leaves_a_bigger_match_is_played_by_a_bot()
@@ -517,7 +570,11 @@ private slots:
         QCOMPARE(prompt["OpponentName"].toString(), QStringLiteral("name of b"));
         QCOMPARE(prompt["OpponentAvatarUrl"].toString(), QStringLiteral("look of b"));
         QCOMPARE(prompt["TurnTimeRemaining"].toInt(), 18);
-        QCOMPARE(prompt["WinReward"].toObject()["Cups"].toInt(), Economy::rewards_for("Backgammon").win.cups);
+        // Two people: a league game, paid by the step of a's 30 cups.
+        const Economy::GameRewards step = Economy::league_rewards("Backgammon", 30);
+        QCOMPARE(prompt["WinReward"].toObject()["Cups"].toInt(), step.win.cups);
+        QCOMPARE(prompt["WinReward"].toObject()["Coins"].toInt(), step.win.coins);
+        QCOMPARE(prompt["LoseReward"].toObject()["Coins"].toInt(), step.loss.coins);
         QVERIFY(room->restore_prompt_for("nobody").isEmpty());
     }
 

@@ -6,10 +6,8 @@
 #include "core/services/lobby_net_service.h"
 #include "core/services/ludo_game_service.h"
 #include "core/services/snl_game_service.h"
-#include "game/backgammon/backgammon_records.h"
 #include "game/game_room.h"
-#include "game/ludo/ludo_game_state.h"
-#include "game/snakes_and_ladders/snl_state.h"
+#include "support/first_offered.h"
 #include "support/game_server_peer.h"
 #include "support/test_loop.h"
 
@@ -83,21 +81,6 @@ class RoomWithClient : public QObject
         room->start();
     }
 
-    // Keeps the latest record the service hands on, each one checked by the client's reader.
-    template <class Service>
-    void follow(Service *service, const QString &start_key, const QString &update_key,
-                QStringList (*problems)(const QJsonObject &), QJsonObject &state, int &states)
-    {
-        const auto take = [problems, &state, &states](const QJsonObject &s) {
-            const QStringList p = problems(s);
-            QVERIFY2(p.isEmpty(), qPrintable(p.join(u"; ")));
-            state = s;
-            ++states;
-        };
-        connect(service, &Service::session_started, this, [take, start_key](const QJsonObject &m) { take(m[start_key].toObject()); });
-        connect(service, &Service::state_updated, this, [take, update_key](const QJsonObject &m) { take(m[update_key].toObject()); });
-    }
-
     // Steps time until the match ends; `act` makes the client's move for each new state.
     void play_to_the_end(GameServiceBase *service, const std::function<void()> &act)
     {
@@ -151,79 +134,39 @@ private slots:
         GameContext::reset();
     }
 
-    void backgammon_to_the_end()
+    void whole_games_data()
     {
+        QTest::addColumn<QString>("game");
+        QTest::newRow("backgammon") << "Backgammon";
+        QTest::newRow("ludo") << "Ludo";
+        QTest::newRow("snakes and ladders") << "SnakesAndLadders";
+    }
+    void whole_games()
+    {
+        QFETCH(QString, game);
         QSignalSpy started(lobby.get(), &LobbyNetService::game_session_started);
-        QJsonObject state;
-        int states = 0, acted = -1;
-        follow(backgammon.get(), "InitialGameState", "GameState", &Backgammon::problems, state, states);
-        open(QStringLiteral("Backgammon"));
-        QVERIFY(TestLoop::wait_for([&] { return started.count() == 1; }));
-        QCOMPARE(started.first().first().toJsonObject()["GameType"].toString(), QStringLiteral("Backgammon"));
-        QVERIFY(backgammon->is_in_game());
-        play_to_the_end(backgammon.get(), [&] {
-            if (acted == states || !Backgammon::is_my_turn(state, ME))
-                return;
-            acted = states;
-            if (Backgammon::must_roll(state, ME)) {
-                backgammon->send_move(BackgammonGameService::ROLL_DICE);
-                return;
-            }
-            const QJsonObject avail = Backgammon::available_moves(state);
-            if (avail.isEmpty())
-                return; // a roll nothing can use: the room passes it
-            const QJsonObject m = avail.begin().value().toArray().first().toObject();
-            backgammon->send_move(Backgammon::move_type(m), Backgammon::from_position(m), Backgammon::to_position(m, 0),
-                                  Backgammon::dice_value(m), m["DiceSequence"].toArray());
-        });
-    }
-
-    void ludo_to_the_end()
-    {
-        QJsonObject state;
-        int states = 0, acted = -1;
-        follow(ludo.get(), "InitialGameState", "GameState", &LudoGameState::problems, state, states);
-        open(QStringLiteral("Ludo"));
-        QVERIFY(TestLoop::wait_for([&] { return states > 0; }));
-        const QJsonObject me = LudoGameState::player(LudoGameState::board_state(state), LudoGameState::Yellow);
-        QCOMPARE(LudoGameState::player_id(me), ME);
-        play_to_the_end(ludo.get(), [&] {
-            const QJsonObject bs = LudoGameState::board_state(state);
-            if (acted == states || LudoGameState::current_turn_color(bs) != LudoGameState::Yellow)
-                return;
-            acted = states;
-            if (LudoGameState::needs_roll(bs, true)) {
-                ludo->send_dice_roll(LudoGameState::Yellow);
-                return;
-            }
-            for (int token = 0; token < 4; ++token)
-                if (const QList<QJsonObject> moves = LudoGameState::moves_for_token(state, token); !moves.isEmpty()) {
-                    ludo->send_token_move(moves.first());
-                    return;
-                }
-        });
-    }
-
-    void snakes_and_ladders_to_the_end()
-    {
-        QJsonObject state;
-        int states = 0, acted = -1;
-        follow(snl.get(), "State", "State", &SnlState::problems, state, states);
-        open(QStringLiteral("SnakesAndLadders"));
-        QVERIFY(TestLoop::wait_for([&] { return states > 0; }));
-        play_to_the_end(snl.get(), [&] {
-            const QJsonObject bs = SnlState::board_state(state);
-            const auto current = SnlState::current_player(bs);
-            if (acted == states || !current || SnlState::player_id(*current) != ME || SnlState::is_game_over(bs))
-                return;
-            acted = states;
-            if (SnlState::is_draft_pending(bs))
-                snl->send_power_draft_choice(SnlState::pending_draft_choices(bs).first());
-            else if (SnlState::awaiting_commit(bs))
-                snl->send_commit_move();
-            else if (SnlState::needs_roll(bs))
-                snl->send_roll();
-        });
+        FirstOffered::Seen seen;
+        GameServiceBase *service = nullptr;
+        std::function<void()> act;
+        if (game == u"Backgammon") {
+            FirstOffered::follow(this, backgammon.get(), seen);
+            service = backgammon.get();
+            act = [&] { FirstOffered::play(*backgammon, seen, ME); };
+        } else if (game == u"Ludo") {
+            FirstOffered::follow(this, ludo.get(), seen);
+            service = ludo.get();
+            act = [&] { FirstOffered::play(*ludo, seen, ME); };
+        } else {
+            FirstOffered::follow(this, snl.get(), seen);
+            service = snl.get();
+            act = [&] { FirstOffered::play(*snl, seen, ME); };
+        }
+        open(game);
+        QVERIFY(TestLoop::wait_for([&] { return started.count() == 1 && seen.count > 0; }));
+        QCOMPARE(started.first().first().toJsonObject()["GameType"].toString(), game);
+        QVERIFY(service->is_in_game());
+        play_to_the_end(service, act);
+        QVERIFY2(seen.problems.isEmpty(), qPrintable(seen.problems.join(u"; ")));
     }
 
     void a_state_request_and_a_return_reach_the_client()

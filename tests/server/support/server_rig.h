@@ -14,9 +14,11 @@
 
 // The local service's parts on loopback as the executable puts them together: a store,
 // the backend routes on an HTTP port and the game server on another, with the small
-// test room in place of the matches. Header only.
+// test room in place of the matches, or the real ones. Header only.
 struct ServerRig
 {
+    bool real_rooms = false; // the service's own matches (Room::create), not the test room
+
     std::unique_ptr<local_service::Store> store;
     std::unique_ptr<LoopbackHttpServer> http;
     std::unique_ptr<local_service::BackendService> backend;
@@ -39,7 +41,9 @@ struct ServerRig
             return false;
         game = std::make_unique<local_service::GameServer>(
             *store, [this](const QString &type, const QString &id, const QVector<local_service::RoomSeat> &seats,
-                           local_service::RoomSink *sink, quint64) -> std::unique_ptr<local_service::Room> {
+                           local_service::RoomSink *sink, quint64 seed) -> std::unique_ptr<local_service::Room> {
+                if (real_rooms)
+                    return local_service::Room::create(type, id, seats, sink, seed);
                 if (!local_service::GameServer::GAME_TYPES.contains(type))
                     return nullptr;
                 auto room = std::make_unique<TestRoom>(type, id, seats, sink);
@@ -76,6 +80,16 @@ struct ServerRig
         backend.reset();
         store.reset();
         dir.reset();
+    }
+
+    // Stops and starts again on the same store file (of start_in_file()), on new ports.
+    bool restart()
+    {
+        std::unique_ptr<QTemporaryDir> kept = std::move(dir);
+        const QString path = store_path;
+        stop();
+        dir = std::move(kept);
+        return start(path);
     }
 
     // A registered account and a bearer of it.

@@ -64,9 +64,7 @@ QJsonObject TestRoom::restore_prompt_for(const QString &player_id) const
 
 void TestRoom::conclude(const QString &winner, int coins, int xp, int cups)
 {
-    _finished = true;
     QVector<SeatResult> results;
-    QJsonObject rewards;
     for (const RoomSeat &s : _seats) {
         const bool won = s.player_id == winner;
         SeatResult r;
@@ -76,7 +74,19 @@ void TestRoom::conclude(const QString &winner, int coins, int xp, int cups)
         r.xp = won ? xp : xp / 3;
         r.cups = won ? cups : -cups / 2;
         results.append(r);
-        rewards.insert(s.player_id, QJsonObject{{"CoinsEarned", r.coins}, {"XPEarned", r.xp}, {"CupsChange", r.cups}});
+    }
+    conclude(results);
+}
+
+void TestRoom::conclude(const QVector<SeatResult> &results)
+{
+    _finished = true;
+    QString winner;
+    QJsonObject rewards;
+    for (const SeatResult &r : results) {
+        if (r.winner)
+            winner = r.player_id;
+        rewards.insert(r.player_id, QJsonObject{{"CoinsEarned", r.coins}, {"XPEarned", r.xp}, {"CupsChange", r.cups}});
     }
     const QJsonObject conclusion{{"GameId", _id}, {"WinnerId", winner}, {"Reason", "Resignation"}, {"PlayerRewards", rewards}};
     for (const RoomSeat &s : _seats)

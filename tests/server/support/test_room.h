@@ -30,7 +30,12 @@ public:
 
     // Ends the match: GAME_CONCLUSION to every seat, then the results to the sink.
     void conclude(const QString &winner, int coins = 200, int xp = 120, int cups = 10);
+    void conclude(const QVector<local_service::SeatResult> &results);
     bool spend(const QString &player_id, int gems) { return _sink->spend_gems(player_id, gems); }
+    local_service::RoomSink::EmoteCharge emote(const QString &player_id, const QString &emote_id)
+    {
+        return _sink->charge_emote(player_id, emote_id);
+    }
 
     QList<QPair<QString, int>> handled; // (player, type) in arrival order
     QStringList offline;

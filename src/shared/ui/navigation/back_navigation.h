@@ -9,8 +9,9 @@
 #include <QStringList>
 
 // Answers the system back request (the Android back key; Escape on desktop): the top
-// dialog gets it, else the current screen's handle_back(), else a synthetic cancel
-// action (an Escape press and release) goes into the window. Lives at the root of the
+// dialog gets it, else the current screen's handle_back(), else (also when that hook
+// answers false) a synthetic cancel action (an Escape press and release) goes into the
+// window. Lives at the root of the
 // window as "BackNavigation".
 class BackNavigation : public QObject, public AppService<BackNavigation>
 {
