@@ -113,7 +113,19 @@ private slots:
         frames(1.3);
         keep(shot(), QStringLiteral("frost_midway"));
         frames(1.5);
-        keep(shot(), QStringLiteral("frost_whole"));
+        const QImage frozen = shot();
+        keep(frozen, QStringLiteral("frost_whole"));
+        // Under the frost each pawn keeps its seat's colour: red's pawns stay red.
+        for (QQuickItem *t : tokens) {
+            const QRect box = UiParts::find_item(t, QStringLiteral("Sprite"))->mapRectToScene(QRectF(26, 34, 12, 18)).toRect();
+            double red = 0, blue = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    red += frozen.pixelColor(x, y).red();
+                    blue += frozen.pixelColor(x, y).blue();
+                }
+            QVERIFY2(red > 1.2 * blue, qPrintable(QStringLiteral("red %1 blue %2").arg(red).arg(blue)));
+        }
         fx->freeze_consume(3);
         frames(0.95);
         keep(shot(), QStringLiteral("shatter"));

@@ -198,7 +198,7 @@ void TestLudoTokenDice::frost_clamps()
     QCOMPARE(t.frost_amount(), 1.0);
     QVERIFY(t.frost_material());
     QVERIFY(t.crust_visible());
-    QCOMPARE(t.crust_alpha(), 1.0);
+    QCOMPARE(t.crust_alpha(), LudoToken::CRUST_PEAK);
     t.set_crust_tint(QVector4D(1.8f, 1.9f, 2.0f, 1));
     t.set_frost(0);
     QVERIFY(!t.crust_visible());
