@@ -57,5 +57,6 @@ BackgammonMatchControllerBase {
         id: director
         objectName: "DiceDirector"
     }
-    MatchOverlays { id: overlays }
+    // The seat cards stand at the left and the right: the toasts go between them.
+    MatchOverlays { id: overlays; toast_left: 200; toast_right: 520 }
 }

@@ -9,6 +9,10 @@ MatchOverlaysBase {
     objectName: "Overlays"
     anchors.fill: parent
     focus: true
+    // The band the match's toasts take: between the seat cards at the corners, so no
+    // card's name, clock or power row lies under a toast. A scene with other corners sets it.
+    property real toast_left: 160
+    property real toast_right: 560
 
     Rectangle {
         objectName: "PowerFlash"
@@ -19,14 +23,14 @@ MatchOverlaysBase {
 
     Column {
         objectName: "MatchToasts"
-        x: 60; y: 140
-        width: 600
+        x: root.toast_left; y: 140
+        width: root.toast_right - root.toast_left
         spacing: 8
 
         BoxPanel {
             objectName: "PowerBanner"
             style_name: "b_info_pill"
-            width: 600; height: 88
+            width: parent.width; height: 88
             visible: root.banner_shown
             opacity: root.banner_opacity
             Row {

@@ -12,6 +12,8 @@ PlayerPanelBase {
     height: 360
     // The height the card's content needs (a scene without the power row may take it).
     implicitHeight: content.implicitHeight + 24
+    // The app's toasts keep off the card.
+    SceneMarks.groups: ["toast_clear"]
 
     Item {
         id: body
