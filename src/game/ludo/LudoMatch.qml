@@ -115,9 +115,10 @@ LudoMatchController {
         layer.effect: TintEffect {}
         visible: false
         anchors { bottom: parent.bottom; bottomMargin: 150; horizontalCenter: parent.horizontalCenter }
-        width: 220
+        width: 300
         height: 84
         iconTex: UiIcons.url("die")
+        labelText: "پرتاب تاس"
         UiLabel {
             objectName: "DoubleDiceBadge"
             visible: false

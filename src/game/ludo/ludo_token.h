@@ -50,7 +50,7 @@ public:
     static constexpr double HOP_DURATION = 0.18;
     static constexpr double SIZE = 64;
     // The ice crust lets the seat colour show through it.
-    static constexpr double CRUST_PEAK = 0.55;
+    static constexpr double CRUST_PEAK = 0.4;
     static inline const QString RING_SELECTABLE = QStringLiteral("pawn_ring_selectable");
     static inline const QString RING_ENTER = QStringLiteral("pawn_ring_enter");
     static inline const QString RING_WINNING = QStringLiteral("pawn_ring_winning");

@@ -115,17 +115,16 @@ private slots:
         frames(1.5);
         const QImage frozen = shot();
         keep(frozen, QStringLiteral("frost_whole"));
-        // Under the frost each pawn keeps its seat's colour: red's pawns stay red.
+        // Under the frost each pawn keeps its seat's colour: red's pawns stay red (counted
+        // over the four, as drifting snowflakes cross one or another).
+        int reddish = 0, all = 0;
         for (QQuickItem *t : tokens) {
             const QRect box = UiParts::find_item(t, QStringLiteral("Sprite"))->mapRectToScene(QRectF(26, 34, 12, 18)).toRect();
-            double red = 0, blue = 0;
             for (int y = box.top(); y <= box.bottom(); ++y)
-                for (int x = box.left(); x <= box.right(); ++x) {
-                    red += frozen.pixelColor(x, y).red();
-                    blue += frozen.pixelColor(x, y).blue();
-                }
-            QVERIFY2(red > 1.2 * blue, qPrintable(QStringLiteral("red %1 blue %2").arg(red).arg(blue)));
+                for (int x = box.left(); x <= box.right(); ++x, ++all)
+                    reddish += frozen.pixelColor(x, y).red() > frozen.pixelColor(x, y).blue() + 40;
         }
+        QVERIFY2(reddish > all * 0.6, qPrintable(QStringLiteral("%1 of %2 reddish").arg(reddish).arg(all)));
         fx->freeze_consume(3);
         frames(0.95);
         keep(shot(), QStringLiteral("shatter"));
@@ -201,6 +200,13 @@ private slots:
         QVERIFY(TestLoop::wait_for([&] { return match->has_latest_state(); }));
         frames(1.5);
         keep(shot(), QStringLiteral("match_seated_start"));
+        // The roll button says what it does, its label inside it.
+        QQuickItem *roll = UiParts::find_item(match, QStringLiteral("ButtonThrowDice"));
+        QVERIFY(roll && roll->isVisible());
+        QQuickItem *roll_label = UiParts::find_item(roll, QStringLiteral("StylishLabel"));
+        QCOMPARE(roll_label->property("text").toString(), QStringLiteral("پرتاب تاس"));
+        QVERIFY(roll->mapRectToScene(QRectF(0, 0, roll->width(), roll->height()))
+                    .contains(roll_label->mapRectToScene(QRectF(0, 0, roll_label->width(), roll_label->height()))));
 
         // The Thief picked from the prompt's power row: the hint bar, Blue's wells to pick.
         QQuickItem *overlays = UiParts::find_item(match, QStringLiteral("Overlays"));
@@ -220,13 +226,24 @@ private slots:
         frames(2.5);
         keep(shot(), QStringLiteral("match_mid_game_dice"));
 
-        // Won by Blue (the rig has no signed-in account to win; the game manager's path
-        // keeps the win).
+        // The local turn comes back, a roll offered...
+        table.desc.needs_roll = 1;
+        table.desc.turn = 1;
+        table.desc.dice = 0;
+        table.desc.double_dice = false;
+        table.desc.pending.clear();
+        table.push_state();
+        frames(1.0);
+        QVERIFY(roll->isVisible());
+        // ...when the match is won by Blue (the rig has no signed-in account to win; the
+        // game manager's path keeps the win).
         rig.peer->push(MessageType::GAME_CONCLUSION,
                        QJsonObject{{"GameId", "g1"}, {"WinnerId", "p2"}, {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonObject{}}});
         QVERIFY(TestLoop::wait_for([&] { return match->match_concluded(); }));
         frames(3.0);
         keep(shot(), QStringLiteral("match_result"));
+        // The roll offered when the win came is taken back.
+        QVERIFY(!roll->isVisible());
         m.reset();
         LudoMatchController::service_provider = nullptr;
         GemActionsConfig::enabled = false;

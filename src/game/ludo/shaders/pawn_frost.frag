@@ -20,7 +20,7 @@ void main()
     float a2 = texture(source, qt_TexCoord0 - vec2(0.0, 0.03)).a;
     float rim = clamp(abs(c.a - a1) + abs(c.a - a2), 0.0, 1.0);
     float k = clamp(amount, 0.0, 1.0);
-    vec3 rgb = mix(c.rgb, c.rgb * 0.7 + ice * 0.3, k);
+    vec3 rgb = mix(c.rgb, c.rgb * 0.82 + ice * 0.18, k);
     rgb += vec3(0.85, 0.95, 1.0) * rim * k * c.a;
     fragColor = vec4(min(rgb, vec3(c.a)), c.a) * qt_Opacity;
 }
