@@ -45,6 +45,9 @@ public:
     static inline const QString ImpactSfx = QStringLiteral("piece_capture");
     static constexpr double STACK_SCALE = 0.8;
     static inline const QPointF STACK_STEP{18, 9};
+    // A stack stands a little low on its cell, so the highest pawn's head stays on it
+    // (a top edge cell included).
+    static constexpr double STACK_DROP = 10;
     static inline const QRectF BODY_RECT{-24, -48, 49, 52};
     static inline const QVector4D DIM_TINT{0.42f, 0.42f, 0.46f, 1};
     static constexpr double HOP_DURATION = 0.18;
