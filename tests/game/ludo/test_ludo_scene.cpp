@@ -44,7 +44,7 @@ TestLudoController {
     board: board
     dice_visual: dice
     LudoBoard { id: board; objectName: "Board"; anchors.fill: parent }
-    LudoDice { id: dice; objectName: "DiceVisual"; anchors.centerIn: parent }
+    LudoDice { id: dice; objectName: "DiceVisual"; anchors { top: parent.bottom; topMargin: 12; horizontalCenter: parent.horizontalCenter } }
 })";
 
 // Yellow after a 6 with a Blue token on 36 and two Red tokens on one cell.
@@ -204,6 +204,11 @@ void TestLudoScene::stacked_tokens_lower_foot_on_top()
     QVERIFY(by_foot[0]->z() < by_foot[1]->z());
     QVERIFY(by_foot[1]->z() < by_foot[2]->z());
     QCOMPARE(b->get_token(Yellow, 0)->stack_count(), 1);
+    // The flat dice stand off the board, clear of its centre.
+    QQuickItem *dice = ctrl->dice_visual();
+    QVERIFY(dice->isVisible());
+    QVERIFY(!dice->mapRectToScene(QRectF(0, 0, dice->width(), dice->height()))
+                 .intersects(b->mapRectToScene(QRectF(0, 0, b->width(), b->height()))));
     // The three stand on their cell (an edge cell of the track): none reaches past it
     // by more than a few pixels, none off the board.
     LudoCell *cell = b->get_cell_by_track_index(10);
