@@ -10,6 +10,7 @@
 #include "match/gem_actions_config.h"
 #include "match/overlays/win_loss_panel.h"
 #include "support/ludo_table.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
@@ -92,6 +93,16 @@ private slots:
             const QImage img = shot();
             QVERIFY(Screenshot::colourful(img) > 2000);
             keep(img, QStringLiteral("board_colour_%1").arg(colour));
+            // The destination mark stands out from the plain cell beside it (3:1).
+            for (int track : {22, 23}) {
+                LudoCell *cell = board->get_cell_by_track_index(track);
+                const QRectF box = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+                const QColor ring = img.pixelColor(QPoint(int(box.left() + 1 + cell->width() * 0.05), int(box.center().y())));
+                LudoCell *plain = board->get_cell_by_track_index(track + 3);
+                const QColor ground = img.pixelColor(plain->mapToScene(QPointF(plain->width() / 2, plain->height() / 2)).toPoint());
+                QVERIFY2(PictureMeasure::contrast(ring, ground) >= 3.0,
+                         qPrintable(QStringLiteral("%1 on %2").arg(ring.name(), ground.name())));
+            }
         }
     }
 
