@@ -9,6 +9,7 @@
 #include "game/backgammon/backgammon_match_controller.h"
 #include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
+#include "screens/shop/shop_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -47,7 +48,10 @@ Q_IMPORT_QML_PLUGIN(Torva_Match_ControllerPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -71,6 +75,7 @@ void start_services(QGuiApplication &app)
     match_scenes::install(); // the game manager opens match scenes through their table
     BackgammonMatchController::install();
     MatchControllerBase::install(); // match notices and living scenes go through the controller
+    shop_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
