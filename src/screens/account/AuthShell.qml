@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Living.Cave
 import Torva.Screens
 import Torva.Screens.Account
 
@@ -24,7 +25,7 @@ AuthShellBase {
     readonly property real panel_bottom: height - footerHolder.height - Design.SPACE_SM
 
     // The cave backdrop: one direct child, told of motion changes (apply_motion_preference).
-    CaveBackground {
+    BBackground {
         anchors.fill: parent
         mode: "login"
     }
