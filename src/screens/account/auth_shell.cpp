@@ -2,7 +2,6 @@
 
 #include "core/backend/backend_session.h"
 #include "core/clock.h"
-#include "living/cave/b_background.h"
 #include "screens/account/auth_panel.h"
 #include "screens/account/auth_shell_texts.h"
 #include "shared/ui/callable.h"
@@ -211,12 +210,11 @@ void AuthShell::set_reduced_motion(bool on)
     UIMotion::set_reduced_motion(on);
     emit reduced_motion_changed();
     // The screen's backdrop (and any other direct child that can) calms itself at once.
-    for (QQuickItem *child : childItems()) {
-        if (auto *cave = qobject_cast<BBackground *>(child))
-            cave->apply_motion_preference();
-        else if (auto *screen = qobject_cast<ScreenBase *>(child))
+    if (_cave)
+        _cave->apply_motion_preference();
+    for (QQuickItem *child : childItems())
+        if (auto *screen = qobject_cast<ScreenBase *>(child))
             screen->apply_motion_preference();
-    }
 }
 
 double AuthShell::transition_out(bool brief)

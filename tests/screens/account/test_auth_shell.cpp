@@ -141,8 +141,10 @@ private slots:
     void the_motion_switch_calms_the_backdrop()
     {
         QQuickItem *toggle = fx->item("MotionToggle");
+        // The cave is made once the first frame is out.
+        QVERIFY(fx->until([&] { return shell()->cave() != nullptr; }));
         auto *cave = qobject_cast<BBackground *>(fx->item("CaveBackground"));
-        QVERIFY(cave);
+        QCOMPARE(cave, shell()->cave());
         QCOMPARE(cave->mode(), QStringLiteral("login"));
         QCOMPARE(cave->calm(), BBackground::CALM_LOGIN);
         QVERIFY(!qobject_cast<SliderToggle *>(toggle)->is_on());
