@@ -1,10 +1,9 @@
 import QtQuick
 import Torva.Ui
 
-// STAND-IN for the cave backdrop, BBackground of the module Torva.Living.Cave (another
-// branch). Every screen that holds the backdrop holds this one item in its place; at the
-// merge its uses become `BBackground { mode: "login" }` (or "home"). Until then: a dark
-// cave gradient that answers the same motion hook.
+// STAND-IN for the cave backdrop behind the home stand-in only (the login screen holds the
+// real one, BBackground of Torva.Living.Cave); it goes with the home stand-in. A dark cave
+// gradient that answers the same motion hook.
 Rectangle {
     id: cave
     objectName: "CaveBackground"

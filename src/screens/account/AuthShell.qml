@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Living.Cave
 import Torva.Screens
 import Torva.Screens.Account
 
@@ -23,10 +24,17 @@ AuthShellBase {
     readonly property real panel_top: compact ? Design.SPACE_LG : logoHolder.y + logoHolder.height + Design.SPACE_LG
     readonly property real panel_bottom: height - footerHolder.height - Design.SPACE_SM
 
-    // The cave backdrop: one direct child, told of motion changes (apply_motion_preference).
-    CaveBackground {
+    // The cave backdrop, told of motion changes (apply_motion_preference).
+    // Made with the other panels, once the first frame is out: its big layers are not
+    // what the first frame waits for.
+    Loader {
+        id: caveLoader
         anchors.fill: parent
-        mode: "login"
+        active: root.all_panels_wanted
+        sourceComponent: BBackground {
+            mode: "login"
+        }
+        onLoaded: root.cave = caveLoader.item as BBackground
     }
 
     Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Torva.Ui
+import Torva.Living.Cave
 import Torva.Screens
 import Torva.Screens.Account
 
@@ -22,10 +23,13 @@ RegisterPanelBase {
     register_button: registerButton
     card: authCard.card
 
-    // The backdrop only when the panel is a screen of its own.
-    CaveBackground {
+    // The backdrop only when the panel is a screen of its own (the login screen has its own).
+    Loader {
         anchors.fill: parent
-        visible: root.standalone
+        active: root.standalone
+        sourceComponent: BBackground {
+            mode: "login"
+        }
     }
 
     AuthCard {

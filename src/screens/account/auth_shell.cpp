@@ -6,7 +6,6 @@
 #include "screens/account/auth_shell_texts.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
-#include "shared/ui/scene_hooks.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_motion.h"
 #include "singletons/game_manager.h"
@@ -211,10 +210,11 @@ void AuthShell::set_reduced_motion(bool on)
     UIMotion::set_reduced_motion(on);
     emit reduced_motion_changed();
     // The screen's backdrop (and any other direct child that can) calms itself at once.
+    if (_cave)
+        _cave->apply_motion_preference();
     for (QQuickItem *child : childItems())
-        if (SceneHooks::has(child, "apply_motion_preference"))
-            // by-name: the backdrop is another module's scene.
-            SceneHooks::call(child, "apply_motion_preference");
+        if (auto *screen = qobject_cast<ScreenBase *>(child))
+            screen->apply_motion_preference();
 }
 
 double AuthShell::transition_out(bool brief)

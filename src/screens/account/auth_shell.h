@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "living/cave/b_background.h"
 #include "screens/account/auth_panel.h"
 class Tween;
 
@@ -27,12 +28,13 @@ class AuthShell : public ScreenBase
     Q_PROPERTY(QQuickItem *logo READ logo WRITE set_logo NOTIFY parts_changed)
     Q_PROPERTY(QQuickItem *footer READ footer WRITE set_footer NOTIFY parts_changed)
     Q_PROPERTY(QQuickItem *motion_plate READ motion_plate WRITE set_motion_plate NOTIFY parts_changed)
+    Q_PROPERTY(BBackground *cave READ cave WRITE set_cave NOTIFY parts_changed)
     // What the scene shows.
     Q_PROPERTY(bool reduced_motion READ reduced_motion NOTIFY reduced_motion_changed)
     Q_PROPERTY(QString active_key READ active_key NOTIFY state_changed)
     Q_PROPERTY(QVariant texts READ texts CONSTANT)
-    // The registration and recovery panels are made after the first frame, or at once
-    // when a change asks for one: the first frame shows only what it draws.
+    // The registration and recovery panels and the cave are made after the first frame, or
+    // at once when a change asks for one: the first frame shows only what it draws.
     Q_PROPERTY(bool all_panels_wanted READ all_panels_wanted NOTIFY all_panels_wanted_changed)
 
 public:
@@ -56,6 +58,9 @@ public:
     void set_footer(QQuickItem *i) { if (assign_part(_footer, i)) emit parts_changed(); }
     QQuickItem *motion_plate() const { return _plate; }
     void set_motion_plate(QQuickItem *i) { if (assign_part(_plate, i)) emit parts_changed(); }
+    // The cave backdrop, once made (with the other panels).
+    BBackground *cave() const { return _cave; }
+    void set_cave(BBackground *c) { if (assign_part(_cave, c)) emit parts_changed(); }
 
     bool reduced_motion() const;
     QString active_key() const { return _active; }
@@ -94,6 +99,7 @@ private:
 
     QPointer<AuthPanel> _login, _register, _forgot;
     QPointer<QQuickItem> _logo, _footer, _plate;
+    QPointer<BBackground> _cave;
     QString _active = QStringLiteral("login");
     bool _switching = false;
     bool _leaving = false;

@@ -238,14 +238,20 @@ void RegisterController::social_pressed(const QString &provider)
     start_flow([this, provider] { return social_flow(provider); }, [this] { emit state_changed(); });
 }
 
-void RegisterController::save_display_name_pressed()
+// A save button's flow: ignored while it runs; the recovery clears its running mark.
+void RegisterController::start_save(bool RegisterController::*running, QCoro::Task<> (RegisterController::*flow)())
 {
-    if (_saving_name)
+    if (this->*running)
         return;
-    start_flow([this] { return save_display_name(); }, [this] {
-        _saving_name = false;
+    start_flow([this, flow] { return (this->*flow)(); }, [this, running] {
+        this->*running = false;
         emit state_changed();
     });
+}
+
+void RegisterController::save_display_name_pressed()
+{
+    start_save(&RegisterController::_saving_name, &RegisterController::save_display_name);
 }
 
 void RegisterController::save_email_pressed()
@@ -255,12 +261,7 @@ void RegisterController::save_email_pressed()
 
 void RegisterController::save_credentials_pressed()
 {
-    if (_saving_credentials)
-        return;
-    start_flow([this] { return save_credentials(); }, [this] {
-        _saving_credentials = false;
-        emit state_changed();
-    });
+    start_save(&RegisterController::_saving_credentials, &RegisterController::save_credentials);
 }
 
 // --- flows --------------------------------------------------------------------------

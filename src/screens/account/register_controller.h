@@ -113,6 +113,7 @@ private:
     void set_busy(bool busy);
     void set_social_changed() { emit state_changed(); }
     void fill_suggestions();
+    void start_save(bool RegisterController::*running, QCoro::Task<> (RegisterController::*flow)());
 
     QPointer<UIInput> _email, _password, _password_confirm, _username, _display_name;
     QPointer<QQuickItem> _body, _register_button;

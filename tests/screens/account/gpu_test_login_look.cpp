@@ -122,6 +122,8 @@ private slots:
         fx->resize(width, height);
         fx->reset();
         fx->step(1.0);
+        // The cave comes after the first frame, then warms up behind its cover.
+        QVERIFY(fx->until([&] { return steps->shell()->cave() && !steps->shell()->cave()->is_warming(); }));
 
         // The login panel over the cave.
         CHECK_CARD(steps->login()->card(), "login");

@@ -2,6 +2,7 @@
 
 #include "core/backend/backend_version_check.h"
 #include "core/updates/asset_cache.h"
+#include "living/cave/b_background.h"
 #include "screens/account/auth_panel.h"
 #include "shared/ui/navigation/navigation_veil.h"
 #include "shared/ui/slider_toggle.h"
@@ -140,12 +141,17 @@ private slots:
     void the_motion_switch_calms_the_backdrop()
     {
         QQuickItem *toggle = fx->item("MotionToggle");
-        QQuickItem *cave = fx->item("CaveBackground");
-        QVERIFY(!cave->property("calm").toBool());
+        // The cave is made once the first frame is out.
+        QVERIFY(fx->until([&] { return shell()->cave() != nullptr; }));
+        auto *cave = qobject_cast<BBackground *>(fx->item("CaveBackground"));
+        QCOMPARE(cave, shell()->cave());
+        QCOMPARE(cave->mode(), QStringLiteral("login"));
+        QCOMPARE(cave->calm(), BBackground::CALM_LOGIN);
         QVERIFY(!qobject_cast<SliderToggle *>(toggle)->is_on());
         fx->click(fx->item_in(toggle, "TouchArea"));
         QVERIFY(UIMotion::reduced_motion());
-        QVERIFY(cave->property("calm").toBool());
+        QVERIFY(cave->reduced());
+        QCOMPARE(cave->calm(), BBackground::CALM_REDUCED);
         QVERIFY(shell()->reduced_motion());
         // Reduced from the start: the intro shows everything at once.
         fx->open(routes::LOGIN);

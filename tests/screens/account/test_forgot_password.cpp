@@ -60,6 +60,8 @@ private slots:
     void a_sent_link_shows_the_success_box_and_the_outbox_has_it()
     {
         fx->add_account("forgetful@example.com", "forgetful-1");
+        // The answer waits on the manual clock, so the sending state is there to see.
+        fx->http().added_delay_sec = 0.5;
         send(QStringLiteral("  forgetful@example.com "));
         QCOMPARE(page()->send_button_text(), QStringLiteral("در حال ارسال..."));
         QVERIFY(fx->until([&] { return page()->succeeded(); }));

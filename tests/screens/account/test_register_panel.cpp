@@ -150,6 +150,8 @@ private slots:
         fill_step_one(QStringLiteral("neda@example.com"), QStringLiteral(" neda pass "));
         fx->type(field("UsernameField"), QStringLiteral("neda_k"));
         fx->type(field("DisplayNameField"), QStringLiteral("   "));
+        // The answer waits on the manual clock, so the busy state is there to see.
+        fx->http().added_delay_sec = 0.5;
         fx->click(part("RegisterButton"));
         QCOMPARE(panel()->register_button_text(), QStringLiteral("در حال ساخت حساب…"));
         QVERIFY(steps->wait_home());
