@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/navigation/scene_router.h"
+
 // What the settings tests do over and over: a signed-in player with a settings record of
 // their own on the local service, the settings screen opened by its route and closed by
 // its title bar.
@@ -40,6 +42,10 @@ struct SettingsSteps
     SettingsController *open()
     {
         fx.open(routes::SETTINGS);
+        // The veil stands until the change ends (home's way out is longer than a few
+        // frames); touches before then land on it.
+        if (!fx.until([] { return !SceneRouter::navigating(); }))
+            return nullptr;
         SettingsController *s = screen();
         if (!s)
             return nullptr;
