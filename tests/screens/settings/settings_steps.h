@@ -1,13 +1,12 @@
 #pragma once
 
-#include "shared/ui/navigation/scene_router.h"
-
 // What the settings tests do over and over: a signed-in player with a settings record of
 // their own on the local service, the settings screen opened by its route and closed by
 // its title bar.
 
 #include "core/backend/backend_profile.h"
 #include "screens/settings/settings_controller.h"
+#include "shared/ui/navigation/scene_router.h"
 #include "support/screen_fixture.h"
 
 #include <QJsonDocument>
