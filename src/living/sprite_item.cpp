@@ -135,14 +135,15 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     {
         QString tex;
         bool additive;
+        bool repeat;
         SnlGpu::Vertices v;
     };
     QList<Batch> runs;
     for (const FxSprite &s : std::as_const(_sprites)) {
         if (s.a <= 0.002)
             continue;
-        if (runs.isEmpty() || runs.last().tex != s.tex || runs.last().additive != s.additive)
-            runs.append(Batch{s.tex, s.additive, {}});
+        if (runs.isEmpty() || runs.last().tex != s.tex || runs.last().additive != s.additive || runs.last().repeat != s.repeat)
+            runs.append(Batch{s.tex, s.additive, s.repeat, {}});
         const auto &t = s.uv;
         const QColor c = QColor::fromRgbF(1, 1, 1, float(s.a));
         const double k = _shade;
@@ -160,7 +161,7 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     QQuickWindow *w = window();
     int slot = 0;
     for (const Batch &b : std::as_const(runs)) {
-        QSGTexture *tex = b.tex.isEmpty() ? root->texture(w, WHITE_KEY, white()) : root->texture(w, QUrl(b.tex));
+        QSGTexture *tex = b.tex.isEmpty() ? root->texture(w, WHITE_KEY, white()) : root->texture(w, QUrl(b.tex), b.repeat);
         root->set_batch(slot++, tex, b.v, b.additive ? SnlFxMaterial::Additive : SnlFxMaterial::Mix);
     }
     _batches = slot;

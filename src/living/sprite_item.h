@@ -15,8 +15,9 @@
 
 // One textured quad as a stage prop or effect leaves it for a frame: a picture (a logical
 // path; empty for a flat fill), its four corners in the item's units, the picture's points
-// at those corners (0..1), a colour whose channels may pass 1 (a glow brightens) and the
-// blend: added light or mixed over what lies under it.
+// at those corners (0..1, or past 1 along u where the picture repeats), a colour whose
+// channels may pass 1 (a glow brightens) and the blend: added light or mixed over what lies
+// under it.
 struct FxSprite
 {
     QString tex;
@@ -24,6 +25,7 @@ struct FxSprite
     std::array<QPointF, 4> uv{QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)};
     double r = 1, g = 1, b = 1, a = 1;
     bool additive = false;
+    bool repeat = false;
 };
 
 namespace StageDraw {
