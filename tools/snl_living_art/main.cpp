@@ -192,7 +192,7 @@ QImage plate(const H3 &H, const QString &family)
     for (int n = 1; n <= 100; ++n) {
         const QPoint g = grid_of(n);
         QTransform t;
-        if (!QTransform::quadToQuad(QPolygonF(QRectF(0, 0, 100, 100)), quad_of(H, g.x(), g.y(), g.x() + 1, g.y() + 1), t))
+        if (!QTransform::quadToQuad(QPolygonF({QPointF(0, 0), QPointF(100, 0), QPointF(100, 100), QPointF(0, 100)}), quad_of(H, g.x(), g.y(), g.x() + 1, g.y() + 1), t))
             continue;
         p.save();
         p.setTransform(t);
@@ -387,7 +387,7 @@ bool fail(const char *what)
 // Every cell of board.json is its grid square seen through H, numbered as the track runs.
 bool check(const QString &root)
 {
-    QFile f(root + u'/' + DIR + u"board.json");
+    QFile f(root + u'/' + DIR + QStringLiteral("board.json"));
     if (!f.open(QIODevice::ReadOnly))
         return fail("board.json is missing");
     const QJsonObject b = QJsonDocument::fromJson(f.readAll()).object();
@@ -407,12 +407,12 @@ bool check(const QString &root)
         if (std::hypot(want.x() - p.at(0).toDouble(), want.y() - p.at(1).toDouble()) > 0.5)
             return fail("a cell's centre is not the homography's image of its square");
     }
-    const QImage plate_img(root + u'/' + DIR + u"plate.png");
+    const QImage plate_img(root + u'/' + DIR + QStringLiteral("plate.png"));
     if (plate_img.size() != QSize(PW, PH))
         return fail("plate.png is missing or of the wrong size");
     for (const QString &j : JEWELS)
-        for (const QString &kind : {u"head_", u"open_", u"skin_"})
-            if (QImage(root + u'/' + DIR + u"pieces/" + kind + j + u".png").isNull())
+        for (const QString &kind : QStringList{"head_", "open_", "skin_"})
+            if (QImage(root + u'/' + DIR + QStringLiteral("pieces/") + kind + j + QStringLiteral(".png")).isNull())
                 return fail("a jewel's picture is missing");
     return true;
 }
@@ -433,16 +433,16 @@ int main(int argc, char **argv)
     const int font = QFontDatabase::addApplicationFont(args[2]);
     const QStringList families = font >= 0 ? QFontDatabase::applicationFontFamilies(font) : QStringList();
     const H3 H = homography();
-    bool ok = save_json(root, DIR + u"board.json", board_json(H));
-    ok &= save(root, DIR + u"plate.png", plate(H, families.value(0)));
-    ok &= save_json(root, DIR + u"pieces/pieces.json", pieces_json());
-    ok &= save(root, DIR + u"pieces/pole.png", pole());
-    ok &= save(root, DIR + u"pieces/rung.png", rung());
+    bool ok = save_json(root, DIR + QStringLiteral("board.json"), board_json(H));
+    ok &= save(root, DIR + QStringLiteral("plate.png"), plate(H, families.value(0)));
+    ok &= save_json(root, DIR + QStringLiteral("pieces/pieces.json"), pieces_json());
+    ok &= save(root, DIR + QStringLiteral("pieces/pole.png"), pole());
+    ok &= save(root, DIR + QStringLiteral("pieces/rung.png"), rung());
     ok &= save(root, SHADOW, strip_shadow());
     for (int i = 0; i < 6; ++i) {
-        ok &= save(root, DIR + u"pieces/head_" + JEWELS[i] + u".png", head(i, false));
-        ok &= save(root, DIR + u"pieces/open_" + JEWELS[i] + u".png", head(i, true));
-        ok &= save(root, DIR + u"pieces/skin_" + JEWELS[i] + u".png", skin(i));
+        ok &= save(root, DIR + QStringLiteral("pieces/head_") + JEWELS[i] + QStringLiteral(".png"), head(i, false));
+        ok &= save(root, DIR + QStringLiteral("pieces/open_") + JEWELS[i] + QStringLiteral(".png"), head(i, true));
+        ok &= save(root, DIR + QStringLiteral("pieces/skin_") + JEWELS[i] + QStringLiteral(".png"), skin(i));
     }
     return ok && check(root) ? 0 : 1;
 }
