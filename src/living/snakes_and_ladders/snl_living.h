@@ -94,7 +94,7 @@ public:
     double cw(double y) const;
     StageCell spot(const QString &seat, int n) const;
     StageCell stand(const QString &seat, int n) const;
-    // The plate point of a stage point on screen (tests tap through it).
+    // The window point of a stage point (tests tap through it).
     QPointF screen_of(QPointF stage_point) const { return _view().map(stage_point); }
 
 signals:
