@@ -34,7 +34,10 @@ void LivingLadder::setup(QPointF a, QPointF b, Map map, Width cw)
     _cw = std::move(cw);
     _n = rungs_for(QLineF(a, b).length());
     _dips = QList<double>(_n, 0.0);
-    wake();
+    // Still until a rung dips: drawn once here.
+    QList<FxSprite> out;
+    own_sprites(out);
+    set_sprites(std::move(out));
 }
 
 QPointF LivingLadder::rung_point(int i) const

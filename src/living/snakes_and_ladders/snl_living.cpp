@@ -124,6 +124,9 @@ void SnlLiving::_ready()
     _place_die(die_p + QPointF(0, 40), 56, die.value(QLatin1String("s")).toDouble(120));
     _make_cells(B.value(QLatin1String("cells")).toArray());
     _ground = qobject_cast<QQuickItem *>(part(QStringLiteral("Ground")));
+    // Ladders and snakes lie on the cells, pressed or not.
+    if (cells && _ground)
+        cells->stackBefore(_ground);
     _add = new SnlFxMaterial(this);
     _add->set_blend(SnlFxMaterial::Additive);
     if (_stage) {
