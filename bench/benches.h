@@ -26,6 +26,7 @@ void bench_snl_board();
 void bench_overlays();
 void bench_living();
 void bench_living_board();
+void bench_snl_living();
 void bench_cave();
 void bench_local_service();
 void bench_match_memory();

@@ -93,7 +93,7 @@ QCoro::Task<> SnlLiving::_play_to(QJsonObject was, QJsonObject state)
         if (!self)
             co_return;
         const int target = pos.value(mover) + b.value(QLatin1String("LastDiceValue")).toInt();
-        if (mover != _local_seat && target <= 100 && b.value(QLatin1String("AwaitingCommit")).toBool()) {
+        if (mover != _local_seat && target <= 100) {
             _show_choice(mover, target);
             if (!co_await _wait(0.3))
                 co_return;
