@@ -72,6 +72,7 @@ void LivingSnake::setup(Spot from_cell, Spot to_cell, double face, const QString
     _face = face < 0 ? -1 : 1;
     _jewel = jewel;
     _meta = meta;
+    read_meta();
     if (scale_y.size() == 4) {
         _y0 = scale_y[0].toDouble();
         _w0 = scale_y[1].toDouble();
@@ -148,8 +149,7 @@ double LivingSnake::length_cells() const
 QTransform LivingSnake::pose() const
 {
     const double cw = cw_at(_neck.y());
-    const double neck_w = _meta.value(QLatin1String("head")).toObject().value(QLatin1String("neck_w")).toDouble(64);
-    const double k = JOINT * 2 * cw / std::max(1.0, neck_w) * (1 + 0.08 * _rear + 0.22 * _lunge);
+    const double k = JOINT * 2 * cw / _neck_w * (1 + 0.08 * _rear + 0.22 * _lunge);
     const double lean = _face * (0.05 * std::sin(1.1 * _t + _phase) * (1 + _alert) - 0.16 * _rear + 0.38 * _lunge);
     const double tall = 1 + 0.025 * std::sin(1.7 * _t + _phase) + 0.09 * _alert;
     QTransform t;
@@ -165,9 +165,22 @@ QPointF LivingSnake::anchor(const char *key) const
     return pair_at(h.value(QLatin1String(key))) - pair_at(h.value(QLatin1String("neck")));
 }
 
+void LivingSnake::read_meta()
+{
+    const QJsonObject h = _meta.value(QLatin1String("head")).toObject(), skin = _meta.value(QLatin1String("skin")).toObject();
+    _neck_w = std::max(1.0, h.value(QLatin1String("neck_w")).toDouble(64));
+    _skin_w = std::max(1.0, skin.value(QLatin1String("w")).toDouble(256));
+    _skin_h = std::max(1.0, skin.value(QLatin1String("h")).toDouble(96));
+    _eye_r = h.value(QLatin1String("eye_r")).toDouble(12);
+    _neck_px = pair_at(h.value(QLatin1String("neck")));
+    _mouth_a = anchor("mouth");
+    _lip_a = anchor("lip");
+    _eye_a = anchor("eye");
+}
+
 QPointF LivingSnake::mouth_point() const
 {
-    return _neck + pose().map(anchor("mouth"));
+    return _neck + pose().map(_mouth_a);
 }
 
 QPointF LivingSnake::bite_spot() const
@@ -209,8 +222,7 @@ void LivingSnake::frame(double dt)
 void LivingSnake::body_strip(QList<FxSprite> &out, const QList<double> &half, double factor, QPointF offset,
                              const QString &tex, const QColor &tint, double alpha, bool tiled) const
 {
-    const double sw = _meta.value(QLatin1String("skin")).toObject().value(QLatin1String("w")).toDouble(256);
-    const double sh = _meta.value(QLatin1String("skin")).toObject().value(QLatin1String("h")).toDouble(96);
+    const double sw = _skin_w, sh = _skin_h;
     QList<QPointF> up, down;
     for (int i = 0; i <= N; ++i) {
         const QPointF g = unit(_pts[std::min(N, i + 1)] - _pts[std::max(0, i - 1)]);
@@ -274,9 +286,7 @@ void LivingSnake::draw_head()
     if (!_head)
         return;
     const double cw = cw_at(_neck.y());
-    const QJsonObject h = _meta.value(QLatin1String("head")).toObject();
-    const double sw = _meta.value(QLatin1String("skin")).toObject().value(QLatin1String("w")).toDouble(256);
-    const double sh = _meta.value(QLatin1String("skin")).toObject().value(QLatin1String("h")).toDouble(96);
+    const double sw = _skin_w, sh = _skin_h;
     QList<FxSprite> out;
     const QTransform t = pose();
     if (_raise > 0.01) {
@@ -290,7 +300,7 @@ void LivingSnake::draw_head()
         neck.uv = {QPointF(0, 0), QPointF(0, 1), QPointF(u, 1), QPointF(u, 0)};
         out << neck;
     }
-    const QPointF lip = anchor("lip");
+    const QPointF lip = _lip_a;
     if (_tongue >= 0 && !_open) {
         const double e = std::abs(std::sin(2 * M_PI * _tongue)) * 62;
         const double ang = 0.22 + 0.16 * std::sin(34 * _t);
@@ -307,15 +317,15 @@ void LivingSnake::draw_head()
     QSizeF px = StageDraw::picture_size(pic);
     if (px.isEmpty())
         px = QSizeF(256, 256);
-    const QPointF o = -pair_at(h.value(QLatin1String("neck")));
+    const QPointF o = -_neck_px;
     FxSprite head;
     head.tex = pic;
     head.quad = {t.map(o), t.map(o + QPointF(px.width(), 0)), t.map(o + QPointF(px.width(), px.height())),
                  t.map(o + QPointF(0, px.height()))};
     out << head;
     if (_blink > 0 && !_open) {
-        const QPointF eye = anchor("eye");
-        const double r = h.value(QLatin1String("eye_r")).toDouble(12) + 1;
+        const QPointF eye = _eye_a;
+        const double r = _eye_r + 1;
         for (int k = 0; k < 8; ++k) {
             const double a0 = k * M_PI / 4, a1 = (k + 1) * M_PI / 4;
             out << fill({t.map(eye), t.map(eye + QPointF(std::cos(a0), std::sin(a0)) * r),

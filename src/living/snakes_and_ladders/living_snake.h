@@ -102,6 +102,7 @@ private:
     void shape();
     QTransform pose() const;
     QPointF anchor(const char *key) const;
+    void read_meta();
     void draw_head();
     void body_strip(QList<FxSprite> &out, const QList<double> &half, double factor, QPointF offset, const QString &tex,
                     const QColor &tint, double alpha, bool tiled) const;
@@ -111,6 +112,9 @@ private:
     double _face = 1;
     QString _jewel;
     QJsonObject _meta;
+    // Read once from the pieces data: the neck's width, the skin's size, the head's anchors.
+    double _neck_w = 64, _skin_w = 256, _skin_h = 96, _eye_r = 12;
+    QPointF _neck_px, _mouth_a, _lip_a, _eye_a;
     double _y0 = 0, _w0 = 1, _y1 = 1, _w1 = 1;
     QPointF _cell, _neck, _tail, _c1, _c2;
     double _waves = 1, _amp = 0.2;
