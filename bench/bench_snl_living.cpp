@@ -102,12 +102,8 @@ void bench_snl_living()
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQuickWindow window;
-    window.resize(1280, 720);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::printf("snl_living: no window\n");
+    if (!bench_show(window, 1280, 720, "snl_living"))
         return;
-    }
     QQmlComponent c(&engine);
     c.setData(R"(import QtQuick
 import Torva.Living.Snakes

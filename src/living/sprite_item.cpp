@@ -47,6 +47,21 @@ FxSprite sprite(const QString &tex, QPointF p, QPointF scale, double rot, const 
     return s;
 }
 
+FxSprite segment(const QString &tex, const std::array<QPointF, 4> &quad, double u0, double u1, const QColor &tint,
+                 double alpha, bool repeat)
+{
+    FxSprite s;
+    s.tex = tex;
+    s.quad = quad;
+    s.uv = {QPointF(u0, 0), QPointF(u1, 0), QPointF(u1, 1), QPointF(u0, 1)};
+    s.r = tint.redF();
+    s.g = tint.greenF();
+    s.b = tint.blueF();
+    s.a = alpha;
+    s.repeat = repeat;
+    return s;
+}
+
 FxSprite fill(const std::array<QPointF, 4> &q, const QColor &c, double alpha)
 {
     FxSprite s;

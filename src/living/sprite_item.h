@@ -37,6 +37,10 @@ QSizeF picture_size(const QString &path);
 // A sprite of `tex` centred on p at its picture's size times scale, turned by rot (rad).
 FxSprite sprite(const QString &tex, QPointF p, QPointF scale, double rot, const QColor &c, double alpha,
                 bool additive = false);
+// One segment of a textured strip: the picture's columns u0 to u1 over its whole height
+// (top edge first in the quad), tinted.
+FxSprite segment(const QString &tex, const std::array<QPointF, 4> &quad, double u0, double u1, const QColor &tint,
+                 double alpha, bool repeat = false);
 // A flat quad (corners in order).
 FxSprite fill(const std::array<QPointF, 4> &q, const QColor &c, double alpha);
 // A closed outline of `width` along the polygon, as one quad per edge.

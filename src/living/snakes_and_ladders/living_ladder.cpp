@@ -100,17 +100,9 @@ void LivingLadder::strip(QList<FxSprite> &out, QPointF p0, QPointF p1, double fa
         return at + n * (side * POLE_HW * _cw(at.y()) * factor) + offset;
     };
     for (int a = 0; a + 1 < stops.size(); ++a) {
-        FxSprite s;
-        s.tex = tex;
         const QPointF &s0 = stops[a], &s1 = stops[a + 1];
-        s.quad = {edge(s0, -1), edge(s1, -1), edge(s1, 1), edge(s0, 1)};
-        const double u0 = single ? 0.5 : s0.y(), u1 = single ? 0.5 : s1.y();
-        s.uv = {QPointF(u0, 0), QPointF(u1, 0), QPointF(u1, 1), QPointF(u0, 1)};
-        s.r = tint.redF();
-        s.g = tint.greenF();
-        s.b = tint.blueF();
-        s.a = alpha;
-        out << s;
+        out << StageDraw::segment(tex, {edge(s0, -1), edge(s1, -1), edge(s1, 1), edge(s0, 1)}, single ? 0.5 : s0.y(),
+                                  single ? 0.5 : s1.y(), tint, alpha);
     }
 }
 

@@ -238,16 +238,7 @@ void LivingSnake::body_strip(QList<FxSprite> &out, const QList<double> &half, do
             u += (_arc[i + 1] - _arc[i]) / std::max(0.001, sw / sh * (half[i + 1] + half[i]) * factor);
             u1 = u;
         }
-        FxSprite s;
-        s.tex = tex;
-        s.repeat = tiled;
-        s.quad = {up[i], up[i + 1], down[i + 1], down[i]};
-        s.uv = {QPointF(u0, 0), QPointF(u1, 0), QPointF(u1, 1), QPointF(u0, 1)};
-        s.r = tint.redF();
-        s.g = tint.greenF();
-        s.b = tint.blueF();
-        s.a = alpha;
-        out << s;
+        out << StageDraw::segment(tex, {up[i], up[i + 1], down[i + 1], down[i]}, u0, u1, tint, alpha, tiled);
     }
 }
 
