@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMouseEvent>
+#include <QQuickWindow>
 
 #include <cmath>
 
@@ -222,7 +223,8 @@ QRectF SnlLiving::dice_rect(int n) const
         n = _dice_count();
     const QPointF half = n >= 2 ? QPointF(138, 72) : QPointF(82, 72);
     QRectF r = _box({DICE_AT - half, DICE_AT + half});
-    const double right = width() - 8;
+    // The box is in window coordinates: kept inside the window's right edge.
+    const double right = (window() ? window()->width() : width()) - 8;
     if (r.right() > right)
         r.translate(right - r.right(), 0);
     return r;
@@ -361,9 +363,9 @@ QList<std::pair<int, int>> SnlLiving::_ways(const QJsonValue &list)
 void SnlLiving::_free_layout()
 {
     for (const Way &w : std::as_const(_snakes))
-        delete w.node;
+        delete w.node.data();
     for (const Way &w : std::as_const(_ladders))
-        delete w.node;
+        delete w.node.data();
     _snakes.clear();
     _ladders.clear();
 }
@@ -423,7 +425,7 @@ LivingSnake *SnlLiving::snake_at(int head) const
 {
     for (const Way &w : _snakes)
         if (w.from == head)
-            return static_cast<LivingSnake *>(w.node);
+            return qobject_cast<LivingSnake *>(w.node.data());
     return nullptr;
 }
 
@@ -431,7 +433,7 @@ LivingLadder *SnlLiving::ladder_at(int foot) const
 {
     for (const Way &w : _ladders)
         if (w.from == foot)
-            return static_cast<LivingLadder *>(w.node);
+            return qobject_cast<LivingLadder *>(w.node.data());
     return nullptr;
 }
 
@@ -530,7 +532,8 @@ void SnlLiving::_watch()
             const int n = pos.value(seat);
             near = near || (n >= w.from - 6 && n <= w.from - 1);
         }
-        static_cast<LivingSnake *>(w.node)->set_alert(near);
+        if (auto *s = qobject_cast<LivingSnake *>(w.node.data()))
+            s->set_alert(near);
     }
 }
 

@@ -120,7 +120,7 @@ private:
     {
         int from = 0;
         int to = 0;
-        QObject *node = nullptr;
+        QPointer<QObject> node;
     };
     static QList<std::pair<int, int>> _ways(const QJsonValue &list);
     void _build(const QJsonObject &def);

@@ -456,8 +456,7 @@ void SnlLiving::_react(const QString &seat)
     }
     if (_rng.generateDouble() < 0.6)
         for (const Way &w : std::as_const(_snakes))
-            if (w.from - here >= 1 && w.from - here <= 6) {
-                auto *s = static_cast<LivingSnake *>(w.node);
+            if (auto *s = qobject_cast<LivingSnake *>(w.node.data()); s && w.from - here >= 1 && w.from - here <= 6) {
                 a->act(QStringLiteral("scared"), s->mouth_point().x(), 1.5);
                 a->emote(Actor::SWEAT);
                 return;
