@@ -26,6 +26,10 @@ QColor lighter(const QColor &c, double k)
     return QColor::fromRgbF(float(c.redF() + (1 - c.redF()) * k), float(c.greenF() + (1 - c.greenF()) * k),
                             float(c.blueF() + (1 - c.blueF()) * k), c.alphaF());
 }
+int at_home(const QList<int> &steps)
+{
+    return int(std::count(steps.begin(), steps.end(), LudoLiving::HOME));
+}
 int wrap(int v, int n) { return ((v % n) + n) % n; }
 QPolygonF quad_of(const QJsonValue &v)
 {
@@ -187,7 +191,7 @@ LudoSpot LudoLiving::_spot(const QString &seat, int i, std::optional<int> step)
 void LudoLiving::_ready()
 {
     LivingBoard::_ready();
-    _dice.seed(quint32(Clock::monotonic_ms()));
+    _dice.seed(quint32(Clock::monotonic_sec() * 1000));
     set_seats(SEATS);
     fire_homes = {QRectF(140, 300, 420, 900), QRectF(2160, 300, 420, 900), QRectF(950, 20, 820, 120)};
     mote_homes = {QRectF(150, 250, 300, 500), QRectF(2250, 300, 300, 450), QRectF(150, 1100, 330, 380),
@@ -335,6 +339,11 @@ Actor *LudoLiving::actor(const QString &seat, int i) const
     return i >= 0 && i < l.size() ? l[i] : nullptr;
 }
 
+Camp *LudoLiving::fire_of(const QString &seat) const
+{
+    return fires.value(seat);
+}
+
 Actor *LudoLiving::piece_node(const QString &seat, int idx) const
 {
     return actor(seat, idx);
@@ -473,7 +482,7 @@ QString LudoLiving::winner_in(const QJsonObject &state)
     const QMap<QString, QList<int>> p = _places(state);
     const int need = _need(state);
     for (const QString &seat : SEATS)
-        if (std::count(p.value(seat).begin(), p.value(seat).end(), HOME) >= need)
+        if (at_home(p.value(seat)) >= need)
             return seat;
     return {};
 }
@@ -518,10 +527,8 @@ void LudoLiving::_status(const QJsonObject &state)
 
 void LudoLiving::_restack()
 {
-    QMap<QPoint, QList<std::pair<Actor *, LudoSpot>>> groups;
-    QList<QPoint> order;
-    const bool calm_turn = true;
-    Q_UNUSED(calm_turn);
+    QMap<std::pair<int, int>, QList<std::pair<Actor *, LudoSpot>>> groups;
+    QList<std::pair<int, int>> order;
     for (const QString &seat : SEATS)
         for (int i = 0; i < 4; ++i) {
             Actor *a = actor(seat, i);
@@ -548,13 +555,13 @@ void LudoLiving::_restack()
                 a->place(s.p, s.s);
             } else {
                 a->set_tile(_tile(seat, st));
-                const QPoint key(int(s.p.x()), int(s.p.y()));
+                const std::pair<int, int> key{int(s.p.x()), int(s.p.y())};
                 if (!groups.contains(key))
                     order << key;
                 groups[key] << std::pair{a, s};
             }
         }
-    for (const QPoint &key : std::as_const(order)) {
+    for (const auto &key : std::as_const(order)) {
         const auto &g = groups[key];
         const int n = int(g.size());
         const QList<QPointF> &offs = OFFS()[std::min(n, 4) - 1];
@@ -973,8 +980,8 @@ QCoro::Task<> LudoLiving::_play_to(QJsonObject was, QJsonObject state)
     const int need = _need(state);
     const QMap<QString, QList<int>> before = _places(was), after = _places(state);
     for (const QString &seat : SEATS) {
-        const bool now_won = std::count(after.value(seat).begin(), after.value(seat).end(), HOME) >= need;
-        const bool had = std::count(before.value(seat).begin(), before.value(seat).end(), HOME) >= need;
+        const bool now_won = at_home(after.value(seat)) >= need;
+        const bool had = at_home(before.value(seat)) >= need;
         if (now_won && !had) {
             co_await _celebrate(seat);
             co_return;
@@ -1059,7 +1066,7 @@ void LudoLiving::_open_input(const QJsonObject &state)
         return;
     }
     QList<QVariantMap> opts;
-    const int home_now = int(std::count(pos.value(_local).begin(), pos.value(_local).end(), HOME));
+    const int home_now = at_home(pos.value(_local));
     const QJsonObject moves = state.value(QLatin1String("AvailableMovesByToken")).toObject();
     for (auto it = moves.begin(); it != moves.end(); ++it)
         for (const QJsonValue &mv : it.value().toArray()) {

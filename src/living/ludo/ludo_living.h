@@ -117,7 +117,7 @@ public:
     QMap<QString, QList<int>> positions() const { return pos; }
     QString corner_of(const QString &seat) const { return _corner.value(seat); }
     int far_tile() const { return _far_tile; }
-    Camp *fire_of(const QString &seat) const { return fires.value(seat); }
+    Camp *fire_of(const QString &seat) const;
     QString plate_seat() const { return _plate_seat; }
     QList<QVariantMap> options() const { return _opts; }
     int focus() const { return _focus; }

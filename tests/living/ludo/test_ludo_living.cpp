@@ -22,6 +22,14 @@ Q_IMPORT_QML_PLUGIN(Torva_Living_LudoPlugin)
 namespace {
 
 constexpr double FRAME = 1.0 / 60;
+
+int seen(const LogCapture &log, const QString &text)
+{
+    int n = 0;
+    for (const QString &t : log.texts(QtWarningMsg) + log.texts(QtCriticalMsg))
+        n += t.contains(text);
+    return n;
+}
 using Steps = QMap<QString, QList<int>>;
 using Tok = std::pair<QString, int>;
 
@@ -147,7 +155,7 @@ private slots:
         open("purple");
         QCOMPARE(board->local_seat(), QString("yellow"));
         QCOMPARE(board->plate_seat(), QString("yellow"));
-        QCOMPARE(log.matching("no plate for local seat purple").size(), 1);
+        QCOMPARE(seen(log, "no plate for local seat purple"), 1);
     }
 
     void inference_data()
@@ -338,9 +346,10 @@ private slots:
         open("yellow");
         board->follow(state(1, {}));
         QVERIFY(settle());
-        const double k = board->stage_scale();
+        const double k = board->screen_box({QPointF(0, 0), QPointF(100, 100)}).width() / 100;
         QRectF r = board->dice_rect(2);
-        QVERIFY(std::abs(r.width() / k - 268) < 1 && std::abs(r.height() / k - 150) < 1);
+        QVERIFY2(std::abs(r.width() / k - 268) < 1 && std::abs(r.height() / k - 150) < 1,
+                 qPrintable(QString("%1 x %2 at %3").arg(r.width() / k).arg(r.height() / k).arg(k)));
         // Red sits bottom-right (yellow local): a red token on step 50 lifts the lower edge.
         board->follow(state(1, {{"red", {50, -1, -1, -1}}}));
         QVERIFY(settle());
@@ -370,8 +379,8 @@ private slots:
         QCOMPARE(board->turn_index(), 0);
         QCOMPARE(board->positions().value("red").value(0), 54);
         QCOMPARE(board->positions().value("green"), (QList<int>{-1, -1, LudoLiving::_step_of("green", 10), -1}));
-        QVERIFY(log.matching("ludo living: token 2 of green listed twice").size() == 1);
-        QVERIFY(log.matching("ludo living: token 9 of green dropped").size() == 1);
+        QVERIFY(seen(log, "ludo living: token 2 of green listed twice") == 1);
+        QVERIFY(seen(log, "ludo living: token 9 of green dropped") == 1);
         // A power event naming no seat takes the turn's seat.
         QJsonObject next = s;
         b.insert("LastPowerEvent", QJsonObject{{"Power", 6}, {"Victim", 9}, {"Attacker", 9}, {"Outcome", 0}});
@@ -381,7 +390,7 @@ private slots:
         next.insert("BoardState", b);
         board->follow(next);
         QVERIFY(settle());
-        QVERIFY(log.matching("ludo living: a power event names colour 9").size() >= 1);
+        QVERIFY(seen(log, "ludo living: a power event names colour 9") >= 1);
         QCOMPARE(board->turn_index(), 1);
     }
 };
