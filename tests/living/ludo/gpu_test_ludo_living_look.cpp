@@ -38,7 +38,7 @@ QJsonObject state(int turn, const QMap<QString, QList<int>> &tracks, bool needs_
 
 const QByteArray SCENE = R"(import QtQuick
 import Torva.Living.Ludo
-LudoLiving { width: 1280; height: 720; local_seat: "%1" }
+LudoLiving { width: 720; height: 1280; local_seat: "%1" }
 )";
 
 } // namespace
@@ -52,7 +52,7 @@ class GpuTestLudoLivingLook : public QObject
     void open(const QString &seat)
     {
         delete board.data();
-        w = std::make_unique<WindowFixture>(1280, 720);
+        w = std::make_unique<WindowFixture>(720, 1280);
         board = qobject_cast<LudoLiving *>(w->make(QString::fromUtf8(SCENE).arg(seat).toUtf8(), w->host));
         QVERIFY(board);
         board->setParent(w->host);
