@@ -9,6 +9,7 @@
 #include "living/board_marks.h"
 #include "living/cave/camp.h"
 #include "living/cave/fish.h"
+#include "living/look_material.h"
 #include "living/sprite_item.h"
 
 #include <QJsonDocument>
@@ -300,8 +301,10 @@ void LudoLiving::_ready()
             return d >= 1 && d <= 6 && pa + d <= LAST_RING ? d : 0;
         });
     _restack();
-    for (const QString &seat : SEATS)
+    for (const QString &seat : SEATS) {
         _seat_changed(seat);
+        _seat_mat(seat)->set_team_keep(1.0);
+    }
     _cup = new StageSprite(_stage ? _stage.data() : static_cast<QQuickItem *>(this));
     _cup->set_source(CUP);
     _cup->setPosition(CUP_AT);
@@ -687,20 +690,28 @@ QCoro::Task<> LudoLiving::_catch_up(QMap<QString, QList<int>> to, int power)
 
 // ---- the token animations
 
-QCoro::Task<> LudoLiving::_walk(QString seat, int i, int to, QList<std::pair<QString, int>> victims, bool boost)
+Actor *LudoLiving::_set_off(const QString &seat, int i)
 {
-    QPointer<LudoLiving> self(this);
     Actor *a = actor(seat, i);
     if (!a)
-        co_return;
-    QPointer<Actor> guard(a);
+        return nullptr;
     set_phase(MOVING);
     _say(CUE_MOVE, seat);
     a->set_share_k(1);
-    a->settle_as(QStringLiteral("idle"));
     a->set_tile(-1);
-    a->set_crowned(false);
     a->setZ(1);
+    return a;
+}
+
+QCoro::Task<> LudoLiving::_walk(QString seat, int i, int to, QList<std::pair<QString, int>> victims, bool boost)
+{
+    QPointer<LudoLiving> self(this);
+    Actor *a = _set_off(seat, i);
+    if (!a)
+        co_return;
+    QPointer<Actor> guard(a);
+    a->settle_as(QStringLiteral("idle"));
+    a->set_crowned(false);
     const QColor col = seat_colour(seat);
     if (boost) {
         _streak(a, lighter(col, 0.25));
@@ -841,15 +852,10 @@ QCoro::Task<> LudoLiving::_knock(QString seat, int i)
 QCoro::Task<> LudoLiving::_walk_back(QString seat, int i, int n)
 {
     QPointer<LudoLiving> self(this);
-    Actor *a = actor(seat, i);
+    Actor *a = _set_off(seat, i);
     if (!a)
         co_return;
     QPointer<Actor> guard(a);
-    set_phase(MOVING);
-    _say(CUE_MOVE, seat);
-    a->set_share_k(1);
-    a->set_tile(-1);
-    a->setZ(1);
     a->emote(Actor::ALARM, 0.8);
     const QList<int> path = back_path(pos[seat][i], n);
     for (int k = 0; k < path.size(); ++k) {

@@ -158,6 +158,8 @@ protected:
     void _status(const QJsonObject &state);
     void _restack();
     QCoro::Task<> _catch_up(QMap<QString, QList<int>> to, int power);
+    // A token sets off: phase, cue, full size, off its cell, above the others.
+    Actor *_set_off(const QString &seat, int i);
     QCoro::Task<> _walk(QString seat, int i, int to, QList<std::pair<QString, int>> victims, bool boost);
     QCoro::Task<> _hit(QString seat, Actor *a, int step, QList<std::pair<QString, int>> victims);
     QCoro::Task<> _knock(QString seat, int i);

@@ -1,4 +1,5 @@
 #include "living/ludo/ludo_living.h"
+#include "ludo_living_rig.h"
 #include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/test_loop.h"
@@ -22,24 +23,8 @@ constexpr double FRAME = 1.0 / 60;
 QJsonObject state(int turn, const QMap<QString, QList<int>> &tracks, bool needs_roll = true,
                   const QMap<QString, QJsonObject> &players = {}, int need = 4)
 {
-    QJsonObject b{{"CurrentTurnColor", turn}, {"NeedsRoll", needs_roll}};
-    for (const QString &seat : LudoLiving::SEATS) {
-        QJsonArray tokens;
-        const QList<int> t = tracks.value(seat, {-1, -1, -1, -1});
-        for (int i = 0; i < t.size(); ++i)
-            tokens.append(QJsonObject{{"TokenIndex", i}, {"TrackIndex", t[i]}});
-        QJsonObject p = players.value(seat);
-        p.insert("PlayerId", "p_" + seat);
-        p.insert("Tokens", tokens);
-        b.insert(LudoLiving::SERVER_KEY.value(seat), p);
-    }
-    return {{"BoardState", b}, {"BeadsToWin", need}};
+    return LudoLivingRig::state(turn, tracks, needs_roll, {}, {}, {}, players, need);
 }
-
-const QByteArray SCENE = R"(import QtQuick
-import Torva.Living.Ludo
-LudoLiving { width: 720; height: 1280; local_seat: "%1" }
-)";
 
 } // namespace
 
@@ -51,11 +36,7 @@ class GpuTestLudoLivingLook : public QObject
 
     void open(const QString &seat)
     {
-        delete board.data();
-        w = std::make_unique<WindowFixture>(720, 1280);
-        board = qobject_cast<LudoLiving *>(w->make(QString::fromUtf8(SCENE).arg(seat).toUtf8(), w->host));
-        QVERIFY(board);
-        board->setParent(w->host);
+        QVERIFY(LudoLivingRig::open(w, board, seat));
         board->set_calm(false);
     }
     void step(double s) { TestLoop::step(s, FRAME); }

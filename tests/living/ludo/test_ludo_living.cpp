@@ -2,6 +2,7 @@
 #include "living/board_cells.h"
 #include "living/board_marks.h"
 #include "living/ludo/ludo_living.h"
+#include "ludo_living_rig.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -33,32 +34,7 @@ int seen(const LogCapture &log, const QString &text)
 using Steps = QMap<QString, QList<int>>;
 using Tok = std::pair<QString, int>;
 
-// A ludo state: the turn's server colour, each seat's tokens as track indexes (seat name
-// to list), needing a roll or showing dice, and the local seat's moves.
-QJsonObject state(int turn, const QMap<QString, QList<int>> &tracks, bool needs_roll = true, const QList<int> &dice = {},
-                  const QJsonObject &moves = {}, const QJsonObject &extra = {})
-{
-    QJsonObject b{{"CurrentTurnColor", turn}, {"NeedsRoll", needs_roll}};
-    QJsonArray d;
-    for (int v : dice)
-        d.append(v);
-    b.insert("PendingDiceValues", d);
-    for (const QString &seat : LudoLiving::SEATS) {
-        QJsonArray tokens;
-        const QList<int> t = tracks.value(seat, {-1, -1, -1, -1});
-        for (int i = 0; i < t.size(); ++i)
-            tokens.append(QJsonObject{{"TokenIndex", i}, {"TrackIndex", t[i]}});
-        b.insert(LudoLiving::SERVER_KEY.value(seat), QJsonObject{{"PlayerId", "p_" + seat}, {"Tokens", tokens}});
-    }
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        b.insert(it.key(), it.value());
-    return {{"BoardState", b}, {"AvailableMovesByToken", moves}, {"BeadsToWin", 4}};
-}
-
-const QByteArray SCENE = R"(import QtQuick
-import Torva.Living.Ludo
-LudoLiving { width: 720; height: 1280; local_seat: "%1" }
-)";
+using LudoLivingRig::state;
 
 } // namespace
 
@@ -71,11 +47,7 @@ class TestLudoLiving : public QObject
 
     void open(const QString &seat = QStringLiteral("yellow"))
     {
-        delete board.data();
-        w = std::make_unique<WindowFixture>(720, 1280);
-        board = qobject_cast<LudoLiving *>(w->make(QString::fromUtf8(SCENE).arg(seat).toUtf8(), w->host));
-        QVERIFY(board);
-        board->setParent(w->host);
+        QVERIFY(LudoLivingRig::open(w, board, seat));
         cues.clear();
         connect(board.data(), &LivingBoard::cue, this, [this](const QString &what) {
             cues << (board->cue_seat_name().isEmpty() ? what : what + ":" + board->cue_seat_name());
