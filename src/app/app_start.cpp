@@ -9,7 +9,12 @@
 #include "game/backgammon/backgammon_match_controller.h"
 #include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
+#include "screens/home/home_scenes.h"
+#include "screens/lobby/invite_notification_controller.h"
+#include "screens/lobby/lobby_scenes.h"
+#include "screens/account/account_scenes.h"
 #include "screens/progression/progression_scenes.h"
+#include "screens/screen_scenes.h"
 #include "screens/shop/shop_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -52,6 +57,9 @@ Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ProgressionPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
@@ -77,6 +85,10 @@ void start_services(QGuiApplication &app)
     match_scenes::install(); // the game manager opens match scenes through their table
     BackgammonMatchController::install();
     MatchControllerBase::install(); // match notices and living scenes go through the controller
+    screen_scenes::install(); // the foundation's stand-ins first: a family's own scene replaces one
+    account_scenes::install();
+    HomeScenes::install();
+    LobbyScenes::install();
     progression_scenes::install(); // achievements, their roadmap and toast, the rewards inbox
     shop_scenes::install();
 }
@@ -93,6 +105,7 @@ QQuickWindow *start_window(QQmlApplicationEngine &engine)
         UiLayers::install(window, &engine);
         ScreenFx::start(window);
         DialogManager::start(window);
+        InviteNotificationController::start(window);
         KeyboardInsetManager::start(window);
         BackNavigation::start(window);
     }
