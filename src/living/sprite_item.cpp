@@ -216,12 +216,20 @@ void StageSprite::set_additive(bool on)
     rebuild();
 }
 
+void StageSprite::set_stretch(QPointF k)
+{
+    if (k == _stretch)
+        return;
+    _stretch = k;
+    rebuild();
+}
+
 void StageSprite::rebuild()
 {
     emit changed();
     QList<FxSprite> s;
     if (!_source.isEmpty())
-        s << StageDraw::sprite(_source, QPointF(), QPointF(1, 1), 0, _color, 1.0, _additive);
+        s << StageDraw::sprite(_source, QPointF(), _stretch, 0, _color, 1.0, _additive);
     set_sprites(std::move(s));
 }
 

@@ -103,6 +103,9 @@ public:
     void set_color(const QColor &c);
     bool additive() const { return _additive; }
     void set_additive(bool on);
+    // A size factor per axis beside the item's scale (a squat pulse).
+    QPointF stretch() const { return _stretch; }
+    void set_stretch(QPointF k);
 
 signals:
     void changed();
@@ -112,6 +115,7 @@ private:
     QString _source;
     QColor _color = Qt::white;
     bool _additive = false;
+    QPointF _stretch{1, 1};
 };
 
 // A layer of short-lived effects: each effect is a step run every frame with its own
