@@ -9,6 +9,7 @@
 #include "game/backgammon/backgammon_match_controller.h"
 #include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
+#include "screens/cosmetics/cosmetics_scenes.h"
 #include "screens/shop/shop_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -75,6 +76,7 @@ void start_services(QGuiApplication &app)
     BackgammonMatchController::install();
     MatchControllerBase::install(); // match notices and living scenes go through the controller
     shop_scenes::install();
+    cosmetics_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
