@@ -12,6 +12,7 @@ Item {
     required property string gate
     required property string name
     required property url icon
+    required property rect icon_rect
     required property bool owned
     required property bool equipped
     required property bool available
@@ -50,6 +51,8 @@ Item {
         anchors { top: parent.top; topMargin: Design.SPACE_MD; horizontalCenter: parent.horizontalCenter }
         width: parent.width * 0.62; height: width
         fillMode: Image.PreserveAspectFit
+        // A portrait is a region of its look's picture.
+        sourceClipRect: cell.icon_rect
         source: cell.icon
     }
     // The card's tint: none when equipped, darker for available, darker still for locked.

@@ -5,6 +5,7 @@ import Torva.Ui
 import Torva.Screens
 import Torva.Living
 import Torva.Match.DiceThrow
+import Torva.Catalog
 import Torva.Screens.Cosmetics
 
 // The cosmetics screen. Behaviour: CosmeticsController.
@@ -60,6 +61,7 @@ CosmeticsScreenBase {
         KindTab { objectName: "BeadTab"; tab_key: "bead"; text: root.bead_tab_text }
         KindTab { objectName: "PowerTab"; tab_key: "power"; text: root.texts.TAB_POWER }
         KindTab { objectName: "ArenaTab"; tab_key: "arena"; text: root.texts.TAB_ARENA }
+        KindTab { objectName: "AvatarTab"; tab_key: "avatar"; text: root.texts.TAB_AVATAR }
     }
 
     // The item in focus.
@@ -191,6 +193,71 @@ CosmeticsScreenBase {
                     onRunningChanged: if (!running) arenaThumb.scale = 1
                     NumberAnimation { target: arenaThumb; property: "scale"; to: 1.07; duration: 6000; easing.type: Easing.InOutSine }
                     NumberAnimation { target: arenaThumb; property: "scale"; to: 1; duration: 6000; easing.type: Easing.InOutSine }
+                }
+            }
+        }
+
+        // The avatar kind's preview box: the look, the piece wearing it, buy and more.
+        Item {
+            objectName: "AvatarPreview"
+            anchors { fill: parent; topMargin: 56; bottomMargin: 48 }
+            visible: root.preview_kind === "avatar"
+            AvatarDisplay {
+                objectName: "AvatarPortrait"
+                anchors { top: parent.top; bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+                width: height * 0.75
+                config: root.avatar_tab.look
+            }
+            Item {
+                objectName: "AvatarPieceHolder"
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom; leftMargin: Design.SPACE_LG }
+                width: 160
+                visible: root.avatar_tab.piece_shown
+                PiecePreview {
+                    objectName: "AvatarPiece"
+                    anchors.fill: parent
+                    seat: "red"
+                }
+            }
+            Column {
+                anchors { right: parent.right; rightMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
+                spacing: Design.SPACE_SM
+                BButton {
+                    objectName: "AvatarBuyButton"
+                    width: 170; height: 64
+                    visible: root.avatar_tab.price > 0
+                    disabled: root.avatar_tab.busy
+                    text: root.texts.AVATAR_BUY
+                    font_size: Design.SIZE_LABEL
+                    normal_style: Design.stylebox("b_btn_primary")
+                    pressed_style: Design.stylebox("b_btn_primary_pressed")
+                    onPressed: root.avatar_tab.buy()
+                }
+                Row {
+                    visible: root.avatar_tab.price > 0
+                    spacing: 4
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    UiLabel {
+                        objectName: "AvatarBuyPrice"
+                        text: root.avatar_tab.price_text
+                        font.pixelSize: Design.SIZE_LABEL
+                        font.bold: true
+                        color: Design.B_TEXT_GOLD
+                        outline_color: Design.B_OUTLINE_DARK
+                    }
+                    Image {
+                        width: 30; height: 30
+                        source: UiIcons.url("gem")
+                        fillMode: Image.PreserveAspectFit
+                    }
+                }
+                BButton {
+                    objectName: "AvatarMoreButton"
+                    width: 170; height: 64
+                    disabled: root.avatar_tab.busy
+                    text: root.texts.AVATAR_MORE
+                    font_size: Design.SIZE_CAPTION
+                    onPressed: root.open_editor()
                 }
             }
         }

@@ -8,10 +8,13 @@
 #include "core/json_read.h"
 #include "core/services/player_state.h"
 #include "living/actor.h"
+#include "living/looks.h"
 #include "living/piece_preview.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/dice_throw/dice_themes.h"
 #include "match/overlays/arena_plates.h"
+#include "screens/cosmetics/avatar_build_controller.h"
+#include "screens/cosmetics/cosmetics_avatar_tab.h"
 #include "screens/cosmetics/cosmetics_texts.h"
 #include "screens/shop/purchase_confirm_dialog.h"
 #include "screens/shop/shop_item.h"
@@ -47,7 +50,7 @@ void toast(const QString &text, int type)
 }
 
 const QStringList KIND_TABS{QStringLiteral("DiceTab"), QStringLiteral("BeadTab"), QStringLiteral("PowerTab"),
-                            QStringLiteral("ArenaTab")};
+                            QStringLiteral("ArenaTab"), QStringLiteral("AvatarTab")};
 const QStringList GAME_TABS{QStringLiteral("LudoGameTab"), QStringLiteral("SnlGameTab"),
                             QStringLiteral("BackgammonGameTab")};
 
@@ -56,7 +59,7 @@ const QStringList ROLES{QStringLiteral("key"),        QStringLiteral("gate"),   
                         QStringLiteral("available"),  QStringLiteral("lock_shown"),  QStringLiteral("price_shown"),
                         QStringLiteral("price_text"), QStringLiteral("price_icon"),  QStringLiteral("thumb"),
                         QStringLiteral("ribbon"),     QStringLiteral("state_text"),  QStringLiteral("state_quiet"),
-                        QStringLiteral("buy_shown"),  QStringLiteral("lock_shade")};
+                        QStringLiteral("buy_shown"),  QStringLiteral("lock_shade"),  QStringLiteral("icon_rect")};
 
 // A picture of ours by its logical path, when the resolver has it.
 QUrl asset_url(const QString &path)
@@ -110,7 +113,7 @@ QJsonValue settings_value(const QJsonObject &o, const QString &key)
 } // namespace
 
 const QStringList CosmeticsController::KINDS{QStringLiteral("dice"), QStringLiteral("bead"), QStringLiteral("power"),
-                                             QStringLiteral("arena")};
+                                             QStringLiteral("arena"), QStringLiteral("avatar")};
 const QStringList CosmeticsController::GAMES{QStringLiteral("ludo"), QStringLiteral("snakeLadder"),
                                              QStringLiteral("backgammon")};
 const QStringList CosmeticsController::COSMETIC_KEYS{QStringLiteral("SelectedDiceTheme"), QStringLiteral("SelectedBeadSkin"),
@@ -119,7 +122,7 @@ const QStringList CosmeticsController::BEAD_COLORS{QStringLiteral("red"), QStrin
                                                    QStringLiteral("yellow")};
 
 CosmeticsController::CosmeticsController(QQuickItem *parent)
-    : ScreenBase(parent), _cells(new RecordListModel(ROLES, this))
+    : ScreenBase(parent), _cells(new RecordListModel(ROLES, this)), _avatar_tab(new CosmeticsAvatarTab(this))
 {
     _tick_id = FrameTicker::Instance()->add(this, [this](double) {
         if (_dice_waiting)
@@ -340,7 +343,7 @@ void CosmeticsController::show_kind()
         emit tier_changed();
     _focus_key = selected_key();
     show_preview(_active_kind, _focus_key);
-    if (_active_kind != u"power")
+    if (_active_kind == u"dice" || _active_kind == u"bead" || _active_kind == u"arena")
         refresh_ownership(_active_kind);
 }
 
@@ -354,6 +357,8 @@ QString CosmeticsController::selected_key() const
         return PowerPickupCatalog::selected_key();
     if (_active_kind == u"arena")
         return CosmeticCatalog::equipped_arena(_arena_game).value(QLatin1String("key")).toString();
+    if (_active_kind == u"avatar")
+        return _avatar_tab->worn_character();
     return {};
 }
 
@@ -379,13 +384,20 @@ QVariantMap CosmeticsController::catalog_row(const QString &key, const QString &
             {"state_text", QString()},
             {"state_quiet", false},
             {"buy_shown", false},
-            {"lock_shade", false}};
+            {"lock_shade", false},
+            {"icon_rect", QRect()}};
 }
 
 void CosmeticsController::rebuild()
 {
     _loading = false;
     ++_rebuilds;
+    _avatar_tab->active = _active_kind == u"avatar";
+    if (_avatar_tab->active) {
+        _avatar_tab->build();
+        emit kind_changed();
+        return;
+    }
     QList<QVariantMap> rows;
     if (_active_kind == u"dice") {
         for (const CosmeticCatalog::DiceThemeRow &e : dice_entries())
@@ -419,6 +431,10 @@ void CosmeticsController::rebuild()
 
 void CosmeticsController::repaint()
 {
+    if (_active_kind == u"avatar") {
+        _avatar_tab->repaint();
+        return;
+    }
     const QString selected = selected_key();
     for (int i = 0; i < _cells->count(); ++i) {
         const QVariantMap row = _cells->row(i);
@@ -476,7 +492,9 @@ void CosmeticsController::cell_pressed(int index)
         return;
     const QVariantMap row = _cells->row(index);
     const QString key = row.value(QStringLiteral("key")).toString();
-    if (_active_kind == u"power")
+    if (_active_kind == u"avatar")
+        _avatar_tab->cell_tap(key);
+    else if (_active_kind == u"power")
         power_tap(key);
     else if (_active_kind == u"arena")
         arena_tap(key);
@@ -662,6 +680,22 @@ void CosmeticsController::close()
     AsyncSafe::run(work, Callable::of([self] { if (self) self->_leaving = false; }, this));
 }
 
+void CosmeticsController::open_editor()
+{
+    if (_leaving || _avatar_tab->busy())
+        return;
+    _leaving = true;
+    QPointer<CosmeticsController> self(this);
+    const QVariant work = Callable::of_async(
+        [self](QVariantList) -> QCoro::Task<QVariant> {
+            if (self)
+                co_await self->leave_flow(routes::AVATAR_BUILD);
+            co_return QVariant();
+        },
+        this);
+    AsyncSafe::run(work, Callable::of([self] { if (self) self->_leaving = false; }, this));
+}
+
 bool CosmeticsController::handle_back()
 {
     if (_active_confirm_dialog)
@@ -676,10 +710,15 @@ QCoro::Task<> CosmeticsController::leave_flow(QString path)
     co_await save_settings();
     if (!self || !in_tree())
         co_return;
-    stop_previews();
+    if (path == routes::AVATAR_BUILD) {
+        reopen_tab = QStringLiteral("avatar");
+        AvatarBuildController::return_scene = routes::COSMETICS;
+    }
     const bool arrived = co_await SceneRouter::go(this, path);
+    // Refused or failed: the screen stays usable and can be left again.
     if (!arrived && self) {
         reopen_tab.clear();
+        AvatarBuildController::return_scene.clear();
         _leaving = false;
     }
 }
@@ -748,6 +787,8 @@ QString CosmeticsController::item_name(const QString &kind, const QString &key) 
         for (const auto &a : CosmeticCatalog::ARENAS)
             if (a.key == key)
                 return a.display_name;
+    } else if (kind == u"avatar") {
+        return AvatarCatalog::display_name(key);
     }
     return {};
 }
@@ -786,12 +827,21 @@ void CosmeticsController::show_preview(const QString &kind, const QString &key)
         _bead_icons.clear();
         for (const QString &colour : BEAD_COLORS)
             _bead_icons << asset_url(CosmeticCatalog::kit_bead_texture_path_for(key, colour));
+        // A skin without a stand shows the look without one.
+        const QString stand = Looks::SKINS.contains(key) ? key : QString();
+        for (int i = 0; _bead_pieces && i < BEAD_COLORS.size(); ++i)
+            if (auto *piece = qobject_cast<PiecePreview *>(part(QStringLiteral("BeadPiece%1").arg(i))))
+                piece->show_avatar(_bead_look, stand);
     } else if (kind == u"power") {
         _power_icon = pickup_url(key);
     } else if (kind == u"arena") {
         _arena_thumb = arena_thumb_url(key);
         _preview_note = arena_note(key);
         _arena_zoom = !UIMotion::reduced_motion();
+    } else if (kind == u"avatar") {
+        emit preview_changed();
+        _avatar_tab->show_preview(key);
+        return;
     }
     emit preview_changed();
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class CosmeticsAvatarTab;
 class DiceThrowBase;
 class TabItem;
 class Tween;
@@ -57,6 +58,8 @@ class CosmeticsController : public ScreenBase
     // Raised on every preview start: the scene restarts its looped motions on it.
     Q_PROPERTY(int preview_serial READ preview_serial NOTIFY preview_changed)
     Q_PROPERTY(QString flash_key READ flash_key NOTIFY flashed)
+    // The avatar kind: its preview box binds to the tab.
+    Q_PROPERTY(CosmeticsAvatarTab *avatar_tab READ avatar_tab CONSTANT)
 
 public:
     static const QStringList KINDS;
@@ -107,6 +110,7 @@ public:
     quint64 dice_gen() const { return _dice_gen; }
     int dice_throws() const { return _dice_throws; }
     PurchaseConfirmDialog *confirm_dialog() const { return _active_confirm_dialog; }
+    CosmeticsAvatarTab *avatar_tab() const { return _avatar_tab; }
 
     // The arena cell's state text, whether it is quiet, and whether the cell is available.
     struct ArenaLook
@@ -132,6 +136,8 @@ public:
     // A cell's press (and an arena cell's buy button).
     Q_INVOKABLE void cell_pressed(int index);
     Q_INVOKABLE void close();
+    // The avatar preview's more button: the editor, coming back to the avatar kind.
+    Q_INVOKABLE void open_editor();
     bool handle_back() override;
 
 signals:
@@ -147,6 +153,8 @@ protected:
     void _ready() override;
 
 private:
+    friend class CosmeticsAvatarTab;
+
     QCoro::Task<> open_flow();
     void show_kind();
     void rebuild();
@@ -187,6 +195,7 @@ private:
     QJsonObject _baseline;
     bool _settings_loaded_ok = false;
     QPointer<PurchaseConfirmDialog> _active_confirm_dialog;
+    CosmeticsAvatarTab *_avatar_tab = nullptr;
 
     QString _preview_kind, _preview_name, _preview_note;
     QVariantList _bead_icons;

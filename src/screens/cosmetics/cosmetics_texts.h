@@ -41,7 +41,17 @@
     T(TOAST_NOT_IN_STORE, "این مورد در فروشگاه موجود نیست") \
     T(TOAST_PURCHASE_OK, "خرید موفق") \
     T(TOAST_PURCHASE_FAILED, "خرید ناموفق") \
-    T(TOAST_SAVE_FAILED, "خطا در ذخیره")
+    T(TOAST_SAVE_FAILED, "خطا در ذخیره") \
+    T(AVATAR_BUY, "خرید") \
+    T(AVATAR_MORE, "ویرایش آواتار") \
+    T(TIER_NOTE_NORMAL, "معمولی · رایگان") \
+    T(TIER_NOTE_VIP, "ویژه · با اشتراک ویژه") \
+    T(TIER_NOTE_PREMIUM, "پرمیوم · مال شماست") \
+    T(TOAST_AVATAR_SIGN_IN, "برای انتخاب آواتار ابتدا وارد شوید") \
+    T(TOAST_BUY_SIGN_IN, "برای خرید ابتدا وارد شوید") \
+    T(TOAST_AVATAR_INVALID, "تنظیمات آواتار نامعتبر است") \
+    T(TOAST_AVATAR_SAVE_FAILED, "خطا در ذخیره آواتار") \
+    T(TOAST_AVATAR_BOUGHT, "آواتار خریداری شد")
 
 namespace CosmeticsTexts {
 COSMETICS_TEXTS(TORVA_TEXT_CONSTANT)
