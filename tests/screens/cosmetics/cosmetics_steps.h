@@ -19,16 +19,22 @@ struct CosmeticsSteps : ShopSteps
     {
         fx.open(routes::COSMETICS);
         QVERIFY(screen());
-        QVERIFY(fx.until([&] { return screen()->rebuilds() > 0 && screen()->store_ready(); }));
+        QVERIFY(fx.until([&] { return screen()->rebuilds() > 0 && settled(); }));
         fx.frames(2);
+    }
+    // The kinds with ownership have had their first refresh.
+    bool settled() const
+    {
+        const QString kind = screen()->active_kind();
+        return kind == u"power" || kind == u"avatar" || screen()->store_ready();
     }
     void show_kind(const QString &kind)
     {
-        const char *names[] = {"DiceTab", "BeadTab", "PowerTab", "ArenaTab"};
+        const char *names[] = {"DiceTab", "BeadTab", "PowerTab", "ArenaTab", "AvatarTab"};
         const int i = int(CosmeticsController::KINDS.indexOf(kind));
         QVERIFY(i >= 0);
         fx.click(fx.item_in(screen(), QString::fromLatin1(names[i])));
-        QVERIFY(fx.until([&] { return screen()->active_kind() == kind && screen()->store_ready(); }));
+        QVERIFY(fx.until([&] { return screen()->active_kind() == kind && settled(); }));
         fx.frames(2);
     }
     QString cell_name() const { return screen()->active_kind() == u"arena" ? "ArenaCell" : "CosmeticStoreItem"; }
