@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Torva.Ui
-import Torva.Screens
 import Torva.Living
 import Torva.Match.DiceThrow
 import Torva.Catalog
@@ -177,7 +176,7 @@ CosmeticsScreenBase {
 
         Item {
             objectName: "ArenaPreview"
-            anchors { fill: parent; topMargin: 56; bottomMargin: 56; leftMargin: Design.SPACE_XL; rightMargin: Design.SPACE_XL }
+            anchors { fill: parent; topMargin: 64; bottomMargin: 56; leftMargin: Design.SPACE_XL; rightMargin: Design.SPACE_XL }
             visible: root.preview_kind === "arena"
             clip: true
             Image {

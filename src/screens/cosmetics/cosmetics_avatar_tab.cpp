@@ -10,6 +10,7 @@
 #include "screens/cosmetics/cosmetics_texts.h"
 #include "screens/shop/avatar_wear.h"
 #include "screens/shop/purchase_confirm_dialog.h"
+#include "screens/shop/shop_item.h"
 #include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -104,7 +105,12 @@ int CosmeticsAvatarTab::buy_price(const QString &character) const
     const bool owned = g && g->PlayerState && g->PlayerState->owns_avatar(character);
     if (!AvatarCatalog::premium_for_sale(character) || owned || !_items.contains(character))
         return 0;
-    const qint64 amount = AvatarWear::first_price_amount(_items.value(character));
+    const QJsonObject item = _items.value(character);
+    // The tab sells for gems: an item priced in another currency is not offered here.
+    if (!ShopItem::currency_of(AvatarWear::first_price(item)).isEmpty()
+        && ShopItem::currency_of(AvatarWear::first_price(item)) != u"gem")
+        return 0;
+    const qint64 amount = AvatarWear::gem_price(item);
     return amount > 0 ? int(amount) : AvatarCatalog::premium_price(character);
 }
 

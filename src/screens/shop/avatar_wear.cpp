@@ -71,7 +71,8 @@ QCoro::Task<QHash<QString, QJsonObject>> AvatarWear::load_premium_items()
             continue;
         const QString character = id.mid(ITEM_PREFIX.size());
         items.insert(character, item);
-        const qint64 amount = first_price_amount(item);
+        // Premium prices are gems: an amount in another currency is not one of them.
+        const qint64 amount = gem_price(item);
         if (amount > 0 && amount <= std::numeric_limits<int>::max())
             prices.insert(character, int(amount));
     }
@@ -89,4 +90,9 @@ qint64 AvatarWear::first_price_amount(const QJsonObject &item)
 {
     const QJsonValue amount = ShopItem::first_amount(first_price(item)).value(QLatin1String("Amount"));
     return amount.isDouble() ? qint64(amount.toDouble()) : 0;
+}
+
+qint64 AvatarWear::gem_price(const QJsonObject &item)
+{
+    return ShopItem::currency_of(first_price(item)) == u"gem" ? first_price_amount(item) : 0;
 }

@@ -28,4 +28,6 @@ public:
     static QJsonObject first_price(const QJsonObject &item);
     // 0 when the item has no usable price.
     static qint64 first_price_amount(const QJsonObject &item);
+    // The first amount when it is in gems, else 0.
+    static qint64 gem_price(const QJsonObject &item);
 };

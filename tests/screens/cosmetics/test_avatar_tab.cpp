@@ -111,6 +111,7 @@ private slots:
         QTest::newRow("owned") << "male_viking" << QJsonValue(120) << true << 0;
         QTest::newRow("not in the store") << "male_viking" << QJsonValue(QJsonValue::Undefined) << false << 0;
         QTest::newRow("neutral characters are not sold") << "neutral_robot" << QJsonValue(50) << false << 0;
+        QTest::newRow("priced in toman: not sold here") << "female_astronaut" << QJsonValue(QJsonValue::Undefined) << false << 0;
     }
     void buy_price()
     {
@@ -120,7 +121,7 @@ private slots:
         s->drop_stores({"shop_avatars"});
         if (!store_amount.isUndefined())
             s->add_rows({ShopSteps::row("avatar_" + character, "shop_avatars", "avatar", "gem", store_amount)});
-        s->add_rows({ShopSteps::row("avatar_female_astronaut", "shop_avatars", "avatar", "gem", 1)});
+        s->add_rows({ShopSteps::row("avatar_female_astronaut", "shop_avatars", "avatar", "toman", 39000)});
         open_avatars();
         if (owned)
             ps()->owned_avatars = {character};
