@@ -50,6 +50,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Game_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_LudoPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
