@@ -11,6 +11,7 @@ void install()
 {
     const QString base = QStringLiteral("qrc:/qt/qml/Torva/Screens/Cosmetics/");
     SceneRegistry::add(routes::COSMETICS, QUrl(base + QStringLiteral("CosmeticsScreen.qml")));
+    SceneRegistry::add(routes::AVATAR_BUILD, QUrl(base + QStringLiteral("AvatarBuildScreen.qml")));
 }
 
 } // namespace cosmetics_scenes
