@@ -240,16 +240,7 @@ QJsonObject AvatarBuildController::item_for(const QString &character) const
     const QJsonObject stored = _items.value(character);
     if (!stored.isEmpty() && AvatarWear::gem_price(stored) > 0)
         return stored;
-    // Not in the shop's answer: the premium avatar at the catalog's gem price; the service
-    // refuses it when that price is not its own.
-    const QString id = AvatarWear::ITEM_PREFIX + character;
-    const QJsonObject amount{{"ItemId", "gem"}, {"Amount", AvatarCatalog::premium_price(character)}};
-    const QJsonObject price{{"Amounts", QJsonArray{amount}}};
-    return {{"Id", id},
-            {"AlternateIds", QJsonArray{QJsonObject{{"Type", "FriendlyId"}, {"Value", id}}}},
-            {"Type", "avatar"},
-            {"Title", QJsonObject{{"fa-IR", AvatarCatalog::display_name(character)}}},
-            {"PriceOptions", QJsonObject{{"Prices", QJsonArray{price}}}}};
+    return AvatarWear::premium_item(character);
 }
 
 void AvatarBuildController::buy()

@@ -96,3 +96,15 @@ qint64 AvatarWear::gem_price(const QJsonObject &item)
 {
     return ShopItem::currency_of(first_price(item)) == u"gem" ? first_price_amount(item) : 0;
 }
+
+QJsonObject AvatarWear::premium_item(const QString &character)
+{
+    const QString id = ITEM_PREFIX + character;
+    const QJsonObject amount{{"ItemId", "gem"}, {"Amount", AvatarCatalog::premium_price(character)}};
+    const QJsonObject price{{"Amounts", QJsonArray{amount}}};
+    return {{"Id", id},
+            {"AlternateIds", QJsonArray{QJsonObject{{"Type", "FriendlyId"}, {"Value", id}}}},
+            {"Type", "avatar"},
+            {"Title", QJsonObject{{"fa-IR", AvatarCatalog::display_name(character)}}},
+            {"PriceOptions", QJsonObject{{"Prices", QJsonArray{price}}}}};
+}

@@ -28,6 +28,9 @@ public:
     static QJsonObject first_price(const QJsonObject &item);
     // 0 when the item has no usable price.
     static qint64 first_price_amount(const QJsonObject &item);
+    // The premium avatar as a catalog item at the catalog's gem price, for a screen that
+    // has not the shop's own item; the service refuses it when the price is not its own.
+    static QJsonObject premium_item(const QString &character);
     // The first amount when it is in gems, else 0.
     static qint64 gem_price(const QJsonObject &item);
 };
