@@ -1,7 +1,9 @@
 #include "living/actor.h"
 #include "living/piece_preview.h"
 #include "match/dice_throw/dice_throw.h"
+#include "screens/cosmetics/avatar_build_controller.h"
 #include "screens/cosmetics/cosmetics_avatar_tab.h"
+#include "screens/shop/avatar_showroom_controller.h"
 #include "screens/cosmetics/cosmetics_steps.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/ui/dialogs/connection_status.h"
@@ -11,7 +13,7 @@
 
 // The cosmetics screen as the GPU draws it, in the app's window against the local service:
 // each kind with its equipped, available and locked cells and its preview, the avatar kind,
-// and a purchase confirm. TORVA_SCREENSHOT_DIR=<dir> keeps the pictures.
+// a purchase confirm, the avatar editor's three views and the showroom's three tiers. TORVA_SCREENSHOT_DIR=<dir> keeps the pictures.
 namespace {
 
 QRect scene_rect(QQuickItem *item)
@@ -116,6 +118,45 @@ private slots:
         QVERIFY(inside(s->part(s->screen()->confirm_dialog(), "BuyButton"), s->screen()->confirm_dialog()));
         fx->click(s->part(s->screen()->confirm_dialog(), "CancelButton"));
         QVERIFY(fx->until([&] { return !s->screen()->confirm_dialog(); }));
+    }
+
+    // The editor's three views of one look, each drawn inside its frame, and its tiles.
+    void the_editor()
+    {
+        AvatarBuildController::return_scene = routes::COSMETICS;
+        fx->open(routes::AVATAR_BUILD);
+        auto *editor = fx->screen_as<AvatarBuildController>();
+        QVERIFY(editor);
+        editor->choose_character("male_viking");
+        editor->choose_expression("angry");
+        const QImage img = grab(0.5);
+        keep(img, "editor");
+        for (const char *view : {"PreviewCircle", "PreviewSquare", "PreviewFull"}) {
+            QQuickItem *v = s->part(editor, view);
+            QVERIFY2(v && v->isVisible(), view);
+            QVERIFY2(Screenshot::colourful(img.copy(scene_rect(v))) > 20, view);
+        }
+        for (const char *tile : {"NormalTile", "VipTile", "PremiumTile"})
+            QVERIFY2(inside(s->part(s->part(editor, tile), "TileBadge"), s->part(editor, tile)), tile);
+    }
+
+    // The showroom's three tier cards, each with its portrait, status and action inside.
+    void the_showroom()
+    {
+        AvatarShowroomController::next_character = "male_viking";
+        fx->open(routes::AVATAR_SHOWROOM);
+        auto *room = fx->screen_as<AvatarShowroomController>();
+        QVERIFY(room);
+        const QImage img = grab(0.5);
+        keep(img, "showroom");
+        for (const char *tier : {"Tier_normal", "Tier_vip", "Tier_premium"}) {
+            QQuickItem *card = s->part(room, tier);
+            QVERIFY2(card && card->isVisible(), tier);
+            QVERIFY2(img.rect().contains(scene_rect(card)), tier);
+            QVERIFY2(inside(s->part(card, "Status"), card), tier);
+            QVERIFY2(inside(s->part(card, "Action"), card), tier);
+            QVERIFY2(Screenshot::colourful(img.copy(scene_rect(s->part(card, "Portrait")))) > 20, tier);
+        }
     }
 };
 
