@@ -1,6 +1,7 @@
 #include "screens/screen_base.h"
 
 #include "screens/screen_texts.h"
+#include "shared/ui/dialogs/dialog_manager.h"
 
 ScreenBase::ScreenBase(QQuickItem *parent) : UiControl(parent)
 {
@@ -77,4 +78,10 @@ void ScreenBase::show_message(const QString &title, const QString &body, bool re
 QString ScreenBase::retry_text() const
 {
     return ScreenTexts::RETRY;
+}
+
+void ScreenBase::toast(const QString &text, int type)
+{
+    if (DialogManager *dm = DialogManager::Instance())
+        dm->toast(text, type);
 }

@@ -29,12 +29,6 @@ GameManager *gm()
     return GameManager::Instance();
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 QString expression_name(const QString &key)
 {
     if (key == u"neutral")
@@ -279,32 +273,16 @@ void AvatarBuildController::buy()
 
 QCoro::Task<> AvatarBuildController::purchase(QString character, QJsonObject item, QJsonObject price)
 {
-    GameManager *g = gm();
-    if (!g || !g->Catalog || _buy_pending || !in_tree())
+    if (_buy_pending || !in_tree())
         co_return;
     QPointer<AvatarBuildController> self(this);
-    QPointer<BackendUser> user(g->User);
-    QPointer<PlayerState> ps(g->PlayerState);
     _buy_pending = true;
     redraw();
-    const QString store_id = g->Catalog->peek_store(AvatarWear::SHOP_STORE).value(QLatin1String("StoreId")).toString();
-    const QJsonObject r = co_await g->Catalog->purchase(item, price, store_id, BackendCatalog::fresh_nonce());
-    const bool ok = r.value(QLatin1String("ok")).toBool();
-    if (ok && user)
-        user->invalidate_inventory();
-    if (!self || !in_tree()) {
-        if (ok && ps)
-            ps->refresh_balance();
+    const QJsonObject r = co_await AvatarWear::purchase(character, item, price);
+    if (!self || !in_tree())
         co_return;
-    }
+    const bool ok = r.value(QLatin1String("ok")).toBool();
     if (ok) {
-        // The balance is read again from the service, never lowered here.
-        if (ps)
-            co_await ps->refresh_balance();
-        if (!self || !in_tree())
-            co_return;
-        if (ps && !ps->owned_avatars.contains(character))
-            ps->owned_avatars.append(character);
         toast(AvatarBuildTexts::TOAST_BOUGHT, DialogManager::SUCCESS);
     } else {
         const QString error = r.value(QLatin1String("error")).toString();

@@ -25,12 +25,6 @@ GameManager *gm()
     return GameManager::Instance();
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 } // namespace
 
 CosmeticsAvatarTab::CosmeticsAvatarTab(CosmeticsController *screen) : QObject(screen), _screen(screen)
@@ -191,7 +185,7 @@ QCoro::Task<> CosmeticsAvatarTab::wear(QString character)
         co_return;
     const GameManager *g = gm();
     if (!g || !g->IsLoggedIn) {
-        toast(CosmeticsTexts::TOAST_AVATAR_SIGN_IN, DialogManager::WARNING);
+        ScreenBase::toast(CosmeticsTexts::TOAST_AVATAR_SIGN_IN, DialogManager::WARNING);
         co_return;
     }
     QPointer<CosmeticsAvatarTab> self(this);
@@ -208,7 +202,7 @@ QCoro::Task<bool> CosmeticsAvatarTab::save_look(QString character)
 {
     const QString look = look_for(character);
     if (!AvatarConfiguration::from_config_string(look).is_valid()) {
-        toast(CosmeticsTexts::TOAST_AVATAR_INVALID, DialogManager::WARNING);
+        ScreenBase::toast(CosmeticsTexts::TOAST_AVATAR_INVALID, DialogManager::WARNING);
         co_return false;
     }
     QPointer<CosmeticsAvatarTab> self(this);
@@ -216,7 +210,7 @@ QCoro::Task<bool> CosmeticsAvatarTab::save_look(QString character)
     if (!self || !screen_shown())
         co_return false;
     if (!r.value(QLatin1String("ok")).toBool()) {
-        toast(CosmeticsTexts::TOAST_AVATAR_SAVE_FAILED, DialogManager::ERROR);
+        ScreenBase::toast(CosmeticsTexts::TOAST_AVATAR_SAVE_FAILED, DialogManager::ERROR);
         co_return false;
     }
     _screen->flash(0.2, 0.3);
@@ -251,7 +245,7 @@ void CosmeticsAvatarTab::buy()
         return;
     const GameManager *g = gm();
     if (!g || !g->IsLoggedIn) {
-        toast(CosmeticsTexts::TOAST_BUY_SIGN_IN, DialogManager::WARNING);
+        ScreenBase::toast(CosmeticsTexts::TOAST_BUY_SIGN_IN, DialogManager::WARNING);
         return;
     }
     if (_screen->_active_confirm_dialog)
@@ -284,39 +278,19 @@ void CosmeticsAvatarTab::buy()
 
 QCoro::Task<> CosmeticsAvatarTab::purchase(QString character, QJsonObject item, QJsonObject price)
 {
-    GameManager *g = gm();
-    if (!g || !g->Catalog)
-        co_return;
     QPointer<CosmeticsAvatarTab> self(this);
-    QPointer<BackendCatalog> catalog(g->Catalog);
-    QPointer<BackendUser> user(g->User);
-    QPointer<PlayerState> ps(g->PlayerState);
     set_busy(true);
-    const QString store_id = catalog->peek_store(AvatarWear::SHOP_STORE).value(QLatin1String("StoreId")).toString();
-    const QJsonObject r = co_await catalog->purchase(item, price, store_id, BackendCatalog::fresh_nonce());
-    const bool ok = r.value(QLatin1String("ok")).toBool();
-    if (ok && user)
-        user->invalidate_inventory();
-    if (!self || !screen_shown()) {
-        if (ok && ps)
-            ps->refresh_balance();
+    const QJsonObject r = co_await AvatarWear::purchase(character, item, price);
+    if (!self || !screen_shown())
         co_return;
-    }
-    if (!ok) {
+    if (!r.value(QLatin1String("ok")).toBool()) {
         set_busy(false);
         const QString error = r.value(QLatin1String("error")).toString();
-        toast(error.isEmpty() ? BackendCatalog::TEXT_FAILED : error, DialogManager::ERROR);
+        ScreenBase::toast(error.isEmpty() ? BackendCatalog::TEXT_FAILED : error, DialogManager::ERROR);
         emit finished(false);
         co_return;
     }
-    toast(CosmeticsTexts::TOAST_AVATAR_BOUGHT, DialogManager::SUCCESS);
-    // The balance is the service's: read again, never worked out here.
-    if (ps)
-        co_await ps->refresh_balance();
-    if (!self || !screen_shown())
-        co_return;
-    if (ps && !ps->owned_avatars.contains(character))
-        ps->owned_avatars.append(character);
+    ScreenBase::toast(CosmeticsTexts::TOAST_AVATAR_BOUGHT, DialogManager::SUCCESS);
     const bool worn_ok = co_await save_look(character);
     if (!self || !screen_shown())
         co_return;

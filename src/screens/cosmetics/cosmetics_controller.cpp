@@ -43,12 +43,6 @@ GameManager *gm()
     return GameManager::Instance();
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 const QStringList KIND_TABS{QStringLiteral("DiceTab"), QStringLiteral("BeadTab"), QStringLiteral("PowerTab"),
                             QStringLiteral("ArenaTab"), QStringLiteral("AvatarTab")};
 const QStringList GAME_TABS{QStringLiteral("LudoGameTab"), QStringLiteral("SnlGameTab"),
@@ -666,30 +660,25 @@ QCoro::Task<> CosmeticsController::purchase_flow(QJsonObject item, QJsonObject p
 
 void CosmeticsController::close()
 {
+    start_leave(routes::HOME);
+}
+
+void CosmeticsController::open_editor()
+{
+    if (!_avatar_tab->busy())
+        start_leave(routes::AVATAR_BUILD);
+}
+
+void CosmeticsController::start_leave(const QString &path)
+{
     if (_leaving)
         return;
     _leaving = true;
     QPointer<CosmeticsController> self(this);
     const QVariant work = Callable::of_async(
-        [self](QVariantList) -> QCoro::Task<QVariant> {
+        [self, path](QVariantList) -> QCoro::Task<QVariant> {
             if (self)
-                co_await self->leave_flow(routes::HOME);
-            co_return QVariant();
-        },
-        this);
-    AsyncSafe::run(work, Callable::of([self] { if (self) self->_leaving = false; }, this));
-}
-
-void CosmeticsController::open_editor()
-{
-    if (_leaving || _avatar_tab->busy())
-        return;
-    _leaving = true;
-    QPointer<CosmeticsController> self(this);
-    const QVariant work = Callable::of_async(
-        [self](QVariantList) -> QCoro::Task<QVariant> {
-            if (self)
-                co_await self->leave_flow(routes::AVATAR_BUILD);
+                co_await self->leave_flow(path);
             co_return QVariant();
         },
         this);

@@ -172,6 +172,8 @@ private:
     void start_purchase(const QString &gate);
     void dismiss_confirm_dialog();
     QCoro::Task<> purchase_flow(QJsonObject item, QJsonObject price);
+    // One leave flow at a time: the settings saved, then the scene router to `path`.
+    void start_leave(const QString &path);
     QCoro::Task<> leave_flow(QString path);
     QCoro::Task<bool> save_settings();
 

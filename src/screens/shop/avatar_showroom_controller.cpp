@@ -26,12 +26,6 @@ GameManager *gm()
     return GameManager::Instance();
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 AvatarConfiguration worn_look()
 {
     const GameManager *g = gm();
@@ -249,32 +243,16 @@ void AvatarShowroomController::dismiss_confirm()
 
 QCoro::Task<> AvatarShowroomController::purchase(QString character, QJsonObject item, QJsonObject price)
 {
-    GameManager *g = gm();
-    if (!g || !g->Catalog || _busy || !in_tree())
+    if (_busy || !in_tree())
         co_return;
     QPointer<AvatarShowroomController> self(this);
-    QPointer<BackendUser> user(g->User);
-    QPointer<PlayerState> ps(g->PlayerState);
     _busy = true;
     draw();
-    const QString store_id = g->Catalog->peek_store(AvatarWear::SHOP_STORE).value(QLatin1String("StoreId")).toString();
-    const QJsonObject r = co_await g->Catalog->purchase(item, price, store_id, BackendCatalog::fresh_nonce());
-    const bool ok = r.value(QLatin1String("ok")).toBool();
-    if (ok && user)
-        user->invalidate_inventory();
-    if (!self || !in_tree()) {
-        if (ok && ps)
-            ps->refresh_balance();
+    const QJsonObject r = co_await AvatarWear::purchase(character, item, price);
+    if (!self || !in_tree())
         co_return;
-    }
+    const bool ok = r.value(QLatin1String("ok")).toBool();
     if (ok) {
-        // The balance is the service's, read again.
-        if (ps)
-            co_await ps->refresh_balance();
-        if (!self || !in_tree())
-            co_return;
-        if (ps && !ps->owned_avatars.contains(character))
-            ps->owned_avatars.append(character);
         toast(AvatarShowroomTexts::TOAST_BOUGHT, DialogManager::SUCCESS);
     } else {
         const QString error = r.value(QLatin1String("error")).toString();

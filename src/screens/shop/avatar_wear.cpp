@@ -3,6 +3,7 @@
 #include "core/backend/backend_catalog.h"
 #include "core/backend/backend_profile.h"
 #include "core/backend/backend_session.h"
+#include "core/backend/backend_user.h"
 #include "core/network/message_type.h"
 #include "core/network/network_client.h"
 #include "core/services/player_state.h"
@@ -34,6 +35,27 @@ QCoro::Task<QJsonObject> AvatarWear::save(QString config_string)
         g->Network->send(MessageType::UPDATE_AVATAR_URL, g->MyAccountId, data);
     }
     co_return QJsonObject{{"ok", true}};
+}
+
+QCoro::Task<QJsonObject> AvatarWear::purchase(QString character, QJsonObject item, QJsonObject price)
+{
+    GameManager *gm = GameManager::Instance();
+    if (!gm || !gm->Catalog)
+        co_return QJsonObject{{"ok", false}, {"error", BackendCatalog::TEXT_FAILED}};
+    QPointer<BackendUser> user(gm->User);
+    QPointer<PlayerState> ps(gm->PlayerState);
+    const QString store_id = gm->Catalog->peek_store(SHOP_STORE).value(QLatin1String("StoreId")).toString();
+    const QJsonObject r = co_await gm->Catalog->purchase(item, price, store_id, BackendCatalog::fresh_nonce());
+    if (!r.value(QLatin1String("ok")).toBool())
+        co_return r;
+    if (user)
+        user->invalidate_inventory();
+    // The balance is the service's: read again, never worked out here.
+    if (ps)
+        co_await ps->refresh_balance();
+    if (ps && !ps->owned_avatars.contains(character))
+        ps->owned_avatars.append(character);
+    co_return r;
 }
 
 QString AvatarWear::best_tier(const QString &character)

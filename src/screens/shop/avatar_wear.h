@@ -19,6 +19,9 @@ public:
     // (when connected) the game server get it. {"ok": true} or {"ok": false, "error"}.
     // Callers check the look with AvatarConfiguration::is_valid() first.
     static QCoro::Task<QJsonObject> save(QString config_string);
+    // Buys a premium avatar the shop's way: one nonce, the confirmed price, then the balance
+    // read again from the service and the character owned. The purchase's result.
+    static QCoro::Task<QJsonObject> purchase(QString character, QJsonObject item, QJsonObject price);
     // "premium" (owned), "vip" (VIP on) or "normal".
     static QString best_tier(const QString &character);
     static bool premium_shown(const QString &character);
