@@ -13,6 +13,7 @@ Item {
     required property string name
     required property url icon
     required property rect icon_rect
+    required property size icon_image_size
     required property bool owned
     required property bool equipped
     required property bool available
@@ -51,8 +52,13 @@ Item {
         anchors { top: parent.top; topMargin: Design.SPACE_MD; horizontalCenter: parent.horizontalCenter }
         width: parent.width * 0.62; height: width
         fillMode: Image.PreserveAspectFit
-        // A portrait is a region of its look's picture.
-        sourceClipRect: cell.icon_rect
+        // Decoded at the size it is shown; a portrait is a region of its look's picture,
+        // the picture scaled so that the region fills the icon.
+        readonly property bool portrait: cell.icon_rect.width > 0
+        readonly property real clip_scale: portrait ? width / cell.icon_rect.width : 1
+        sourceSize: portrait ? Qt.size(Math.round(cell.icon_image_size.width * clip_scale), Math.round(cell.icon_image_size.height * clip_scale))
+                             : Qt.size(Math.round(width), Math.round(height))
+        sourceClipRect: portrait ? Qt.rect(cell.icon_rect.x * clip_scale, cell.icon_rect.y * clip_scale, width, height) : Qt.rect(0, 0, 0, 0)
         source: cell.icon
     }
     // The card's tint: none when equipped, darker for available, darker still for locked.

@@ -66,7 +66,7 @@ CosmeticsAvatarTab::Portrait CosmeticsAvatarTab::portrait_texture(const QString 
     const double sy = double(image.height()) / ch;
     const QRect region(int(std::lround(square.x() * sx)), int(std::lround(square.y() * sy)),
                        int(std::lround(square.width() * sx)), int(std::lround(square.height() * sy)));
-    return {AssetResolver::resolve_url(path), region};
+    return {AssetResolver::resolve_url(path), region, image};
 }
 
 QString CosmeticsAvatarTab::tier_note(const QString &tier)
@@ -136,6 +136,7 @@ void CosmeticsAvatarTab::repaint()
         const Portrait p = portrait_texture(AvatarConfiguration(character, QStringLiteral("neutral"), tier).to_config_string());
         cells->set_value(i, QStringLiteral("icon"), p.url);
         cells->set_value(i, QStringLiteral("icon_rect"), p.region);
+        cells->set_value(i, QStringLiteral("icon_image_size"), p.image);
         cells->set_value(i, QStringLiteral("equipped"), character == now.Character);
         cells->set_value(i, QStringLiteral("available"), true);
         cells->set_value(i, QStringLiteral("owned"), true);

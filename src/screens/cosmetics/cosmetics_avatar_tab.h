@@ -36,6 +36,7 @@ public:
     {
         QUrl url;
         QRect region;
+        QSize image;
         bool is_empty() const { return url.isEmpty(); }
     };
     static Portrait portrait_texture(const QString &config);

@@ -53,7 +53,8 @@ const QStringList ROLES{QStringLiteral("key"),        QStringLiteral("gate"),   
                         QStringLiteral("available"),  QStringLiteral("lock_shown"),  QStringLiteral("price_shown"),
                         QStringLiteral("price_text"), QStringLiteral("price_icon"),  QStringLiteral("thumb"),
                         QStringLiteral("ribbon"),     QStringLiteral("state_text"),  QStringLiteral("state_quiet"),
-                        QStringLiteral("buy_shown"),  QStringLiteral("lock_shade"),  QStringLiteral("icon_rect")};
+                        QStringLiteral("buy_shown"),  QStringLiteral("lock_shade"),  QStringLiteral("icon_rect"),
+                        QStringLiteral("icon_image_size")};
 
 // A picture of ours by its logical path, when the resolver has it.
 QUrl asset_url(const QString &path)
@@ -379,7 +380,8 @@ QVariantMap CosmeticsController::catalog_row(const QString &key, const QString &
             {"state_quiet", false},
             {"buy_shown", false},
             {"lock_shade", false},
-            {"icon_rect", QRect()}};
+            {"icon_rect", QRect()},
+            {"icon_image_size", QSize()}};
 }
 
 void CosmeticsController::rebuild()
