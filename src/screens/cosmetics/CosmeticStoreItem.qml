@@ -56,8 +56,8 @@ Item {
         // the picture scaled so that the region fills the icon.
         readonly property bool portrait: cell.icon_rect.width > 0
         readonly property real clip_scale: portrait ? width / cell.icon_rect.width : 1
-        sourceSize: portrait ? Qt.size(Math.round(cell.icon_image_size.width * clip_scale), Math.round(cell.icon_image_size.height * clip_scale))
-                             : Qt.size(Math.round(width), Math.round(height))
+        sourceSize.width: Math.round(portrait ? cell.icon_image_size.width * clip_scale : width)
+        sourceSize.height: Math.round(portrait ? cell.icon_image_size.height * clip_scale : height)
         sourceClipRect: portrait ? Qt.rect(cell.icon_rect.x * clip_scale, cell.icon_rect.y * clip_scale, width, height) : Qt.rect(0, 0, 0, 0)
         source: cell.icon
     }
