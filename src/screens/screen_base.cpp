@@ -80,6 +80,11 @@ QString ScreenBase::retry_text() const
     return ScreenTexts::RETRY;
 }
 
+QVariant ScreenBase::screen_texts() const
+{
+    return ScreenTexts::all();
+}
+
 void ScreenBase::toast(const QString &text, int type)
 {
     if (DialogManager *dm = DialogManager::Instance())
