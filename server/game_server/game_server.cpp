@@ -236,6 +236,7 @@ void GameServer::authenticate(int connection, const QString &envelope_player, co
 
 void GameServer::dispatch(int connection, const QString &account, int type, const QJsonObject &data)
 {
+    ++_received[type];
     if (IN_GAME.contains(type)) {
         if (Room *room = room_for(account, data))
             room->handle(account, type, data);

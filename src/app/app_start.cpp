@@ -13,6 +13,7 @@
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_scenes.h"
 #include "screens/account/account_scenes.h"
+#include "screens/cosmetics/cosmetics_scenes.h"
 #include "screens/progression/progression_scenes.h"
 #include "screens/screen_scenes.h"
 #include "screens/shop/shop_scenes.h"
@@ -91,6 +92,7 @@ void start_services(QGuiApplication &app)
     LobbyScenes::install();
     progression_scenes::install(); // achievements, their roadmap and toast, the rewards inbox
     shop_scenes::install();
+    cosmetics_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
