@@ -1,4 +1,5 @@
 #include "benches.h"
+#include "bench_proc.h"
 
 #include "core/backend/backend_auth.h"
 #include "core/backend/backend_session.h"
@@ -82,15 +83,6 @@ std::map<long, long> wakeups_by_thread(long skip_tid)
     return out;
 }
 
-bool run_until(const std::function<bool()> &cond, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return cond();
-}
-
 } // namespace
 
 // Wake-ups a second of a client signed in on loopback with nothing on screen, on the
@@ -98,6 +90,7 @@ bool run_until(const std::function<bool()> &cond, int ms)
 // client): only the heartbeat and its pong should wake it.
 void bench_idle()
 {
+    using bench_proc::run_until;
     TestLoop::init_test_env();
     Clock::set_real();
     DevFlags::reset_for_test({}, true);

@@ -29,6 +29,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Each line as it is printed, also into a file or a pipe: long runs show their progress.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Names on the command line run only those benches ("torva_bench bg_dice").
     const QStringList only = app.arguments().mid(1);
     const std::pair<const char *, void (*)()> all[] = {
@@ -37,7 +39,8 @@ int main(int argc, char *argv[])
         {"backgammon", bench_backgammon}, {"ludo", bench_ludo}, {"ludo_match", bench_ludo_match},
         {"snakes", bench_snakes}, {"snl_board", bench_snl_board}, {"overlays", bench_overlays}, {"living", bench_living},
         {"game_manager", bench_game_manager}, {"updates", bench_updates}, {"idle", bench_idle},
-        {"startup", bench_startup}, {"memory", bench_memory}, {"local_service", bench_local_service}};
+        {"startup", bench_startup}, {"memory", bench_memory}, {"local_service", bench_local_service},
+        {"match_memory", bench_match_memory}, {"match_rest", bench_match_rest}};
     for (const auto &[name, fn] : all)
         if (only.isEmpty() || only.contains(QLatin1String(name)))
             fn();

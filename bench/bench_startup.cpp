@@ -1,4 +1,5 @@
 #include "benches.h"
+#include "bench_proc.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,21 +15,14 @@
 
 namespace {
 
+using bench_proc::median;
+using bench_proc::platforms;
+
 constexpr int FIRST_FRAME_ROUNDS = 7;
 constexpr int MEMORY_ROUNDS = 3;
 // After its first frame the client still loads what waits for it (the sounds, the
 // connection popup); the reading is taken this long after the first frame.
 constexpr int SETTLE_MS = 2000;
-
-QStringList platforms()
-{
-    QStringList out{QStringLiteral("offscreen")};
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        out << QStringLiteral("xcb");
-    else
-        std::printf("(no DISPLAY: xcb figures skipped; run under tools/with_xvfb.sh for them)\n");
-    return out;
-}
 
 // Starts the program on the platform and waits for its "first-frame" line; the
 // milliseconds since the start, or -1 when it never came. The process is left running.
@@ -62,18 +56,6 @@ void stop(QProcess &p)
     }
 }
 
-// Resident set of a running process, in kB (VmRSS); -1 when unreadable.
-double resident_kb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1.0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return -1.0;
-}
-
 // Resident memory of the program SETTLE_MS after its first frame, in MB; -1 on failure.
 double resident_after_start_mb(const QString &program, const QStringList &args, const QString &platform)
 {
@@ -85,17 +67,11 @@ double resident_after_start_mb(const QString &program, const QStringList &args, 
         while (settle.elapsed() < SETTLE_MS && p.state() == QProcess::Running)
             p.waitForFinished(int(SETTLE_MS - settle.elapsed()));
         if (p.state() == QProcess::Running)
-            mb = resident_kb(p.processId()) / 1024.0;
+            mb = bench_proc::resident_kb(QString::number(p.processId())) / 1024.0;
     }
     p.kill();
     p.waitForFinished(2000);
     return mb;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // One figure of the client beside each baseline, round by round.

@@ -26,3 +26,5 @@ void bench_snl_board();
 void bench_overlays();
 void bench_living();
 void bench_local_service();
+void bench_match_memory();
+void bench_match_rest();

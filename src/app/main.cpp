@@ -33,9 +33,9 @@ bool open_gallery_if_asked(QQmlApplicationEngine &engine)
     else if (args.contains(QStringLiteral("--gallery=dialogs")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/DialogsDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=fx")))
-        scene = QStringLiteral("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml");
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/FxGalleryPage.qml");
     else if (args.contains(QStringLiteral("--gallery=powers")))
-        scene = QStringLiteral("qrc:/qt/qml/Torva/Match/Powers/PowersDevPage.qml");
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/PowersDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=dice")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Match/DiceThrow/DiceDevPage.qml");
     else if (args.contains(QStringLiteral("--gallery=backgammon")))

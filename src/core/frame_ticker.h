@@ -42,6 +42,9 @@ public:
 
     // Whether the frame timer is running frames now (false while it sleeps or is stopped).
     bool awake() const { return _timer.isActive(); }
+    // Whether another frame has been asked for since the last one began (at once or by
+    // wake_in): false after a frame means that, left alone, the ticker sleeps.
+    bool frame_wanted() const { return _wanted || _alarm_at >= 0.0; }
     // Seconds of frame time so far (the sum of every delta), and the ticker's "now":
     // frame time plus the real time since the last frame while the timer drives it.
     double frame_time() const { return _frame_time; }

@@ -3,6 +3,7 @@
 #include "core/dev_flags.h"
 #include "core/local_prefs.h"
 #include "core/updates/patch_manager.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/game_manager.h"
 
@@ -43,9 +44,9 @@ QString game_id_of(const QString &game_type)
 const SceneTable &CLASSIC()
 {
     static const SceneTable t{
-        {QStringLiteral("backgammon"), QStringLiteral("scenes/game/backgammon/backgammon_match")},
-        {QStringLiteral("ludo"), QStringLiteral("scenes/game/ludo/ludo_match")},
-        {QStringLiteral("snakeLadder"), QStringLiteral("scenes/game/snakes_and_ladders/snl_match")},
+        {QStringLiteral("backgammon"), routes::BACKGAMMON_MATCH},
+        {QStringLiteral("ludo"), routes::LUDO_MATCH},
+        {QStringLiteral("snakeLadder"), routes::SNL_MATCH},
     };
     return t;
 }
@@ -53,9 +54,9 @@ const SceneTable &CLASSIC()
 const SceneTable &LIVING()
 {
     static const SceneTable t{
-        {QStringLiteral("backgammon"), QStringLiteral("scenes/game/backgammon/backgammon_match_living")},
-        {QStringLiteral("ludo"), QStringLiteral("scenes/game/ludo/ludo_match_living")},
-        {QStringLiteral("snakeLadder"), QStringLiteral("scenes/game/snakes_and_ladders/snl_match_living")},
+        {QStringLiteral("backgammon"), routes::BACKGAMMON_MATCH_LIVING},
+        {QStringLiteral("ludo"), routes::LUDO_MATCH_LIVING},
+        {QStringLiteral("snakeLadder"), routes::SNL_MATCH_LIVING},
     };
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include "core/network/network_client.h"
 #include "shared/ui/dialogs/connection_status.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_layers.h"
 #include "singletons/game_manager.h"
@@ -31,7 +32,7 @@ ConnectionStatusManager::ConnectionStatusManager(QQuickWindow *window, QQmlEngin
     if (!engine && window)
         engine = qmlEngine(window);
     if (engine && _layer) {
-        QQmlComponent scene(engine, SceneRegistry::url(POPUP_SCENE), QQmlComponent::PreferSynchronous);
+        QQmlComponent scene(engine, SceneRegistry::url(routes::CONNECTION_STATUS), QQmlComponent::PreferSynchronous);
         QObject *made = scene.isReady() ? scene.beginCreate(qmlContext(_layer) ? qmlContext(_layer) : engine->rootContext()) : nullptr;
         auto *popup = qobject_cast<ConnectionStatus *>(made);
         if (made && !popup) {

@@ -19,7 +19,6 @@ class ConnectionStatusManager : public QObject, public AppService<ConnectionStat
 {
     Q_OBJECT
 public:
-    static inline const QString POPUP_SCENE = QStringLiteral("scenes/shared/connection_status");
 
     // Puts the popup on the window's connection layer and starts watching the game manager's client.
     explicit ConnectionStatusManager(QQuickWindow *window, QQmlEngine *engine = nullptr, QObject *parent = nullptr);

@@ -68,7 +68,6 @@ public:
     // The lead without a refresh token; with one it is SESSION_REFRESH_LEAD_WITH_REFRESH_SEC.
     static constexpr double SESSION_REFRESH_LEAD_SEC = 3600.0;
     static constexpr double SESSION_REFRESH_LEAD_WITH_REFRESH_SEC = 120.0;
-    static inline const QString LOGIN_SCENE = QStringLiteral("scenes/login/login");
 
     // Start-up: sets Instance, loads the session, builds the transport, the backend
     // modules and the game-server client. Nothing is dialled until a sign-in.
@@ -113,10 +112,6 @@ public:
     AchievementNetService *AchievementService = nullptr;
     MatchSession *Match = nullptr;
 
-    static inline const QString ACHIEVEMENTS_SCENE = QStringLiteral("scenes/achievements/achievements");
-    static inline const QString BACKGAMMON_MATCH_SCENE = QStringLiteral("scenes/game/backgammon/backgammon_match");
-    static inline const QString LUDO_MATCH_SCENE = QStringLiteral("scenes/game/ludo/ludo_match");
-    static inline const QString SNL_MATCH_SCENE = QStringLiteral("scenes/game/snakes_and_ladders/snl_match");
 
     // Match routing. The last session start no screen has taken ({} when none), when it
     // was kept and when the last search began (milliseconds since program start).

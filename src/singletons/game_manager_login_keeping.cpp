@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/frame_ticker.h"
 #include "core/network/network_client.h"
+#include "shared/ui/navigation/routes.h"
 
 #include <QDebug>
 #include <cmath>
@@ -62,7 +63,7 @@ void GameManager::_end_expired_login(const QJsonObject &error)
     const bool banned = error.value(QLatin1String("error")).toString() == u"banned";
     _show_alert(QStringLiteral("ورود به حساب"), banned ? QStringLiteral("این حساب مسدود شده است.")
                                                       : QStringLiteral("زمان ورود شما به پایان رسیده است. لطفاً دوباره وارد شوید."));
-    _change_scene_straight(LOGIN_SCENE);
+    _change_scene_straight(routes::LOGIN);
 }
 
 void GameManager::_on_network_state_changed(int old_state, int new_state)

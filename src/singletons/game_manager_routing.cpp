@@ -16,6 +16,7 @@
 #include "core/services/snl_game_service.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_tree.h"
 
@@ -42,11 +43,11 @@ QString GameManager::path_for(const QString &game_type)
     if (scene_for_game)
         return scene_for_game(game_type);
     if (game_type == GameTypeDisplay::BACKGAMMON)
-        return BACKGAMMON_MATCH_SCENE;
+        return routes::BACKGAMMON_MATCH;
     if (game_type == GameTypeDisplay::LUDO)
-        return LUDO_MATCH_SCENE;
+        return routes::LUDO_MATCH;
     if (game_type == GameTypeDisplay::SNAKES_AND_LADDERS)
-        return SNL_MATCH_SCENE;
+        return routes::SNL_MATCH;
     return {};
 }
 
@@ -68,7 +69,7 @@ QString GameManager::_shown_match_scene() const
     if (!context)
         return {};
     const QUrl shown = context->baseUrl();
-    for (const QString &scene : {BACKGAMMON_MATCH_SCENE, LUDO_MATCH_SCENE, SNL_MATCH_SCENE})
+    for (const QString &scene : {routes::BACKGAMMON_MATCH, routes::LUDO_MATCH, routes::SNL_MATCH})
         if (SceneRegistry::exists(scene) && SceneRegistry::url(scene) == shown)
             return scene;
     return {};
@@ -217,7 +218,7 @@ void GameManager::_on_restore_enter_match(const QString &game_id, const QString 
     PendingSessionStart = QJsonObject();
     const QString shown = _shown_match_scene();
     const std::pair<GameServiceBase *, QString> held[] = {
-        {Backgammon, BACKGAMMON_MATCH_SCENE}, {Ludo, LUDO_MATCH_SCENE}, {Snl, SNL_MATCH_SCENE}};
+        {Backgammon, routes::BACKGAMMON_MATCH}, {Ludo, routes::LUDO_MATCH}, {Snl, routes::SNL_MATCH}};
     for (const auto &[service, scene] : held) {
         if (service && !game_id.isEmpty() && service->current_game_id == game_id && shown == scene) {
             qInfo().noquote() << QStringLiteral("GameManager: rejoined the match on screen %1 - resync, no scene change").arg(game_id);
@@ -252,7 +253,7 @@ void GameManager::_on_achievement_earned(const AchievementClaim &claim)
     QPointer<GameManager> self(this);
     dialogs->show_achievement_earned_toast(title, Callable::of([self] {
         if (self)
-            self->_change_scene_straight(ACHIEVEMENTS_SCENE);
+            self->_change_scene_straight(routes::ACHIEVEMENTS);
     }, this));
 }
 

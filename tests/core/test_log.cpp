@@ -1,6 +1,7 @@
 #include "core/correlation_context.h"
 #include "core/log.h"
 #include "support/log_capture.h"
+#include "support/test_case.h"
 #include "support/test_loop.h"
 
 #include <QProcess>
@@ -346,8 +347,8 @@ void TestLog::secrets_never_reach_the_sinks()
     QCOMPARE(sinks.records.at(1).props.value("HttpCode"), QVariant(401));
 }
 
-// The console test runs this executable again as a child that only writes lines.
-int main(int argc, char *argv[])
+// The console test runs this case again as a child that only writes lines.
+static int test_log_main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsSet("TORVA_TEST_LOG_CHILD")) {
         QCoreApplication app(argc, argv);
@@ -363,4 +364,5 @@ int main(int argc, char *argv[])
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+static const bool test_log_added = torva_test::add_case(__FILE__, &test_log_main);
 #include "test_log.moc"

@@ -14,6 +14,7 @@
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/dialogs/toast_stack.h"
+#include "shared/ui/navigation/routes.h"
 #include "support/window_fixture.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -123,12 +124,12 @@ private slots:
         ui = std::make_unique<WindowFixture>();
         ui->add_scene("scenes/home/home", stand_in("HomeScreen"));
         ui->add_scene("scenes/login/login", stand_in("LoginScreen"));
-        ui->add_scene(GameManager::ACHIEVEMENTS_SCENE, stand_in("AchievementsScreen"));
-        ui->add_scene(GameManager::BACKGAMMON_MATCH_SCENE, stand_in("BackgammonMatch"));
-        ui->add_scene(GameManager::LUDO_MATCH_SCENE, stand_in("LudoMatch"));
-        ui->add_scene(GameManager::SNL_MATCH_SCENE, stand_in("SnlMatch"));
-        ui->add_scene(DialogManager::RESTORE_GAME_SCENE, RESTORE_DIALOG);
-        ui->add_scene(DialogManager::ACHIEVEMENT_TOAST_SCENE, ACHIEVEMENT_TOAST);
+        ui->add_scene(routes::ACHIEVEMENTS, stand_in("AchievementsScreen"));
+        ui->add_scene(routes::BACKGAMMON_MATCH, stand_in("BackgammonMatch"));
+        ui->add_scene(routes::LUDO_MATCH, stand_in("LudoMatch"));
+        ui->add_scene(routes::SNL_MATCH, stand_in("SnlMatch"));
+        ui->add_scene(routes::RESTORE_GAME_DIALOG, RESTORE_DIALOG);
+        ui->add_scene(routes::ACHIEVEMENT_TOAST, ACHIEVEMENT_TOAST);
         DialogManager::start(ui->window.data());
         QVERIFY(SceneRouter::change_scene(ui->window.data(), "scenes/home/home"));
         gm()->set_window(ui->window.data());
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(log.matching("GameManager: dropped a stale pending GameSessionStart").size(), 1);
 
         // While a match screen is shown, a start is not kept.
-        QVERIFY(SceneRouter::change_scene(ui->window.data(), GameManager::LUDO_MATCH_SCENE));
+        QVERIFY(SceneRouter::change_scene(ui->window.data(), routes::LUDO_MATCH));
         start_game(QStringLiteral("Ludo"));
         QVERIFY(gm()->PendingSessionStart.isEmpty());
     }

@@ -104,33 +104,6 @@ bool board(const QString &path, const Palette &pal)
     }, "ludo_art");
 }
 
-bool cup(const QString &path)
-{
-    return png_art::write(path, 96, 96, [](QPainter &p, double s) {
-        p.scale(s, s);
-        QLinearGradient g(QPointF(0, 14), QPointF(0, 70));
-        g.setColorAt(0, QColor(0xff, 0xe8, 0x7a));
-        g.setColorAt(1, QColor(0xd9, 0x8e, 0x12));
-        p.setPen(QPen(QColor(0x7a, 0x4a, 0x08), 3));
-        p.setBrush(g);
-        QPainterPath bowl;
-        bowl.moveTo(24, 16);
-        bowl.lineTo(72, 16);
-        bowl.cubicTo(72, 46, 62, 58, 48, 60);
-        bowl.cubicTo(34, 58, 24, 46, 24, 16);
-        p.drawPath(bowl);
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(10, 20, 20, 22), 90 * 16, 180 * 16);
-        p.drawArc(QRectF(66, 20, 20, 22), -90 * 16, 180 * 16);
-        p.setBrush(g);
-        p.drawRect(QRectF(43, 60, 10, 12));
-        p.drawRoundedRect(QRectF(30, 72, 36, 10), 3, 3);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 150));
-        p.drawEllipse(QRectF(32, 22, 8, 20));
-    }, "ludo_art");
-}
-
 bool crust(const QString &path)
 {
     return png_art::write(path, 96, 96, [](QPainter &p, double s) {
@@ -391,7 +364,6 @@ int main(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     bool ok = board(out + QStringLiteral("scenes/game/ludo/kit/board_premium.png"), PREMIUM);
     ok &= board(out + QStringLiteral("scenes/game/ludo/kit/board_classic.png"), CLASSIC);
-    ok &= cup(out + QStringLiteral("assets/ui/b/icons/icon_cup.png"));
     ok &= crust(out + QStringLiteral("scenes/game/ludo/kit/ice_crust.png"));
     ok &= power_fx(out);
     ok &= badge(out + QStringLiteral("scenes/game/ludo/kit/finished_badge.png"));

@@ -11,6 +11,7 @@
 #include "game/backgammon/bg_dice_director.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/overlays/rules_popup.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -32,7 +33,7 @@ BackgammonMatchController::BackgammonMatchController(QQuickItem *parent) : Match
 
 void BackgammonMatchController::install()
 {
-    SceneRegistry::add(SCENE_PATH, SCENE_URL);
+    SceneRegistry::add(routes::BACKGAMMON_MATCH, SCENE_URL);
 }
 
 double BackgammonMatchController::_turn_seconds(const QJsonObject &state) { return turn_seconds(state); }
@@ -271,8 +272,8 @@ void BackgammonMatchController::_on_game_concluded(const QJsonObject &msg)
 void BackgammonMatchController::_open_rules()
 {
     // A missing rules scene makes the button do nothing.
-    if (SceneRegistry::exists(RULES_POPUP_PATH))
-        RulesPopup::open(this, QStringLiteral("backgammon"));
+    if (SceneRegistry::exists(routes::RULES_POPUP))
+        RulesPopup::open(this, RulesPopup::GAME_BACKGAMMON);
 }
 
 void BackgammonMatchController::_on_match_exit()

@@ -26,8 +26,6 @@ class BackgammonMatchController : public MatchSceneBase
 public:
     static constexpr double TURN_SECONDS = 30.0;
     static constexpr double AUTO_PILOT_STEP_SEC = 0.8;
-    static inline const QString RULES_POPUP_PATH = QStringLiteral("scenes/match/overlays/rules_popup");
-    static inline const QString SCENE_PATH = QStringLiteral("scenes/game/backgammon/backgammon_match");
     static inline const QUrl SCENE_URL = QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonMatch.qml"));
     // PlayerPanel's colours.
     static constexpr int PANEL_WHITE = 4;

@@ -11,6 +11,7 @@
 #include "match/ludo_power_catalog.h"
 #include "match/seat_fields.h"
 #include "core/json_read.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 
 #include <QCoreApplication>
@@ -613,7 +614,7 @@ namespace {
 // The classic ludo match scene under its packaged path.
 void register_ludo_scenes()
 {
-    SceneRegistry::add(QStringLiteral("scenes/game/ludo/ludo_match"),
+    SceneRegistry::add(routes::LUDO_MATCH,
                        QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Ludo/LudoMatch.qml")));
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "match/gem_actions_config.h"
 #include "match/seat_fields.h"
 #include "match/snl_power_catalog.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/audio/audio_manager.h"
 #include "singletons/game_manager.h"
@@ -377,7 +378,7 @@ namespace {
 // The classic snakes-and-ladders match scene under its packaged path.
 void register_snl_scenes()
 {
-    SceneRegistry::add(GameManager::SNL_MATCH_SCENE,
+    SceneRegistry::add(routes::SNL_MATCH,
                        QUrl(QStringLiteral("qrc:/qt/qml/Torva/Game/Snakes/SnlMatch.qml")));
 }
 } // namespace

@@ -24,6 +24,7 @@
 #include "shared/catalog/emote_catalog.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -80,8 +81,8 @@ void MatchControllerBase::install()
 {
     MatchToast::sink = [](const QString &message, int type) { MatchControllerBase::match_toast(message, type); };
     match_scenes::set_controller_class(&MatchControllerBase::staticMetaObject);
-    SceneRegistry::add(POWER_PICKUP_PICKER_SCENE, QUrl(PowerPickupPicker::SCENE));
-    SceneRegistry::add(BUY_POWER_POPUP_SCENE, QUrl(BuyPowerPopup::POPUP_SCENE));
+    SceneRegistry::add(routes::POWER_PICKUP_PICKER, QUrl(PowerPickupPicker::SCENE), QString());
+    SceneRegistry::add(routes::BUY_POWER_POPUP, QUrl(BuyPowerPopup::POPUP_SCENE), QString());
 }
 
 void MatchControllerBase::match_toast(const QString &message, int type)

@@ -106,9 +106,6 @@ public:
     static constexpr int _SUB_HIGH = 3;
     // A resign confirmation tapped sooner than this after it opened is a double tap.
     static constexpr int RESIGN_DOUBLE_TAP_MS = 400;
-    static inline const QString POWER_PICKUP_PICKER_SCENE = QStringLiteral("scenes/shared/power_pickup_picker");
-    static inline const QString BUY_POWER_POPUP_SCENE = QStringLiteral("scenes/match/components/buy_power_popup");
-    static inline const QString RULES_POPUP_SCENE = QStringLiteral("scenes/match/overlays/rules_popup");
 
     // Screen capture for reports.
     static constexpr int CAPTURE_MAX_WIDTH = 1280;

@@ -24,6 +24,7 @@
 #include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
 #include "shared/ui/fx/screen_fx.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_tree.h"
 #include "singletons/audio/audio_manager.h"
@@ -247,7 +248,7 @@ void MatchControllerBase::play_power_cast_flourish(const QString &power_name, co
 
 void MatchControllerBase::open_power_pickup_picker()
 {
-    auto *picker = qobject_cast<PowerPickupPicker *>(spawn_scene(POWER_PICKUP_PICKER_SCENE, overlays_or_self()));
+    auto *picker = qobject_cast<PowerPickupPicker *>(spawn_scene(routes::POWER_PICKUP_PICKER, overlays_or_self()));
     if (!picker)
         return;
     connect(picker, &PowerPickupPicker::picked, this, [this] { _refresh_power_pickup_icons(); });
@@ -299,7 +300,7 @@ void MatchControllerBase::_update_gem_buy_button(int inventory_count, int buys_u
 
 void MatchControllerBase::on_buy_clicked()
 {
-    auto *popup = qobject_cast<BuyPowerPopup *>(spawn_scene(BUY_POWER_POPUP_SCENE, overlays_or_self()));
+    auto *popup = qobject_cast<BuyPowerPopup *>(spawn_scene(routes::BUY_POWER_POPUP, overlays_or_self()));
     if (!popup)
         return;
     connect(popup, &BuyPowerPopup::power_chosen, this, &MatchControllerBase::on_power_chosen);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Particles
 import Torva.Match.DiceThrow
+import Torva.Ui.Fx
 
 // The thrown dice: each die and its shadow drawn by their shaders where the player puts them.
 DiceThrowBase {
@@ -83,7 +84,7 @@ DiceThrowBase {
         function warm() {
             x = -500
             y = -500
-            dust.burst(1)
+            impactSystem.burst(dust, 1)
         }
         function play(fx) {
             x = fx.at.x
@@ -95,14 +96,14 @@ DiceThrowBase {
             dust.sizeVariation = (0.24 - 0.1) * fx.k * 128
             dustSpeed.magnitude = fx.dust_speed * 0.5
             dustSpeed.magnitudeVariation = fx.dust_speed * 0.5
-            dust.burst(fx.dust_amount)
+            impactSystem.burst(dust, fx.dust_amount)
             if (fx.sparks) {
                 const s = fx.sparks_ramp[1]
                 sparkLook.color = Qt.rgba(s[1], s[2], s[3], 1)
                 sparkLook.alpha = s[4]
                 sparkSpeed.magnitude = fx.sparks_speed * 0.5
                 sparkSpeed.magnitudeVariation = fx.sparks_speed * 0.5
-                sparks.burst(fx.sparks_amount)
+                impactSystem.burst(sparks, fx.sparks_amount)
             }
             if (fx.ring) {
                 ring.color = Qt.rgba(fx.ring_color[0], fx.ring_color[1], fx.ring_color[2], fx.ring_color[3])
@@ -111,7 +112,7 @@ DiceThrowBase {
                 ringRun.restart()
             }
         }
-        ParticleSystem { id: impactSystem }
+        QuietParticleSystem { id: impactSystem }
         ImageParticle {
             id: dustLook
             system: impactSystem
@@ -206,7 +207,7 @@ DiceThrowBase {
         opacity: view.alpha
         // The emitters' own sizes and speeds at 72 px; scaled by k.
         readonly property real k: view.k
-        ParticleSystem { id: sigSystem }
+        QuietParticleSystem { id: sigSystem; emitting: sig.view.trail_emitting }
         ImageParticle {
             system: sigSystem
             source: sig.view.motif
@@ -264,12 +265,12 @@ DiceThrowBase {
             function onBurst(at, amount) {
                 burst.x = at.x - burst.width / 2
                 burst.y = at.y - burst.height / 2
-                burst.burst(amount)
+                sigSystem.burst(burst, amount)
             }
             function onMotes(at) {
                 motes.x = at.x - motes.width / 2
                 motes.y = at.y - motes.height / 2
-                motes.burst(14)
+                sigSystem.burst(motes, 14)
             }
             function onStopped() { sigSystem.reset() }
         }

@@ -235,6 +235,7 @@ QPointF DiceThrowBase::side_local(const QVariant &side, const QRectF &landing, s
 void DiceThrowBase::set_phase(Phase p)
 {
     _phase_time = 0;
+    _rest_drawn.reset();
     if (_phase != p) {
         _phase = p;
         emit phase_changed();
@@ -800,11 +801,21 @@ void DiceThrowBase::flight_step(double dt)
             rest = rest && d.t >= d.dur;
         }
     }
+    // Once the dice lie still and their glint is over, a frame that someone else asked
+    // for draws nothing new: the dice take no frames at rest.
+    const bool still = rest && _settled_sent && _glint < 0;
+    const RestDraw now{_geo.center, _alpha, _geo.die_px};
+    if (still && _rest_drawn == now)
+        return;
     draw_flight(true);
+    if (still)
+        _rest_drawn = now;
     if (_glint >= 0) {
         _glint += dt / 0.5;
         if (_glint > 1)
             _glint = -1;
+        // The glint runs to its end, and one more frame draws the die without it.
+        FrameTicker::Instance()->wake();
     }
     if (rest && !_settled_sent) {
         _settled_sent = true;
@@ -813,8 +824,10 @@ void DiceThrowBase::flight_step(double dt)
             emit phase_changed();
         }
         const DiceThemeRow row = DiceThemes::find(_theme);
-        if (!row.is_empty() && row.fx.glint.a > 0 && !_reduced)
+        if (!row.is_empty() && row.fx.glint.a > 0 && !_reduced) {
             _glint = 0;
+            FrameTicker::Instance()->wake();
+        }
         sig_settle();
         emit settled(values_variant());
     }

@@ -314,4 +314,13 @@ private:
     std::array<DiceSigView *, 2> _sigs{};
     double _warm_hide_in = -1;
     quint64 _ticker_id = 0;
+    // What a die at rest was last drawn with: while it holds, frames leave the dice alone.
+    struct RestDraw
+    {
+        QPointF center;
+        double alpha = 0;
+        double die_px = 0;
+        bool operator==(const RestDraw &) const = default;
+    };
+    std::optional<RestDraw> _rest_drawn;
 };

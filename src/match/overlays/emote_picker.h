@@ -7,7 +7,7 @@
 
 class EmoteListModel;
 
-// One emote with its price (scene "scenes/match/overlays/emote_picker_item"): a chip of
+// One emote with its price (scene routes::EMOTE_PICKER_ITEM): a chip of
 // the chat dock or an item of the picker; drawn faded and disabled when not affordable.
 class EmotePickerItem : public UiControl
 {
@@ -47,7 +47,7 @@ private:
     bool _affordable = true;
 };
 
-// The grid of emotes opened on an opponent's seat card (scene "scenes/match/overlays/emote_picker").
+// The grid of emotes opened on an opponent's seat card (scene routes::EMOTE_PICKER).
 class EmotePicker : public UiControl
 {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 
-// The volume sliders of a match (scene "scenes/match/overlays/in_game_audio_panel").
+// The volume sliders of a match (scene routes::IN_GAME_AUDIO_PANEL).
 // Moving a slider sets that volume at once; closing saves both to the device preferences
 // and to the profile settings.
 class InGameAudioPanel : public UiControl

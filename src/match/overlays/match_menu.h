@@ -2,7 +2,7 @@
 
 #include "shared/ui/ui_control.h"
 
-// The pause menu of a match (scene "scenes/match/overlays/match_menu"). It is open exactly
+// The pause menu of a match (scene routes::MATCH_MENU). It is open exactly
 // while its Scrim is shown; the subtitle names the game of the match on screen.
 class MatchMenu : public UiControl
 {

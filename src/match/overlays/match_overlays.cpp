@@ -12,6 +12,7 @@
 #include "match/powers/power_help_popup.h"
 #include "match/powers/power_icon.h"
 #include "shared/ui/dialogs/toast.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/tween.h"
@@ -56,21 +57,23 @@ void MatchOverlays::register_scenes()
 {
     static const bool done = [] {
         const QString base = QString::fromLatin1(MODULE_BASE);
-        SceneRegistry::add(TOAST_SCENE, QUrl(base + QStringLiteral("MatchToast.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/match_overlays"), QUrl(base + QStringLiteral("MatchOverlays.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/match_menu"), QUrl(base + QStringLiteral("MatchMenu.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/wait_panel"), QUrl(base + QStringLiteral("WaitPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/reward_popup"), QUrl(base + QStringLiteral("RewardPopup.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/in_game_audio_panel"), QUrl(base + QStringLiteral("InGameAudioPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/dice_throw_modal"), QUrl(base + QStringLiteral("DiceThrowModal.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/player_panel"), QUrl(base + QStringLiteral("PlayerPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/ludo_power_hint_bar"), QUrl(base + QStringLiteral("LudoPowerHintBar.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/arena/match_background"), QUrl(base + QStringLiteral("MatchBackground.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/rules_popup"), QUrl(base + QStringLiteral("RulesPopup.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/win_loss_panel"), QUrl(base + QStringLiteral("WinLossPanel.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/chat_dock"), QUrl(base + QStringLiteral("ChatDock.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/emote_picker"), QUrl(base + QStringLiteral("EmotePicker.qml")));
-        SceneRegistry::add(QStringLiteral("scenes/match/overlays/emote_picker_item"), QUrl(base + QStringLiteral("EmotePickerItem.qml")));
+        // Made inside the match scene, never shown as a screen.
+        const QString inside;
+        SceneRegistry::add(routes::MATCH_TOAST, QUrl(base + QStringLiteral("MatchToast.qml")), inside);
+        SceneRegistry::add(routes::MATCH_OVERLAYS, QUrl(base + QStringLiteral("MatchOverlays.qml")), inside);
+        SceneRegistry::add(routes::MATCH_MENU, QUrl(base + QStringLiteral("MatchMenu.qml")), inside);
+        SceneRegistry::add(routes::WAIT_PANEL, QUrl(base + QStringLiteral("WaitPanel.qml")), inside);
+        SceneRegistry::add(routes::REWARD_POPUP, QUrl(base + QStringLiteral("RewardPopup.qml")), inside);
+        SceneRegistry::add(routes::IN_GAME_AUDIO_PANEL, QUrl(base + QStringLiteral("InGameAudioPanel.qml")), inside);
+        SceneRegistry::add(routes::DICE_THROW_MODAL, QUrl(base + QStringLiteral("DiceThrowModal.qml")), inside);
+        SceneRegistry::add(routes::PLAYER_PANEL, QUrl(base + QStringLiteral("PlayerPanel.qml")), inside);
+        SceneRegistry::add(routes::LUDO_POWER_HINT_BAR, QUrl(base + QStringLiteral("LudoPowerHintBar.qml")), inside);
+        SceneRegistry::add(routes::MATCH_BACKGROUND, QUrl(base + QStringLiteral("MatchBackground.qml")), inside);
+        SceneRegistry::add(routes::RULES_POPUP, QUrl(base + QStringLiteral("RulesPopup.qml")), inside);
+        SceneRegistry::add(routes::WIN_LOSS_PANEL, QUrl(base + QStringLiteral("WinLossPanel.qml")), inside);
+        SceneRegistry::add(routes::CHAT_DOCK, QUrl(base + QStringLiteral("ChatDock.qml")), inside);
+        SceneRegistry::add(routes::EMOTE_PICKER, QUrl(base + QStringLiteral("EmotePicker.qml")), inside);
+        SceneRegistry::add(routes::EMOTE_PICKER_ITEM, QUrl(base + QStringLiteral("EmotePickerItem.qml")), inside);
         return true;
     }();
     Q_UNUSED(done);
@@ -226,7 +229,7 @@ QObject *MatchOverlays::_match_controller() const
 QQuickItem *MatchOverlays::toast(const QString &message, int type)
 {
     QQmlEngine *engine = qmlEngine(this);
-    const QUrl url = SceneRegistry::url(TOAST_SCENE);
+    const QUrl url = SceneRegistry::url(routes::MATCH_TOAST);
     if (!engine || !SceneRegistry::url_exists(url)) {
         qWarning("MatchOverlays: the toast scene is not available");
         return nullptr;

@@ -70,7 +70,6 @@ public:
     static constexpr double PROMPT_GAP = 12.0;
     // The most frames the back chain waits for the controller to open the menu.
     static constexpr int MENU_OPEN_FRAMES = 30;
-    static inline const QString TOAST_SCENE = QStringLiteral("scenes/match/overlays/match_toast");
     // The property that holds a control's home position once it was first moved.
     static constexpr const char *HOME_PROPERTY = "_overlay_home";
 

@@ -3,6 +3,7 @@
 #include "core/services/backgammon_game_service.h"
 #include "core/services/match_session.h"
 #include "shared/ui/amount_format.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/game_manager.h"
@@ -56,5 +57,5 @@ void RewardPopup::leave_match_for_home(QObject *from)
         if (gm->Backgammon)
             gm->Backgammon->leave();
     }
-    SceneRouter::go(from, HOME_SCENE);
+    SceneRouter::go(from, routes::HOME);
 }

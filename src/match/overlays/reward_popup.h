@@ -4,7 +4,7 @@
 
 #include <QVariantMap>
 
-// The reward summary card (scene "scenes/match/overlays/reward_popup"). Continue leaves
+// The reward summary card (scene routes::REWARD_POPUP). Continue leaves
 // the match for the home screen.
 class RewardPopup : public UiControl
 {
@@ -16,7 +16,6 @@ class RewardPopup : public UiControl
     Q_PROPERTY(QString note_text READ note_text NOTIFY reward_changed)
 public:
     static inline const QString ADDED_NOTE = QStringLiteral("(پاداش به حساب شما اضافه شد)");
-    static inline const QString HOME_SCENE = QStringLiteral("scenes/home/home");
 
     explicit RewardPopup(QQuickItem *parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "match/overlays/match_overlays.h"
 #include "match/powers/power_help_popup.h"
 #include "match/snl_power_catalog.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -189,7 +190,7 @@ RulesPopup *RulesPopup::open(QQuickItem *parent, const QString &game_key, const 
     }
     MatchOverlays::register_scenes();
     QQmlEngine *engine = qmlEngine(parent);
-    const QUrl url = SceneRegistry::url(SCENE);
+    const QUrl url = SceneRegistry::url(routes::RULES_POPUP);
     if (!engine || !SceneRegistry::url_exists(url))
         return nullptr;
     QQmlComponent component(engine, url, QQmlComponent::PreferSynchronous);

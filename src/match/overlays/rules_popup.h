@@ -18,7 +18,6 @@ class RulesPopup : public UiControl
     Q_PROPERTY(bool powers_tab READ powers_tab WRITE set_powers_tab NOTIFY tab_changed)
 public:
     static inline const QString POPUP_NAME = QStringLiteral("RulesPopup");
-    static inline const QString SCENE = QStringLiteral("scenes/match/overlays/rules_popup");
     static inline const QString GAME_LUDO = QStringLiteral("ludo");
     static inline const QString GAME_SNAKE_LADDER = QStringLiteral("snakeLadder");
     static inline const QString GAME_BACKGAMMON = QStringLiteral("backgammon");

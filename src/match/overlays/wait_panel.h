@@ -2,7 +2,7 @@
 
 #include "shared/ui/ui_control.h"
 
-// The waiting card (scene "scenes/match/overlays/wait_panel"): shown while the scene opens
+// The waiting card (scene routes::WAIT_PANEL): shown while the scene opens
 // into a game already under way, until its state or turn arrives.
 class WaitPanel : public UiControl
 {

@@ -16,6 +16,7 @@
 #include "shared/ui/amount_format.h"
 #include "shared/ui/fx/fx_emitters.h"
 #include "shared/ui/fx/screen_fx.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/tween.h"
 #include "shared/ui/ui_motion.h"
@@ -488,5 +489,5 @@ void WinLossPanel::_on_continue_pressed()
             gm->Backgammon->leave();
         }
     }
-    SceneRouter::go(this, RewardPopup::HOME_SCENE);
+    SceneRouter::go(this, routes::HOME);
 }

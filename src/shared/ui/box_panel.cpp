@@ -2,9 +2,12 @@
 
 #include "shared/ui/box_style.h"
 #include "shared/ui/design.h"
+#include "shared/ui/image_node.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QtMath>
 
 namespace {
 
@@ -45,33 +48,17 @@ QPainterPath rounded(const QRectF &r, const double radius[4], double shrink = 0)
 
 } // namespace
 
-class BoxPanel::Painter : public QQuickPaintedItem
+BoxPanel::BoxPanel(QQuickItem *parent) : QQuickItem(parent)
 {
-public:
-    explicit Painter(BoxPanel *panel) : QQuickPaintedItem(panel), _panel(panel)
-    {
-        setAntialiasing(true);
-        setZ(-1);
-    }
-    QMarginsF overhang;
-    void paint(QPainter *p) override
-    {
-        const QRectF box = QRectF(QPointF(0, 0), size()).marginsRemoved(overhang);
-        BoxPanel::paint_style(p, _panel->_style, box, _panel->_modulate, _panel->_tint);
-    }
-
-private:
-    BoxPanel *_panel;
-};
-
-BoxPanel::BoxPanel(QQuickItem *parent) : QQuickItem(parent), _painter(new Painter(this)) {}
+    setFlag(ItemHasContents);
+}
 
 void BoxPanel::set_box_style(BoxStyle *style)
 {
     if (_style == style)
         return;
     _style = style;
-    relayout();
+    restyle();
     emit box_style_changed();
 }
 
@@ -90,7 +77,7 @@ void BoxPanel::set_modulate(double m)
     if (qFuzzyCompare(_modulate, m))
         return;
     _modulate = m;
-    _painter->update();
+    restyle();
     emit modulate_changed();
 }
 
@@ -99,7 +86,7 @@ void BoxPanel::set_tint(const QColor &c)
     if (_tint == c)
         return;
     _tint = c;
-    _painter->update();
+    restyle();
     emit modulate_changed();
 }
 
@@ -107,17 +94,51 @@ void BoxPanel::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        relayout();
+        restyle();
 }
 
-void BoxPanel::relayout()
+void BoxPanel::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    // A look that changed while hidden is painted when the panel is shown.
+    if (change == ItemVisibleHasChanged && data.boolValue && _look_stale)
+        update();
+}
+
+void BoxPanel::restyle()
+{
+    _look_stale = true;
+    update();
+}
+
+// The box with its shadow, which may reach outside the panel's rectangle.
+QRectF BoxPanel::look_rect() const
 {
     const QMarginsF o = _style ? _style->overhang() : QMarginsF();
-    _painter->overhang = o;
-    _painter->setPosition(QPointF(-o.left(), -o.top()));
-    _painter->setSize(QSizeF(width() + o.left() + o.right(), height() + o.top() + o.bottom()));
-    _painter->setVisible(_style != nullptr);
-    _painter->update();
+    return QRectF(-o.left(), -o.top(), width() + o.left() + o.right(), height() + o.top() + o.bottom());
+}
+
+QImage BoxPanel::look_image(double dpr) const
+{
+    const QRectF r = look_rect();
+    const QSize px(qCeil(r.width() * dpr), qCeil(r.height() * dpr));
+    if (!_style || px.isEmpty())
+        return {};
+    QImage image(px, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const QMarginsF o = _style->overhang();
+    paint_style(&p, _style, QRectF(o.left(), o.top(), width(), height()), _modulate, _tint);
+    p.end();
+    return image;
+}
+
+QSGNode *BoxPanel::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return update_image_node(this, old, _style ? look_rect() : QRectF(), _look_stale, _textures_made,
+                             [this, dpr] { return look_image(dpr); });
 }
 
 void BoxPanel::paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double modulate, const QColor &tint)

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 #include "shared/ui/box_style.h"
@@ -10,6 +9,10 @@
 // Draws one box style (shadow, fill, border, rim) over its own rectangle; the shadow may
 // reach outside it. `modulate` multiplies the colours (0.78 dims, above 1 brightens);
 // `tint` multiplies them channel by channel (white leaves them as they are).
+//
+// The look is painted once into a texture that the scene graph draws, and painted again
+// only when the style, the size or the colours change; a hidden panel makes none until
+// it is shown.
 class BoxPanel : public QQuickItem
 {
     Q_OBJECT
@@ -36,19 +39,27 @@ public:
     static void paint_style(QPainter *p, const BoxStyle *style, const QRectF &rect, double modulate = 1.0,
                             const QColor &tint = Qt::white);
 
+    // The look as drawn, at the given device pixel ratio: the box with its overhang.
+    QImage look_image(double dpr = 1.0) const;
+    // Textures made so far (one per change of the look while shown).
+    int textures_made() const { return _textures_made; }
+
 signals:
     void box_style_changed();
     void modulate_changed();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
-    void relayout();
+    void restyle();
+    QRectF look_rect() const;
 
     QPointer<BoxStyle> _style;
     double _modulate = 1.0;
     QColor _tint = Qt::white;
-    class Painter;
-    Painter *_painter = nullptr;
+    bool _look_stale = true;
+    int _textures_made = 0;
 };

@@ -13,6 +13,7 @@
 #include "match/dice_throw/dice_themes.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/overlays/player_panel.h"
+#include "match/overlays/rules_popup.h"
 #include "support/backgammon_table.h"
 #include "support/log_capture.h"
 #include "support/match_records.h"
@@ -120,6 +121,14 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     QCOMPARE(dice->theme_key(), chosen);
     QVERIFY(TestLoop::step_until([&] { return !landed.isEmpty(); }, 10.0, TaskRunner::FRAME));
     s.keep(QStringLiteral("bg_scene_rolled"));
+
+    // The rules button opens the backgammon rules over the board, on the overlays.
+    s.w.click(c->inner()->part_item(QStringLiteral("ButtonRules")));
+    auto *rules = s.root->findChild<RulesPopup *>(RulesPopup::POPUP_NAME);
+    QVERIFY(rules);
+    QCOMPARE(rules->current_game_key(), RulesPopup::GAME_BACKGAMMON);
+    QCOMPARE(rules->parentItem(), static_cast<QQuickItem *>(c));
+    rules->close();
 
     // The conclusion ends the clocks and shows the result on the overlays.
     MatchRecords::Seats seats;

@@ -10,6 +10,7 @@
 #include "game/snakes_and_ladders/snl_match_controller.h"
 #include "match/overlays/player_panel.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "singletons/game_manager.h"
 #include "snl_match_rig.h"
@@ -87,8 +88,8 @@ private slots:
 
 void TestSnlMatch::registered_as_the_snakes_scene()
 {
-    QVERIFY(SceneRegistry::exists(GameManager::SNL_MATCH_SCENE));
-    QCOMPARE(GameManager::path_for(QStringLiteral("SnakesAndLadders")), GameManager::SNL_MATCH_SCENE);
+    QVERIFY(SceneRegistry::exists(routes::SNL_MATCH));
+    QCOMPARE(GameManager::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH);
 }
 
 void TestSnlMatch::restore_seats_the_ring_and_starts_the_clock()

@@ -5,6 +5,7 @@
 #include "game/snakes_and_ladders/snl_match_controller.h"
 #include "match/overlays/player_panel.h"
 #include "shared/ui/dialogs/dialog_manager.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
@@ -64,7 +65,7 @@ void TestSnlMatchPathIn::sign_in_to_the_seated_match()
     // The game manager's scene for the game is the real snakes match.
     const size_t before = f.server->frames().size();
     const QString scene = GameManager::path_for(QStringLiteral("SnakesAndLadders"));
-    QCOMPARE(scene, GameManager::SNL_MATCH_SCENE);
+    QCOMPARE(scene, routes::SNL_MATCH);
     QVERIFY(SceneRouter::change_scene(ui.window.data(), scene));
     SnlMatchController *m = nullptr;
     QVERIFY(TestLoop::step_until([&] {

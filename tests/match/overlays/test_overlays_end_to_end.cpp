@@ -14,6 +14,7 @@
 #include "match/overlays/in_game_audio_panel.h"
 #include "match/overlays/match_overlays.h"
 #include "match/overlays/reward_popup.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
 #include "singletons/audio/audio_buses.h"
@@ -192,7 +193,7 @@ private slots:
 
     void continue_leaves_for_home()
     {
-        fx->add_scene(RewardPopup::HOME_SCENE, "import QtQuick\nItem { objectName: \"Home\" }\n");
+        fx->add_scene(routes::HOME, "import QtQuick\nItem { objectName: \"Home\" }\n");
         f.gm->Backgammon->current_game_id = "g1";
         overlays->show_reward(QVariantMap{{"Cups", 5}});
         overlays->handle_back();

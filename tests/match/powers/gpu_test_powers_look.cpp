@@ -4,7 +4,7 @@
 #include "match/powers/power_help_popup.h"
 #include "match/powers/power_pickup_picker.h"
 #include "match/powers/power_slot.h"
-#include "match/powers/powers_dev_page.h"
+#include "dev/powers_dev_page.h"
 #include "support/screenshot.h"
 
 #include <QImage>
@@ -13,6 +13,7 @@
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Match_PowersPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 
 namespace {
 
@@ -61,7 +62,7 @@ void GpuTestPowersLook::every_state_draws()
 {
     PowersRig rig;
     auto *page = qobject_cast<PowersDevPage *>(
-        rig.fx.create_url(QUrl(QStringLiteral("qrc:/qt/qml/Torva/Match/Powers/PowersDevPage.qml"))));
+        rig.fx.create_url(QUrl(QStringLiteral("qrc:/qt/qml/Torva/Dev/PowersDevPage.qml"))));
     QVERIFY(page);
     seconds(0.3);
     const QImage page_shot = frame(rig.fx);

@@ -22,6 +22,7 @@
 #include "ui_test_env.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QSignalSpy>
@@ -89,6 +90,8 @@ private slots:
     void empty_state_label();
     void title_bar();
     void flat_panel_corners_hold_no_light();
+    void box_panel_draws_its_look_once_data();
+    void box_panel_draws_its_look_once();
 };
 
 void TestWidgets::format_amount_data()
@@ -623,6 +626,70 @@ void TestWidgets::flat_panel_corners_hold_no_light()
             }
         }
     QVERIFY2(lighter == 0, qPrintable(QStringLiteral("fill %1, lighter pixels: %2 %3").arg(fill.name()).arg(lighter).arg(where.join(' '))));
+}
+
+void TestWidgets::box_panel_draws_its_look_once_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<double>("modulate");
+    QTest::addColumn<QColor>("tint");
+    QTest::newRow("flat") << "b_panel_flat" << 1.0 << QColor(Qt::white);
+    QTest::newRow("card, shadow") << "b_card" << 1.0 << QColor(Qt::white);
+    QTest::newRow("card, dimmed and tinted") << "b_card" << 0.78 << QColor(255, 200, 160);
+}
+
+// A panel shows exactly what its style paints (the picture a painted item made of it,
+// shadow and all), from one texture: made when it is first shown, again only when its
+// look changes, and never while it is hidden.
+void TestWidgets::box_panel_draws_its_look_once()
+{
+    QFETCH(QString, style);
+    QFETCH(double, modulate);
+    QFETCH(QColor, tint);
+    WindowFixture w{720, 1280};
+    QQuickItem *ground = w.create(QStringLiteral("Rectangle { color: \"#1b1230\"; width: 720; height: 600; "
+                                                 "BoxPanel { objectName: \"P\"; x: 100; y: 100; width: 480; height: 200 } }"));
+    auto *panel = qobject_cast<BoxPanel *>(UiParts::find_item(ground, QStringLiteral("P")));
+    QVERIFY(panel);
+    panel->setVisible(false);
+    panel->set_style_name(style);
+    panel->set_modulate(modulate);
+    panel->set_tint(tint);
+    w.settle();
+    QCOMPARE(panel->textures_made(), 0);
+    panel->setVisible(true);
+    const QImage shot = w.window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(panel->textures_made(), 1);
+    QCOMPARE(shot.devicePixelRatio(), 1.0);
+
+    // What a painted item of the panel's size made: the style painted over the ground.
+    const QImage look = panel->look_image();
+    QVERIFY(!look.isNull());
+    const QMarginsF o = panel->box_style()->overhang();
+    const QPoint at = panel->mapToScene(QPointF(-o.left(), -o.top())).toPoint();
+    QImage expected(look.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor("#1b1230"));
+    QPainter p(&expected);
+    p.drawImage(0, 0, look);
+    p.end();
+    const QImage got = shot.copy(QRect(at, look.size()));
+    int worst = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+            worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+        }
+    QVERIFY2(worst <= 1, qPrintable(QStringLiteral("largest channel difference %1").arg(worst)));
+
+    // Frames that change nothing make no texture; a change of look makes one.
+    w.settle();
+    QCOMPARE(panel->textures_made(), 1);
+    panel->set_modulate(modulate * 0.9);
+    w.settle();
+    QCOMPARE(panel->textures_made(), 2);
+    panel->setSize(QSizeF(300, 120));
+    w.settle();
+    QCOMPARE(panel->textures_made(), 3);
 }
 
 void TestWidgets::a_missing_required_part_is_a_warning()

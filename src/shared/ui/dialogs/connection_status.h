@@ -10,7 +10,7 @@
 class Tween;
 
 // The card that says the game server is being reached, was lost or cannot be reached.
-// Root of the scene "scenes/shared/connection_status"; the connection-status watcher
+// Root of the scene routes::CONNECTION_STATUS; the connection-status watcher
 // drives it through its five operations and knows nothing else of it.
 class ConnectionStatus : public UiControl
 {

@@ -8,7 +8,7 @@
 
 class Callable;
 
-// The generic dialog (scene "scenes/shared/dialog"): a title, a message and up to three
+// The generic dialog (scene routes::DIALOG): a title, a message and up to three
 // buttons in the slots LeftButton, CenterButton and RightButton.
 class Dialog : public DialogRoot
 {

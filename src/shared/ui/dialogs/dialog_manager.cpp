@@ -2,6 +2,7 @@
 
 #include "shared/ui/async_safe.h"
 #include "shared/ui/callable.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/dialogs/toast.h"
@@ -74,7 +75,7 @@ void DialogManager::attach(QQuickItem *dialog_layer, QQuickItem *toast_layer)
     _overlay = dialog_layer;
     if (!toast_layer)
         return;
-    QQuickItem *item = instantiate(TOAST_STACK_SCENE);
+    QQuickItem *item = instantiate(routes::TOAST_STACK);
     _stack = qobject_cast<ToastStack *>(item);
     if (!_stack) {
         delete item;
@@ -184,7 +185,7 @@ QQuickItem *DialogManager::open(const QString &scene, const QVariantList &args)
 QQuickItem *DialogManager::show_dialog(const QString &title, const QString &message, const QVariantList &buttons,
                                        const QVariantList &callbacks)
 {
-    return open(DIALOG_SCENE, {title, message, buttons, callbacks});
+    return open(routes::DIALOG, {title, message, buttons, callbacks});
 }
 
 void DialogManager::show_confirm(const QString &title, const QString &message, const QString &confirm_text,
@@ -205,7 +206,7 @@ void DialogManager::show_input(const QString &title, const QString &message, con
                                const QString &initial_text, const QString &confirm_text,
                                const QString &confirm_style, bool secret, const QVariant &on_confirm)
 {
-    open(INPUT_DIALOG_SCENE,
+    open(routes::INPUT_DIALOG,
          {title, message, placeholder, initial_text, confirm_text, confirm_style, secret, on_confirm});
 }
 
@@ -213,18 +214,18 @@ QQuickItem *DialogManager::show_code_entry(const QString &title, const QString &
                                            const QVariant &on_resend, int resend_after_sec,
                                            const QVariant &on_cancel)
 {
-    return open(CODE_ENTRY_SCENE, {title, email, on_verify, on_resend, resend_after_sec, on_cancel});
+    return open(routes::CODE_ENTRY_DIALOG, {title, email, on_verify, on_resend, resend_after_sec, on_cancel});
 }
 
 QQuickItem *DialogManager::show_restore_game(const QVariantMap &prompt, const QVariant &on_join,
                                              const QVariant &on_resign)
 {
-    return open(RESTORE_GAME_SCENE, {prompt, on_join, on_resign});
+    return open(routes::RESTORE_GAME_DIALOG, {prompt, on_join, on_resign});
 }
 
 void DialogManager::show_report(const QVariantMap &seed)
 {
-    open(REPORT_SCENE, {seed});
+    open(routes::REPORT_DIALOG, {seed});
 }
 
 QVariantMap DialogManager::_button(const QString &text, const QString &style)
@@ -243,7 +244,7 @@ void DialogManager::toast(const QString &message, int type)
         qWarning("DialogManager: no toast column; toast dropped");
         return;
     }
-    QQuickItem *t = instantiate(TOAST_SCENE);
+    QQuickItem *t = instantiate(routes::TOAST);
     if (!t)
         return;
     if (auto *plain = qobject_cast<Toast *>(t))
@@ -288,7 +289,7 @@ void DialogManager::show_achievement_claimed_toast(const QString &title_fa, int 
 void DialogManager::spawn_achievement(std::function<void(QQuickItem *, const QVariant &)> configure)
 {
     _achievement_showing = true;
-    QQuickItem *toast = _stack ? instantiate(ACHIEVEMENT_TOAST_SCENE) : nullptr;
+    QQuickItem *toast = _stack ? instantiate(routes::ACHIEVEMENT_TOAST) : nullptr;
     if (!toast) {
         // Nothing will ever complete it; let the next one try.
         achievement_done();

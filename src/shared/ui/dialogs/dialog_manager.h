@@ -33,14 +33,6 @@ public:
     enum ToastType { INFO = 0, SUCCESS = 1, WARNING = 2, ERROR = 3 };
     Q_ENUM(ToastType)
 
-    static inline const QString DIALOG_SCENE = QStringLiteral("scenes/shared/dialog");
-    static inline const QString INPUT_DIALOG_SCENE = QStringLiteral("scenes/shared/input_dialog");
-    static inline const QString CODE_ENTRY_SCENE = QStringLiteral("scenes/shared/code_entry_dialog");
-    static inline const QString RESTORE_GAME_SCENE = QStringLiteral("scenes/shared/restore_game_dialog");
-    static inline const QString REPORT_SCENE = QStringLiteral("scenes/shared/report_dialog");
-    static inline const QString TOAST_SCENE = QStringLiteral("scenes/shared/toast");
-    static inline const QString TOAST_STACK_SCENE = QStringLiteral("scenes/shared/toast_stack");
-    static inline const QString ACHIEVEMENT_TOAST_SCENE = QStringLiteral("scenes/shared/achievement_toast");
 
     // The running service, or null before start() and after stop(). The object itself
     // stays (QML holds it from create()) and serves again at the next start().

@@ -8,7 +8,7 @@
 
 class Callable;
 
-// The single-field input dialog (scene "scenes/shared/input_dialog").
+// The single-field input dialog (scene routes::INPUT_DIALOG).
 class InputDialog : public DialogRoot
 {
     Q_OBJECT

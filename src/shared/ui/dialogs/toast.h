@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// A plain toast (scene "scenes/shared/toast"): fades in, stays, fades out and removes
+// A plain toast (scene routes::TOAST): fades in, stays, fades out and removes
 // itself. With auto_dismiss off it shows at once and stays (a sample in a scene).
 class Toast : public UiControl
 {

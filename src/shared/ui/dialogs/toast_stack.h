@@ -6,7 +6,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The toast column (scene "scenes/shared/toast_stack"): at most three plain toasts,
+// The toast column (scene routes::TOAST_STACK): at most three plain toasts,
 // lifted above the keyboard, the system bar and marked bottom controls; achievement
 // toasts wait while a marked screen (a concluded match) is showing.
 class ToastStack : public UiControl

@@ -11,7 +11,7 @@ Item {
         height: parent.height
         transformOrigin: Item.Center
         layer.enabled: true
-        layer.textureSize: textureSize // the grab's own resolution
+        layer.textureSize: image_size // the grab's own resolution
         layer.effect: ShaderEffect {
             property real side: 1.0
             fragmentShader: "qrc:/qt/qml/Torva/Ui/Fx/shaders/tear.frag.qsb"
@@ -24,7 +24,7 @@ Item {
         height: parent.height
         transformOrigin: Item.Center
         layer.enabled: true
-        layer.textureSize: textureSize // the grab's own resolution
+        layer.textureSize: image_size // the grab's own resolution
         layer.effect: ShaderEffect {
             property real side: -1.0
             fragmentShader: "qrc:/qt/qml/Torva/Ui/Fx/shaders/tear.frag.qsb"

@@ -67,18 +67,10 @@ void FxGlow::componentComplete()
 void FxGlow::itemChange(ItemChange change, const ItemChangeData &data)
 {
     FxPicture::itemChange(change, data);
-    if (change != ItemSceneChange)
-        return;
-    if (data.window && _entry.scene_changed(this))
+    if (change == ItemSceneChange && data.window && _entry.scene_changed(this))
         entered();
-    // The pulse runs only while the glow is shown.
-    if (!data.window && _tick) {
-        FrameTicker::Instance()->remove(_tick);
-        _tick = 0;
-    } else if (data.window && _entry.entered() && !_tick) {
-        _tick = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
-        FrameTicker::Instance()->wake();
-    }
+    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
+        sync_pulse();
 }
 
 void FxGlow::entered()
@@ -86,9 +78,22 @@ void FxGlow::entered()
     _next_tint = tint_of(_variant);
     set_tint(_next_tint);
     apply_pulse();
-    if (!_tick)
-        _tick = FrameTicker::Instance()->add(this, [this](double dt) { frame(dt); });
-    FrameTicker::Instance()->wake();
+    sync_pulse();
+}
+
+// The pulse runs only while the glow is in a window and shown: a hidden glow takes no
+// frames (its phase waits where it was).
+void FxGlow::sync_pulse()
+{
+    FrameTicker *ticker = FrameTicker::Instance();
+    const bool wanted = _entry.entered() && window() && isVisible();
+    if (wanted && !_tick) {
+        _tick = ticker->add(this, [this](double dt) { frame(dt); });
+        ticker->wake();
+    } else if (!wanted && _tick) {
+        ticker->remove(_tick);
+        _tick = 0;
+    }
 }
 
 void FxGlow::frame(double delta)

@@ -33,6 +33,7 @@ public:
     // New tint and opacity range, seen from the next frame on.
     Q_INVOKABLE void SetTint(const QColor &tint, double min_a = 0.3, double max_a = 0.7);
     double phase() const { return _phase; }
+    bool pulsing() const { return _tick != 0; }
 
 signals:
     void variant_changed();
@@ -44,6 +45,7 @@ protected:
 
 private:
     void entered();
+    void sync_pulse();
     void frame(double delta);
     void apply_pulse();
 

@@ -84,8 +84,8 @@ void BackNavigation::dispatch_back()
     }
     QQuickItem *screen = UiTree::current_screen(_window);
     if (screen && SceneHooks::has(screen, "handle_back")) {
-        // by-name: handle_back, as above. A screen whose hook answers false leaves the key
-        // to the cancel action.
+        // by-name: handle_back, as above. A screen whose hook answers false
+        // leaves the key to the cancel action.
         const auto handled = SceneHooks::call(screen, "handle_back");
         if (!handled || handled->metaType().id() != QMetaType::Bool || handled->toBool())
             return;

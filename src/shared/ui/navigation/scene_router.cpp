@@ -31,6 +31,17 @@ bool g_navigating = false;
 
 const QUrl VEIL_URL(QStringLiteral("qrc:/qt/qml/Torva/Ui/Navigation/NavigationVeil.qml"));
 
+// A scene shown on another layer (a dialog, a part of a match) is never swapped in as the screen.
+bool shown_as_screen(const QString &path)
+{
+    const QString layer = SceneRegistry::layer(path);
+    if (layer == SceneRegistry::screen_layer())
+        return true;
+    qWarning("SceneRouter: %s is no screen (it is shown on %s)", qPrintable(path),
+             layer.isEmpty() ? "its opener" : qPrintable(layer));
+    return false;
+}
+
 // What a screen had before the router blocked its input and focus.
 struct Blocked
 {
@@ -253,7 +264,7 @@ private:
     void start_loading()
     {
         _url = SceneRegistry::url(_path);
-        _found = SceneRegistry::url_exists(_url);
+        _found = SceneRegistry::url_exists(_url) && shown_as_screen(_path);
         if (_found)
             _loader = std::make_unique<QQmlComponent>(_engine, _url, QQmlComponent::Asynchronous);
     }
@@ -430,6 +441,8 @@ bool SceneRouter::change_scene(QObject *tree, const QString &path)
         qWarning("SceneRouter: screen %s not found", qPrintable(path));
         return false;
     }
+    if (!shown_as_screen(path))
+        return false;
     QQmlComponent scene(engine, url, QQmlComponent::PreferSynchronous);
     if (!scene.isReady()) {
         qWarning("SceneRouter: cannot load %s: %s", qPrintable(path), qPrintable(scene.errorString()));

@@ -13,6 +13,7 @@
 #include "support/task_runner.h"
 
 #include "core/clock.h"
+#include "shared/ui/navigation/routes.h"
 
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -299,7 +300,7 @@ void TestDialogs::missing_scene_fails_softly()
     QVERIFY(open_dialogs().isEmpty());
 
     // A later dialog scene registered by its module opens and is configured in the tree.
-    ui->add_scene(DialogManager::RESTORE_GAME_SCENE, R"(import QtQuick
+    ui->add_scene(routes::RESTORE_GAME_DIALOG, R"(import QtQuick
 Item {
     property var prompt
     property bool in_tree: false
@@ -314,7 +315,7 @@ Item {
     QCOMPARE(dialog->property("prompt").toMap().value("GameType").toInt(), 1);
     QMetaObject::invokeMethod(dialog->property("join").value<QObject *>(), "call", Q_ARG(QVariantList, {}));
     QCOMPARE(joined, 1);
-    SceneRegistry::remove(DialogManager::RESTORE_GAME_SCENE);
+    SceneRegistry::remove(routes::RESTORE_GAME_DIALOG);
 }
 
 void TestDialogs::style_roles_data()

@@ -5,6 +5,7 @@
 #include "shared/ui/scene_marks.h"
 #include "shared/ui/dialogs/toast.h"
 #include "shared/ui/dialogs/toast_stack.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
 #include "support/window_fixture.h"
@@ -69,7 +70,7 @@ private:
 void TestToasts::init()
 {
     ui = std::make_unique<WindowFixture>();
-    ui->add_scene(DialogManager::ACHIEVEMENT_TOAST_SCENE, ACHIEVEMENT_TOAST);
+    ui->add_scene(routes::ACHIEVEMENT_TOAST, ACHIEVEMENT_TOAST);
     dm = DialogManager::start(ui->window);
     QVERIFY(stack());
     QCOMPARE(stack()->parentItem(), ui->layer("ToastColumn"));

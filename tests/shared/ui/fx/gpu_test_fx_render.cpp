@@ -11,6 +11,7 @@
 
 Q_IMPORT_QML_PLUGIN(Torva_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Ui_FxPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 
 namespace {
 
@@ -258,7 +259,7 @@ void GpuTestFxRender::gallery_page_shows_every_effect()
 {
     FxRig rig;
     screen(rig.w);
-    QQuickItem *page = rig.w.create_url(QUrl("qrc:/qt/qml/Torva/Ui/Fx/FxGalleryPage.qml"));
+    QQuickItem *page = rig.w.create_url(QUrl("qrc:/qt/qml/Torva/Dev/FxGalleryPage.qml"));
     QVERIFY(page);
     QCOMPARE(items_below<FxGlow>(page).size(), 4);
     QCOMPARE(items_below<FxRipple>(page).size(), 4);

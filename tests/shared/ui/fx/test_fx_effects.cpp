@@ -50,6 +50,7 @@ private slots:
     void glow_pulses_data();
     void glow_pulses();
     void glow_keeps_entry_tint_until_set_tint();
+    void hidden_glow_takes_no_frames();
     void ripple_grows_and_fades();
     void ripple_replays_from_start();
     void sprites_are_packaged();
@@ -208,6 +209,51 @@ void TestFxEffects::glow_keeps_entry_tint_until_set_tint()
     glow->setParentItem(nullptr);
     TestLoop::step(0.5, 0.05);
     QCOMPARE(glow->phase(), phase);
+}
+
+// A glow hidden (itself or by an ancestor) stops its pulse: it asks for no frames and
+// makes no texture, and picks up where it was when shown again. Pulse frames never make
+// a texture: the picture is drawn from the one made when the glow was first shown.
+void TestFxEffects::hidden_glow_takes_no_frames()
+{
+    WindowFixture w{432, 936};
+    QQuickItem *holder = w.create("Item { GlowFx { objectName: \"Glow\" } }", true, FX);
+    auto *glow = holder ? holder->findChild<FxGlow *>(QStringLiteral("Glow")) : nullptr;
+    QVERIFY(glow);
+    FrameTicker *ticker = FrameTicker::Instance();
+    TestLoop::step(0.5, 1.0 / 60);
+    w.settle();
+    QVERIFY(glow->pulsing());
+    QVERIFY(ticker->frame_wanted());
+    QCOMPARE(glow->textures_made(), 1);
+    TestLoop::step(0.5, 1.0 / 60);
+    w.settle();
+    QCOMPARE(glow->textures_made(), 1);
+
+    for (QQuickItem *hidden : {static_cast<QQuickItem *>(glow), holder}) {
+        hidden->setVisible(false);
+        const double phase = glow->phase();
+        const double opacity = glow->opacity();
+        ticker->tick(1.0 / 60);
+        QVERIFY(!glow->pulsing());
+        QVERIFY(!ticker->frame_wanted());
+        TestLoop::step(1.0, 1.0 / 60);
+        QCOMPARE(glow->phase(), phase);
+        QCOMPARE(glow->opacity(), opacity);
+        hidden->setVisible(true);
+        QVERIFY(glow->pulsing());
+        ticker->tick(1.0 / 60);
+        QVERIFY(glow->phase() > phase);
+        QVERIFY(ticker->frame_wanted());
+    }
+    // A glow made hidden never makes a texture.
+    QQuickItem *quiet = w.create("GlowFx { visible: false }", true, FX);
+    auto *never = qobject_cast<FxGlow *>(quiet);
+    QVERIFY(never);
+    TestLoop::step(0.2, 1.0 / 60);
+    w.settle();
+    QVERIFY(!never->pulsing());
+    QCOMPARE(never->textures_made(), 0);
 }
 
 void TestFxEffects::ripple_grows_and_fades()

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "shared/ui/navigation/navigation_texts.h"
+#include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
 #include "screens.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -85,6 +86,7 @@ void TestSceneRouter::failed_change_restores_old_screen_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("no such screen") << "scenes/test/none";
     QTest::newRow("screen that does not load") << "scenes/test/broken";
+    QTest::newRow("a dialog, which is no screen") << routes::DIALOG;
 }
 
 void TestSceneRouter::failed_change_restores_old_screen()
@@ -115,6 +117,10 @@ void TestSceneRouter::failed_change_restores_old_screen()
     QCOMPARE(toast_texts(), QStringList{NavigationTexts::OPEN_FAILED});
     QCOMPARE(DialogManager::Instance()->toast_stack()->toasts().first()->property("type").toInt(),
              int(DialogManager::ERROR));
+
+    // The plain change refuses it too.
+    QVERIFY(!SceneRouter::change_scene(ui->window, path));
+    QCOMPARE(current(), a);
 }
 
 void TestSceneRouter::one_navigation_at_a_time()

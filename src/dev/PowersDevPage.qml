@@ -1,6 +1,7 @@
 import QtQuick
 import Torva.Match.Powers
 import Torva.Ui
+import Torva.Dev
 
 // Developer page: every look of the power slots, the dock, the popups and the effects.
 PowersDevPageBase {

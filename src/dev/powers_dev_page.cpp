@@ -1,4 +1,4 @@
-#include "match/powers/powers_dev_page.h"
+#include "dev/powers_dev_page.h"
 
 #include "match/gem_actions_config.h"
 #include "match/ludo_power_catalog.h"

@@ -1,6 +1,6 @@
 // Draws the widget kit's icons and textures as PNG files at build time, under the names
 // the scenes load, so drawn art can later replace them file by file.
-//   torva_ui_art <output folder>   (writes icons/*.png and tex/*.png)
+//   torva_ui_art <output folder>   (writes assets/ui/b/icons/*.png and assets/theme/b/tex/*.png)
 
 #include "art/png_art.h"
 #include <QCoreApplication>
@@ -549,9 +549,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: torva_ui_art <output folder>\n");
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out + "/icons");
-    QDir().mkpath(out + "/tex");
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString icons_dir = root + "/assets/ui/b/icons/";
+    const QString tex = root + "/assets/theme/b/tex/";
     const int N = 96;
     bool ok = true;
     const QList<QPair<QString, Draw>> icons = {
@@ -583,12 +583,12 @@ int main(int argc, char *argv[])
         {"icon_game_snl", game_snl},
     };
     for (const auto &[name, draw] : icons)
-        ok &= write(out + "/icons/" + name + ".png", N, N, draw);
-    ok &= write(out + "/tex/b_toggle_track.png", 112, 56, [](QPainter &p, double) { toggle_track(p, 112, 56, false); });
-    ok &= write(out + "/tex/b_toggle_track_on.png", 112, 56, [](QPainter &p, double) { toggle_track(p, 112, 56, true); });
-    ok &= write(out + "/tex/b_knob.png", 56, 56, [](QPainter &p, double) { knob(p, 56, true); });
-    ok &= write(out + "/tex/b_knob_off.png", 56, 56, [](QPainter &p, double) { knob(p, 56, false); });
-    ok &= write(out + "/tex/b_slider_grabber.png", 48, 48, [](QPainter &p, double) { knob(p, 48, true); });
-    ok &= write(out + "/tex/b_league_frame.png", 160, 160, [](QPainter &p, double) { league_frame(p, 160); });
+        ok &= write(icons_dir + name + ".png", N, N, draw);
+    ok &= write(tex + "b_toggle_track.png", 112, 56, [](QPainter &p, double) { toggle_track(p, 112, 56, false); });
+    ok &= write(tex + "b_toggle_track_on.png", 112, 56, [](QPainter &p, double) { toggle_track(p, 112, 56, true); });
+    ok &= write(tex + "b_knob.png", 56, 56, [](QPainter &p, double) { knob(p, 56, true); });
+    ok &= write(tex + "b_knob_off.png", 56, 56, [](QPainter &p, double) { knob(p, 56, false); });
+    ok &= write(tex + "b_slider_grabber.png", 48, 48, [](QPainter &p, double) { knob(p, 48, true); });
+    ok &= write(tex + "b_league_frame.png", 160, 160, [](QPainter &p, double) { league_frame(p, 160); });
     return ok ? 0 : 1;
 }

@@ -7,6 +7,10 @@
 class BuyPowerPopup;
 class PowerHelpPopup;
 class PowerPickupPicker;
+// moc needs the returned types whole.
+Q_MOC_INCLUDE("match/powers/buy_power_popup.h")
+Q_MOC_INCLUDE("match/powers/power_help_popup.h")
+Q_MOC_INCLUDE("match/powers/power_pickup_picker.h")
 
 // The developer page of the match powers (debug builds, "--gallery=powers"): power slots
 // in every look, the dock active and idle, and buttons that open the purchase popup, the
