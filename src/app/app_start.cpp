@@ -12,6 +12,7 @@
 #include "screens/home/home_scenes.h"
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_scenes.h"
+#include "screens/social/social_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -53,6 +54,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_SocialPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -78,6 +80,7 @@ void start_services(QGuiApplication &app)
     MatchControllerBase::install(); // match notices and living scenes go through the controller
     HomeScenes::install();
     LobbyScenes::install();
+    SocialScenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)

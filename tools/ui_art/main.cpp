@@ -498,6 +498,78 @@ void game_snl(QPainter &p, double s)
     p.drawEllipse(QPointF(82 * s, 20 * s), 2 * s, 2 * s);
 }
 
+// A medal in a league tier's metal (bronze, silver, gold).
+void tier_medal(QPainter &p, double s, const QColor &light, const QColor &mid, const QColor &dark)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(GARNET_LIGHT);
+    p.drawPolygon(QPolygonF({QPointF(26 * s, 4 * s), QPointF(44 * s, 4 * s), QPointF(56 * s, 40 * s), QPointF(40 * s, 44 * s)}));
+    p.setBrush(CRYSTAL_DEEP);
+    p.drawPolygon(QPolygonF({QPointF(70 * s, 4 * s), QPointF(52 * s, 4 * s), QPointF(40 * s, 40 * s), QPointF(56 * s, 44 * s)}));
+    QRadialGradient g(QPointF(42 * s, 56 * s), 34 * s);
+    g.setColorAt(0, light);
+    g.setColorAt(0.5, mid);
+    g.setColorAt(1, dark);
+    p.setPen(pen(dark.darker(130), 4 * s));
+    p.setBrush(g);
+    p.drawEllipse(QPointF(48 * s, 62 * s), 28 * s, 28 * s);
+    p.setPen(pen(light, 3 * s));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(48 * s, 62 * s), 18 * s, 18 * s);
+}
+
+// Two arrows chasing each other round a circle.
+void refresh_arrows(QPainter &p, double s)
+{
+    p.setPen(pen(CREAM, 9 * s));
+    p.setBrush(Qt::NoBrush);
+    const QRectF r(20 * s, 20 * s, 56 * s, 56 * s);
+    p.drawArc(r, 20 * 16, 140 * 16);
+    p.drawArc(r, 200 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(CREAM);
+    p.drawPolygon(QPolygonF({QPointF(14 * s, 30 * s), QPointF(34 * s, 30 * s), QPointF(22 * s, 48 * s)}));
+    p.drawPolygon(QPolygonF({QPointF(82 * s, 66 * s), QPointF(62 * s, 66 * s), QPointF(74 * s, 48 * s)}));
+}
+
+void magnifier(QPainter &p, double s)
+{
+    p.setPen(pen(CREAM, 9 * s));
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawEllipse(QPointF(40 * s, 40 * s), 22 * s, 22 * s);
+    p.setPen(pen(CREAM, 13 * s));
+    p.drawLine(QPointF(57 * s, 57 * s), QPointF(80 * s, 80 * s));
+}
+
+// A cloud with a struck-through wave: the network failed.
+void net_error(QPainter &p, double s)
+{
+    p.setPen(pen(SLATE_DARK, 4 * s));
+    p.setBrush(SLATE);
+    QPainterPath cloud;
+    cloud.addEllipse(QPointF(34 * s, 54 * s), 18 * s, 16 * s);
+    cloud.addEllipse(QPointF(52 * s, 42 * s), 22 * s, 22 * s);
+    cloud.addEllipse(QPointF(68 * s, 56 * s), 16 * s, 14 * s);
+    cloud.addRect(QRectF(34 * s, 54 * s, 34 * s, 16 * s));
+    p.drawPath(cloud.simplified());
+    p.setPen(pen(GARNET_LIGHT, 8 * s));
+    p.drawLine(QPointF(20 * s, 84 * s), QPointF(80 * s, 14 * s));
+}
+
+// Three bars of a ranking, the middle one highest.
+void leaderboard(QPainter &p, double s)
+{
+    p.setPen(pen(GOLD_DARK, 4 * s));
+    p.setBrush(SLATE);
+    p.drawRoundedRect(QRectF(10 * s, 46 * s, 24 * s, 40 * s), 4 * s, 4 * s);
+    p.drawRoundedRect(QRectF(62 * s, 56 * s, 24 * s, 30 * s), 4 * s, 4 * s);
+    QLinearGradient g(0, 20 * s, 0, 86 * s);
+    g.setColorAt(0, GOLD);
+    g.setColorAt(1, GOLD_DEEP);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(36 * s, 28 * s, 24 * s, 58 * s), 4 * s, 4 * s);
+}
+
 void toggle_track(QPainter &p, int w, int h, bool on)
 {
     const QRectF r(2, 6, w - 4, h - 12);
@@ -581,6 +653,14 @@ int main(int argc, char *argv[])
         {"icon_game_backgammon", game_backgammon},
         {"icon_game_ludo", game_ludo},
         {"icon_game_snl", game_snl},
+        {"icon_medal_bronze", [](QPainter &p, double s) { tier_medal(p, s, QColor(0xF2, 0xC0, 0x96), QColor(0xC0, 0x7A, 0x45), QColor(0x7A, 0x45, 0x22)); }},
+        {"icon_medal_silver", [](QPainter &p, double s) { tier_medal(p, s, QColor(0xFA, 0xFA, 0xFF), QColor(0xC4, 0xCB, 0xD6), QColor(0x7C, 0x86, 0x96)); }},
+        {"icon_medal_gold", [](QPainter &p, double s) { tier_medal(p, s, CREAM, GOLD, GOLD_DEEP); }},
+        {"icon_cup_small", cup},
+        {"icon_leaderboard", leaderboard},
+        {"icon_net_error", net_error},
+        {"g_refresh", refresh_arrows},
+        {"g_search", magnifier},
     };
     for (const auto &[name, draw] : icons)
         ok &= write(icons_dir + name + ".png", N, N, draw);

@@ -108,9 +108,9 @@ LeagueRoadmapPanelBase {
                     id: rows
                     model: root.steps
                     LeagueStepRow {
-                        required property var step
+                        required property var record
                         width: rows_box.width
-                        row_step: step
+                        row_step: record
                     }
                 }
             }
