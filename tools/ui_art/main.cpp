@@ -498,26 +498,6 @@ void game_snl(QPainter &p, double s)
     p.drawEllipse(QPointF(82 * s, 20 * s), 2 * s, 2 * s);
 }
 
-// A medal in a league tier's metal (bronze, silver, gold).
-void tier_medal(QPainter &p, double s, const QColor &light, const QColor &mid, const QColor &dark)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(GARNET_LIGHT);
-    p.drawPolygon(QPolygonF({QPointF(26 * s, 4 * s), QPointF(44 * s, 4 * s), QPointF(56 * s, 40 * s), QPointF(40 * s, 44 * s)}));
-    p.setBrush(CRYSTAL_DEEP);
-    p.drawPolygon(QPolygonF({QPointF(70 * s, 4 * s), QPointF(52 * s, 4 * s), QPointF(40 * s, 40 * s), QPointF(56 * s, 44 * s)}));
-    QRadialGradient g(QPointF(42 * s, 56 * s), 34 * s);
-    g.setColorAt(0, light);
-    g.setColorAt(0.5, mid);
-    g.setColorAt(1, dark);
-    p.setPen(pen(dark.darker(130), 4 * s));
-    p.setBrush(g);
-    p.drawEllipse(QPointF(48 * s, 62 * s), 28 * s, 28 * s);
-    p.setPen(pen(light, 3 * s));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(48 * s, 62 * s), 18 * s, 18 * s);
-}
-
 // Two arrows chasing each other round a circle.
 void refresh_arrows(QPainter &p, double s)
 {
@@ -653,9 +633,6 @@ int main(int argc, char *argv[])
         {"icon_game_backgammon", game_backgammon},
         {"icon_game_ludo", game_ludo},
         {"icon_game_snl", game_snl},
-        {"icon_medal_bronze", [](QPainter &p, double s) { tier_medal(p, s, QColor(0xF2, 0xC0, 0x96), QColor(0xC0, 0x7A, 0x45), QColor(0x7A, 0x45, 0x22)); }},
-        {"icon_medal_silver", [](QPainter &p, double s) { tier_medal(p, s, QColor(0xFA, 0xFA, 0xFF), QColor(0xC4, 0xCB, 0xD6), QColor(0x7C, 0x86, 0x96)); }},
-        {"icon_medal_gold", [](QPainter &p, double s) { tier_medal(p, s, CREAM, GOLD, GOLD_DEEP); }},
         {"icon_cup_small", cup},
         {"icon_leaderboard", leaderboard},
         {"icon_net_error", net_error},

@@ -8,6 +8,12 @@
 #include "screens/screen_checks.h"
 #include "server/support/ws_client.h"
 #include "support/screen_fixture.h"
+#include "core/network/network_client.h"
+#include "core/services/backend_friends.h"
+#include "core/services/player_state.h"
+#include "core/services/presence_net_service.h"
+
+using local_service::HttpServer;
 
 #include <memory>
 #include <vector>
@@ -23,9 +29,14 @@ struct SocialAccounts
                               display_name.isEmpty() ? username : display_name);
     }
     // Signs the game manager in as `username` (added before).
+    // Waits until the socket is up and what the sign-in fetched by itself has come.
     bool sign_in(const QString &username)
     {
-        return !fx.sign_in(username + QStringLiteral("@example.com"), QStringLiteral("password1")).isEmpty();
+        if (fx.sign_in(username + QStringLiteral("@example.com"), QStringLiteral("password1")).isEmpty())
+            return false;
+        const bool up = fx.until([&] { return fx.gm->Network->is_authenticated() && fx.gm->PlayerState->has_loaded; }, 30.0);
+        fx.frames(30);
+        return up;
     }
     // The account connects to the game server, so its friends see it online.
     bool go_online(const QString &account_id)

@@ -173,7 +173,9 @@ private slots:
         search(stem + QStringLiteral("older"));
         QVERIFY(fx->until([&] { return fx->http().held_count() == 1; }));
         const int held = fx->http().held_indices().first();
-        search(stem + QStringLiteral("newer"));
+        // The button waits for the first search; submitting the field starts another.
+        fx->type(fx->item(QStringLiteral("SearchField")), stem + QStringLiteral("newer"));
+        fx->key(Qt::Key_Return);
         QVERIFY(fx->until([&] { return screen()->mode() == FriendsScreen::SEARCH; }));
         QCOMPARE(screen()->rows_model()->count(), 1);
         QCOMPARE(row_of(newer), 0);
@@ -272,16 +274,18 @@ private slots:
                      .arg(link, fx->gm->MyUsername));
         fx->shot(QStringLiteral("friends_invite_link.png"));
         QStringList buttons;
-        for (QQuickItem *i : dialog->findChildren<QQuickItem *>())
-            if (QByteArray(i->metaObject()->className()).startsWith("BButton") && i->isVisible())
-                buttons << i->property("text").toString();
-        QVERIFY2(buttons.contains(QStringLiteral("کپی لینک")) && buttons.contains(QStringLiteral("کپی ایمیل")), qPrintable(buttons.join(',')));
-        ToastWatch toasts;
-        for (QQuickItem *i : dialog->findChildren<QQuickItem *>())
-            if (QByteArray(i->metaObject()->className()).startsWith("BButton") && i->property("text").toString() == u"کپی لینک") {
-                fx->click(i);
-                break;
+        QQuickItem *copy_link = nullptr;
+        for (QQuickItem *i : dialog->findChildren<QQuickItem *>()) {
+            const QString t = i->property("text").toString();
+            if (i->isVisible() && (t == u"کپی لینک" || t == u"کپی ایمیل" || t == u"بستن") && !buttons.contains(t)) {
+                buttons << t;
+                if (t == u"کپی لینک")
+                    copy_link = i;
             }
+        }
+        QCOMPARE(buttons.size(), 3);
+        ToastWatch toasts;
+        fx->click(copy_link);
         fx->frames(3);
         QCOMPARE(copied, QStringList{link});
         QCOMPARE(toasts.count(QStringLiteral("لینک کپی شد")), 1);
@@ -300,6 +304,7 @@ private slots:
         const QString pal = accounts->add(fresh("pal"), long_name);
         QVERIFY(fx->store().add_friend(me, pal));
         QVERIFY(accounts->sign_in(fx->store().account(me)->username));
+        fx->gm->Friends->clear_cache();
         fx->http().script("GET", "/me/friends",
                           {HttpServer::Answer::json(200, QJsonArray{QJsonObject{{"displayName", "no id"}},
                                                                    QJsonObject{{"accountId", pal}, {"displayName", long_name}, {"username", ""}}})});
@@ -317,11 +322,14 @@ private slots:
     {
         QVERIFY(accounts->sign_in(fx->store().account(accounts->add(fresh("me")))->username));
         fx->gm->Friends->clear_cache();
-        fx->http().script("GET", "/me/friends", {HttpServer::Answer::no_body(503)});
+        fx->http().script("GET", "/me/friends", {HttpServer::Answer::no_body(503), HttpServer::Answer::no_body(503),
+                                                 HttpServer::Answer::no_body(503)});
         open_friends();
         QCOMPARE(screen()->friends_view(), int(FriendsScreen::MESSAGE));
         QCOMPARE(screen()->message_title(), QStringLiteral("لیست دوستان بارگذاری نشد"));
         QVERIFY(fx->item(QStringLiteral("RetryButton"))->isVisible());
+        fx->shot(QStringLiteral("friends_failed.png"));
+        fx->http().clear_scripts();
         fx->click(fx->item(QStringLiteral("RetryButton")));
         QVERIFY(fx->until([&] { return screen()->friends_view() == FriendsScreen::NO_FRIENDS; }));
         fx->back();

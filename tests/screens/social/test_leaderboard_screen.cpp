@@ -141,14 +141,19 @@ private slots:
         QVERIFY(screen());
         QCOMPARE(screen()->board_state(), int(LeaderboardScreen::BOARD));
         QCOMPARE(screen()->rows_model()->count(), LeaderboardScreen::ROWS_AT_ONCE);
+        // What each frame of the app's ticker adds.
         QList<int> per_frame;
-        for (int f = 0; f < 16; ++f) {
-            const int before = screen()->rows_model()->count();
-            fx->frames(1);
-            per_frame << screen()->rows_model()->count() - before;
-        }
+        int last = screen()->rows_model()->count();
+        QObject probe;
+        FrameTicker::Instance()->add(&probe, [&](double) {
+            const int now = screen()->rows_model()->count();
+            if (now != last)
+                per_frame << now - last;
+            last = now;
+        });
+        fx->frames(30);
         QCOMPARE(screen()->shown_rows(), 47);
-        const QList<int> expected{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 0, 0};
+        const QList<int> expected{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2};
         QCOMPARE(per_frame, expected);
         // Out of the top 50: the own row holds the player's own rank.
         QVERIFY(fx->until([&] { return screen()->me_row_visible(); }));
@@ -209,13 +214,18 @@ private slots:
 
         // Nothing of the board on screen: the failed message, and its retry loads again.
         screen()->press_game(QStringLiteral("ludo"));
-        fx->http().script("GET", "/leaderboard/backgammon_cups", {HttpServer::Answer::close()});
+        // Its prefetch of the neighbours (backgammon's board among them) has run.
+        QVERIFY(fx->until([&] { return settled(); }));
+        fx->frames(60);
+        fx->http().script("GET", "/leaderboard/backgammon_cups", {HttpServer::Answer::no_body(503), HttpServer::Answer::no_body(503),
+                                                                  HttpServer::Answer::no_body(503)});
         lb()->clear_cache();
         screen()->press_game(QStringLiteral("backgammon"));
         QVERIFY(fx->until([&] { return screen()->board_state() == LeaderboardScreen::FAILED; }));
         QVERIFY(fx->item(QStringLiteral("RetryButton"))->isVisible());
         fx->frames(3);
         fx->shot(QStringLiteral("leaderboard_failed.png"));
+        fx->http().clear_scripts();
         fx->click(fx->item(QStringLiteral("RetryButton")));
         QVERIFY(fx->until([&] { return screen()->board_state() == LeaderboardScreen::BOARD; }));
     }

@@ -71,7 +71,7 @@ private slots:
         for (int i = 0; i < m->count(); ++i)
             QCOMPARE(m->record(i).value("state").toInt(), i < at ? 0 : i == at ? 1 : 2);
         if (range.value("Max").isNull()) {
-            QCOMPARE(p->header_cups_text(), QString::number(cups));
+            QCOMPARE(p->header_cups_text(), BCurrencyPill::format_amount(cups));
             QCOMPARE(p->next_goal_text(), QStringLiteral("بالاترین سطح لیگ"));
             QCOMPARE(p->progress_max(), double(std::max(cups + 1, range.value("Min").toInteger() + 1)));
         } else {
@@ -117,7 +117,7 @@ private slots:
         const double period = 2 * LeaderboardSkeleton::HALF_SEC;
         QList<double> first_at;
         double t = 0;
-        for (int cycle = 0; cycle < 6; ++cycle) {
+        for (int cycle = 0; cycle < 7; ++cycle) {
             const double target = cycle * period + 0.5;
             for (int i = 0; i < 4; ++i) {
                 const double when = target + LeaderboardSkeleton::STAGGER_SEC * i;
@@ -131,7 +131,7 @@ private slots:
                     QVERIFY2(qAbs(o - first_at.last()) < 0.06, qPrintable(QStringLiteral("row %1 at %2 s: %3 vs %4").arg(i).arg(t).arg(o).arg(first_at.last())));
             }
         }
-        QVERIFY(t >= 9.0);
+        QVERIFY(t >= 10.0);
         // Populating again leaves only the new rows; none leaves it empty.
         LeaderboardSkeleton::populate(container, 2, 50);
         fx->frames(2);
