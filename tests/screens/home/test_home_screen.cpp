@@ -243,8 +243,9 @@ private slots:
     void buttons_to_screens_not_built_yet_show_the_routers_toast_data()
     {
         QTest::addColumn<QString>("button");
-        for (const char *b : {"SettingsButton", "LeaderboardButton", "ShopButton", "CosmeticsButton", "AchievementsButton",
-                              "FriendsButton", "RewardsButton", "ProfileCard"})
+        // The friends and leaderboard screens are built (their own tests open them).
+        for (const char *b : {"SettingsButton", "ShopButton", "CosmeticsButton", "AchievementsButton", "RewardsButton",
+                              "ProfileCard"})
             QTest::newRow(b) << QString::fromLatin1(b);
     }
     void buttons_to_screens_not_built_yet_show_the_routers_toast()
