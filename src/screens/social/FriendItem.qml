@@ -1,7 +1,5 @@
 import QtQuick
 import Torva.Ui
-import Torva.Catalog
-import Torva.Match.Overlays
 import Torva.Screens.Social
 
 // One friend or search hit. Behaviour: FriendItem; the record comes from the list's model.
@@ -14,31 +12,19 @@ FriendItemBase {
         anchors.fill: parent
         style_name: "b_row"
     }
-    Item {
+    LeagueAvatar {
         id: head
         width: 104; height: 104
-        anchors { right: parent.right; rightMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
-        AvatarDisplay {
-            objectName: "AvatarDisplay"
-            anchors.fill: parent
-            anchors.margins: 12
-            config: root.avatar
-            region: AvatarDisplayBase.Head
-            shape: AvatarDisplayBase.Circle
-        }
-        LeagueFrame {
-            objectName: "LeagueFrame"
-            anchors.fill: parent
-            tier: root.frame_tier
-            sub: root.frame_sub
-        }
+        anchors { left: parent.left; leftMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
+        avatar: root.avatar
+        tier: root.frame_tier
+        sub: root.frame_sub
     }
     Column {
-        anchors { right: head.left; rightMargin: Design.SPACE_MD; left: actions.right; leftMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
+        anchors { left: head.right; leftMargin: Design.SPACE_MD; right: actions.left; rightMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
         spacing: Design.SPACE_XS
         Row {
             width: parent.width
-            layoutDirection: Qt.RightToLeft
             spacing: Design.SPACE_SM
             UiLabel {
                 objectName: "UsernameLabel"
@@ -63,7 +49,6 @@ FriendItemBase {
             objectName: "SubRow"
             width: parent.width
             visible: root.sub_row_visible
-            layoutDirection: Qt.RightToLeft
             spacing: Design.SPACE_SM
             UiLabel {
                 objectName: "FullNameLabel"
@@ -92,7 +77,7 @@ FriendItemBase {
     }
     Row {
         id: actions
-        anchors { left: parent.left; leftMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
         spacing: Design.SPACE_SM
         BButton {
             objectName: "InviteButton"

@@ -32,9 +32,8 @@ FriendsScreenBase {
 
     Row {
         id: search_row
-        anchors { left: parent.left; right: parent.right; top: title_bar.bottom; margins: Design.SPACE_LG }
+        anchors { right: parent.right; left: parent.left; top: title_bar.bottom; margins: Design.SPACE_LG }
         spacing: Design.SPACE_SM
-        layoutDirection: Qt.RightToLeft
         UIInput {
             id: search_field
             objectName: "SearchField"
@@ -54,18 +53,18 @@ FriendsScreenBase {
 
     Item {
         id: top_bar
-        anchors { left: parent.left; right: parent.right; top: search_row.bottom; margins: Design.SPACE_LG }
+        anchors { right: parent.right; left: parent.left; top: search_row.bottom; margins: Design.SPACE_LG }
         height: 72
         BButton {
             objectName: "InviteLinkButton"
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             visible: root.invite_link_visible && root.mode === FriendsScreenBase.FRIENDS
             text: root.texts.INVITE_LINK_BUTTON
             onPressed: root.press_invite_link()
         }
         UiLabel {
             objectName: "ListHeader"
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             visible: root.list_header_visible
             text: root.list_header
             font.pixelSize: Design.SIZE_CAPTION
@@ -77,14 +76,14 @@ FriendsScreenBase {
             visible: root.results_header_visible
             UiLabel {
                 objectName: "ResultsCountLabel"
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 text: root.results_count_text
                 font.pixelSize: Design.SIZE_LABEL
                 color: Design.GOLD_TEXT
             }
             BButton {
                 objectName: "BackToFriendsButton"
-                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: root.texts.BACK_TO_FRIENDS
                 onPressed: root.press_back_to_friends()
             }
@@ -94,7 +93,7 @@ FriendsScreenBase {
     Column {
         id: ways
         objectName: "Ways"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Design.SPACE_LG }
+        anchors { right: parent.right; left: parent.left; bottom: parent.bottom; margins: Design.SPACE_LG }
         visible: root.ways_visible
         spacing: Design.SPACE_SM
         BoxPanel {
@@ -104,15 +103,16 @@ FriendsScreenBase {
             visible: root.name_card_visible
             style_name: "b_row"
             UiLabel {
-                anchors { right: parent.right; rightMargin: Design.SPACE_LG; top: parent.top; topMargin: Design.SPACE_SM }
+                anchors { left: parent.left; leftMargin: Design.SPACE_LG; top: parent.top; topMargin: Design.SPACE_SM }
                 text: root.texts.MY_NAME
                 font.pixelSize: Design.SIZE_HINT
                 color: Design.B_TEXT_BODY
             }
             UiLabel {
                 objectName: "MyNameLabel"
-                anchors { right: parent.right; rightMargin: Design.SPACE_LG; bottom: parent.bottom; bottomMargin: Design.SPACE_SM }
+                anchors { left: parent.left; leftMargin: Design.SPACE_LG; bottom: parent.bottom; bottomMargin: Design.SPACE_SM }
                 width: parent.width - 240
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 text: root.my_name
                 font.pixelSize: Design.SIZE_BODY
@@ -121,7 +121,7 @@ FriendsScreenBase {
             }
             BButton {
                 objectName: "CopyNameButton"
-                anchors { left: parent.left; leftMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
+                anchors { right: parent.right; rightMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
                 text: root.texts.COPY
                 onPressed: root.press_copy_name()
             }

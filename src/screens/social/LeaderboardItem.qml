@@ -1,7 +1,5 @@
 import QtQuick
 import Torva.Ui
-import Torva.Catalog
-import Torva.Match.Overlays
 import Torva.Screens.Social
 
 // One entry of a board, or the player's own rank. Behaviour: LeaderboardItem.
@@ -17,38 +15,29 @@ LeaderboardItemBase {
         id: rank
         objectName: "RankLabel"
         width: 72
-        anchors { right: parent.right; rightMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
+        anchors { left: parent.left; leftMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
         horizontalAlignment: Text.AlignHCenter
         text: root.rank_text
         font.pixelSize: Design.SIZE_SECTION
         font.bold: true
         color: Design.GOLD_TEXT
     }
-    Item {
+    LeagueAvatar {
         id: head
         width: 88; height: 88
-        anchors { right: rank.left; rightMargin: Design.SPACE_SM; verticalCenter: parent.verticalCenter }
-        AvatarDisplay {
-            objectName: "AvatarDisplay"
-            anchors.fill: parent
-            anchors.margins: 10
-            config: root.avatar
-            region: AvatarDisplayBase.Head
-            shape: AvatarDisplayBase.Circle
-        }
-        LeagueFrame {
-            objectName: "LeagueFrame"
-            anchors.fill: parent
-            tier: root.frame_tier
-            sub: root.frame_sub
-        }
+        anchors { left: rank.right; leftMargin: Design.SPACE_SM; verticalCenter: parent.verticalCenter }
+        avatar: root.avatar
+        tier: root.frame_tier
+        sub: root.frame_sub
     }
     Column {
-        anchors { right: head.left; rightMargin: Design.SPACE_MD; left: score.right; leftMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
+        anchors { left: head.right; leftMargin: Design.SPACE_MD; right: score.left; rightMargin: Design.SPACE_MD; verticalCenter: parent.verticalCenter }
         spacing: Design.SPACE_XS
         UiLabel {
             objectName: "UsernameLabel"
             width: parent.width
+            // The reading start (the window mirrors), whatever script the name is in.
+            horizontalAlignment: Text.AlignLeft
             text: root.username_text
             elide: Text.ElideRight
             font.pixelSize: Design.SIZE_BODY
@@ -57,8 +46,8 @@ LeaderboardItemBase {
         }
         Row {
             objectName: "LeagueRow"
+            anchors.left: parent.left
             visible: root.league_row_visible
-            layoutDirection: Qt.RightToLeft
             spacing: Design.SPACE_SM
             Image {
                 objectName: "LeagueMedal"
@@ -75,7 +64,7 @@ LeaderboardItemBase {
     }
     Row {
         id: score
-        anchors { left: parent.left; leftMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: Design.SPACE_LG; verticalCenter: parent.verticalCenter }
         spacing: Design.SPACE_SM
         Image {
             objectName: "ScoreIcon"

@@ -40,7 +40,6 @@ LeaderboardScreenBase {
         id: metrics
         anchors { horizontalCenter: parent.horizontalCenter; top: tabs.bottom; topMargin: Design.SPACE_SM }
         spacing: Design.SPACE_SM
-        layoutDirection: Qt.RightToLeft
         Repeater {
             model: [["CupsButton", "cups", root.texts.CUPS], ["WinsButton", "games_won", root.texts.WINS],
                     ["GamesButton", "games_played", root.texts.PLAYED]]
@@ -78,20 +77,20 @@ LeaderboardScreenBase {
                 // Second, first, third from the left; the first stands tallest.
                 PodiumCard {
                     objectName: "Second"
-                    width: 200; height: 290
+                    width: 200; height: 305
                     anchors.bottom: parent.bottom
                     row: root.podium[1]
                     medal: UiIcons.url("medal_silver")
                 }
                 PodiumCard {
                     objectName: "First"
-                    width: 220; height: 320
+                    width: 220; height: 330
                     row: root.podium[0]
                     medal: UiIcons.url("medal_gold")
                 }
                 PodiumCard {
                     objectName: "Third"
-                    width: 200; height: 270
+                    width: 200; height: 285
                     anchors.bottom: parent.bottom
                     row: root.podium[2]
                     medal: UiIcons.url("medal_bronze")

@@ -1,7 +1,5 @@
 import QtQuick
 import Torva.Ui
-import Torva.Catalog
-import Torva.Match.Overlays
 import Torva.Screens.Social
 
 // A place on the podium. Behaviour: PodiumCard.
@@ -15,34 +13,25 @@ PodiumCardBase {
         style_name: "b_row"
     }
     Column {
-        anchors { fill: parent; margins: Design.SPACE_SM }
+        id: content
+        // Room above the avatar for the half of the medal that stands over it.
+        anchors { fill: parent; margins: Design.SPACE_SM; topMargin: Design.SPACE_SM + medal.height / 2 }
         spacing: Design.SPACE_XS
-        Image {
-            objectName: "Medal"
+        // The lower places stand shorter: their avatar gives way so the lines below fit.
+        LeagueAvatar {
+            id: head
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 56; height: 56
-            source: root.medal
-        }
-        Item {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 112; height: 112
-            AvatarDisplay {
-                objectName: "AvatarDisplay"
-                anchors.fill: parent
-                anchors.margins: 12
-                visible: !root.is_empty
-                config: root.avatar
-                region: AvatarDisplayBase.Head
-                shape: AvatarDisplayBase.Circle
-            }
-            LeagueFrame {
-                objectName: "LeagueFrame"
-                anchors.fill: parent
-                tier: root.frame_tier
-                sub: root.frame_sub
-            }
+            width: Math.min(112, content.height - name.height - content.spacing
+                                 - (score_row.visible ? score_row.height + content.spacing : 0)
+                                 - (league_row.visible ? league_row.height + content.spacing : 0))
+            height: width
+            avatar: root.avatar
+            avatar_visible: !root.is_empty
+            tier: root.frame_tier
+            sub: root.frame_sub
         }
         UiLabel {
+            id: name
             objectName: "NameLabel"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -53,6 +42,7 @@ PodiumCardBase {
             color: Design.TEXT_PRIMARY
         }
         Row {
+            id: score_row
             objectName: "ScoreRow"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: !root.is_empty
@@ -70,6 +60,7 @@ PodiumCardBase {
             }
         }
         Row {
+            id: league_row
             objectName: "LeagueRow"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.league_row_visible
@@ -86,5 +77,12 @@ PodiumCardBase {
                 color: Design.GOLD_TEXT
             }
         }
+    }
+    Image {
+        id: medal
+        objectName: "Medal"
+        anchors { horizontalCenter: content.horizontalCenter; verticalCenter: content.top }
+        width: 56; height: 56
+        source: root.medal
     }
 }

@@ -108,8 +108,19 @@ private slots:
         QCOMPARE(fx->item(QStringLiteral("ScrollContainer"))->isVisible(), view == FriendsScreen::LIST);
         // The card shows the user name (the label says so), not the display name.
         QCOMPARE(screen()->my_name(), fx->gm->MyUsername);
-        if (friends == 0 && blocked == 0)
+        if (friends == 0 && blocked == 0) {
             fx->shot(QStringLiteral("friends_none.png"));
+            // The name card's texts inside it, the card clear of the lines below it.
+            const QImage shot = fx->window->grabWindow();
+            QQuickItem *card = fx->item(QStringLiteral("NameCard"));
+            QVERIFY2(SocialLook::texts_outside(card).isEmpty(), qPrintable(SocialLook::texts_outside(card)));
+            QVERIFY(SocialLook::contrast(shot, fx->item(QStringLiteral("MyNameLabel"))) >= 4.5);
+            QVERIFY2(SocialLook::texts_outside(fx->item(QStringLiteral("Ways"))).isEmpty(),
+                     qPrintable(SocialLook::texts_outside(fx->item(QStringLiteral("Ways")))));
+            for (QQuickItem *t : SocialLook::texts_in(fx->item(QStringLiteral("Ways"))))
+                QVERIFY(card->isAncestorOf(t) || !SocialLook::box(card).intersects(SocialLook::box(t)));
+            QVERIFY(SocialLook::box(fx->item(QStringLiteral("NoFriends"))).bottom() < SocialLook::box(fx->item(QStringLiteral("Ways"))).top());
+        }
     }
 
     void the_status_line_counts_friends_online_and_hidden()
@@ -139,6 +150,13 @@ private slots:
         QCOMPARE(online_row->presence_text(), QStringLiteral("آنلاین"));
         QVERIFY(!row_item(row_of(one_way))->presence_visible());
         fx->shot(QStringLiteral("friends_presence.png"));
+        const QImage shot = fx->window->grabWindow();
+        for (const QString &id : {on, off, one_way})
+            QVERIFY2(SocialLook::row_faults(shot, row_item(row_of(id)), fx->item(QStringLiteral("ScrollContainer"))).isEmpty(),
+                     qPrintable(SocialLook::row_faults(shot, row_item(row_of(id)), fx->item(QStringLiteral("ScrollContainer")))));
+        QVERIFY(SocialLook::contrast(shot, fx->item(QStringLiteral("ListHeader"))) >= 4.5);
+        QVERIFY(SocialLook::contrast(shot, fx->item_in(online_row, QStringLiteral("PresenceLabel"))) >= 3.0);
+        QVERIFY(SocialLook::texts_outside(fx->item(QStringLiteral("TitleBar"))).isEmpty());
 
         // The snapshot goes after its lifetime: the line says so without the screen acting.
         fx->step(61);
@@ -187,6 +205,11 @@ private slots:
         QCOMPARE(row_of(newer), 0);
         QVERIFY(screen()->search_enabled());
         fx->shot(QStringLiteral("friends_search.png"));
+        const QImage shot = fx->window->grabWindow();
+        const QString faults = SocialLook::row_faults(shot, row_item(0), fx->item(QStringLiteral("ScrollContainer")));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        QVERIFY(fx->item_in(row_item(0), QStringLiteral("AddButton"))->isVisible());
+        QVERIFY(SocialLook::contrast(shot, fx->item(QStringLiteral("ResultsCountLabel"))) >= 4.5);
     }
 
     void adding_turns_the_row_into_a_friend_without_a_reload()
@@ -273,6 +296,15 @@ private slots:
                  QStringLiteral("لینک دعوت:\n\n%1\n\nیا شما را با این مشخصات اضافه کنند:\nنام کاربری: %2\nایمیل: me@example.com")
                      .arg(link, fx->gm->MyUsername));
         fx->shot(QStringLiteral("friends_invite_link.png"));
+        {
+            const QImage shot = fx->window->grabWindow();
+            QQuickItem *card = fx->item_in(dialog, QStringLiteral("Panel"));
+            QVERIFY(card);
+            QVERIFY2(SocialLook::texts_outside(card).isEmpty(), qPrintable(SocialLook::texts_outside(card)));
+            QQuickItem *body = fx->item_in(dialog, QStringLiteral("MessageLabel"));
+            QVERIFY(body && body->property("text").toString().contains(link));
+            QVERIFY(SocialLook::contrast(shot, body) >= 4.5);
+        }
         QStringList buttons;
         QQuickItem *copy_link = nullptr;
         for (QQuickItem *i : dialog->findChildren<QQuickItem *>()) {

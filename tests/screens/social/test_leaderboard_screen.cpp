@@ -59,6 +59,50 @@ class TestLeaderboardScreen : public QObject
         fx->open(routes::LEADERBOARD);
         QVERIFY(screen());
     }
+    // The look of the board as drawn: the podium's places and the rows in view whole,
+    // inside their list, the own row as well; "" when nothing is wrong.
+    QString board_faults()
+    {
+        fx->settle();
+        const QImage shot = fx->window->grabWindow();
+        QStringList out;
+        for (const char *place : {"First", "Second", "Third"})
+            if (const QString f = SocialLook::row_faults(shot, fx->item(QLatin1String(place))); !f.isEmpty())
+                out << QStringLiteral("%1: %2").arg(QLatin1String(place), f);
+        QQuickItem *scroll = fx->item(QStringLiteral("Scroll"));
+        const QRectF view = SocialLook::box(scroll).adjusted(-0.5, -0.5, 0.5, 0.5);
+        int whole = 0;
+        for (QQuickItem *r : fx->item(QStringLiteral("Rows"))->childItems()) {
+            auto *row = qobject_cast<LeaderboardItem *>(r);
+            if (!row || !row->isVisible())
+                continue;
+            if (!SocialLook::across_inside(row, scroll))
+                out << QStringLiteral("row %1 outside the list").arg(row->rank_text());
+            if (!view.contains(SocialLook::box(row)))
+                continue;
+            ++whole;
+            if (const QString f = SocialLook::row_faults(shot, row, scroll); !f.isEmpty())
+                out << QStringLiteral("row %1: %2").arg(row->rank_text(), f);
+        }
+        if (QQuickItem *me_row = fx->item(QStringLiteral("MeRow")); me_row->isVisible())
+            if (const QString f = SocialLook::row_faults(shot, me_row); !f.isEmpty())
+                out << QStringLiteral("own row: ") + f;
+        if (QQuickItem *note = fx->item(QStringLiteral("MeNote")); note->isVisible() && SocialLook::contrast(shot, note) < 4.5)
+            out << QStringLiteral("own note contrast");
+        if (scroll->isVisible() && screen()->shown_rows() > 0 && whole == 0)
+            out << QStringLiteral("no row in view");
+        return out.join(u'\n');
+    }
+    // The message of an empty or failed board: its texts readable.
+    void check_message()
+    {
+        fx->settle();
+        const QImage shot = fx->window->grabWindow();
+        QVERIFY(fx->item(QStringLiteral("Message"))->isVisible());
+        QVERIFY(SocialLook::contrast(shot, fx->item(QStringLiteral("MessageTitle"))) >= 3.0);
+        QVERIFY(SocialLook::contrast(shot, fx->item(QStringLiteral("MessageBody"))) >= 4.5);
+        QVERIFY(SocialLook::texts_outside(fx->item(QStringLiteral("Message"))).isEmpty());
+    }
     bool settled() { return screen()->board_state() != LeaderboardScreen::LOADING && fx->http().held_count() == 0; }
 
 private slots:
@@ -130,6 +174,7 @@ private slots:
         QCOMPARE(screen()->message_title(), QStringLiteral("هنوز کسی در این جدول نیست"));
         QVERIFY(!fx->item(QStringLiteral("RetryButton"))->isVisible());
         fx->shot(QStringLiteral("leaderboard_empty.png"));
+        check_message();
     }
 
     void fifty_entries_fill_six_then_three_a_frame()
@@ -175,10 +220,13 @@ private slots:
         QVERIFY(!fx->item(QStringLiteral("WaitingLabel"))->isVisible());
         fx->frames(20);
         fx->shot(QStringLiteral("leaderboard_backgammon.png"));
+        QVERIFY2(board_faults().isEmpty(), qPrintable(board_faults()));
         screen()->press_game(QStringLiteral("ludo"));
         QVERIFY(fx->until([&] { return settled(); }));
         fx->frames(5);
         fx->shot(QStringLiteral("leaderboard_ludo_empty.png"));
+        check_message();
+        QVERIFY2(board_faults().isEmpty(), qPrintable(board_faults()));
     }
 
     void a_small_board_and_an_unranked_player()
@@ -198,6 +246,7 @@ private slots:
         QVERIFY(!fx->item_in(third, QStringLiteral("ScoreRow"))->isVisible());
         QCOMPARE(screen()->me_note(), QStringLiteral("هنوز در این جدول نیستی. یک بازی کن تا رتبه بگیری."));
         fx->shot(QStringLiteral("leaderboard_snakes_small.png"));
+        QVERIFY2(board_faults().isEmpty(), qPrintable(board_faults()));
     }
 
     void refresh_keeps_the_board_when_it_fails_and_a_failed_board_retries()
@@ -225,6 +274,8 @@ private slots:
         QVERIFY(fx->item(QStringLiteral("RetryButton"))->isVisible());
         fx->frames(3);
         fx->shot(QStringLiteral("leaderboard_failed.png"));
+        check_message();
+        QVERIFY2(board_faults().isEmpty(), qPrintable(board_faults()));
         fx->http().clear_scripts();
         fx->click(fx->item(QStringLiteral("RetryButton")));
         QVERIFY(fx->until([&] { return screen()->board_state() == LeaderboardScreen::BOARD; }));

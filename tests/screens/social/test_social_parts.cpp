@@ -1,6 +1,7 @@
 #include "core/backend/league_service.h"
 #include "core/services/player_state.h"
 #include "screens/home/league_roadmap_panel.h"
+#include "screens/home/league_step_row.h"
 #include "screens/leaderboard_skeleton.h"
 #include "shared/ui/b_currency_pill.h"
 #include "shared/ui/ui_tree.h"
@@ -35,6 +36,7 @@ private slots:
         fx = std::make_unique<ScreenFixture>();
         QVERIFY(!fx->sign_in_as_guest().isEmpty());
         QVERIFY(fx->until([&] { return league()->is_loaded() && fx->gm->PlayerState->has_loaded; }, 30.0));
+        QVERIFY(fx->until_at_rest());
         fx->open(routes::HOME);
     }
     void cleanup()
@@ -86,6 +88,22 @@ private slots:
         }
         QVERIFY(p->progress_visible());
         QCOMPARE(p->progress_value(), double(cups));
+        // The current row is in view: 40 px below the list's top, or as far as the list scrolls.
+        fx->settle();
+        fx->shot(shot);
+        QQuickItem *scroll = fx->item_in(p, QStringLiteral("ScrollContainer"));
+        QVERIFY(scroll);
+        QList<LeagueStepRow *> rows;
+        for (QQuickItem *c : fx->item_in(p, QStringLiteral("RowsVBox"))->childItems())
+            if (auto *r = qobject_cast<LeagueStepRow *>(c))
+                rows << r;
+        QCOMPARE(rows.size(), int(steps.size()));
+        const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height())).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QRectF row = rows[at]->mapRectToScene(QRectF(0, 0, rows[at]->width(), rows[at]->height()));
+        QVERIFY2(view.contains(row), qPrintable(QStringLiteral("row %1 at y %2..%3 outside the list %4..%5")
+                                                    .arg(at).arg(row.top()).arg(row.bottom()).arg(view.top()).arg(view.bottom())));
+        const double max_scroll = scroll->property("contentHeight").toDouble() - scroll->height();
+        QCOMPARE(scroll->property("contentY").toDouble(), std::clamp(rows[at]->y() - LeagueRoadmapPanel::SCROLL_MARGIN, 0.0, max_scroll));
         fx->shot(shot);
     }
 
