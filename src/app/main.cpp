@@ -19,8 +19,9 @@ namespace {
 // first screen, "--gallery=dialogs" the dialogs and toasts page, "--gallery=fx" the
 // effects page, "--gallery=powers" the match powers page, "--gallery=dice" the thrown
 // dice page, "--gallery=backgammon" the backgammon game view on its fixtures (F1 to F4),
-// "--gallery=backgammon-board", "-column" and "-dice" those parts alone. Nothing in the
-// client navigates to them. True when a page opened.
+// "--gallery=backgammon-board", "-column" and "-dice" those parts alone, "--gallery=cave"
+// the cave backdrop's developer screen. Nothing in the client navigates to them. True
+// when a page opened.
 bool open_gallery_if_asked(QQmlApplicationEngine &engine)
 {
 #ifdef TORVA_HAS_DEV_SCREENS
@@ -46,6 +47,8 @@ bool open_gallery_if_asked(QQmlApplicationEngine &engine)
         scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonColumn.qml");
     else if (args.contains(QStringLiteral("--gallery=backgammon-dice")))
         scene = QStringLiteral("qrc:/qt/qml/Torva/Game/Backgammon/BackgammonDice.qml");
+    else if (args.contains(QStringLiteral("--gallery=cave")))
+        scene = QStringLiteral("qrc:/qt/qml/Torva/Dev/BBackgroundDemo.qml");
     if (scene.isEmpty())
         return false;
     // The gallery's texts are on the first frame, so the fonts cannot wait for it.

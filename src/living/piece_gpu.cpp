@@ -118,7 +118,9 @@ WindowTextures &textures_of(QQuickWindow *window)
 
 QImage decode(const QString &path)
 {
-    QImage img(AssetResolver::resolve(path));
+    QImage img = SheetImages::take(path);
+    if (img.isNull())
+        img = QImage(AssetResolver::resolve(path));
     if (img.isNull())
         Log::warn(QStringLiteral("Looks: cannot decode {path}"), {{QStringLiteral("path"), path}});
     return img;
@@ -285,6 +287,50 @@ int count(QQuickWindow *window)
     return int(all_windows().value(window).by_key.size());
 }
 
+bool made(const QString &path)
+{
+    QMutexLocker l(&texture_lock);
+    const QString masked = path + QLatin1Char('#');
+    for (const WindowTextures &w : std::as_const(all_windows()))
+        for (auto it = w.by_key.constBegin(); it != w.by_key.constEnd(); ++it)
+            if (it.key() == path || it.key().startsWith(masked))
+                return true;
+    return false;
+}
+
 } // namespace SheetTextures
+
+namespace SheetImages {
+
+namespace {
+QMutex image_lock;
+QHash<QString, QImage> &images()
+{
+    static QHash<QString, QImage> all;
+    return all;
+}
+} // namespace
+
+void put(const QString &path, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    QMutexLocker l(&image_lock);
+    images().insert(path, image);
+}
+
+bool has(const QString &path)
+{
+    QMutexLocker l(&image_lock);
+    return images().contains(path);
+}
+
+QImage take(const QString &path)
+{
+    QMutexLocker l(&image_lock);
+    return images().take(path);
+}
+
+} // namespace SheetImages
 
 } // namespace PieceGpu

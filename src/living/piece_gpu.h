@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QSGGeometry>
@@ -83,6 +84,16 @@ qint64 bytes(QQuickWindow *window);
 int count(QQuickWindow *window);
 // The packed mask's width in texels for a sheet width.
 inline int mask_cols(int sheet_width) { return (sheet_width + 23) / 24; }
+// Whether some window already made a texture of that picture (a sheet or its mask).
+bool made(const QString &path);
 } // namespace SheetTextures
+
+// Pictures decoded ahead of drawing (on worker threads): the next texture made of one takes
+// its pixels from here instead of reading the file on the render thread, and lets them go.
+namespace SheetImages {
+void put(const QString &path, const QImage &image);
+bool has(const QString &path);
+QImage take(const QString &path);
+} // namespace SheetImages
 
 } // namespace PieceGpu

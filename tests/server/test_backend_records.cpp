@@ -18,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -205,16 +206,48 @@ private slots:
         const QJsonObject stores = run(catalog.refresh_all_stores());
         for (const char *store : {"shop_bundles", "shop_daily", "shop_chest", "shop_gold", "shop_gem", "shop_avatars", "shop_cosmetics"})
             QVERIFY2(!stores.value(store).toArray().isEmpty(), store);
-        QStringList currencies;
+        // Every store sells in coins, gems and toman (the avatars, premium looks, in gems and
+        // toman); every item a bundle grants is in the catalog; the gold store has coin packs
+        // at three toman prices, so the shop works out their deals.
+        QSet<QString> ids;
         for (const QJsonValue &items : stores)
             for (const QJsonValue &item : items.toArray())
-                currencies.append(item.toObject()["PriceOptions"].toObject()["Prices"].toArray()[0].toObject()["Amounts"].toArray()[0].toObject()["ItemId"].toString());
-        QVERIFY(currencies.contains("coin") && currencies.contains("gem") && currencies.contains("toman"));
+                ids.insert(item.toObject().value("Id").toString());
+        for (auto it = stores.begin(); it != stores.end(); ++it) {
+            QSet<QString> currencies;
+            int toman_coin_packs = 0;
+            for (const QJsonValue &v : it.value().toArray()) {
+                const QJsonObject item = v.toObject();
+                const QString currency = item["PriceOptions"].toObject()["Prices"].toArray()[0].toObject()["Amounts"].toArray()[0].toObject()["ItemId"].toString();
+                currencies.insert(currency);
+                const QJsonObject props = item.value("DisplayProperties").toObject();
+                for (const QJsonValue &granted : props.value("grantItems").toArray())
+                    QVERIFY2(ids.contains(granted.toString()), qPrintable(granted.toString()));
+                if (item.value("Type") == "currency" && currency == "toman" && props.value("grant").toObject().contains("coin"))
+                    ++toman_coin_packs;
+            }
+            const QSet<QString> wanted = it.key() == "shop_avatars" ? QSet<QString>{"gem", "toman"} : QSet<QString>{"coin", "gem", "toman"};
+            QVERIFY2(currencies.contains(wanted), qPrintable(it.key()));
+            if (it.key() == "shop_gold")
+                QCOMPARE(toman_coin_packs, 3);
+        }
         const QJsonObject bundle = stores.value("shop_bundles").toArray().first().toObject();
         QVERIFY(bundle.value("DisplayProperties").toObject().contains("grantItems"));
 
-        // A gold pack for gems: the coins arrive, the gems go.
-        QVERIFY(run(catalog.purchase(QJsonObject{{"Id", "gold_small"}})).value("ok").toBool());
+        // The price the player confirmed goes along; one the backend no longer asks is refused.
+        const QJsonObject gold_small = [&] {
+            for (const QJsonValue &v : stores.value("shop_gold").toArray())
+                if (v.toObject().value("Id") == "gold_small")
+                    return v.toObject();
+            return QJsonObject();
+        }();
+        QJsonObject stale = gold_small["PriceOptions"].toObject()["Prices"].toArray()[0].toObject();
+        stale["Amounts"] = QJsonArray{QJsonObject{{"ItemId", "gem"}, {"Amount", 9}}};
+        QCOMPARE(run(catalog.purchase(gold_small, stale)).value("error").toString(), BackendCatalog::TEXT_PRICE_CHANGED);
+        QCOMPARE(run(user.get_balance()).value("Gems").toInt(), 50);
+
+        // A gold pack for gems at its own price: the coins arrive, the gems go.
+        QVERIFY(run(catalog.purchase(gold_small, gold_small["PriceOptions"].toObject()["Prices"].toArray()[0].toObject())).value("ok").toBool());
         QCOMPARE(run(user.get_balance()).value("Coins").toInt(), 6000);
         QCOMPARE(run(user.get_balance()).value("Gems").toInt(), 40);
         // Short of gems, paid in toman, bought already, unknown: the texts the client shows.

@@ -15,7 +15,9 @@ public:
     explicit RecordedSound(const QString &path) : _path(path) {}
     QString path() const override { return _path; }
     bool failed() const override { return broken; }
+    double duration() const override { return seconds; }
     bool broken = false;
+    double seconds = 0.0;
 
 private:
     QString _path;
@@ -27,6 +29,11 @@ struct PlayRecord
     QString bus;
     QString action; // "play" or "stop"
     QString path;
+    // The player's level, rate and place at the moment it played.
+    double volume_db = 0.0;
+    double pitch = 1.0;
+    double pan = 0.0;
+    double from_sec = 0.0;
 };
 
 // No Q_OBJECT: it adds no signals, and finished() is the base class's.
@@ -38,12 +45,12 @@ public:
     QString bus() const override { return _bus; }
     void set_stream(const SoundRef &stream) override { _stream = stream; _playing = false; }
     SoundRef stream() const override { return _stream; }
-    void play(double) override
+    void play(double from_sec) override
     {
         if (!_stream)
             return;
         _playing = true;
-        _log->push_back({_index, _bus, QStringLiteral("play"), _stream->path()});
+        _log->push_back({_index, _bus, QStringLiteral("play"), _stream->path(), _volume_db, _pitch, _pan, from_sec});
     }
     void stop() override
     {

@@ -92,6 +92,7 @@ int main(int argc, char **argv)
     std::map<std::string, recipes::Recipe> book;
     recipes::add_sfx(book);
     recipes::add_music(book);
+    recipes::add_cave(book);
 
     std::ifstream manifest(argv[1]);
     if (!manifest) {

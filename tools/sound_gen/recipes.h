@@ -17,5 +17,7 @@ struct Recipe
 void add_sfx(std::map<std::string, Recipe> &out);
 // The looping music tracks.
 void add_music(std::map<std::string, Recipe> &out);
+// The cave backdrop's ambience.
+void add_cave(std::map<std::string, Recipe> &out);
 
 } // namespace recipes

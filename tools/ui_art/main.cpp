@@ -387,19 +387,22 @@ void pouch(QPainter &p, double s)
     p.drawLine(QPointF(34 * s, 30 * s), QPointF(62 * s, 30 * s));
 }
 
+// Several of another icon at offsets and scales of the 96-unit grid.
+void several(QPainter &p, double s, const std::function<void(QPainter &, double)> &one,
+             const QList<QPair<QPointF, double>> &at)
+{
+    for (const auto &[offset, k] : at) {
+        p.save();
+        p.translate(offset * s);
+        one(p, s * k);
+        p.restore();
+    }
+}
+
 void coins(QPainter &p, double s)
 {
-    // Three coins stacked, one standing in front.
-    for (int i = 0; i < 3; ++i) {
-        p.setPen(pen(GOLD_DARK, 3 * s));
-        p.setBrush(i % 2 ? GOLD : GOLD_DEEP);
-        p.drawEllipse(QRectF(14 * s, (62 - i * 12) * s, 44 * s, 18 * s));
-    }
-    p.save();
-    p.translate(22 * s, 14 * s);
-    p.scale(0.62, 0.62);
-    coin(p, s);
-    p.restore();
+    // A pile: two coins behind, one in front.
+    several(p, s, coin, {{QPointF(2, 4), 0.6}, {QPointF(36, 0), 0.6}, {QPointF(18, 34), 0.64}});
 }
 
 void xp(QPainter &p, double s)
@@ -550,6 +553,57 @@ void leaderboard(QPainter &p, double s)
     p.drawRoundedRect(QRectF(36 * s, 28 * s, 24 * s, 58 * s), 4 * s, 4 * s);
 }
 
+void chest(QPainter &p, double s, const QColor &body, const QColor &dark, const QColor &trim, bool jewel)
+{
+    const QRectF lid(10 * s, 22 * s, 76 * s, 26 * s), box(10 * s, 44 * s, 76 * s, 40 * s);
+    QLinearGradient g(0, 22 * s, 0, 84 * s);
+    g.setColorAt(0, body.lighter(125));
+    g.setColorAt(1, dark);
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(g);
+    p.drawRoundedRect(box, 6 * s, 6 * s);
+    p.drawRoundedRect(lid, 12 * s, 12 * s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(trim);
+    for (double x : {20.0, 68.0})
+        p.drawRect(QRectF(x * s, 23 * s, 8 * s, 60 * s));
+    p.drawRect(QRectF(11 * s, 44 * s, 74 * s, 6 * s));
+    p.setPen(pen(OUTLINE_DARK, 3 * s));
+    p.setBrush(trim);
+    p.drawRoundedRect(QRectF(40 * s, 42 * s, 16 * s, 20 * s), 4 * s, 4 * s);
+    if (jewel) {
+        p.save();
+        p.translate(QPointF(37 * s, 20 * s));
+        gem(p, s * 0.24);
+        p.restore();
+    }
+}
+
+void chest_common(QPainter &p, double s)
+{
+    chest(p, s, QColor(0xA0, 0x6A, 0x3C), QColor(0x5E, 0x3A, 0x1E), GOLD_DEEP, false);
+}
+
+void chest_rare(QPainter &p, double s)
+{
+    chest(p, s, QColor(0x7A, 0x4C, 0xC0), QColor(0x35, 0x1C, 0x66), GOLD, true);
+}
+
+void gems(QPainter &p, double s)
+{
+    // A low box with gems heaped on it.
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    QLinearGradient g(0, 50 * s, 0, 88 * s);
+    g.setColorAt(0, SLATE);
+    g.setColorAt(1, SLATE_DARK);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(10 * s, 54 * s, 76 * s, 32 * s), 6 * s, 6 * s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(GOLD_DEEP);
+    p.drawRect(QRectF(11 * s, 60 * s, 74 * s, 5 * s));
+    several(p, s, gem, {{QPointF(4, 22), 0.46}, {QPointF(48, 22), 0.46}, {QPointF(24, 6), 0.52}});
+}
+
 void toggle_track(QPainter &p, int w, int h, bool on)
 {
     const QRectF r(2, 6, w - 4, h - 12);
@@ -638,6 +692,9 @@ int main(int argc, char *argv[])
         {"icon_net_error", net_error},
         {"g_refresh", refresh_arrows},
         {"g_search", magnifier},
+        {"icon_gems", gems},
+        {"icon_chest_common", chest_common},
+        {"icon_chest_rare", chest_rare},
     };
     for (const auto &[name, draw] : icons)
         ok &= write(icons_dir + name + ".png", N, N, draw);

@@ -205,6 +205,12 @@ QString BackendCatalog::purchase_error_text(const QJsonObject &error)
         return TEXT_INSUFFICIENT;
     if (name == u"not_purchasable" || name == u"unknown_item")
         return TEXT_UNAVAILABLE;
+    if (name == u"price_changed")
+        return TEXT_PRICE_CHANGED;
+    // No answer, or a status without an error name: the transport's words ("HTTP 502",
+    // "transport result 3") are not the player's.
+    if (name.isEmpty() || name == u"LocalError")
+        return TEXT_FAILED;
     const QString message = error.value(QLatin1String("errorMessage")).toString();
     return message.isEmpty() ? TEXT_FAILED : message;
 }
@@ -218,7 +224,6 @@ QString BackendCatalog::fresh_nonce()
 
 QCoro::Task<QJsonObject> BackendCatalog::purchase(QJsonObject item, QJsonObject price, QString store_id, QString nonce)
 {
-    Q_UNUSED(price);
     Q_UNUSED(store_id);
     const auto failed = [](const QString &text) {
         return QJsonObject{{"ok", false}, {"error", text}, {"TransactionIds", QJsonArray()}};
@@ -229,7 +234,16 @@ QCoro::Task<QJsonObject> BackendCatalog::purchase(QJsonObject item, QJsonObject 
     // The transport resends a POST that got no answer or a 5xx; the backend answers a
     // repeated nonce with its first answer, so one tap is charged once.
     const QString used_nonce = nonce.isEmpty() ? fresh_nonce() : nonce;
-    const QJsonObject body{{"itemId", id}, {"nonce", used_nonce}};
+    QJsonObject body{{"itemId", id}, {"nonce", used_nonce}};
+    // The price the player saw: the catalog may be up to STORE_TTL old.
+    const QJsonArray amounts = price.value(QLatin1String("Amounts")).toArray();
+    const QJsonObject first = amounts.isEmpty() ? QJsonObject() : amounts.first().toObject();
+    const QJsonValue currency = first.value(QLatin1String("ItemId"));
+    const QJsonValue amount = first.value(QLatin1String("Amount"));
+    if (currency.isString() && !currency.toString().isEmpty() && amount.isDouble()) {
+        body.insert("priceCurrency", currency);
+        body.insert("priceAmount", JsonRead::whole64(amount));
+    }
     const BackendResult r = co_await _http->post_json(QStringLiteral("/me/purchase"), body, true);
     if (!r.ok)
         co_return failed(purchase_error_text(r.error));

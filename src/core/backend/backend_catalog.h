@@ -26,6 +26,8 @@ public:
     static inline const QString TEXT_INSUFFICIENT = QStringLiteral("موجودی کافی نیست");
     static inline const QString TEXT_UNAVAILABLE = QStringLiteral("این محصول دیگر در دسترس نیست");
     static inline const QString TEXT_FAILED = QStringLiteral("خرید ناموفق بود");
+    // The backend's price differs from the one the player confirmed (the catalog shown was old).
+    static inline const QString TEXT_PRICE_CHANGED = QStringLiteral("قیمت این محصول تغییر کرده است؛ دوباره تلاش کنید");
     static inline const QString TEXT_NO_ID = QStringLiteral("Provide either id or friendlyId");
 
     BackendCatalog(BackendHttp *http, BackendSession *session, QObject *parent = nullptr);
@@ -45,7 +47,9 @@ public:
     // {"ok", "Item"} (+ "error"); "Item" null when nothing matches.
     QCoro::Task<QJsonObject> get_item(QString id = {}, QString friendly_id = {});
     // {"ok", "error" (null or a Persian text), "TransactionIds": []}. Every purchase goes
-    // with a nonce (the caller's, else a fresh one) so a resent request is charged once.
+    // with a nonce (the caller's, else a fresh one) so a resent request is charged once,
+    // and with the price the player confirmed (`price`'s first amount, when it has one), so
+    // the backend refuses it when its own price differs ("price_changed").
     QCoro::Task<QJsonObject> purchase(QJsonObject item, QJsonObject price = {}, QString store_id = {},
                                       QString nonce = {});
 

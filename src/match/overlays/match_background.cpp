@@ -64,9 +64,21 @@ void MatchBackground::clear_arena()
     show_plain_image();
 }
 
+void MatchBackground::set_follow_width(bool on)
+{
+    if (_follow_width == on)
+        return;
+    _follow_width = on;
+    _last_width = -1;
+    if (!on)
+        _shift = QPointF(0.0, 0.0);
+    emit slide_changed();
+    update_slide();
+}
+
 void MatchBackground::update_slide()
 {
-    if (_arena.isEmpty())
+    if (_arena.isEmpty() || !_follow_width)
         return;
     const double w = window() ? window()->width() : width();
     if (std::abs(w - _last_width) < 0.5)

@@ -29,6 +29,9 @@ class MatchBackground : public UiControl
     Q_PROPERTY(double shift_r READ shift_r NOTIFY slide_changed)
     Q_PROPERTY(double split_x READ split_x NOTIFY slide_changed)
     Q_PROPERTY(double dim_alpha READ dim_alpha WRITE set_dim_alpha NOTIFY dim_changed)
+    // On (the default): the plate's halves slide by the window's width every frame. Off: a
+    // still plate with both halves at 0 (a preview that is not a match's backdrop).
+    Q_PROPERTY(bool follow_width READ follow_width WRITE set_follow_width NOTIFY slide_changed)
 public:
     static constexpr double DEFAULT_MIST = 0.3;
     static constexpr double DEFAULT_HALO = 0.07;
@@ -58,6 +61,8 @@ public:
     double split_x() const { return _split; }
     double dim_alpha() const { return _dim; }
     void set_dim_alpha(double a);
+    bool follow_width() const { return _follow_width; }
+    void set_follow_width(bool on);
 
     QString ImagePath;
     QString ArenaGame;
@@ -77,6 +82,7 @@ protected:
 private:
     void show_plain_image();
     QString _arena;
+    bool _follow_width = true;
     QUrl _plate;
     QUrl _masks[3];
     QUrl _image;

@@ -15,14 +15,30 @@ TabbedListPanelBase {
             style_name: "b_tab_strip"
         }
     }
-    // A left-to-right row: tabs_rtl decides where the first tab stands.
-    Row {
-        objectName: "TabRow"
+    // More tabs than the strip holds scroll sideways; right to left, the strip opens at its
+    // right end, where the first tab stands.
+    Flickable {
+        id: strip
+        objectName: "TabStrip"
         LayoutMirroring.enabled: false
-        // Right to left tabs start at the right end of the strip.
-        x: root.tabs_rtl ? parent.width - width - Design.SPACE_MD - 8 : Design.SPACE_MD + 8
+        LayoutMirroring.childrenInherit: true
+        x: Design.SPACE_MD + 8
         y: Design.SPACE_MD + 8
-        spacing: Design.SPACE_SM
+        width: parent.width - 2 * x
+        height: tabRow.height
+        clip: true
+        contentWidth: Math.max(width, tabRow.width)
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        interactive: tabRow.width > width
+        onContentWidthChanged: contentX = root.tabs_rtl ? contentWidth - width : 0
+        // A left-to-right row: tabs_rtl decides where the first tab stands.
+        Row {
+            id: tabRow
+            objectName: "TabRow"
+            x: root.tabs_rtl ? strip.contentWidth - width : 0
+            spacing: Design.SPACE_SM
+        }
     }
     Flickable {
         objectName: "ScrollContainer"

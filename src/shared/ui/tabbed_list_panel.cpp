@@ -13,7 +13,7 @@ TabbedListPanel::TabbedListPanel(QQuickItem *parent)
 
 QQuickItem *TabbedListPanel::row() const
 {
-    return UiParts::find_path(const_cast<TabbedListPanel *>(this), QStringLiteral("TabRow"));
+    return UiParts::find_path(const_cast<TabbedListPanel *>(this), QStringLiteral("TabStrip/TabRow"));
 }
 
 QQuickItem *TabbedListPanel::list_content() const

@@ -47,7 +47,12 @@ QString pick(const QStringList &paths)
 
 AudioManager *AudioManager::start(QObject *parent)
 {
-    auto *audio = new AudioManager(std::make_unique<MixerBackend>(AudioBuses::Instance()), AudioBuses::Instance(), parent);
+    return start(std::make_unique<MixerBackend>(AudioBuses::Instance()), parent);
+}
+
+AudioManager *AudioManager::start(std::unique_ptr<SoundBackend> backend, QObject *parent)
+{
+    auto *audio = new AudioManager(std::move(backend), AudioBuses::Instance(), parent);
     audio->start();
     audio->become_instance();
     return audio;

@@ -41,6 +41,8 @@ public:
 
     // The app's service on the real mixer, made and started (Instance() from then on).
     static AudioManager *start(QObject *parent);
+    // The same on another backend (a test's recorder).
+    static AudioManager *start(std::unique_ptr<SoundBackend> backend, QObject *parent);
     // QML's AudioManager: the instance, started here when no one has yet.
     static AudioManager *create(QQmlEngine *, QJSEngine *);
 
@@ -83,6 +85,11 @@ public:
 
     // The decibel volume of a bus, as the in-match audio panel reads it.
     Q_INVOKABLE double bus_volume_db(const QString &bus) const;
+
+    // For a scene that drives its own voices (the cave's ambience): a player on a bus, and
+    // a sound loaded once and kept (null when it cannot be loaded).
+    SoundPlayer *create_player(const QString &bus, QObject *parent) { return _backend->create_player(bus, parent); }
+    SoundRef load_sound(const QString &path) { return load_cached(path); }
 
     const SfxRegistry &registry() const { return _registry; }
     AudioBuses *buses() const { return _buses; }

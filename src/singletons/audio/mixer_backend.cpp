@@ -45,6 +45,14 @@ bool MixerClip::complete() const
     return _complete;
 }
 
+double MixerClip::duration() const
+{
+    if (!_owner)
+        return 0.0;
+    QMutexLocker lock(&_owner->_lock);
+    return _complete ? double(_samples.size() / MixerBackend::CHANNELS) / _owner->_rate : 0.0;
+}
+
 qint64 MixerClip::frames() const
 {
     if (!_owner)
@@ -91,6 +99,7 @@ void MixerVoice::play(double from_sec)
         if (!_clip)
             return;
         _pos = std::max<qint64>(0, qint64(from_sec * _mixer->_rate));
+        _frac = 0;
         _playing = true;
         ++_generation;
     }
@@ -109,6 +118,30 @@ bool MixerVoice::is_playing() const
 {
     QMutexLocker lock(&_mixer->_lock);
     return _playing;
+}
+
+void MixerVoice::set_volume_db(double db)
+{
+    SoundPlayer::set_volume_db(db);
+    QMutexLocker lock(&_mixer->_lock);
+    _gain = db <= AudioBuses::SILENT_DB ? 0.0f : float(AudioBuses::db_to_linear(db));
+}
+
+void MixerVoice::set_pitch(double rate)
+{
+    SoundPlayer::set_pitch(rate);
+    QMutexLocker lock(&_mixer->_lock);
+    _rate = std::isfinite(rate) ? std::clamp(rate, 0.25, 4.0) : 1.0;
+}
+
+void MixerVoice::set_pan(double pan)
+{
+    SoundPlayer::set_pan(pan);
+    // Equal power: the middle plays both sides at full level, as before panning existed.
+    const double angle = ((std::isfinite(pan) ? std::clamp(pan, -1.0, 1.0) : 0.0) + 1.0) * M_PI / 4.0;
+    QMutexLocker lock(&_mixer->_lock);
+    _left = float(std::cos(angle) * std::sqrt(2.0));
+    _right = float(std::sin(angle) * std::sqrt(2.0));
 }
 
 // ---- the device the output pulls from
@@ -338,14 +371,36 @@ void MixerBackend::render(float *out, qint64 frames)
                 continue;
             const MixerClip &clip = *v->_clip;
             const qint64 available = qint64(clip._samples.size() / CHANNELS);
-            const qint64 n = std::clamp<qint64>(available - v->_pos, 0, frames);
-            const float gain = float(_gains.value(v->_bus, _gains.value(QString(), 1.0)));
-            if (gain != 0.0f && n > 0) {
-                const qint16 *src = clip._samples.data() + v->_pos * CHANNELS;
-                for (qint64 i = 0; i < n * CHANNELS; ++i)
-                    out[i] += sample_to_float(src[i]) * gain;
+            const float gain = float(_gains.value(v->_bus, _gains.value(QString(), 1.0))) * v->_gain;
+            const float gl = gain * v->_left, gr = gain * v->_right;
+            const qint16 *src = clip._samples.data();
+            if (v->_rate == 1.0 && v->_frac == 0.0) {
+                const qint64 n = std::clamp<qint64>(available - v->_pos, 0, frames);
+                if (gain != 0.0f && n > 0) {
+                    const qint16 *from = src + v->_pos * CHANNELS;
+                    for (qint64 i = 0; i < n; ++i) {
+                        out[i * 2] += sample_to_float(from[i * 2]) * gl;
+                        out[i * 2 + 1] += sample_to_float(from[i * 2 + 1]) * gr;
+                    }
+                }
+                v->_pos += n;
+            } else {
+                // Another rate: read between frames, linearly.
+                for (qint64 i = 0; i < frames && v->_pos + 1 < available; ++i) {
+                    const qint16 *a = src + v->_pos * CHANNELS;
+                    const float t = float(v->_frac);
+                    if (gain != 0.0f) {
+                        out[i * 2] += (sample_to_float(a[0]) * (1 - t) + sample_to_float(a[2]) * t) * gl;
+                        out[i * 2 + 1] += (sample_to_float(a[1]) * (1 - t) + sample_to_float(a[3]) * t) * gr;
+                    }
+                    v->_frac += v->_rate;
+                    const double whole = std::floor(v->_frac);
+                    v->_pos += qint64(whole);
+                    v->_frac -= whole;
+                }
+                if (v->_pos + 1 >= available && clip._complete)
+                    v->_pos = available;
             }
-            v->_pos += n;
             // A clip still being decoded holds its voice at the front; a finished one ends it.
             if (v->_pos >= available && clip._complete) {
                 v->_playing = false;

@@ -25,6 +25,7 @@ public:
     explicit MixerClip(const QString &path) : _path(path) {}
     QString path() const override { return _path; }
     bool failed() const override;
+    double duration() const override;
     bool complete() const;
     qint64 frames() const;
 
@@ -50,6 +51,9 @@ public:
     void play(double from_sec = 0.0) override;
     void stop() override;
     bool is_playing() const override;
+    void set_volume_db(double db) override;
+    void set_pitch(double rate) override;
+    void set_pan(double pan) override;
 
 private:
     friend class MixerBackend;
@@ -57,6 +61,10 @@ private:
     QString _bus;
     std::shared_ptr<MixerClip> _clip;
     qint64 _pos = 0; // frame
+    double _frac = 0; // between frames, when the rate is not 1
+    // What render reads, under the mixer's lock: the voice's gain, rate and the two sides.
+    float _gain = 1.0f, _left = 1.0f, _right = 1.0f;
+    double _rate = 1.0;
     bool _playing = false;
     quint64 _generation = 0;
 };

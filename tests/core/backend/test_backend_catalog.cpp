@@ -216,6 +216,25 @@ private slots:
         QCOMPARE(run(catalog->purchase(QJsonObject{{"Id", "dice_pack_gold"}})).value("error").toString(), QString("limit_reached"));
         backend.peer->script("POST", "/me/purchase", {Answer::error(403, "not_purchasable")});
         QCOMPARE(run(catalog->purchase(QJsonObject{{"Id", "dice_pack_gold"}})).value("error").toString(), QString("این محصول دیگر در دسترس نیست"));
+        backend.peer->script("POST", "/me/purchase", {Answer::error(409, "price_changed")});
+        QCOMPARE(run(catalog->purchase(QJsonObject{{"Id", "dice_pack_gold"}})).value("error").toString(), BackendCatalog::TEXT_PRICE_CHANGED);
+        // A status without a name: the purchase's own words.
+        backend.peer->script("POST", "/me/purchase", {Answer::no_body(400)});
+        QCOMPARE(run(catalog->purchase(QJsonObject{{"Id", "dice_pack_gold"}})).value("error").toString(), QString("خرید ناموفق بود"));
+    }
+
+    // The price the player confirmed goes with the purchase; a record without one sends none.
+    void purchase_sends_the_confirmed_price()
+    {
+        backend.routes->set_wallet_value(me(), "gem", 500);
+        const QJsonObject price{{"Amounts", QJsonArray{QJsonObject{{"ItemId", "gem"}, {"Amount", 120}}}}};
+        QVERIFY(run(catalog->purchase(QJsonObject{{"Id", "dice_pack_gold"}}, price)).value("ok").toBool());
+        QVERIFY(run(catalog->purchase(QJsonObject{{"Id", "dice_pack_green"}}, QJsonObject{{"Amounts", QJsonArray()}})).value("ok").toBool());
+        const auto sent = backend.peer->requests_to("POST", "/me/purchase");
+        QCOMPARE(int(sent.size()), 2);
+        QCOMPARE(sent[0].json().value("priceCurrency").toString(), QStringLiteral("gem"));
+        QCOMPARE(sent[0].json().value("priceAmount").toInt(), 120);
+        QVERIFY(!sent[1].json().contains("priceCurrency") && !sent[1].json().contains("priceAmount"));
     }
 
     // The transport resends a POST that got a 5xx or no answer: the nonce is the same in
@@ -258,12 +277,13 @@ private slots:
         QVERIFY(QRegularExpression("^\\d+_\\d+$").match(a).hasMatch());
     }
 
-    void purchase_without_answer_gives_transport_message()
+    // The player reads the purchase's own words, not the transport's ("transport result 3").
+    void purchase_without_answer_says_it_failed()
     {
         backend.peer->route("POST", "/me/purchase", [](const auto &) { return Answer::close(); });
         const QJsonObject r = run(catalog->purchase(QJsonObject{{"Id", "dice_pack_gold"}}));
         QVERIFY(!r.value("ok").toBool());
-        QVERIFY(r.value("error").toString().startsWith("transport result"));
+        QCOMPARE(r.value("error").toString(), BackendCatalog::TEXT_FAILED);
     }
 };
 

@@ -412,6 +412,7 @@ void TestInputs::tabs_selection()
     QCOMPARE(friends->normal_style(), requests->pressed_style()); // shared, loaded once
 
     QSignalSpy tab_selected(requests, &TabItem::tab_selected);
+    w.settle(); // the strip lays its tabs out before a player can press one
     click(w.window.data(), requests);
     QCOMPARE(tab_selected.count(), 1);
     QCOMPARE(changed.count(), 1);
@@ -463,7 +464,7 @@ void TestInputs::tabs_rtl_reverses_order()
     QCOMPARE(host->property("tabs_rtl").toBool(), rtl);
     for (const QString &k : QStringList{"A", "B", "C"})
         QVERIFY(QMetaObject::invokeMethod(host, "add_tab", Q_ARG(QString, "tab " + k), Q_ARG(QString, k), Q_ARG(QUrl, QUrl())));
-    QQuickItem *row = qobject_cast<TabbedListPanel *>(host) ? UiParts::find_path(host, "TabRow") : host;
+    QQuickItem *row = qobject_cast<TabbedListPanel *>(host) ? UiParts::find_path(host, "TabStrip/TabRow") : host;
     QTRY_COMPARE(keys_in_row_order(row), order);
     QCOMPARE(host->property("selected_key").toString(), QStringLiteral("A")); // the first added, wherever it stands
 }

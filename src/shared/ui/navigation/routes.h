@@ -72,4 +72,7 @@ inline const QString EMOTE_PICKER_ITEM = QStringLiteral("scenes/match/overlays/e
 inline const QString POWER_PICKUP_PICKER = QStringLiteral("scenes/shared/power_pickup_picker");
 inline const QString BUY_POWER_POPUP = QStringLiteral("scenes/match/components/buy_power_popup");
 
+// Parts of the cave backdrop, made inside it.
+inline const QString HANGOUT_BUBBLE = QStringLiteral("scenes/shared/b_background/hangout_bubble");
+
 } // namespace routes
