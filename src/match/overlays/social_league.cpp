@@ -140,6 +140,12 @@ QString SocialLeague::medal_for(int tier)
     return tier >= 1 && tier <= 3 ? MEDALS.at(tier) : QString();
 }
 
+QUrl SocialLeague::medal_url(int tier)
+{
+    const QString medal = medal_for(tier);
+    return !medal.isEmpty() && AssetResolver::exists(medal) ? AssetResolver::resolve_url(medal) : QUrl();
+}
+
 QString SocialLeague::tier_name(int tier)
 {
     switch (tier) {

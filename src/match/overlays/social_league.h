@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 class LeagueFrame;
@@ -33,6 +34,8 @@ public:
                                 const LeagueService *league = nullptr);
     static void apply(LeagueFrame *frame, const QJsonObject &info);
     static QString medal_for(int tier);
+    // The packaged medal of a tier, empty for none or when it is not packaged.
+    static QUrl medal_url(int tier);
     static QString tier_name(int tier);
     static QString tier_label(int tier, int sub);
     static QString game_name(const QString &game);

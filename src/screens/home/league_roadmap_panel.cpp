@@ -33,7 +33,7 @@ QString fmt(qint64 v)
 
 } // namespace
 
-LeagueRoadmapPanel::LeagueRoadmapPanel(QQuickItem *parent) : ScreenBase(parent), _steps(new RecordListModel(this))
+LeagueRoadmapPanel::LeagueRoadmapPanel(QQuickItem *parent) : ScreenBase(parent), _steps(new PooledRecordModel(this))
 {
     setObjectName(QStringLiteral("LeagueRoadmapPanel"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/record_list_model.h"
+#include "screens/pooled_record_model.h"
 #include "screens/screen_base.h"
 
 #include <QJsonObject>
@@ -81,7 +81,7 @@ public:
     int current_index() const { return _current; }
     QObject *steps() const { return _steps; }
     // One record a step, lowest first: {tier, sub, name, sub_def, state}.
-    RecordListModel *steps_model() const { return _steps; }
+    PooledRecordModel *steps_model() const { return _steps; }
     double panel_opacity() const { return _opacity; }
     void set_panel_opacity(double v);
     double panel_scale() const { return _scale; }
@@ -96,7 +96,7 @@ signals:
 private:
     void play_opening();
 
-    RecordListModel *_steps;
+    PooledRecordModel *_steps;
     QString _title;
     bool _has_config = false;
     QUrl _header_medal;

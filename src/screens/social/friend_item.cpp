@@ -1,6 +1,5 @@
 #include "screens/social/friend_item.h"
 
-#include "core/asset_resolver.h"
 #include "core/json_read.h"
 #include "match/overlays/social_league.h"
 #include "screens/social/friends_texts.h"
@@ -61,9 +60,7 @@ void FriendItem::set_row(const QVariant &row)
         const QString game = SocialLeague::game_name(_info.value(QLatin1String("game")).toString());
         if (!game.isEmpty())
             _league_text += QStringLiteral(" · ") + game;
-        const QString medal = SocialLeague::medal_for(_line_tier);
-        if (!medal.isEmpty() && AssetResolver::exists(medal))
-            _league_medal = AssetResolver::resolve_url(medal);
+        _league_medal = SocialLeague::medal_url(_line_tier);
     }
     emit shown_changed();
 }

@@ -9,7 +9,7 @@
 
 // One friend record in a list (scene "scenes/shared/friend_item"): name, head, league frame
 // and line, online presence on the friends list, and one action: invite a friend to play
-// or add a player as a friend. It is a delegate of a RecordListModel: its `row` is the
+// or add a player as a friend. It is a delegate of a PooledRecordModel: its `row` is the
 // model's record {"data": the FriendRecord, "badge": among search results, "presence":
 // the presence state, "adding": an add under way}; the screen changes those fields in the
 // model (its set_presence, set_adding and mark_as_friend), so a recycled row never

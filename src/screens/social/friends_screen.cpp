@@ -52,7 +52,7 @@ QString id_of(const QVariantMap &row)
 
 } // namespace
 
-FriendsScreen::FriendsScreen(QQuickItem *parent) : ScreenBase(parent), _rows(new RecordListModel(this))
+FriendsScreen::FriendsScreen(QQuickItem *parent) : ScreenBase(parent), _rows(new PooledRecordModel(this))
 {
     setObjectName(QStringLiteral("FriendsScreen"));
     setFlag(ItemIsFocusScope);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/record_list_model.h"
+#include "screens/pooled_record_model.h"
 #include "screens/screen_base.h"
 
 #include <QJsonArray>
@@ -80,7 +80,7 @@ public:
 
     QVariant texts() const;
     QObject *rows() const { return _rows; }
-    RecordListModel *rows_model() const { return _rows; }
+    PooledRecordModel *rows_model() const { return _rows; }
     int mode() const { return _mode; }
     int friends_view() const { return _view; }
     bool loading() const { return _loading; }
@@ -128,7 +128,7 @@ private:
     QCoro::Task<> refresh_list();
     QCoro::Task<> add(QString id);
 
-    RecordListModel *_rows;
+    PooledRecordModel *_rows;
     int _mode = FRIENDS;
     View _view = LIST;
     bool _loading = false;

@@ -1,6 +1,5 @@
 #include "screens/social/leaderboard_item.h"
 
-#include "core/asset_resolver.h"
 #include "core/json_read.h"
 #include "match/overlays/social_league.h"
 #include "screens/social/leaderboard_texts.h"
@@ -35,8 +34,7 @@ void LeaderboardItem::set_row(const QVariant &row)
     const QJsonObject line = SocialLeague::board_league(e, game);
     _line_tier = JsonRead::whole(line, QStringLiteral("tier"));
     _league_text = _line_tier > 0 ? SocialLeague::tier_label(_line_tier, JsonRead::whole(line, QStringLiteral("sub"))) : QString();
-    const QString medal = SocialLeague::medal_for(_line_tier);
-    _league_medal = !medal.isEmpty() && AssetResolver::exists(medal) ? AssetResolver::resolve_url(medal) : QUrl();
+    _league_medal = SocialLeague::medal_url(_line_tier);
     emit shown_changed();
 }
 

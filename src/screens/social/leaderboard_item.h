@@ -8,7 +8,7 @@
 
 // One leaderboard entry (scene "scenes/shared/leaderboard_item"; also the own-rank row):
 // rank, name, score with the metric's icon, head, league frame (the player's best league)
-// and the league line of the board's game. A delegate of a RecordListModel: its `row` is
+// and the league line of the board's game. A delegate of a PooledRecordModel: its `row` is
 // {"entry": LeaderboardEntry, "score_icon", "game", "is_me"} (set_data's arguments).
 class LeaderboardItem : public UiControl
 {

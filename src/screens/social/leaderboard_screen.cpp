@@ -42,7 +42,7 @@ bool answered(const QVariant &v)
 
 } // namespace
 
-LeaderboardScreen::LeaderboardScreen(QQuickItem *parent) : ScreenBase(parent), _rows(new RecordListModel(this))
+LeaderboardScreen::LeaderboardScreen(QQuickItem *parent) : ScreenBase(parent), _rows(new PooledRecordModel(this))
 {
     setObjectName(QStringLiteral("LeaderboardScreen"));
     setFlag(ItemIsFocusScope);
@@ -311,7 +311,7 @@ QCoro::Task<> LeaderboardScreen::fill_rows(QJsonArray entries)
         const QVariantMap row = LeaderboardItem::row_of(entry, icon, game,
                                                         !me.isEmpty() && entry.value(QLatin1String("PlayerId")).toString() == me);
         if (i >= _rows->count())
-            _rows->append(row);
+            _rows->append_record(row);
         else
             _rows->set_record(i, row);
         _rows->set_shown(i, true);

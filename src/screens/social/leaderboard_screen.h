@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/record_list_model.h"
+#include "screens/pooled_record_model.h"
 #include "screens/screen_base.h"
 
 #include <QJsonArray>
@@ -76,7 +76,7 @@ public:
 
     QVariant texts() const;
     QObject *rows() const { return _rows; }
-    RecordListModel *rows_model() const { return _rows; }
+    PooledRecordModel *rows_model() const { return _rows; }
     QString game() const { return _game; }
     QString metric() const { return _metric; }
     QString current_stat() const { return stat_name(_game, _metric); }
@@ -123,7 +123,7 @@ private:
     QCoro::Task<> prefetch();
     QCoro::Task<> fill_rows(QJsonArray entries);
 
-    RecordListModel *_rows;
+    PooledRecordModel *_rows;
     QString _game = GAMES.first();
     QString _metric = CUPS;
     QString _shown_key;

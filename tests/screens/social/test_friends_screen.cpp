@@ -29,7 +29,7 @@ class TestFriendsScreen : public QObject
     // The row of the model showing that account, -1 when none.
     int row_of(const QString &id) const
     {
-        RecordListModel *m = screen()->rows_model();
+        PooledRecordModel *m = screen()->rows_model();
         for (int i = 0; i < m->count(); ++i)
             if (m->record(i).value("data").toMap().value("MasterPlayerId").toString() == id)
                 return i;
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(fx->until([&] { return fx->gm->Presence->has_snapshot && !fx->gm->Presence->pending; }));
         fx->frames(2);
         QCOMPARE(screen()->list_header(), QStringLiteral("3 دوست · 1 آنلاین · وضعیت فقط برای دوستان دوطرفه"));
-        RecordListModel *m = screen()->rows_model();
+        PooledRecordModel *m = screen()->rows_model();
         QCOMPARE(m->record(row_of(on)).value("presence").toString(), QStringLiteral("online"));
         QCOMPARE(m->record(row_of(off)).value("presence").toString(), QStringLiteral("offline"));
         QCOMPARE(m->record(row_of(one_way)).value("presence").toString(), QStringLiteral("hidden"));

@@ -68,7 +68,7 @@ private slots:
         open_roadmap("backgammon");
         LeagueRoadmapPanel *p = panel();
         QCOMPARE(p->current_index(), at);
-        RecordListModel *m = p->steps_model();
+        PooledRecordModel *m = p->steps_model();
         QCOMPARE(m->count(), int(steps.size()));
         for (int i = 0; i < m->count(); ++i)
             QCOMPARE(m->record(i).value("state").toInt(), i < at ? 0 : i == at ? 1 : 2);
