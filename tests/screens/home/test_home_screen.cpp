@@ -243,8 +243,8 @@ private slots:
     void buttons_to_screens_not_built_yet_show_the_routers_toast_data()
     {
         QTest::addColumn<QString>("button");
-        // The friends and leaderboard screens are built (their own tests open them).
-        for (const char *b : {"SettingsButton", "ShopButton", "CosmeticsButton", "AchievementsButton", "RewardsButton",
+        // The friends, leaderboard and shop screens are built (their own tests open them).
+        for (const char *b : {"SettingsButton", "CosmeticsButton", "AchievementsButton", "RewardsButton",
                               "ProfileCard"})
             QTest::newRow(b) << QString::fromLatin1(b);
     }
