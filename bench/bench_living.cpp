@@ -1,4 +1,5 @@
 #include "benches.h"
+#include "bench_living_rig.h"
 
 #include "core/frame_ticker.h"
 #include "living/actor.h"
@@ -7,7 +8,6 @@
 #include "living/looks.h"
 #include "living/piece_gpu.h"
 
-#include <QElapsedTimer>
 #include <QImageReader>
 #include <QPointer>
 #include <QQuickItem>
@@ -36,18 +36,6 @@ Actor *dressed(QQuickItem *parent, const QString &look, const QString &seat, QPo
     return a;
 }
 
-// Back and forth along a row of cells, one hop a cell, as a board walks a token.
-QCoro::Task<> walk(QPointer<Actor> a, QPointF from, int cells)
-{
-    for (int step = 0; a; ++step) {
-        const int i = step % (2 * cells);
-        const int cell = i < cells ? i : 2 * cells - i;
-        const bool ok = co_await a->hop_to(from + QPointF(cell * 60.0, 0), 60);
-        if (!ok || !a)
-            co_return;
-    }
-}
-
 } // namespace
 
 void bench_living()
@@ -67,49 +55,28 @@ void bench_living()
     for (int i = 0; i < 4; ++i)
         talkers << dressed(stage, Looks::ALL.at(13 + i), seats[i], QPointF(500 + (i % 2) * 70, 200 + (i / 2) * 200));
     for (Actor *a : walkers)
-        walk(a, a->position(), 5);
+        bench_walk(a, a->position(), 5, 60.0, 60);
     BanterDirector director;
     director.set_people(&talkers);
     director.set_picking(false);
     director.set_seed(1);
 
-    FrameTicker *ticker = FrameTicker::Instance();
-    double sync_ns = 0;
-    QElapsedTimer sync_clock;
-    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] { sync_clock.start(); }, Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [&] { sync_ns += double(sync_clock.nsecsElapsed()); },
-                     Qt::DirectConnection);
-
-    int frame = 0;
-    // One frame: a new pair of scenes every two seconds, the step, the window drawn. The
-    // project's own part is the step and the sync.
-    auto run = [&](int frames, double *own_ns) {
-        double step_ns = 0;
-        sync_ns = 0;
-        QElapsedTimer t;
-        for (int i = 0; i < frames; ++i, ++frame) {
-            if (frame % 120 == 0) {
-                director.scene(talkers[0], talkers[1]);
-                director.scene(talkers[2], talkers[3]);
-            }
-            t.start();
-            ticker->tick(1.0 / 60);
-            step_ns += double(t.nsecsElapsed());
-            window.grabWindow();
+    BenchFrames frames(window);
+    // A new pair of scenes every two seconds.
+    auto scenes = [&](int frame) {
+        if (frame % 120 == 0) {
+            director.scene(talkers[0], talkers[1]);
+            director.scene(talkers[2], talkers[3]);
         }
-        *own_ns = (step_ns + sync_ns) / frames;
     };
     const int n = 600;
-    double warm = 0;
-    run(120, &warm);
+    frames.run(120, scenes);
     for (Actor *a : walkers + talkers)
         a->setVisible(false);
-    double hidden = 0;
-    run(n, &hidden);
+    const double hidden = frames.run(n, scenes);
     for (Actor *a : walkers + talkers)
         a->setVisible(true);
-    double shown = 0;
-    run(n, &shown);
+    const double shown = frames.run(n, scenes);
     bench_print(QStringLiteral("living pieces hidden: step + sync (baseline)"), hidden, 8.3e6);
     bench_print(QStringLiteral("living: 12 walking, 2 banter scenes: step + sync"), shown, 8.3e6);
     std::printf("%-48s %12s   ratio %.3f of an 8.3 ms frame (goal <= 0.1), %.1f x the hidden baseline\n",

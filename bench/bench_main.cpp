@@ -37,7 +37,8 @@ int main(int argc, char *argv[])
         {"network", bench_network},   {"logging", bench_logging},       {"avatar", bench_avatar},
         {"services", bench_services}, {"dice_throw", bench_dice_throw}, {"bg_dice", bench_bg_dice},
         {"backgammon", bench_backgammon}, {"ludo", bench_ludo}, {"ludo_match", bench_ludo_match},
-        {"snakes", bench_snakes}, {"snl_board", bench_snl_board}, {"overlays", bench_overlays}, {"living", bench_living}, {"cave", bench_cave},
+        {"snakes", bench_snakes}, {"snl_board", bench_snl_board}, {"overlays", bench_overlays}, {"living", bench_living},
+        {"living_board", bench_living_board}, {"cave", bench_cave},
         {"game_manager", bench_game_manager}, {"updates", bench_updates}, {"idle", bench_idle},
         {"startup", bench_startup}, {"memory", bench_memory}, {"local_service", bench_local_service},
         {"match_memory", bench_match_memory}, {"match_rest", bench_match_rest}};

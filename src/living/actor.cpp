@@ -1,4 +1,5 @@
 #include "living/actor.h"
+#include "living/sprite_item.h"
 
 #include "core/asset_resolver.h"
 #include "core/frame_ticker.h"
@@ -56,18 +57,7 @@ double Actor::rnd(double lo, double hi)
 
 QSizeF Actor::picture_size(const QString &path) const
 {
-    // Read from the picture's header once per file (an installed pack has files of its own).
-    static QMutex lock;
-    static QHash<QString, QSizeF> sizes;
-    const QString file = AssetResolver::resolve(path);
-    QMutexLocker l(&lock);
-    auto it = sizes.constFind(file);
-    if (it != sizes.constEnd())
-        return *it;
-    QImageReader r(file);
-    const QSizeF s = r.canRead() ? QSizeF(r.size()) : QSizeF();
-    sizes.insert(file, s);
-    return s;
+    return StageDraw::picture_size(path);
 }
 
 // ---- setting up

@@ -60,6 +60,8 @@ class Actor : public QQuickItem
     // The white flash (0..1) boards raise on a hit.
     Q_PROPERTY(double _flash READ flash_level WRITE set_flash_level NOTIFY motion_changed)
     Q_PROPERTY(bool ring_visible READ ring_visible WRITE set_ring_visible NOTIFY fields_changed)
+    // Multiplies every colour of the piece (a board greys what its target mode does not light).
+    Q_PROPERTY(double shade READ shade WRITE set_shade NOTIFY motion_changed)
 
 public:
     enum Emote { ANGRY = 0, SWEAT = 1, HEART = 2, NOTE = 3, SLEEP = 4, LAUGH = 5, ALARM = 6, DIZZY = 7 };
@@ -135,6 +137,12 @@ public:
     void set_spin(double v) { put_motion(_spin, v); }
     double flash_level() const { return _flash; }
     void set_flash_level(double v) { put_motion(_flash, v); }
+    double shade() const { return _shade; }
+    void set_shade(double v)
+    {
+        put_motion(_shade, v);
+        update();
+    }
 
     // ---- setting up
     // A still piece: `tex` shown whole; from `meta` the foot, lantern, cell_w_at_cut, w
@@ -324,6 +332,7 @@ private:
     double _phase = 0;
     double _lift = 0, _squash = 0, _push = 0, _spin = 0;
     double _sel = 0, _flash = 0, _frost = 0, _head = 1;
+    double _shade = 1.0;
     int _aim = 0;
     QColor _aim_col = GOLD;
     QColor _col = Qt::white;

@@ -356,7 +356,7 @@ QSGNode *Actor::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto sprite_into = [&](SnlGpu::Root *root, int slot, Overlay o) {
         const Sprite &s = _sprites[o];
         QSGTexture *t = s.on ? root->texture(w, QUrl(s.tex)) : nullptr;
-        root->set_batch(slot, t, s.on ? quad_vertices(s.quad, s.src, s.r, s.g, s.b, s.a) : SnlGpu::Vertices(),
+        root->set_batch(slot, t, s.on ? quad_vertices(s.quad, s.src, s.r * _shade, s.g * _shade, s.b * _shade, s.a) : SnlGpu::Vertices(),
                         s.additive ? SnlFxMaterial::Additive : SnlFxMaterial::Mix);
     };
     sprite_into(n->back, ActorNode::SHADOW, O_SHADOW);
@@ -385,7 +385,7 @@ QSGNode *Actor::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             m->paint = p;
             n->stand->markDirty(QSGNode::DirtyMaterial);
         }
-        n->stand->set_quads(t ? piece_vertices(s.quad, s.src, 1, 1, 1, 1) : QList<PieceGpu::Vertex>());
+        n->stand->set_quads(t ? piece_vertices(s.quad, s.src, _shade, _shade, _shade, 1) : QList<PieceGpu::Vertex>());
     }
 
     // The body: the sheet and its packed mask, shared by every piece of the window.
@@ -428,7 +428,8 @@ QSGNode *Actor::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             m->paint = p;
             n->body->markDirty(QSGNode::DirtyMaterial);
         }
-        n->body->set_quads(s.on && n->body_tex ? piece_vertices(s.quad, s.src, s.r, s.g, s.b, s.a) : QList<PieceGpu::Vertex>());
+        n->body->set_quads(s.on && n->body_tex ? piece_vertices(s.quad, s.src, s.r * _shade, s.g * _shade, s.b * _shade, s.a)
+                                               : QList<PieceGpu::Vertex>());
     }
     return n;
 }
@@ -467,7 +468,8 @@ QSGNode *ActorMarks::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     for (Actor::Overlay o : {Actor::O_BADGE, Actor::O_BUBBLE}) {
         const Actor::Sprite &s = _actor->_sprites[o];
         QSGTexture *t = s.on ? root->texture(window(), QUrl(s.tex)) : nullptr;
-        root->set_batch(slot++, t, s.on ? quad_vertices(s.quad, s.src, s.r, s.g, s.b, s.a) : SnlGpu::Vertices(),
+        const double k = _actor->_shade;
+        root->set_batch(slot++, t, s.on ? quad_vertices(s.quad, s.src, s.r * k, s.g * k, s.b * k, s.a) : SnlGpu::Vertices(),
                         SnlFxMaterial::Mix);
     }
     return root;

@@ -2,6 +2,7 @@
 
 #include "core/asset_resolver.h"
 #include "core/log.h"
+#include "shared/ui/sg_uniforms.h"
 
 #include <QHash>
 #include <QImage>
@@ -33,17 +34,7 @@ public:
     bool updateUniformData(RenderState &state, QSGMaterial *now, QSGMaterial *old) override
     {
         QByteArray *buf = state.uniformData();
-        bool changed = false;
-        if (state.isMatrixDirty()) {
-            const QMatrix4x4 m = state.combinedMatrix();
-            memcpy(buf->data(), m.constData(), 64);
-            changed = true;
-        }
-        if (state.isOpacityDirty()) {
-            const float o = state.opacity();
-            memcpy(buf->data() + 64, &o, 4);
-            changed = true;
-        }
+        bool changed = write_matrix_and_opacity(state, buf);
         const Paint &p = static_cast<Material *>(now)->paint;
         if (!old || !(static_cast<Material *>(old)->paint == p)) {
             const float scalars[3] = {p.frost, p.team_keep, p.grey};

@@ -68,7 +68,7 @@ public:
     virtual QQuickItem *dice_button();
     virtual PlayerPanel *local_panel();
     virtual PlayerPanel *panel_for(int color);
-    virtual LudoPowerHintBar *power_hint_bar();
+    LudoPowerHintBar *power_hint_bar() override;
     virtual QQuickItem *win_alert_bar();
     virtual LocalPowerDock *local_power_dock();
     virtual PowersFx *powers_fx();

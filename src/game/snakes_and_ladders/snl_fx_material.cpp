@@ -1,6 +1,7 @@
 #include "game/snakes_and_ladders/snl_fx_material.h"
 
 #include "core/asset_resolver.h"
+#include "shared/ui/sg_uniforms.h"
 
 #include <QMutex>
 #include <QQuickWindow>
@@ -28,17 +29,7 @@ public:
     bool updateUniformData(RenderState &state, QSGMaterial *, QSGMaterial *) override
     {
         QByteArray *buf = state.uniformData();
-        bool changed = false;
-        if (state.isMatrixDirty()) {
-            const QMatrix4x4 m = state.combinedMatrix();
-            memcpy(buf->data(), m.constData(), 64);
-            changed = true;
-        }
-        if (state.isOpacityDirty()) {
-            const float o = state.opacity();
-            memcpy(buf->data() + 64, &o, 4);
-            changed = true;
-        }
+        bool changed = write_matrix_and_opacity(state, buf);
         return changed;
     }
 

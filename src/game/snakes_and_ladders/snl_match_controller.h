@@ -69,6 +69,7 @@ public:
     void _on_auto_pilot_enabled() override;
     void _on_auto_pilot_tick() override;
     void _refresh_power_pickup_icons() override;
+    LudoPowerHintBar *power_hint_bar() override { return _power_hint_bar; }
 
     // The current player's id in the latest state, or "".
     QString current_player_id() const;

@@ -2,6 +2,7 @@
 
 #include "core/asset_resolver.h"
 #include "core/log.h"
+#include "shared/ui/sg_uniforms.h"
 
 #include <QHash>
 #include <QImage>
@@ -30,21 +31,6 @@ void put_2(QByteArray *buf, int at, QPointF v)
     memcpy(buf->data() + at, f, 8);
 }
 
-bool common(QSGMaterialShader::RenderState &state, QByteArray *buf)
-{
-    bool changed = false;
-    if (state.isMatrixDirty()) {
-        const QMatrix4x4 m = state.combinedMatrix();
-        memcpy(buf->data(), m.constData(), 64);
-        changed = true;
-    }
-    if (state.isOpacityDirty()) {
-        put_f(buf, 64, state.opacity());
-        changed = true;
-    }
-    return changed;
-}
-
 void bind(QSGMaterialShader::RenderState &state, QSGTexture **slot, QSGTexture *t)
 {
     if (!t)
@@ -65,7 +51,7 @@ public:
     bool updateUniformData(RenderState &state, QSGMaterial *now, QSGMaterial *) override
     {
         QByteArray *buf = state.uniformData();
-        common(state, buf);
+        write_matrix_and_opacity(state, buf);
         const LayerParams &p = static_cast<LayerMaterial *>(now)->params;
         {
             put_f(buf, 68, p.time);
@@ -111,7 +97,7 @@ public:
     bool updateUniformData(RenderState &state, QSGMaterial *now, QSGMaterial *) override
     {
         QByteArray *buf = state.uniformData();
-        common(state, buf);
+        write_matrix_and_opacity(state, buf);
         const auto *m = static_cast<FlameMaterial *>(now);
         put_f(buf, 68, m->time);
         put_f(buf, 72, m->seed);

@@ -16,11 +16,13 @@ LudoPowerHintBarBase {
         PowerIcon {
             objectName: "HintIcon"
             image: root.icon
+            opacity: root.texts_hidden ? 0 : 1
             width: 72; height: 72
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
+            opacity: root.texts_hidden ? 0 : 1
             width: parent.width - 72 - cancel.width - 2 * parent.spacing
             UiLabel {
                 objectName: "HintName"

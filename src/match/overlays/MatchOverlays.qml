@@ -1,6 +1,4 @@
 import QtQuick
-import Torva.Ui
-import Torva.Match.Powers
 import Torva.Match.Overlays
 
 // The overlay layer of a match scene. Behaviour: MatchOverlays.
@@ -10,62 +8,5 @@ MatchOverlaysBase {
     anchors.fill: parent
     focus: true
 
-    Rectangle {
-        objectName: "PowerFlash"
-        anchors.fill: parent
-        color: root.flash_color
-        visible: root.flash_alpha > 0
-    }
-
-    Column {
-        objectName: "MatchToasts"
-        x: 60; y: 140
-        width: 600
-        spacing: 8
-
-        BoxPanel {
-            objectName: "PowerBanner"
-            style_name: "b_info_pill"
-            width: 600; height: 88
-            visible: root.banner_shown
-            opacity: root.banner_opacity
-            Row {
-                anchors.centerIn: parent
-                spacing: Design.SPACE_SM
-                PowerIcon {
-                    objectName: "PowerBannerIcon"
-                    image: root.banner_icon
-                    visible: root.banner_has_icon
-                    width: 56; height: 56
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                UiLabel {
-                    objectName: "PowerBannerName"
-                    text: root.banner_text
-                    textFormat: Text.PlainText
-                    anchors.verticalCenter: parent.verticalCenter
-                    font.pixelSize: Design.SIZE_SECTION
-                    font.bold: true
-                    color: root.banner_font_color
-                }
-            }
-        }
-    }
-
-    DiceThrowModal {}
-    ChatDock {}
-    EmotePicker {}
-    WaitPanel { objectName: "Wait"; anchors.centerIn: parent }
-    RewardPopup { objectName: "Reward"; anchors.centerIn: parent }
-    WinLossPanel {}
-    MatchMenu { objectName: "Menu" }
-    InGameAudioPanel { objectName: "AudioPanel" }
-
-    Image {
-        objectName: "EmoteSprite"
-        source: root.emote_icon
-        width: 160; height: 160
-        visible: false
-        fillMode: Image.PreserveAspectFit
-    }
+    MatchOverlayParts { overlays: root }
 }

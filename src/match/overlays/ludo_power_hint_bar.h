@@ -14,6 +14,8 @@ class LudoPowerHintBar : public UiControl
     Q_PROPERTY(QVariant icon READ icon NOTIFY shown_changed)
     Q_PROPERTY(QString name_text READ name_text NOTIFY shown_changed)
     Q_PROPERTY(QString description_text READ description_text NOTIFY shown_changed)
+    // The icon and texts step aside (a notice line shows over the bar); the buttons stay.
+    Q_PROPERTY(bool texts_hidden READ texts_hidden WRITE set_texts_hidden NOTIFY shown_changed)
 public:
     explicit LudoPowerHintBar(QQuickItem *parent = nullptr);
 
@@ -24,6 +26,14 @@ public:
     QVariant icon() const { return QVariant::fromValue(_icon); }
     QString name_text() const { return _name; }
     QString description_text() const { return _description; }
+    bool texts_hidden() const { return _texts_hidden; }
+    void set_texts_hidden(bool on)
+    {
+        if (on == _texts_hidden)
+            return;
+        _texts_hidden = on;
+        emit shown_changed();
+    }
 
 signals:
     void cancel_pressed();
@@ -36,4 +46,5 @@ private:
     QImage _icon;
     QString _name;
     QString _description;
+    bool _texts_hidden = false;
 };

@@ -493,6 +493,14 @@ void MatchOverlays::flash_screen(const QColor &tint)
                        ->track(this, "flash_alpha", 0.0, 0.24, QEasingCurve::OutSine);
 }
 
+void MatchOverlays::set_banner_shown(bool on)
+{
+    if (on == _banner_shown)
+        return;
+    _banner_shown = on;
+    emit banner_changed();
+}
+
 void MatchOverlays::set_banner_opacity(double o)
 {
     if (qFuzzyCompare(_banner_opacity, o))

@@ -4,6 +4,7 @@
 #include "match/overlays/dice_throw_modal.h"
 #include "match/overlays/emote_picker.h"
 #include "match/overlays/in_game_audio_panel.h"
+#include "match/overlays/ludo_power_hint_bar.h"
 #include "match/overlays/match_menu.h"
 #include "match/overlays/reward_popup.h"
 #include "match/overlays/wait_panel.h"
@@ -35,6 +36,8 @@ public:
     virtual void _on_menu_pressed() = 0;
     // The host as an object (for its lifetime and for the living overlays).
     virtual QObject *host_object() = 0;
+    // The match's power hint bar, while a power waits for its target (none by default).
+    virtual LudoPowerHintBar *power_hint_bar() { return nullptr; }
 };
 
 // The overlay layer of a match scene ("Overlays"): the shared panels (result, reward, chat,
@@ -165,6 +168,9 @@ protected:
     void keep_column_off_prompt();
     bool column_has_toasts() const { return !toasts().isEmpty(); }
     void set_menu_opening(bool on);
+    void set_banner_shown(bool on);
+    // A part of the layer's own scene (not a popup added at run time).
+    bool is_scene_child(QQuickItem *item) const { return _scene_children.contains(item); }
 
     QPointer<WinLossPanel> WinLoss;
     QPointer<RewardPopup> Reward;

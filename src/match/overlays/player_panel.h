@@ -202,7 +202,7 @@ public:
     bool wells_shown() const { return ShowInventory && !_empty_seat; }
     bool bubble_shown() const { return _bubble_shown; }
     QString bubble_text() const { return _bubble_text; }
-    QRectF chat_rect() const;
+    virtual QRectF chat_rect() const;
     bool chat_vertical() const { return ChatSide == Top || ChatSide == Bottom; }
     bool chat_tail_first() const { return ChatSide == Bottom || ChatSide == Right; }
     int chat_tail_direction() const;

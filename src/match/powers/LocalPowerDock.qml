@@ -36,4 +36,12 @@ LocalPowerDockBase {
             iconTex: "qrc:/assets/ui/b/icons/icon_gem.png"
         }
     }
+    // The owning card's dimmed or empty tint, as the card shows its own.
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: root.card_tint
+        opacity: Qt.colorEqual(root.card_tint, "white") ? 0 : 0.45
+        visible: opacity > 0
+    }
 }

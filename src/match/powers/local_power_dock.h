@@ -18,6 +18,8 @@ class LocalPowerDock : public PowerSlotRow
     Q_PROPERTY(QColor accent_color READ accent_color NOTIFY accent_changed)
     Q_PROPERTY(bool buy_visible READ buy_visible NOTIFY buy_changed)
     Q_PROPERTY(bool buy_enabled READ buy_enabled NOTIFY buy_changed)
+    // The tint of the card that owns the dock when it stands elsewhere (white = none).
+    Q_PROPERTY(QColor card_tint READ card_tint WRITE set_card_tint NOTIFY active_changed)
 
 public:
     static inline const QColor IDLE_TINT = QColor::fromRgbF(0.72f, 0.74f, 0.8f, 0.85f);
@@ -34,6 +36,14 @@ public:
     bool buy_visible() const { return _buy_visible; }
     bool buy_enabled() const { return _buy_enabled; }
     bool has_any() const { return _has_any; }
+    QColor card_tint() const { return _card_tint; }
+    void set_card_tint(const QColor &c)
+    {
+        if (c == _card_tint)
+            return;
+        _card_tint = c;
+        emit active_changed();
+    }
 
     using PowerSlotRow::render;
     void render(const QList<QImage> &icons, const QList<QColor> &tints) override;
@@ -60,5 +70,6 @@ protected:
     bool _has_any = false;
     bool _buy_visible = false;
     bool _buy_enabled = true;
+    QColor _card_tint = Qt::white;
     QPointer<Tween> _pop;
 };

@@ -203,8 +203,11 @@ void PowerSlot::_apply_style(bool previewing)
     const LookStyles &look = LOOKS[_look];
     const bool filled = !_is_empty || previewing;
     const char *name = _selected ? look.selected : (filled ? look.filled : look.empty);
-    BoxStyle *s = style(QString::fromLatin1(name));
-    // One style for every state, so a disabled slot looks like an enabled one.
+    set_every_style(style(QString::fromLatin1(name)));
+}
+
+void PowerSlot::set_every_style(BoxStyle *s)
+{
     set_normal_style(s);
     set_hover_style(s);
     set_pressed_style(s);

@@ -45,6 +45,10 @@ class PowerSlot : public BHitButton
     Q_PROPERTY(BoxStyle *usable_ring_style READ usable_ring_style CONSTANT)
     Q_PROPERTY(BoxStyle *target_ring_style READ target_ring_style CONSTANT)
     Q_PROPERTY(int target_ring_width READ target_ring_width CONSTANT)
+    Q_PROPERTY(double icon_alpha READ icon_alpha NOTIFY icon_shown_changed)
+    Q_PROPERTY(int badge_font_size READ badge_font_size NOTIFY parts_made_changed)
+    Q_PROPERTY(int badge_outline_size READ badge_outline_size NOTIFY parts_made_changed)
+    Q_PROPERTY(bool badge_inside READ badge_inside NOTIFY parts_made_changed)
 
 public:
     static constexpr int TARGET_RING_WIDTH = 4;
@@ -119,8 +123,8 @@ public:
     static BoxStyle *style(const QString &name);
     static QString badge_font_family();
     static QImage power_image(const QVariant &v);
-    BoxStyle *usable_ring_style() const { return style(USABLE_RING_STYLE); }
-    BoxStyle *target_ring_style() const { return style(TARGET_RING_STYLE); }
+    virtual BoxStyle *usable_ring_style() const { return style(USABLE_RING_STYLE); }
+    virtual BoxStyle *target_ring_style() const { return style(TARGET_RING_STYLE); }
     int target_ring_width() const { return TARGET_RING_WIDTH; }
 
     // Scene state.
@@ -128,8 +132,15 @@ public:
     QColor icon_tint() const { return _shown_tint; }
     double icon_scale() const { return _icon_scale; }
     void set_icon_scale(double s);
-    double icon_inset_ratio() const { return LOOKS[_look].inset_ratio; }
-    double icon_inset_px() const { return LOOKS[_look].inset_px; }
+    // The icon's margin is px + ratio x the slot's size, each side.
+    virtual double icon_inset_ratio() const { return LOOKS[_look].inset_ratio; }
+    virtual double icon_inset_px() const { return LOOKS[_look].inset_px; }
+    virtual double icon_alpha() const { return 1.0; }
+    // The "AUTO" badge: its font size, its outline, and whether it lies inside the slot's
+    // bottom edge (else centred on it).
+    virtual int badge_font_size() const { return BADGE_FONT_SIZE; }
+    virtual int badge_outline_size() const { return BADGE_OUTLINE_SIZE; }
+    virtual bool badge_inside() const { return false; }
     bool badge_made() const { return _badge_made; }
     bool usable_glow_made() const { return _usable_glow_made; }
     bool target_ring_made() const { return _target_ring_made; }
@@ -165,6 +176,8 @@ protected:
     virtual QQuickItem *_ensure_usable_glow();
     virtual QQuickItem *_ensure_target_ring();
     virtual void _apply_style(bool previewing = false);
+    // One style for every button state, so a disabled slot looks like an enabled one.
+    void set_every_style(BoxStyle *s);
     // Shows a texture without taking it as the held power (the roulette's faces).
     void show_icon(const QImage &texture, const QColor &tint);
     bool in_tree() const { return window() != nullptr && parentItem() != nullptr; }
