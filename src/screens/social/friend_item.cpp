@@ -5,7 +5,7 @@
 #include "screens/social/friends_texts.h"
 #include "shared/ui/design.h"
 
-FriendItem::FriendItem(QQuickItem *parent) : UiControl(parent)
+FriendItem::FriendItem(QQuickItem *parent) : PlayerRow(parent)
 {
     mark_scene_root();
 }
@@ -50,18 +50,9 @@ void FriendItem::set_row(const QVariant &row)
     const QJsonObject d = data();
     const QVariant cups = d.value(QLatin1String("LeagueCups")).isObject() ? d.value(QLatin1String("LeagueCups")).toObject().toVariantMap()
                                                                            : QVariantMap();
-    _info = SocialLeague::for_player(d.value(QLatin1String("MasterPlayerId")).toString(), cups);
-    const QJsonObject line = SocialLeague::line_league(_info);
-    _line_tier = JsonRead::whole(line, QStringLiteral("tier"));
-    _league_text.clear();
-    _league_medal = QUrl();
-    if (_line_tier > 0) {
-        _league_text = SocialLeague::tier_label(_line_tier, JsonRead::whole(line, QStringLiteral("sub")));
-        const QString game = SocialLeague::game_name(_info.value(QLatin1String("game")).toString());
-        if (!game.isEmpty())
-            _league_text += QStringLiteral(" · ") + game;
-        _league_medal = SocialLeague::medal_url(_line_tier);
-    }
+    const QJsonObject info = SocialLeague::for_player(d.value(QLatin1String("MasterPlayerId")).toString(), cups);
+    show_player(d.value(QLatin1String("AvatarUrl")).toString(), info, SocialLeague::line_league(info),
+                SocialLeague::game_name(info.value(QLatin1String("game")).toString()));
     emit shown_changed();
 }
 
@@ -79,21 +70,6 @@ bool FriendItem::full_name_visible() const
 {
     const QString full = full_name_text();
     return !full.isEmpty() && full != username_text();
-}
-
-QString FriendItem::avatar() const
-{
-    return data().value(QLatin1String("AvatarUrl")).toString();
-}
-
-int FriendItem::frame_tier() const
-{
-    return JsonRead::whole(_info, QStringLiteral("tier"));
-}
-
-int FriendItem::frame_sub() const
-{
-    return JsonRead::whole(_info, QStringLiteral("sub"));
 }
 
 bool FriendItem::invite_visible() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ui/ui_control.h"
+#include "screens/social/player_row.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -14,7 +14,7 @@
 // the presence state, "adding": an add under way}; the screen changes those fields in the
 // model (its set_presence, set_adding and mark_as_friend), so a recycled row never
 // carries another's state.
-class FriendItem : public UiControl
+class FriendItem : public PlayerRow
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(FriendItemBase)
@@ -23,12 +23,7 @@ class FriendItem : public UiControl
     Q_PROPERTY(QString username_text READ username_text NOTIFY shown_changed)
     Q_PROPERTY(QString full_name_text READ full_name_text NOTIFY shown_changed)
     Q_PROPERTY(bool full_name_visible READ full_name_visible NOTIFY shown_changed)
-    Q_PROPERTY(QString avatar READ avatar NOTIFY shown_changed)
-    Q_PROPERTY(int frame_tier READ frame_tier NOTIFY shown_changed)
-    Q_PROPERTY(int frame_sub READ frame_sub NOTIFY shown_changed)
     Q_PROPERTY(bool league_visible READ league_visible NOTIFY shown_changed)
-    Q_PROPERTY(QString league_text READ league_text NOTIFY shown_changed)
-    Q_PROPERTY(QUrl league_medal READ league_medal NOTIFY shown_changed)
     Q_PROPERTY(bool sub_row_visible READ sub_row_visible NOTIFY shown_changed)
     Q_PROPERTY(bool invite_visible READ invite_visible NOTIFY shown_changed)
     Q_PROPERTY(bool add_visible READ add_visible NOTIFY shown_changed)
@@ -53,18 +48,11 @@ public:
     void set_row(const QVariant &row);
     QJsonObject data() const;
     bool badge_enabled() const;
-    // {"tier", "sub", "cups", "game"} of the frame.
-    QJsonObject get_league_info() const { return _info; }
 
     QString username_text() const;
     QString full_name_text() const;
     bool full_name_visible() const;
-    QString avatar() const;
-    int frame_tier() const;
-    int frame_sub() const;
-    bool league_visible() const { return _line_tier > 0; }
-    QString league_text() const { return _league_text; }
-    QUrl league_medal() const { return _league_medal; }
+    bool league_visible() const { return line_tier() > 0; }
     bool sub_row_visible() const { return league_visible() || full_name_visible(); }
     bool invite_visible() const;
     bool add_visible() const { return !invite_visible(); }
@@ -81,14 +69,9 @@ public:
 signals:
     void invite_pressed(FriendItem *item);
     void add_pressed(FriendItem *item);
-    void shown_changed();
     void index_changed();
 
 private:
     QVariantMap _row;
-    QJsonObject _info;
-    int _line_tier = 0;
-    QString _league_text;
-    QUrl _league_medal;
     int _index = -1;
 };

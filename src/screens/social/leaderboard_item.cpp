@@ -5,7 +5,7 @@
 #include "screens/social/leaderboard_texts.h"
 #include "shared/ui/b_currency_pill.h"
 
-LeaderboardItem::LeaderboardItem(QQuickItem *parent) : UiControl(parent)
+LeaderboardItem::LeaderboardItem(QQuickItem *parent) : PlayerRow(parent)
 {
     mark_scene_root();
 }
@@ -28,13 +28,10 @@ void LeaderboardItem::set_row(const QVariant &row)
     _row = row.toMap();
     const QVariantMap e = entry();
     const QString game = _row.value(QStringLiteral("game")).toString();
-    _info = e.isEmpty() ? QJsonObject{{"tier", 0}, {"sub", 0}}
-                        : SocialLeague::for_player(e.value(QStringLiteral("PlayerId")).toString(),
-                                                   e.value(QStringLiteral("LeagueCups")).toMap());
-    const QJsonObject line = SocialLeague::board_league(e, game);
-    _line_tier = JsonRead::whole(line, QStringLiteral("tier"));
-    _league_text = _line_tier > 0 ? SocialLeague::tier_label(_line_tier, JsonRead::whole(line, QStringLiteral("sub"))) : QString();
-    _league_medal = SocialLeague::medal_url(_line_tier);
+    const QJsonObject info = e.isEmpty() ? QJsonObject{{"tier", 0}, {"sub", 0}}
+                                         : SocialLeague::for_player(e.value(QStringLiteral("PlayerId")).toString(),
+                                                                    e.value(QStringLiteral("LeagueCups")).toMap());
+    show_player(e.value(QStringLiteral("AvatarUrl")).toString(), info, SocialLeague::board_league(e, game));
     emit shown_changed();
 }
 
@@ -59,21 +56,6 @@ QString LeaderboardItem::score_text() const
 QUrl LeaderboardItem::score_icon() const
 {
     return is_empty() ? QUrl() : _row.value(QStringLiteral("score_icon")).toUrl();
-}
-
-QString LeaderboardItem::avatar() const
-{
-    return entry().value(QStringLiteral("AvatarUrl")).toString();
-}
-
-int LeaderboardItem::frame_tier() const
-{
-    return JsonRead::whole(_info, QStringLiteral("tier"));
-}
-
-int LeaderboardItem::frame_sub() const
-{
-    return JsonRead::whole(_info, QStringLiteral("sub"));
 }
 
 QString LeaderboardItem::style_name() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/ui/ui_control.h"
+#include "screens/social/player_row.h"
 
 #include <QJsonObject>
 #include <QUrl>
@@ -10,7 +10,7 @@
 // rank, name, score with the metric's icon, head, league frame (the player's best league)
 // and the league line of the board's game. A delegate of a PooledRecordModel: its `row` is
 // {"entry": LeaderboardEntry, "score_icon", "game", "is_me"} (set_data's arguments).
-class LeaderboardItem : public UiControl
+class LeaderboardItem : public PlayerRow
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LeaderboardItemBase)
@@ -19,12 +19,7 @@ class LeaderboardItem : public UiControl
     Q_PROPERTY(QString username_text READ username_text NOTIFY shown_changed)
     Q_PROPERTY(QString score_text READ score_text NOTIFY shown_changed)
     Q_PROPERTY(QUrl score_icon READ score_icon NOTIFY shown_changed)
-    Q_PROPERTY(QString avatar READ avatar NOTIFY shown_changed)
-    Q_PROPERTY(int frame_tier READ frame_tier NOTIFY shown_changed)
-    Q_PROPERTY(int frame_sub READ frame_sub NOTIFY shown_changed)
     Q_PROPERTY(bool league_row_visible READ league_row_visible NOTIFY shown_changed)
-    Q_PROPERTY(QString league_text READ league_text NOTIFY shown_changed)
-    Q_PROPERTY(QUrl league_medal READ league_medal NOTIFY shown_changed)
     Q_PROPERTY(QString style_name READ style_name NOTIFY shown_changed)
     Q_PROPERTY(bool is_empty READ is_empty NOTIFY shown_changed)
 
@@ -39,29 +34,18 @@ public:
     void set_row(const QVariant &row);
     QVariantMap entry() const { return _row.value(QStringLiteral("entry")).toMap(); }
     bool is_empty() const { return entry().isEmpty(); }
-    QJsonObject get_league_info() const { return _info; }
 
     QString rank_text() const;
     QString username_text() const;
     QString score_text() const;
     QUrl score_icon() const;
-    QString avatar() const;
-    int frame_tier() const;
-    int frame_sub() const;
-    bool league_row_visible() const { return _line_tier > 0; }
-    QString league_text() const { return _league_text; }
-    QUrl league_medal() const { return _league_medal; }
+    bool league_row_visible() const { return line_tier() > 0; }
     QString style_name() const;
 
 signals:
-    void shown_changed();
 
 private:
     QVariantMap _row;
-    QJsonObject _info;
-    int _line_tier = 0;
-    QString _league_text;
-    QUrl _league_medal;
 };
 
 // A place on the podium: a leaderboard row without rank, with its place's medal; an empty
