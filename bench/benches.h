@@ -30,3 +30,4 @@ void bench_cave();
 void bench_local_service();
 void bench_match_memory();
 void bench_match_rest();
+void bench_progression();

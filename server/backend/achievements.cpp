@@ -7,9 +7,14 @@ namespace local_service::Achievements {
 QJsonArray with_progress(Store &store, const QJsonArray &definitions, const QString &account_id)
 {
     QJsonArray out;
+    const QHash<QString, QList<int>> claimed = store.claimed_levels(account_id);
     for (const QJsonValue &v : definitions) {
         QJsonObject def = v.toObject();
         def.insert("progress", store.stat(account_id, def.value("statisticName").toString()));
+        QJsonArray levels;
+        for (int level : claimed.value(def.value("id").toString()))
+            levels.append(level);
+        def.insert("claimedLevels", levels);
         out.append(def);
     }
     return out;

@@ -28,7 +28,8 @@ struct Rewards
     qint64 xp = 0;
 };
 
-// The definitions with the player's "progress" (GET /me/achievements).
+// The definitions with the player's "progress" and the levels already claimed
+// ("claimedLevels", ascending) (GET /me/achievements).
 QJsonArray with_progress(Store &store, const QJsonArray &definitions, const QString &account_id);
 // Records a claim for every level the player's statistics now reach and that has none
 // yet; returns the new ones. Runs inside the caller's transaction.

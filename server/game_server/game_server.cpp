@@ -10,6 +10,7 @@
 #include "core/network/wire.h"
 
 #include <QRandomGenerator>
+#include <utility>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -182,7 +183,20 @@ void GameServer::on_text(int connection, const QString &text)
         error_to(connection, QStringLiteral("INVALID_MOVE"), QStringLiteral("PlayerId is not this connection's player"));
         return;
     }
+    if (held_types.contains(env.type)) {
+        _held.append({connection, account, env.type, env.data});
+        return;
+    }
     dispatch(connection, account, env.type, env.data);
+}
+
+int GameServer::release_held()
+{
+    const QList<HeldFrame> held = std::exchange(_held, {});
+    for (const HeldFrame &f : held)
+        if (_connections.count(f.connection))
+            dispatch(f.connection, f.account_id, f.type, f.data);
+    return int(held.size());
 }
 
 void GameServer::authenticate(int connection, const QString &envelope_player, const QJsonObject &data)

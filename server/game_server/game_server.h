@@ -52,6 +52,13 @@ public:
     double finished_room_keep_sec = 60.0; // a finished match still answers state requests
     qint64 max_frame_bytes = 64 * 1024;
 
+    // Tests: frames of these types are kept unanswered until release_held() (a peer that
+    // is slow to answer, or never does).
+    QSet<int> held_types;
+    // Answers the kept frames in the order they came; how many there were.
+    int release_held();
+    int held_count() const { return int(_held.size()); }
+
     // What tests look at.
     bool online(const QString &account_id) const { return _current.contains(account_id); }
     int queued(const QString &game_type) const { return int(_queues.value(game_type).size()); }
@@ -160,6 +167,14 @@ private:
     std::map<QString, std::unique_ptr<Room>> _rooms;
     QHash<QString, QString> _playing;             // account -> game id of its unfinished room
     QSet<QString> _concluded;
+    struct HeldFrame
+    {
+        int connection = 0;
+        QString account_id;
+        int type = 0;
+        QJsonObject data;
+    };
+    QList<HeldFrame> _held;
 };
 
 } // namespace local_service

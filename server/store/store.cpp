@@ -775,6 +775,19 @@ bool Store::take_claim(const QString &account_id, const QString &achievement_id,
            && q.numRowsAffected() == 1;
 }
 
+QHash<QString, QList<int>> Store::claimed_levels(const QString &account_id)
+{
+    QHash<QString, QList<int>> out;
+    QSqlQuery q(_db);
+    if (!exec(q, QStringLiteral("SELECT achievement, level FROM achievement_claims"
+                                " WHERE account = ? AND claimed = 1 ORDER BY achievement, level"),
+              {row_of(account_id)}))
+        return out;
+    while (q.next())
+        out[q.value(0).toString()].append(q.value(1).toInt());
+    return out;
+}
+
 // --- Purchases and e-mail codes -------------------------------------------------------
 
 std::optional<QPair<int, QByteArray>> Store::purchase_answer(const QString &account_id, const QString &nonce)

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -209,6 +210,8 @@ public:
     bool has_claim(const QString &account_id, const QString &achievement_id, int level);
     // Marks a pending claim claimed; false when it is not pending.
     bool take_claim(const QString &account_id, const QString &achievement_id, int level);
+    // The levels claimed so far, by achievement, each list ascending.
+    QHash<QString, QList<int>> claimed_levels(const QString &account_id);
 
     // The first answer to a purchase nonce, replayed when the nonce comes again.
     std::optional<QPair<int, QByteArray>> purchase_answer(const QString &account_id, const QString &nonce);

@@ -13,6 +13,7 @@
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_scenes.h"
 #include "screens/social/social_scenes.h"
+#include "screens/progression/progression_scenes.h"
 #include "screens/shop/shop_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -58,6 +59,7 @@ Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_SocialPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ProgressionPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
@@ -85,6 +87,7 @@ void start_services(QGuiApplication &app)
     HomeScenes::install();
     LobbyScenes::install();
     SocialScenes::install();
+    progression_scenes::install(); // achievements, their roadmap and toast, the rewards inbox
     shop_scenes::install();
 }
 

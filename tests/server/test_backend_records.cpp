@@ -178,6 +178,7 @@ private slots:
         for (const QJsonValue &a : achievements) {
             QVERIFY(!a.toObject().value("farsiTitle").toString().isEmpty());
             QCOMPARE(a.toObject().value("progress").toInt(), 0);
+            QCOMPARE(a.toObject().value("claimedLevels").toArray(), QJsonArray());
             QVERIFY(a.toObject().value("levels").toArray().size() >= 1);
         }
         LeagueService leagues;

@@ -259,6 +259,19 @@ private slots:
         QCOMPARE(answers[1].data.value("Success").toBool(), false);
         QCOMPARE(rig.store->wallet(sara.id).coin, 5400);
         QCOMPARE(rig.store->pending_claims(sara.id).size(), 2);
+        QCOMPARE(rig.store->claimed_levels(sara.id), (QHash<QString, QList<int>>{{"games_played", {1}}}));
+
+        // A frame of a held type waits, unanswered, until it is released.
+        rig.game->held_types.insert(MT::CLAIM_ACHIEVEMENT_REWARD);
+        c->send(MT::CLAIM_ACHIEVEMENT_REWARD, sara.id, QJsonObject{{"AchievementId", "games_won"}, {"Level", 1}});
+        QVERIFY(TestLoop::wait_for([&] { return rig.game->held_count() == 1; }));
+        TestLoop::pump(20);
+        QCOMPARE(c->of(MT::CLAIM_ACHIEVEMENT_REWARD_RESPONSE).size(), size_t(2));
+        rig.game->held_types.clear();
+        QCOMPARE(rig.game->release_held(), 1);
+        QVERIFY(c->wait_for(MT::CLAIM_ACHIEVEMENT_REWARD_RESPONSE, 3));
+        QCOMPARE(c->last(MT::CLAIM_ACHIEVEMENT_REWARD_RESPONSE).value("Success").toBool(), true);
+        QCOMPARE(rig.store->claimed_levels(sara.id).value("games_won"), QList<int>{1});
     }
 
     void people_are_paired_one_alone_waits()

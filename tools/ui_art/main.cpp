@@ -405,25 +405,6 @@ void coins(QPainter &p, double s)
     several(p, s, coin, {{QPointF(2, 4), 0.6}, {QPointF(36, 0), 0.6}, {QPointF(18, 34), 0.64}});
 }
 
-void xp(QPainter &p, double s)
-{
-    // A lightning bolt on a violet disc.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x6A, 0x4C, 0xC2));
-    p.drawEllipse(QPointF(48 * s, 48 * s), 44 * s, 44 * s);
-    QPainterPath bolt;
-    bolt.moveTo(54 * s, 10 * s);
-    bolt.lineTo(26 * s, 54 * s);
-    bolt.lineTo(46 * s, 54 * s);
-    bolt.lineTo(40 * s, 86 * s);
-    bolt.lineTo(70 * s, 40 * s);
-    bolt.lineTo(50 * s, 40 * s);
-    bolt.closeSubpath();
-    p.setPen(pen(GOLD_DARK, 3 * s));
-    p.setBrush(GOLD);
-    p.drawPath(bolt);
-}
-
 void game_backgammon(QPainter &p, double s)
 {
     // A board with its points and two checkers.
@@ -626,6 +607,100 @@ void knob(QPainter &p, int size, bool on)
     p.drawEllipse(c, size / 2.0 - 3, size / 2.0 - 3);
 }
 
+// The XP mark: a crystal star with a bright core.
+void xp(QPainter &p, double s)
+{
+    QPainterPath path;
+    const QPointF c(48 * s, 50 * s);
+    for (int i = 0; i < 8; ++i) {
+        const double a = M_PI / 4 * i - M_PI / 2;
+        const double r = (i % 2 ? 16 : 42) * s;
+        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
+        i ? path.lineTo(pt) : path.moveTo(pt);
+    }
+    path.closeSubpath();
+    QRadialGradient g(c, 42 * s);
+    g.setColorAt(0, QColor(0xE6, 0xFB, 0xFF));
+    g.setColorAt(0.45, CRYSTAL);
+    g.setColorAt(1, CRYSTAL_DEEP);
+    p.setPen(pen(OUTLINE_CRYSTAL, 4 * s));
+    p.setBrush(g);
+    p.drawPath(path);
+}
+
+// The round frame of an achievement's level badge: gold once the level is reached,
+// slate while it waits.
+void medal_frame(QPainter &p, double s, bool done)
+{
+    const QPointF c(48 * s, 48 * s);
+    QConicalGradient ring(c, 90);
+    ring.setColorAt(0, done ? GOLD : QColor(0x9A, 0xA6, 0xB4));
+    ring.setColorAt(0.5, done ? GOLD_DEEP : SLATE);
+    ring.setColorAt(1, done ? GOLD : QColor(0x9A, 0xA6, 0xB4));
+    p.setPen(pen(OUTLINE_DARK, 3 * s));
+    p.setBrush(ring);
+    p.drawEllipse(c, 44 * s, 44 * s);
+    QRadialGradient face(QPointF(40 * s, 38 * s), 40 * s);
+    face.setColorAt(0, done ? QColor(0x4A, 0x3A, 0x70) : QColor(0x3A, 0x44, 0x52));
+    face.setColorAt(1, done ? QColor(0x24, 0x18, 0x44) : SLATE_DARK);
+    p.setBrush(face);
+    p.drawEllipse(c, 33 * s, 33 * s);
+}
+
+void medal_frame_done(QPainter &p, double s)
+{
+    medal_frame(p, s, true);
+}
+
+void medal_frame_locked(QPainter &p, double s)
+{
+    medal_frame(p, s, false);
+}
+
+// A hanging banner with a star: rewards of achievements.
+void banner(QPainter &p, double s)
+{
+    p.setPen(pen(GOLD_DARK, 5 * s));
+    p.drawLine(QPointF(14 * s, 12 * s), QPointF(82 * s, 12 * s));
+    QPainterPath cloth;
+    cloth.moveTo(22 * s, 12 * s);
+    cloth.lineTo(74 * s, 12 * s);
+    cloth.lineTo(74 * s, 86 * s);
+    cloth.lineTo(48 * s, 70 * s);
+    cloth.lineTo(22 * s, 86 * s);
+    cloth.closeSubpath();
+    QLinearGradient g(0, 12 * s, 0, 86 * s);
+    g.setColorAt(0, GARNET_LIGHT);
+    g.setColorAt(1, QColor(0x8E, 0x2A, 0x3A));
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(g);
+    p.drawPath(cloth);
+    p.save();
+    p.translate(QPointF(26 * s, 16 * s));
+    star(p, s * 0.46);
+    p.restore();
+}
+
+// A crystal shield: rewards of a new level.
+void level_shield(QPainter &p, double s)
+{
+    QPainterPath shield;
+    shield.moveTo(48 * s, 6 * s);
+    shield.cubicTo(64 * s, 16 * s, 78 * s, 16 * s, 84 * s, 16 * s);
+    shield.cubicTo(84 * s, 56 * s, 70 * s, 78 * s, 48 * s, 90 * s);
+    shield.cubicTo(26 * s, 78 * s, 12 * s, 56 * s, 12 * s, 16 * s);
+    shield.cubicTo(18 * s, 16 * s, 32 * s, 16 * s, 48 * s, 6 * s);
+    QLinearGradient g(0, 6 * s, 0, 90 * s);
+    g.setColorAt(0, CRYSTAL);
+    g.setColorAt(1, CRYSTAL_DEEP);
+    p.setPen(pen(OUTLINE_CRYSTAL, 4 * s));
+    p.setBrush(g);
+    p.drawPath(shield);
+    p.setPen(pen(CREAM, 7 * s));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(30 * s, 56 * s), QPointF(48 * s, 38 * s), QPointF(66 * s, 56 * s)}));
+}
+
 void league_frame(QPainter &p, int size)
 {
     // A gold ring with four studs, drawn around the avatar of a ranked player.
@@ -683,7 +758,6 @@ int main(int argc, char *argv[])
         {"icon_podium", podium},
         {"icon_pouch", pouch},
         {"icon_coins", coins},
-        {"icon_xp", xp},
         {"icon_game_backgammon", game_backgammon},
         {"icon_game_ludo", game_ludo},
         {"icon_game_snl", game_snl},
@@ -695,6 +769,11 @@ int main(int argc, char *argv[])
         {"icon_gems", gems},
         {"icon_chest_common", chest_common},
         {"icon_chest_rare", chest_rare},
+        {"icon_xp", xp},
+        {"icon_medal_frame_done", medal_frame_done},
+        {"icon_medal_frame_locked", medal_frame_locked},
+        {"icon_banner", banner},
+        {"icon_level_shield", level_shield},
     };
     for (const auto &[name, draw] : icons)
         ok &= write(icons_dir + name + ".png", N, N, draw);

@@ -6,7 +6,6 @@
 
 #include <QDebug>
 #include <QJsonArray>
-#include <QPointer>
 
 QString AchievementClaim::key_of(const QString &achievement_id, int level)
 {
@@ -91,15 +90,8 @@ void AchievementNetService::refresh_pending_claims(double timeout_sec)
 {
     if (!online()) {
         qInfo().noquote() << QStringLiteral("AchievementNetService: RefreshPendingClaims called while offline; returning cached list");
-        // After the call returns, so a caller that starts waiting right after it hears it.
-        QPointer<AchievementNetService> self(this);
-        const QList<AchievementClaim> held = _claims;
-        QMetaObject::invokeMethod(
-            this, [self, held] {
-                if (self)
-                    emit self->pending_claims_refreshed(held);
-            },
-            Qt::QueuedConnection);
+        // At once, inside the call: a caller listens before it asks.
+        emit pending_claims_refreshed(_claims);
         return;
     }
     if (_refresh_in_flight)

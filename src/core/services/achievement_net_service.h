@@ -42,6 +42,9 @@ public:
     int lowest_pending_level(const QString &achievement_id) const;
     bool refresh_in_flight() const { return _refresh_in_flight; }
 
+    // Completes with pending_claims_refreshed: the server's list, the held list after the
+    // watchdog, an empty list when disposed meanwhile, or the held list at once, inside
+    // this call, while the socket is not authenticated.
     void refresh_pending_claims(double timeout_sec = _REFRESH_TIMEOUT_SEC);
     void send_claim_request(const QString &achievement_id, int level);
 

@@ -136,15 +136,14 @@ private slots:
         QCOMPARE(rig.achievements->pending_count(), 1);
     }
 
-    void offline_refresh_answers_after_the_call()
+    void offline_refresh_answers_inside_the_call()
     {
         rig.peer->push(MessageType::ACHIEVEMENT_EARNED, MatchRecords::achievement("held", 2));
         QVERIFY(TestLoop::wait_for([&] { return rig.achievements->pending_count() == 1; }));
         rig.client->disconnect_from_server();
         QSignalSpy refreshed(rig.achievements.get(), &AchievementNetService::pending_claims_refreshed);
         rig.achievements->refresh_pending_claims();
-        QCOMPARE(refreshed.count(), 0); // not inside the call
-        QVERIFY(refreshed.wait(1000));
+        QCOMPARE(refreshed.count(), 1); // inside the call
         QCOMPARE(refreshed[0][0].value<QList<AchievementClaim>>().size(), 1);
         QCOMPARE(rig.peer->frames_of(MessageType::LIST_PENDING_CLAIMS_REQUEST).size(), size_t(0));
     }
