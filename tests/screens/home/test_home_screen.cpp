@@ -243,9 +243,9 @@ private slots:
     void buttons_to_screens_not_built_yet_show_the_routers_toast_data()
     {
         QTest::addColumn<QString>("button");
-        // The friends, leaderboard and shop screens are built (their own tests open them).
-        for (const char *b : {"SettingsButton", "CosmeticsButton", "AchievementsButton", "RewardsButton",
-                              "ProfileCard"})
+        // The friends, leaderboard, shop, achievements and rewards screens are built (their
+        // own tests open them).
+        for (const char *b : {"SettingsButton", "CosmeticsButton", "ProfileCard"})
             QTest::newRow(b) << QString::fromLatin1(b);
     }
     void buttons_to_screens_not_built_yet_show_the_routers_toast()
