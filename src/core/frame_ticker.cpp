@@ -26,6 +26,11 @@ void FrameTicker::remove(quint64 id)
     }
 }
 
+void FrameTicker::once(std::function<void()> fn)
+{
+    _once.push_back(std::move(fn));
+}
+
 double FrameTicker::now() const
 {
     if (_running && _elapsed.isValid())
@@ -49,6 +54,11 @@ void FrameTicker::tick(double delta)
         }
         e.fn(delta);
     }
+    // Those asked for during this frame wait for the next.
+    std::vector<std::function<void()>> once;
+    once.swap(_once);
+    for (const auto &fn : once)
+        fn();
     emit ticked(delta);
     _in_tick = false;
 }

@@ -26,6 +26,9 @@ public:
     // Returns an id for remove().
     quint64 add(QObject *ctx, std::function<void(double)> fn);
     void remove(quint64 id);
+    // Runs fn once, on the next frame, after that frame's registered callbacks (what
+    // `co_await next_frame()` waits on). Any number of waiters cost one step each.
+    void once(std::function<void()> fn);
 
     // Runs one frame of `delta` seconds.
     void tick(double delta);
@@ -42,6 +45,8 @@ public:
 
     // Whether the frame timer is running frames now (false while it sleeps or is stopped).
     bool awake() const { return _timer.isActive(); }
+    // How many per-frame callbacks are registered (a growing count is work left behind).
+    std::size_t entry_count() const { return _entries.size(); }
     // Whether another frame has been asked for since the last one began (at once or by
     // wake_in): false after a frame means that, left alone, the ticker sleeps.
     bool frame_wanted() const { return _wanted || _alarm_at >= 0.0; }
@@ -64,6 +69,7 @@ private:
         std::function<void(double)> fn;
     };
     std::vector<Entry> _entries;
+    std::vector<std::function<void()>> _once;
     quint64 _next_id = 1;
     QTimer _timer;
     QTimer _alarm;

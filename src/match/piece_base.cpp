@@ -35,6 +35,11 @@ void PieceBase::stop_active_tween()
     _active_tween = nullptr;
 }
 
+bool PieceBase::heading_to(QPointF local) const
+{
+    return _active_tween && _active_tween->is_running() && _move_target == local;
+}
+
 void PieceBase::snap_to(QPointF local)
 {
     stop_active_tween();
@@ -64,6 +69,7 @@ QCoro::Task<> PieceBase::move_to_async(QPointF local, double duration, Transitio
     Tween *tween = Tween::create(this);
     tween->track(this, "x", local.x(), d, curve)->track(this, "y", local.y(), d, curve);
     _active_tween = tween;
+    _move_target = local;
     co_await _await_tween(tween);
 }
 
@@ -84,6 +90,7 @@ QCoro::Task<> PieceBase::animate_along_async(QVariantList waypoints, double per_
         tween->track(this, "x", p.x(), d, curve)->track(this, "y", p.y(), d, curve);
     }
     _active_tween = tween;
+    _move_target = waypoints.last().toPointF();
     co_await _await_tween(tween);
 }
 

@@ -44,6 +44,10 @@ public:
 
     static QEasingCurve::Type curve_of(Transition transition, Easing easing);
 
+    // Whether a running move ends at this point: a caller that would only start the same
+    // move again leaves it running.
+    bool heading_to(QPointF local) const;
+
 signals:
     void hop_duration_changed();
 
@@ -57,6 +61,8 @@ protected:
     void play_sound(const QString &sound);
 
     QPointer<Tween> _active_tween;
+    // Where the running move ends.
+    QPointF _move_target;
 
 private:
     double _hop_duration = DEFAULT_HOP_DURATION;

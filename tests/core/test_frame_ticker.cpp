@@ -90,6 +90,25 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return frames == 2; }, 2000));
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
     }
+
+    // A one-shot runs on the next frame after that frame's steps; one asked for while it
+    // runs waits for the frame after.
+    void once_runs_on_the_next_frame()
+    {
+        QStringList order;
+        ticker->add(owner.get(), [&](double) { order << QStringLiteral("step"); });
+        ticker->once([&] {
+            order << QStringLiteral("once");
+            ticker->once([&] { order << QStringLiteral("again"); });
+        });
+        QVERIFY(order.isEmpty());
+        ticker->tick(0.016);
+        QCOMPARE(order, (QStringList{"step", "once"}));
+        ticker->tick(0.016);
+        QCOMPARE(order, (QStringList{"step", "once", "step", "again"}));
+        ticker->tick(0.016);
+        QCOMPARE(order.size(), 5);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFrameTicker)

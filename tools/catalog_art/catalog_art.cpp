@@ -136,39 +136,114 @@ void eyes_mouth(QPainter &p, double s, int mood)
 }
 
 // One look on a 512 canvas: the head inside the layout's head box, the face inside the
-// face box (126, 70, 260, 260), a body below.
+// face box (126, 70, 260, 260), a body below. Each character is a person of their own: the
+// astronaut with long brown hair under a glass helmet and a patched white suit, the viking
+// with a red beard, a horned steel helmet and a fur collar, the robot with a square steel
+// head, bolts and a lit chest panel.
 void look(QPainter &p, double s, int character, int expr, int tier)
 {
     const double k = s * 96.0 / 512.0; // canvas pixels
-    const QColor suit[3] = {QColor(0xE8, 0xEC, 0xF2), QColor(0x8A, 0x5A, 0x34), QColor(0x7C, 0x8C, 0x9C)};
-    const QColor skin[3] = {QColor(0xF2, 0xC8, 0xA4), QColor(0xE0, 0xAE, 0x86), QColor(0xB8, 0xC6, 0xD4)};
-    const QColor trim[3] = {QColor(0x6C, 0x7A, 0x8C), QColor(0xD4, 0xA0, 0x3A), QColor(0xC9, 0xA2, 0x27)};
+    auto R = [k](double x, double y, double w, double h) { return QRectF(x * k, y * k, w * k, h * k); };
+    auto P = [k](double x, double y) { return QPointF(x * k, y * k); };
+    const QColor suit[3] = {QColor(0xE8, 0xEC, 0xF2), QColor(0x7A, 0x4E, 0x2C), QColor(0x5E, 0x6E, 0x80)};
+    const QColor skin[3] = {QColor(0xF2, 0xC8, 0xA4), QColor(0xE0, 0xAE, 0x86), QColor(0xA8, 0xB6, 0xC6)};
+    const QColor hair(0x5A, 0x35, 0x22), beard(0xC8, 0x5A, 0x22), steel(0x8C, 0x96, 0xA0);
+
+    if (character == 0) { // long hair, behind the head and over the shoulders
+        p.setPen(pen(hair.darker(140), 6 * k));
+        p.setBrush(hair);
+        p.drawRoundedRect(R(104, 70, 304, 330), 140 * k, 140 * k);
+    }
+    if (character == 2) { // the neck between the steel head and the body
+        p.setPen(pen(QColor(0x4A, 0x56, 0x64), 4 * k));
+        p.setBrush(QColor(0x7C, 0x8C, 0x9C));
+        p.drawRect(R(226, 300, 60, 70));
+    }
+    // Clothes.
     p.setPen(pen(suit[character].darker(160), 8 * k));
     p.setBrush(suit[character]);
-    p.drawRoundedRect(QRectF(116 * k, 360 * k, 280 * k, 200 * k), 90 * k, 90 * k);
-    if (tier > 0) { // vip and premium: a collar of the tier's colour
-        p.setBrush(tier == 1 ? QColor(0xD9, 0x4F, 0xD4) : QColor(0xFF, 0xC8, 0x3C));
-        p.drawEllipse(QPointF(256 * k, 372 * k), 80 * k, 28 * k);
+    p.drawRoundedRect(R(116, 360, 280, 200), 90 * k, 90 * k);
+    if (character == 0) { // the mission patch and the suit's neck ring
+        p.setPen(pen(QColor(0x24, 0x3C, 0x78), 4 * k));
+        p.setBrush(QColor(0x2E, 0x6C, 0xD8));
+        p.drawEllipse(P(326, 440), 26 * k, 26 * k);
+        p.setBrush(QColor(0xE8, 0x3A, 0x3A));
+        p.drawEllipse(P(326, 440), 10 * k, 10 * k);
+    } else if (character == 1) { // a belt across the tunic and a fur collar
+        p.setPen(pen(QColor(0x3A, 0x24, 0x14), 4 * k));
+        p.setBrush(QColor(0x4A, 0x2E, 0x18));
+        p.drawRect(R(130, 470, 252, 26));
+        p.setBrush(QColor(0xD4, 0xA0, 0x3A));
+        p.drawRect(R(240, 466, 32, 34));
+        p.setPen(pen(QColor(0x8A, 0x7A, 0x66), 4 * k));
+        p.setBrush(QColor(0xD8, 0xCC, 0xB8));
+        p.drawEllipse(P(256, 378), 132 * k, 40 * k);
+    } else { // the chest panel with three lights
+        p.setPen(pen(QColor(0x2A, 0x34, 0x40), 4 * k));
+        p.setBrush(QColor(0x34, 0x40, 0x4E));
+        p.drawRoundedRect(R(186, 420, 140, 70), 14 * k, 14 * k);
+        const QColor lights[3] = {QColor(0x4A, 0xE0, 0x6A), QColor(0xFF, 0xC8, 0x3C), QColor(0xFF, 0x5A, 0x5A)};
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(lights[i]);
+            p.drawEllipse(P(216 + 40 * i, 455), 12 * k, 12 * k);
+        }
     }
+    if (tier > 0) { // vip and premium: a collar of the tier's colour
+        p.setPen(pen(QColor(0x20, 0x18, 0x10), 4 * k));
+        p.setBrush(tier == 1 ? QColor(0xD9, 0x4F, 0xD4) : QColor(0xFF, 0xC8, 0x3C));
+        p.drawEllipse(P(256, 372), 80 * k, 28 * k);
+    }
+
+    // The head.
     p.setPen(pen(skin[character].darker(150), 8 * k));
     p.setBrush(skin[character]);
-    p.drawEllipse(QRectF(126 * k, 70 * k, 260 * k, 260 * k));
-    if (character == 0) { // helmet ring
+    if (character == 2)
+        p.drawRoundedRect(R(132, 80, 248, 240), 44 * k, 44 * k);
+    else
+        p.drawEllipse(R(126, 70, 260, 260));
+
+    if (character == 0) { // bangs over the forehead, the helmet's glass and ring
+        p.setPen(Qt::NoPen);
+        p.setBrush(hair);
+        p.drawChord(R(130, 62, 252, 120), 15 * 16, 150 * 16);
+        p.setBrush(QColor(0xC8, 0xE4, 0xFF, 60));
+        p.setPen(pen(QColor(0x6C, 0x7A, 0x8C), 14 * k));
+        p.drawEllipse(R(96, 40, 320, 320));
+        p.setPen(pen(QColor(255, 255, 255, 170), 10 * k));
         p.setBrush(Qt::NoBrush);
-        p.setPen(pen(trim[0], 14 * k));
-        p.drawEllipse(QRectF(104 * k, 48 * k, 304 * k, 304 * k));
-    } else if (character == 1) { // horns
-        p.setPen(pen(trim[1].darker(140), 6 * k));
+        p.drawArc(R(128, 72, 256, 256), 100 * 16, 50 * 16);
+    } else if (character == 1) { // the beard and moustache, the horned helmet
+        p.setPen(pen(beard.darker(140), 6 * k));
+        p.setBrush(beard);
+        QPainterPath b;
+        b.moveTo(P(134, 210));
+        b.quadTo(P(150, 380), P(256, 392));
+        b.quadTo(P(362, 380), P(378, 210));
+        b.quadTo(P(340, 300), P(256, 300));
+        b.quadTo(P(172, 300), P(134, 210));
+        p.drawPath(b);
+        p.drawEllipse(P(224, 260), 34 * k, 14 * k);
+        p.drawEllipse(P(288, 260), 34 * k, 14 * k);
+        p.setPen(pen(QColor(0xD4, 0xA0, 0x3A).darker(140), 6 * k));
         p.setBrush(QColor(0xF4, 0xEA, 0xD4));
-        p.drawChord(QRectF(80 * k, 40 * k, 90 * k, 120 * k), 0, 180 * 16);
-        p.drawChord(QRectF(342 * k, 40 * k, 90 * k, 120 * k), 0, 180 * 16);
-    } else { // antenna
-        p.setPen(pen(trim[2], 8 * k));
-        p.drawLine(QPointF(256 * k, 70 * k), QPointF(256 * k, 34 * k));
+        p.drawChord(R(64, 30, 100, 140), 0, 180 * 16);
+        p.drawChord(R(348, 30, 100, 140), 0, 180 * 16);
+        p.setPen(pen(steel.darker(150), 6 * k));
+        p.setBrush(steel);
+        p.drawChord(R(120, 52, 272, 196), 0, 180 * 16);
+        p.setBrush(steel.darker(120));
+        p.drawRect(R(120, 140, 272, 22));
+    } else { // bolts at the sides, the antenna
+        p.setPen(pen(QColor(0x4A, 0x56, 0x64), 4 * k));
+        p.setBrush(QColor(0x7C, 0x8C, 0x9C));
+        p.drawEllipse(P(122, 200), 20 * k, 20 * k);
+        p.drawEllipse(P(390, 200), 20 * k, 20 * k);
+        p.setPen(pen(QColor(0xC9, 0xA2, 0x27), 8 * k));
+        p.drawLine(P(256, 80), P(256, 34));
         p.setBrush(QColor(0xFF, 0x5A, 0x5A));
-        p.drawEllipse(QPointF(256 * k, 30 * k), 14 * k, 14 * k);
+        p.drawEllipse(P(256, 30), 14 * k, 14 * k);
     }
-    // Face features on the 96 grid of the face box.
+    // Face features on the 96 grid of the face box: neutral, angry, thinking.
     p.save();
     p.translate(126 * k, 70 * k);
     eyes_mouth(p, 260 * k / 96.0, expr == 0 ? 0 : expr == 1 ? 3 : 4);

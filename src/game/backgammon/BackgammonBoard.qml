@@ -96,13 +96,17 @@ BackgammonBoardBase {
         }
     }
 
+    // The dice on the half of the player who rolled them; the gem rethrow offer below
+    // the field, clear of the checkers.
     BackgammonDice {
+        id: dice_display
         objectName: "Dice"
         width: rightSide.width
         height: 200
-        x: rightSide.x
+        x: dice_display.theirs ? leftSide.x : rightSide.x
         y: rightSide.y + (rightSide.height - height) / 2
         z: 5
+        gem_y: root.height - y + 8
     }
 
     Text {

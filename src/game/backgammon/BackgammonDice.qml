@@ -64,37 +64,74 @@ BackgammonDiceBase {
         y: 20
     }
 
-    Row {
-        spacing: 12
-        anchors.horizontalCenter: parent.horizontalCenter
+    // Where the gem rethrow offer stands, from the display's top: the board puts it
+    // below its field, clear of the checkers.
+    property real gem_y: 200
+
+    BButton {
+        objectName: "UndoButton"
+        visible: root.undo_visible
+        text: "برگشت"
+        width: 150
+        x: (root.width - width) / 2
         y: 110
-        BButton {
-            objectName: "UndoButton"
-            visible: root.undo_visible
-            text: "برگشت"
-            width: 150
-        }
-        BButton {
-            objectName: "GemRethrowButton"
-            visible: root.gem_visible
-            disabled: !root.gem_enabled
-            text: "ریختن دوباره"
-            width: 190
+    }
+    // The offer says what it costs and how many are left: the gem and its price after
+    // the label, the uses left in a badge at the corner.
+    BButton {
+        objectName: "GemRethrowButton"
+        visible: root.gem_visible
+        disabled: !root.gem_enabled
+        text: ""
+        width: gem_row.implicitWidth + 2 * Design.SPACE_LG
+        height: 64
+        x: (root.width - width) / 2
+        y: root.gem_y
+        Row {
+            id: gem_row
+            anchors.centerIn: parent
+            spacing: Design.SPACE_SM
+            UiLabel {
+                text: "ریختن دوباره"
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: Design.SIZE_LABEL
+                font.bold: true
+                color: Design.TEXT_PRIMARY
+            }
+            Image {
+                objectName: "GemSign"
+                source: UiIcons.url("gem")
+                width: 30; height: 30
+                anchors.verticalCenter: parent.verticalCenter
+                fillMode: Image.PreserveAspectFit
+            }
             UiLabel {
                 objectName: "GemPrice"
                 text: root.gem_price_text
-                anchors.left: parent.left
-                anchors.top: parent.top
-                anchors.margins: 4
-                font.pixelSize: 16
+                textFormat: Text.PlainText
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: Design.SIZE_LABEL
+                font.bold: true
+                color: Design.TEXT_PRIMARY
             }
+        }
+        Rectangle {
+            objectName: "GemUsesBadge"
+            width: Math.max(height, uses_label.implicitWidth + 12); height: 30
+            radius: height / 2
+            color: "#101419"
+            border.color: Design.B_CRYSTAL
+            border.width: 2
+            anchors { right: parent.right; top: parent.top; margins: -10 }
             UiLabel {
+                id: uses_label
                 objectName: "GemUses"
-                text: root.gem_uses_text
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: 4
-                font.pixelSize: 16
+                anchors.centerIn: parent
+                text: "×" + root.gem_uses_text
+                textFormat: Text.PlainText
+                font.pixelSize: Design.SIZE_HINT
+                font.bold: true
+                color: Design.TEXT_PRIMARY
             }
         }
     }

@@ -28,12 +28,14 @@ BackgammonMatchControllerBase {
         height: 620
         anchors.centerIn: parent
     }
-    // The seat cards fit the 330 px left above and below the board.
+    // The seat cards fit the 330 px left above and below the board, each as tall as what
+    // it shows.
     PlayerPanel {
         id: left_panel
         objectName: "LeftPanel"
         x: 16
         y: 8
+        height: implicitHeight
         scale: 0.85
         transformOrigin: Item.TopLeft
         chatSide: PlayerPanel.Right
@@ -43,6 +45,7 @@ BackgammonMatchControllerBase {
         objectName: "RightPanel"
         x: root.width - 16 - width * scale
         y: root.height - 8 - height * scale
+        height: implicitHeight
         scale: 0.85
         transformOrigin: Item.TopLeft
         chatSide: PlayerPanel.Left
@@ -57,5 +60,6 @@ BackgammonMatchControllerBase {
         id: director
         objectName: "DiceDirector"
     }
-    MatchOverlays { id: overlays }
+    // The seat cards stand at the left and the right: the toasts go between them.
+    MatchOverlays { id: overlays; toast_left: 200; toast_right: 520 }
 }

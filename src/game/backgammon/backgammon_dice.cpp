@@ -62,9 +62,18 @@ void BackgammonDice::set_hidden()
     hide_marks();
 }
 
+void BackgammonDice::set_theirs(bool on)
+{
+    if (_theirs == on)
+        return;
+    _theirs = on;
+    emit display_changed();
+}
+
 void BackgammonDice::show_roll()
 {
     _shown = true;
+    _theirs = false;
     _roll_visible = true;
     _roll_enabled = true;
     _faces_visible = false;

@@ -23,6 +23,8 @@ class BackgammonDice : public UiControl
     Q_PROPERTY(bool faces_visible READ faces_visible NOTIFY display_changed)
     Q_PROPERTY(bool undo_visible READ undo_visible NOTIFY display_changed)
     Q_PROPERTY(bool gem_visible READ gem_visible NOTIFY display_changed)
+    // The shown dice are the opponent's: the board shows them on the opponent's half.
+    Q_PROPERTY(bool theirs READ theirs NOTIFY display_changed)
     Q_PROPERTY(bool gem_enabled READ gem_enabled NOTIFY display_changed)
     Q_PROPERTY(QString gem_price_text READ gem_price_text NOTIFY display_changed)
     Q_PROPERTY(QString gem_uses_text READ gem_uses_text NOTIFY display_changed)
@@ -55,6 +57,8 @@ public:
     bool faces_visible() const { return _faces_visible && !_physical; }
     bool undo_visible() const { return _undo_visible; }
     bool gem_visible() const { return _gem_visible; }
+    bool theirs() const { return _theirs; }
+    void set_theirs(bool on);
     bool gem_enabled() const { return _gem_enabled; }
     QString gem_price_text() const { return _gem_price; }
     QString gem_uses_text() const { return _gem_uses; }
@@ -101,6 +105,7 @@ private:
     bool _roll_enabled = true;
     bool _faces_visible = false;
     bool _undo_visible = false;
+    bool _theirs = false;
     bool _gem_visible = false;
     bool _gem_enabled = true;
     QString _gem_price;

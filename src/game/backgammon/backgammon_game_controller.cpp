@@ -262,12 +262,15 @@ void BackgammonGameController::_update_dice_mode()
     const QList<int> faces = dice(bs);
     if (!_is_my_turn()) {
         _turn_notified = false;
-        if (faces.isEmpty())
+        if (faces.isEmpty()) {
             _dice->set_hidden();
-        else
+        } else {
+            _dice->set_theirs(true);
             _dice->show_dice(faces, false);
+        }
         return;
     }
+    _dice->set_theirs(false);
     if (faces.isEmpty()) {
         _rolled_shaken = false;
         if (_roll_held) {

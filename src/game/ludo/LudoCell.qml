@@ -16,15 +16,25 @@ LudoCellBase {
         visible: false
         color: "#40ffffff"
     }
+    // The destination mark: a dark ring with a light one inside it, read on every cell
+    // colour, over a light wash.
     Rectangle {
         objectName: "Border"
         anchors.fill: parent
         anchors.margins: 1
         visible: root.highlighted
-        color: "#55fff3b0"
+        color: "#66ffffff"
         radius: width * 0.18
-        border.color: "#fff6c8"
-        border.width: Math.max(2, width * 0.07)
+        border.color: "#10262c"
+        border.width: Math.max(3, width * 0.1)
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: parent.border.width
+            radius: Math.max(0, parent.radius - parent.border.width)
+            color: "transparent"
+            border.color: "#fff6c8"
+            border.width: Math.max(2, parent.width * 0.06)
+        }
     }
     Image {
         objectName: "Decal"

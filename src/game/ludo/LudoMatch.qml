@@ -85,10 +85,14 @@ LudoMatchController {
             objectName: "Board"
             anchors.fill: parent
         }
+        // The flat dice, when no thrown dice show the roll: below the board, clear of the
+        // home triangle, the trophy and the finished pawns (the roll button is away while
+        // a roll shows).
         LudoDice {
             id: dice_visual
             objectName: "DiceVisual"
-            anchors.centerIn: parent
+            anchors { top: parent.bottom; topMargin: 12; horizontalCenter: parent.horizontalCenter }
+            z: 1
             visible: false
         }
     }
@@ -115,9 +119,10 @@ LudoMatchController {
         layer.effect: TintEffect {}
         visible: false
         anchors { bottom: parent.bottom; bottomMargin: 150; horizontalCenter: parent.horizontalCenter }
-        width: 220
+        width: 300
         height: 84
         iconTex: UiIcons.url("die")
+        labelText: "پرتاب تاس"
         UiLabel {
             objectName: "DoubleDiceBadge"
             visible: false

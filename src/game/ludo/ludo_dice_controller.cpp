@@ -55,6 +55,16 @@ int LudoDiceController::_gem_rethrows_used(const QJsonObject &board_state, int c
     return key ? SeatFields::gem_rethrows_used(board_state.value(QLatin1String(key)).toObject()) : 0;
 }
 
+void LudoDiceController::hide_all()
+{
+    if (_button)
+        _button->setVisible(false);
+    if (_badge)
+        _badge->setVisible(false);
+    if (_gem_button)
+        _gem_button->setVisible(false);
+}
+
 void LudoDiceController::update_from_state(const QJsonObject &state)
 {
     if (!_button)

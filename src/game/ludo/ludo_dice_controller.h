@@ -27,6 +27,8 @@ public:
     void attach();
     void detach();
     void update_from_state(const QJsonObject &state);
+    // Hides both buttons and the badge: a concluded match offers no roll.
+    void hide_all();
     static int _gem_rethrows_used(const QJsonObject &board_state, int color);
 
     void on_roll_pressed();

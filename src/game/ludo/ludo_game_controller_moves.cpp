@@ -241,7 +241,7 @@ void LudoGameController::_draw_board(const QJsonObject &state, const QJsonObject
                 token->reset_visuals();
             } else if (captured) {
                 start(capture_then_home(token, target));
-            } else if (token->position() != target) {
+            } else if (token->position() != target && !token->heading_to(target)) {
                 if (color == me && i == _pending_speed_boost_token_index) {
                     _pending_speed_boost_token_index = -1;
                     start(move_with_speed_boost_trail(token, target));

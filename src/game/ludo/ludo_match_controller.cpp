@@ -197,7 +197,7 @@ QVariantList LudoMatchController::_gem_buy_entries() { return GemActionsConfig::
 
 void LudoMatchController::_refresh_gem_ui()
 {
-    if (_dice && _has_latest_state)
+    if (_dice && _has_latest_state && !_match_concluded)
         _dice->update_from_state(_latest_state);
 }
 
@@ -272,7 +272,9 @@ void LudoMatchController::_take_state(const QJsonObject &state)
 {
     if (!_match_concluded && _turn)
         _turn->apply_from_state(state);
-    if (_dice)
+    if (_dice && _match_concluded)
+        _dice->hide_all();
+    else if (_dice)
         _dice->update_from_state(state);
     _apply_shield_rings(state);
     _update_gem_buy_from_state(state);
@@ -304,6 +306,8 @@ void LudoMatchController::_on_game_concluded(const QJsonObject &msg)
     _pending_action = AutoPilotAction::None;
     if (_win_alert_bar)
         _win_alert_bar->setVisible(false);
+    if (_dice)
+        _dice->hide_all();
     _handle_game_concluded(msg);
 }
 
@@ -389,6 +393,12 @@ void LudoMatchController::ludo_land_roll(int color, const QList<int> &values, bo
     DiceThrowBase *dice = physical_dice();
     QueuedRoll entry{color, values, local_reveal, _next_roll_id++};
     if (dice && (!_queued_rolls.isEmpty() || (dice->is_busy() && !dice->is_anticipating()))) {
+        while (_queued_rolls.size() >= MAX_QUEUED_ROLLS) {
+            const QueuedRoll dropped = _queued_rolls.takeFirst();
+            Log::info(QStringLiteral("[ludo-dice] roll color=%1 values=%2 overtaken before its throw")
+                          .arg(dropped.color)
+                          .arg(values_text(dropped.values)));
+        }
         _queued_rolls.append(entry);
         const quint64 id = entry.id;
         Clock::call_later(QUEUED_ROLL_MAX_WAIT_SEC, this, [this, id] {

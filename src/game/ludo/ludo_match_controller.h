@@ -54,6 +54,10 @@ public:
     static constexpr double OPPONENT_THROW_SPEED = 1.4;
     static constexpr double QUEUED_ROLL_HOLD_SEC = 0.25;
     static constexpr double QUEUED_ROLL_MAX_WAIT_SEC = 3.0;
+    // The most rolls that wait for the dice: two arriving during a throw are both shown,
+    // but under a burst of states an older waiting roll gives way to newer ones rather
+    // than replaying the whole burst on the dice.
+    static constexpr int MAX_QUEUED_ROLLS = 2;
     static constexpr double SPENT_DIE_EXPOSURE = 0.38;
     static constexpr double BUSY_REST_SEC = 1.5;
 

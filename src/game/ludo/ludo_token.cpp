@@ -97,7 +97,7 @@ QPointF LudoToken::stack_offset() const
 {
     if (_stack_count <= 1)
         return {};
-    return STACK_STEP * (_stack_slot - (_stack_count - 1) / 2.0) * _pawn_scale;
+    return (STACK_STEP * (_stack_slot - (_stack_count - 1) / 2.0) + QPointF(0, STACK_DROP)) * _pawn_scale;
 }
 
 QPointF LudoToken::upright_position() const

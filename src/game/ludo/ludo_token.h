@@ -45,10 +45,15 @@ public:
     static inline const QString ImpactSfx = QStringLiteral("piece_capture");
     static constexpr double STACK_SCALE = 0.8;
     static inline const QPointF STACK_STEP{18, 9};
+    // A stack stands a little low on its cell, so the highest pawn's head stays on it
+    // (a top edge cell included).
+    static constexpr double STACK_DROP = 10;
     static inline const QRectF BODY_RECT{-24, -48, 49, 52};
     static inline const QVector4D DIM_TINT{0.42f, 0.42f, 0.46f, 1};
     static constexpr double HOP_DURATION = 0.18;
     static constexpr double SIZE = 64;
+    // The ice crust lets the seat colour show through it.
+    static constexpr double CRUST_PEAK = 0.4;
     static inline const QString RING_SELECTABLE = QStringLiteral("pawn_ring_selectable");
     static inline const QString RING_ENTER = QStringLiteral("pawn_ring_enter");
     static inline const QString RING_WINNING = QStringLiteral("pawn_ring_winning");
@@ -87,7 +92,7 @@ public:
     double frost_amount() const { return _frost; }
     bool frost_material() const { return _frost_material; }
     bool crust_visible() const { return _frost > 0; }
-    double crust_alpha() const { return _frost; }
+    double crust_alpha() const { return CRUST_PEAK * _frost; }
     QVector4D crust_tint() const { return _crust_tint; }
     void set_crust_tint(const QVector4D &t);
 

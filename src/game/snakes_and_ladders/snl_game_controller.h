@@ -58,6 +58,7 @@ public:
     static constexpr double DICE_REST_WAIT_SEC = 3.4;
     static constexpr double DICE_NEXT_BEAT_SEC = 0.35;
     static constexpr QPointF STAGGER{15.0, 13.0};
+    static constexpr QPointF CROWD_STAGGER{24.0, 22.0};
     static constexpr double WALK_STEP_DUR = 0.19;
     static constexpr double WALK_SETTLE = 0.08;
     static constexpr double LADDER_HOLD = 0.28;

@@ -298,13 +298,13 @@ void SnlGameController::update_tokens(const QJsonObject &bs)
         const int cell = std::max(pos, 1);
         const QList<int> &group = groups[cell];
         const int place = int(group.indexOf(i));
-        token->set_solo(group.size() == 1);
+        token->set_group_size(int(group.size()));
         QPointF spot = _cell_center(cell);
         if (group.size() == 2) {
             spot.rx() += place == 0 ? -STAGGER.x() : STAGGER.x();
         } else if (group.size() >= 3) {
-            spot.rx() += (place % 2 == 0) ? -STAGGER.x() : STAGGER.x();
-            spot.ry() += place < 2 ? -STAGGER.y() : STAGGER.y();
+            spot.rx() += (place % 2 == 0) ? -CROWD_STAGGER.x() : CROWD_STAGGER.x();
+            spot.ry() += place < 2 ? -CROWD_STAGGER.y() : CROWD_STAGGER.y();
         }
         if (pos <= 0) {
             token->place_at(spot);

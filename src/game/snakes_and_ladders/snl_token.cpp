@@ -262,9 +262,11 @@ void SnlToken::set_dimmed(bool d)
     emit dimmed_changed();
 }
 
-void SnlToken::set_solo(bool solo)
+void SnlToken::set_solo(bool solo) { set_group_size(solo ? 1 : 2); }
+
+void SnlToken::set_group_size(int count)
 {
-    const double s = solo ? SoloScale : GroupScale;
+    const double s = count <= 1 ? SoloScale : count == 2 ? GroupScale : CrowdScale;
     if (s == _scale)
         return;
     _scale = s;

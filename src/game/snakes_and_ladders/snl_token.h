@@ -52,6 +52,8 @@ public:
     static constexpr QPointF BASE{0.499, 0.686};
     static constexpr double SoloScale = 1.0;
     static constexpr double GroupScale = 0.78;
+    // Three or four on a cell stand apart in its quarters, each ring clear of the others.
+    static constexpr double CrowdScale = 0.5;
     static constexpr double HOP_LIFT = 18.0;
     static constexpr double TAP_HOP = 9.0;
     static constexpr int TAP_Z = 130;
@@ -116,6 +118,8 @@ public:
     Q_INVOKABLE virtual void set_highlighted(bool highlighted, bool tap_cue = false);
     Q_INVOKABLE virtual void set_dimmed(bool dimmed);
     Q_INVOKABLE virtual void set_solo(bool solo);
+    // How many beads share the cell: one, two, or a crowd of three or four.
+    void set_group_size(int count);
     Q_INVOKABLE virtual void place_at(QPointF center);
     QCoro::Task<> move_to_center_async(QPointF center, double duration = -1, Transition trans = Sine,
                                        Easing ease = InOut, QString sfx_event = {}, bool hop = false);

@@ -14,6 +14,7 @@ ChatDockBase {
     Rectangle { anchors.fill: parent; color: Design.SCRIM; MouseArea { anchors.fill: parent; onClicked: root.visible = false } }
     BoxPanel {
         id: panel
+        objectName: "DockPanel"
         style_name: "b_chat_dock"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Design.SPACE_MD }
         height: 900

@@ -7,7 +7,8 @@ import Torva.Match.Overlays
 LeagueTierUpBase {
     id: root
     anchors.fill: parent
-    Rectangle { anchors.fill: parent; color: "#d0101422" }
+    // Opaque: the result panel underneath must not show through as ghost text.
+    Rectangle { anchors.fill: parent; color: "#101422" }
     Item {
         objectName: "Rays"
         anchors.centerIn: hero

@@ -24,8 +24,11 @@ LudoPowerHintBarBase {
             anchors.verticalCenter: parent.verticalCenter
             opacity: root.texts_hidden ? 0 : 1
             width: parent.width - 72 - cancel.width - 2 * parent.spacing
+            // Both lines take the column's width, so the name stands over its description,
+            // beside the icon.
             UiLabel {
                 objectName: "HintName"
+                width: parent.width
                 text: root.name_text
                 font.pixelSize: Design.SIZE_LABEL
                 font.bold: true

@@ -9,6 +9,10 @@ Item {
     id: parts
     required property MatchOverlaysBase overlays
     anchors.fill: parent
+    // The band the match's toasts take: between the seat cards at the corners, so no
+    // card's name, clock or power row lies under a toast.
+    property real toast_left: 160
+    property real toast_right: 560
 
     Rectangle {
         objectName: "PowerFlash"
@@ -19,14 +23,14 @@ Item {
 
     Column {
         objectName: "MatchToasts"
-        x: 60; y: 140
-        width: 600
+        x: parts.toast_left; y: 140
+        width: parts.toast_right - parts.toast_left
         spacing: 8
 
         BoxPanel {
             objectName: "PowerBanner"
             style_name: "b_info_pill"
-            width: 600; height: 88
+            width: parent.width; height: 88
             visible: parts.overlays.banner_shown
             opacity: parts.overlays.banner_opacity
             Row {

@@ -10,6 +10,10 @@ PlayerPanelBase {
     id: root
     width: 200
     height: 360
+    // The height the card's content needs (a scene without the power row may take it).
+    implicitHeight: content.implicitHeight + 24
+    // The app's toasts keep off the card.
+    SceneMarks.groups: ["toast_clear"]
 
     Item {
         id: body
@@ -49,9 +53,11 @@ PlayerPanelBase {
             visible: root.lit_shown
         }
         Column {
+            id: content
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
             spacing: 6
             Item {
+                id: portrait
                 width: parent.width; height: 150
                 AvatarDisplay {
                     objectName: "AvatarDisplay"
@@ -89,51 +95,90 @@ PlayerPanelBase {
                         color: Design.B_TEXT_GOLD
                     }
                 }
-            }
-            UiLabel {
-                objectName: "NameLabel"
-                width: parent.width
-                text: root.name_text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: root.name_font_size
-                font.bold: true
-                color: Design.TEXT_PRIMARY
-            }
-            Column {
-                objectName: "TimeRow"
-                width: parent.width
-                spacing: 4
-                visible: root.clock_row_shown
-                UiLabel {
-                    objectName: "TurnSeconds"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.clock_text
-                    font.pixelSize: 30
-                    font.bold: true
-                    color: root.digits_color
-                    scale: root.digits_scale
-                }
+                // Offline greys the portrait and says so on it, clear of the name below.
                 Rectangle {
-                    objectName: "TimeBank"
-                    width: parent.width; height: 12
-                    radius: 6
-                    color: Design.SURFACE_INSET
+                    objectName: "OfflineOverlay"
+                    anchors.centerIn: parent
+                    width: 148; height: 148
+                    radius: 20
+                    color: Qt.rgba(0, 0, 0, 0.55)
+                    visible: root.offline_shown
                     Rectangle {
-                        width: parent.width * root.bar_value; height: parent.height
-                        radius: 6
-                        color: root.bar_fill_color
+                        anchors.centerIn: parent
+                        width: offline_label.implicitWidth + 24; height: offline_label.implicitHeight + 8
+                        radius: height / 2
+                        color: "#e6101419"
+                        UiLabel {
+                            id: offline_label
+                            anchors.centerIn: parent
+                            text: "آفلاین"
+                            color: Design.TEXT_PRIMARY
+                            font.pixelSize: Design.SIZE_LABEL
+                        }
                     }
                 }
-                UiLabel {
-                    objectName: "ReserveTag"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "زمان ذخیره"
-                    visible: root.reserve_shown
-                    font.pixelSize: Design.SIZE_HINT
-                    color: Design.TEXT_MUTED
+            }
+            // Name and clock on a dark plate: every card colour (the ivory one too) and
+            // every accent, warning red included, read on it.
+            Rectangle {
+                objectName: "InfoPlate"
+                width: parent.width
+                height: plate_column.implicitHeight + 12
+                radius: 14
+                color: "#101419"
+                border.color: "#33ffffff"
+                border.width: 1
+                Column {
+                    id: plate_column
+                    anchors { left: parent.left; right: parent.right; top: parent.top; margins: 6 }
+                    spacing: 2
+                    UiLabel {
+                        objectName: "NameLabel"
+                        width: parent.width
+                        text: root.name_text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        horizontalAlignment: Text.AlignHCenter
+                        font.pixelSize: root.name_font_size
+                        font.bold: true
+                        color: Design.TEXT_PRIMARY
+                    }
+                    Column {
+                        objectName: "TimeRow"
+                        width: parent.width
+                        spacing: 4
+                        visible: root.clock_row_shown
+                        UiLabel {
+                            objectName: "TurnSeconds"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: root.clock_text
+                            font.pixelSize: 30
+                            font.bold: true
+                            color: root.digits_color
+                            scale: root.digits_scale
+                        }
+                        Rectangle {
+                            objectName: "TimeBank"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: parent.width - 8; height: 10
+                            radius: 5
+                            color: "#2a3340"
+                            Rectangle {
+                                width: parent.width * root.bar_value; height: parent.height
+                                radius: 5
+                                color: root.bar_fill_color
+                            }
+                        }
+                        UiLabel {
+                            objectName: "ReserveTag"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "زمان ذخیره"
+                            visible: root.reserve_shown
+                            font.pixelSize: Design.SIZE_HINT
+                            color: Design.TEXT_MUTED
+                        }
+                    }
                 }
             }
             BoxPanel {
@@ -148,23 +193,38 @@ PlayerPanelBase {
                 }
             }
         }
-        Rectangle {
+        // The shield: a gold shield emblem on the card's corner and a thin gold edge, not
+        // a coloured ring that would read as the turn.
+        Item {
             objectName: "ShieldRing"
-            anchors.centerIn: parent
-            width: parent.width + 28; height: parent.height + 28
-            radius: 36
-            color: "transparent"
-            border.width: 6
-            border.color: Design.ACCENT_BRIGHT
-            visible: root.shield_shown
-        }
-        Rectangle {
-            objectName: "OfflineOverlay"
             anchors.fill: parent
-            radius: 22
-            color: Qt.rgba(0, 0, 0, 0.55)
-            visible: root.offline_shown
-            UiLabel { anchors.centerIn: parent; text: "آفلاین"; color: Design.TEXT_MUTED; font.pixelSize: Design.SIZE_LABEL }
+            visible: root.shield_shown
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 26
+                color: "transparent"
+                border.width: 3
+                border.color: "#b3ffd27a"
+            }
+            Rectangle {
+                objectName: "ShieldEmblem"
+                width: 52; height: 52
+                radius: 26
+                x: parent.width - width + 14
+                y: -14
+                color: "#1c1408"
+                border.width: 3
+                border.color: "#ffd27a"
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 5
+                    source: "qrc:/assets/ui/b/icons/icon_power_shield.png"
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                    mipmap: true
+                }
+            }
         }
     }
     // The card's tint: empty seat, dimmed or normal.

@@ -12,6 +12,42 @@ WinLossPanelBase {
 
     Rectangle { anchors.fill: parent; color: Design.SCRIM; opacity: root.bg_alpha }
 
+    component RewardChip: BoxPanel {
+        id: chip
+        property url icon
+        property string caption
+        property string value_name
+        property string value_text
+        property color value_color
+        style_name: "b_info_pill"
+        width: 120; height: 132
+        Column {
+            anchors.centerIn: parent
+            spacing: 2
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 40; height: 40
+                source: chip.icon
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+            }
+            UiLabel {
+                objectName: chip.value_name
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: chip.value_text
+                color: chip.value_color
+                font.pixelSize: Design.SIZE_LABEL
+                font.bold: true
+            }
+            UiLabel {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: chip.caption
+                color: Design.TEXT_MUTED
+                font.pixelSize: Design.SIZE_HINT
+            }
+        }
+    }
+
     Item {
         objectName: "Reveal"
         id: reveal
@@ -104,24 +140,44 @@ WinLossPanelBase {
                     visible: root.rewards_header_shown
                     UiLabel { text: "جوایز"; font.pixelSize: Design.SIZE_LABEL; color: Design.TEXT_MUTED }
                 }
+                // Each amount with its icon and caption; the cups with their total.
                 Row {
                     objectName: "Rewards"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: Design.SPACE_LG
+                    spacing: Design.SPACE_MD
                     visible: root.rewards_shown
-                    UiLabel { objectName: "XpValue"; text: root.xp_text; font.pixelSize: Design.SIZE_SECTION; color: Design.B_TEXT_CREAM_XP }
-                    UiLabel { objectName: "CoinValue"; text: root.coin_text; font.pixelSize: Design.SIZE_SECTION; color: Design.B_TEXT_CREAM_NUM }
-                    UiLabel { objectName: "GemValue"; text: root.gem_text; font.pixelSize: Design.SIZE_SECTION; color: Design.B_CRYSTAL }
+                    RewardChip { icon: UiIcons.url("star"); caption: "تجربه"; value_name: "XpValue"; value_text: root.xp_text; value_color: Design.B_TEXT_CREAM_XP }
+                    RewardChip { icon: UiIcons.url("coin"); caption: "سکه"; value_name: "CoinValue"; value_text: root.coin_text; value_color: Design.B_TEXT_CREAM_NUM }
+                    RewardChip { icon: UiIcons.url("gem"); caption: "الماس"; value_name: "GemValue"; value_text: root.gem_text; value_color: Design.B_CRYSTAL }
                     BoxPanel {
                         objectName: "CupChip"
                         style_name: "b_info_pill"
-                        width: 150; height: 56
+                        width: 150; height: 132
                         visible: root.cup_chip_shown
-                        Row {
+                        Column {
                             anchors.centerIn: parent
-                            spacing: 8
-                            UiLabel { objectName: "CupValue"; text: root.cup_text; color: root.cup_color; font.pixelSize: Design.SIZE_LABEL; font.bold: true }
-                            UiLabel { objectName: "CupTotal"; text: root.cup_total_text; color: Design.TEXT_MUTED; font.pixelSize: Design.SIZE_HINT }
+                            spacing: 2
+                            Image {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 40; height: 40
+                                source: UiIcons.url("cup")
+                                fillMode: Image.PreserveAspectFit
+                                smooth: true
+                            }
+                            UiLabel {
+                                objectName: "CupValue"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: root.cup_text
+                                color: root.cup_color
+                                font.pixelSize: Design.SIZE_LABEL
+                                font.bold: true
+                            }
+                            Row {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                spacing: 6
+                                UiLabel { text: "جام"; color: Design.TEXT_MUTED; font.pixelSize: Design.SIZE_HINT }
+                                UiLabel { objectName: "CupTotal"; text: root.cup_total_text; color: Design.TEXT_MUTED; font.pixelSize: Design.SIZE_HINT }
+                            }
                         }
                     }
                 }

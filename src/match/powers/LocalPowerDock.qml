@@ -6,6 +6,8 @@ import Torva.Ui
 // button. The panel (not its slots) takes the idle tint while it is not the local turn.
 LocalPowerDockBase {
     id: root
+    // The app's toasts keep off the power row.
+    SceneMarks.groups: ["toast_clear"]
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 16
     property int slot_size: 56

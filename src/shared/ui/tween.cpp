@@ -199,10 +199,6 @@ void Tween::advance(double delta)
 
 void NextFrame::await_suspend(std::coroutine_handle<> h) const
 {
-    auto id = std::make_shared<quint64>(0);
-    *id = FrameTicker::Instance()->add(FrameTicker::Instance(), [id, h](double) {
-        FrameTicker::Instance()->remove(*id);
-        h.resume();
-    });
+    FrameTicker::Instance()->once([h] { h.resume(); });
     FrameTicker::Instance()->wake();
 }

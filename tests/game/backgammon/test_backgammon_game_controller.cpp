@@ -203,6 +203,14 @@ void TestBackgammonGameController::dice_display_through_a_turn()
     // The opponent's dice: faces without Undo.
     v.present(their_turn(M::with_dice(M::StartingPosition(), {4, 2})));
     QVERIFY(d->shown() && d->faces_visible() && !d->undo_visible() && !d->roll_visible());
+    v.settle();
+    // On the opponent's half, never where one's own dice stand.
+    const auto rect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QQuickItem *dice_slots = UiParts::find_item(d, QStringLiteral("DiceSlots"));
+    const QRectF theirs_half = rect(UiParts::find_item(d->parentItem(), QStringLiteral("LeftSide")));
+    const QRectF my_half = rect(UiParts::find_item(d->parentItem(), QStringLiteral("RightSide")));
+    QVERIFY(d->theirs());
+    QVERIFY(theirs_half.contains(rect(dice_slots)));
     v.keep(QStringLiteral("dice_mode_opponent"));
     v.present(their_turn(waiting));
     QVERIFY(!d->shown());
@@ -210,6 +218,9 @@ void TestBackgammonGameController::dice_display_through_a_turn()
     v.present(waiting);
     v.present(waiting);
     QVERIFY(d->shown() && d->roll_visible());
+    v.settle();
+    QVERIFY(!d->theirs());
+    QVERIFY(my_half.contains(rect(d->roll_button())));
     QCOMPARE(v.view()->turn_pulses(), 1);
     QCOMPARE(v.events(QStringLiteral("ui_tone")), 1);
     v.keep(QStringLiteral("dice_mode_roll"));
@@ -266,6 +277,16 @@ void TestBackgammonGameController::roll_hold_and_gem_offer()
     QVERIFY(d->gem_visible() && d->gem_enabled());
     QCOMPARE(d->gem_uses_text(), QStringLiteral("۲"));
     QCOMPARE(d->gem_price_text(), QStringLiteral("۰"));
+    v.settle();
+    // The offer stands below the field, off every checker, with its gem sign and price.
+    {
+        QQuickItem *gem = d->gem_rethrow_button();
+        const QRectF button = gem->mapRectToScene(QRectF(0, 0, gem->width(), gem->height()));
+        QQuickItem *field = UiParts::find_item(d->parentItem(), QStringLiteral("RightSide"));
+        QVERIFY(button.top() > field->mapRectToScene(QRectF(0, 0, field->width(), field->height())).bottom());
+        QVERIFY(UiParts::find_item(gem, QStringLiteral("GemSign"))->isVisible());
+        QCOMPARE(UiParts::find_item(gem, QStringLiteral("GemPrice"))->property("text").toString(), QStringLiteral("۰"));
+    }
     v.keep(QStringLiteral("dice_mode_rethrow"));
     v.w.click(d->gem_rethrow_button());
     QVERIFY(!d->gem_enabled());

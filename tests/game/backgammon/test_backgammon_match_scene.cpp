@@ -147,6 +147,17 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     late.insert("BoardState", bs);
     c->_on_state_changed(late);
     QVERIFY(!left->turn_running());
+    // The picture once the reveal is over: the card whole, its title inside it.
+    QVERIFY(TestLoop::step_until([&] { return !result->property("revealing").toBool() && result->property("buttons_enabled").toBool(); },
+                                 10.0, TaskRunner::FRAME));
+    TestLoop::step(0.5, TaskRunner::FRAME);
+    s.w.settle();
+    QQuickItem *card = UiParts::find_item(result, QStringLiteral("Card"));
+    QQuickItem *title = UiParts::find_item(result, QStringLiteral("Title"));
+    QVERIFY(card && title && !title->property("text").toString().isEmpty());
+    QCOMPARE(result->property("card_alpha").toDouble(), 1.0);
+    const QRectF card_box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    QVERIFY(card_box.contains(title->mapRectToScene(QRectF(0, 0, title->width(), title->height()))));
     s.keep(QStringLiteral("bg_scene_result"));
 
     DiceThemes::set_local_choice({});

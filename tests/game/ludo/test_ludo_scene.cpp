@@ -44,7 +44,7 @@ TestLudoController {
     board: board
     dice_visual: dice
     LudoBoard { id: board; objectName: "Board"; anchors.fill: parent }
-    LudoDice { id: dice; objectName: "DiceVisual"; anchors.centerIn: parent }
+    LudoDice { id: dice; objectName: "DiceVisual"; anchors { top: parent.bottom; topMargin: 12; horizontalCenter: parent.horizontalCenter } }
 })";
 
 // Yellow after a 6 with a Blue token on 36 and two Red tokens on one cell.
@@ -204,6 +204,25 @@ void TestLudoScene::stacked_tokens_lower_foot_on_top()
     QVERIFY(by_foot[0]->z() < by_foot[1]->z());
     QVERIFY(by_foot[1]->z() < by_foot[2]->z());
     QCOMPARE(b->get_token(Yellow, 0)->stack_count(), 1);
+    // The flat dice stand off the board, clear of its centre.
+    QQuickItem *dice = ctrl->dice_visual();
+    QVERIFY(dice->isVisible());
+    QVERIFY(!dice->mapRectToScene(QRectF(0, 0, dice->width(), dice->height()))
+                 .intersects(b->mapRectToScene(QRectF(0, 0, b->width(), b->height()))));
+    // The three stand on their cell (an edge cell of the track): none reaches past it
+    // by more than a few pixels, none off the board.
+    LudoCell *cell = b->get_cell_by_track_index(10);
+    const QRectF cell_box = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())).adjusted(-4, -4, 4, 4);
+    for (LudoToken *t : red) {
+        QQuickItem *art = UiParts::find_item(t, QStringLiteral("Art"));
+        QVERIFY(art);
+        const QRectF art_box = art->mapRectToScene(QRectF(0, 0, art->width(), art->height()));
+        // The drawn pawn fills the middle of its box: its sides and top hold no pawn.
+        const QRectF pawn = art_box.adjusted(art_box.width() * 0.2, art_box.height() * 0.2, -art_box.width() * 0.2, 0);
+        QVERIFY2(cell_box.contains(pawn), qPrintable(QStringLiteral("pawn %1,%2 %3x%4 cell %5,%6 %7x%8")
+                                                         .arg(pawn.x()).arg(pawn.y()).arg(pawn.width()).arg(pawn.height())
+                                                         .arg(cell_box.x()).arg(cell_box.y()).arg(cell_box.width()).arg(cell_box.height())));
+    }
     shot("three_on_a_cell");
 }
 

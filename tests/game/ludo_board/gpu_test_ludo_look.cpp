@@ -10,6 +10,7 @@
 #include "match/gem_actions_config.h"
 #include "match/overlays/win_loss_panel.h"
 #include "support/ludo_table.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
@@ -92,6 +93,16 @@ private slots:
             const QImage img = shot();
             QVERIFY(Screenshot::colourful(img) > 2000);
             keep(img, QStringLiteral("board_colour_%1").arg(colour));
+            // The destination mark stands out from the plain cell beside it (3:1).
+            for (int track : {22, 23}) {
+                LudoCell *cell = board->get_cell_by_track_index(track);
+                const QRectF box = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+                const QColor ring = img.pixelColor(QPoint(int(box.left() + 1 + cell->width() * 0.05), int(box.center().y())));
+                LudoCell *plain = board->get_cell_by_track_index(track + 3);
+                const QColor ground = img.pixelColor(plain->mapToScene(QPointF(plain->width() / 2, plain->height() / 2)).toPoint());
+                QVERIFY2(PictureMeasure::contrast(ring, ground) >= 3.0,
+                         qPrintable(QStringLiteral("%1 on %2").arg(ring.name(), ground.name())));
+            }
         }
     }
 
@@ -113,7 +124,18 @@ private slots:
         frames(1.3);
         keep(shot(), QStringLiteral("frost_midway"));
         frames(1.5);
-        keep(shot(), QStringLiteral("frost_whole"));
+        const QImage frozen = shot();
+        keep(frozen, QStringLiteral("frost_whole"));
+        // Under the frost each pawn keeps its seat's colour: red's pawns stay red (counted
+        // over the four, as drifting snowflakes cross one or another).
+        int reddish = 0, all = 0;
+        for (QQuickItem *t : tokens) {
+            const QRect box = UiParts::find_item(t, QStringLiteral("Sprite"))->mapRectToScene(QRectF(26, 34, 12, 18)).toRect();
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x, ++all)
+                    reddish += frozen.pixelColor(x, y).red() > frozen.pixelColor(x, y).blue() + 40;
+        }
+        QVERIFY2(reddish > all * 0.6, qPrintable(QStringLiteral("%1 of %2 reddish").arg(reddish).arg(all)));
         fx->freeze_consume(3);
         frames(0.95);
         keep(shot(), QStringLiteral("shatter"));
@@ -189,6 +211,13 @@ private slots:
         QVERIFY(TestLoop::wait_for([&] { return match->has_latest_state(); }));
         frames(1.5);
         keep(shot(), QStringLiteral("match_seated_start"));
+        // The roll button says what it does, its label inside it.
+        QQuickItem *roll = UiParts::find_item(match, QStringLiteral("ButtonThrowDice"));
+        QVERIFY(roll && roll->isVisible());
+        QQuickItem *roll_label = UiParts::find_item(roll, QStringLiteral("StylishLabel"));
+        QCOMPARE(roll_label->property("text").toString(), QStringLiteral("پرتاب تاس"));
+        QVERIFY(roll->mapRectToScene(QRectF(0, 0, roll->width(), roll->height()))
+                    .contains(roll_label->mapRectToScene(QRectF(0, 0, roll_label->width(), roll_label->height()))));
 
         // The Thief picked from the prompt's power row: the hint bar, Blue's wells to pick.
         QQuickItem *overlays = UiParts::find_item(match, QStringLiteral("Overlays"));
@@ -208,13 +237,24 @@ private slots:
         frames(2.5);
         keep(shot(), QStringLiteral("match_mid_game_dice"));
 
-        // Won by Blue (the rig has no signed-in account to win; the game manager's path
-        // keeps the win).
+        // The local turn comes back, a roll offered...
+        table.desc.needs_roll = 1;
+        table.desc.turn = 1;
+        table.desc.dice = 0;
+        table.desc.double_dice = false;
+        table.desc.pending.clear();
+        table.push_state();
+        frames(1.0);
+        QVERIFY(roll->isVisible());
+        // ...when the match is won by Blue (the rig has no signed-in account to win; the
+        // game manager's path keeps the win).
         rig.peer->push(MessageType::GAME_CONCLUSION,
                        QJsonObject{{"GameId", "g1"}, {"WinnerId", "p2"}, {"Reason", "NaturalWin"}, {"PlayerRewards", QJsonObject{}}});
         QVERIFY(TestLoop::wait_for([&] { return match->match_concluded(); }));
         frames(3.0);
         keep(shot(), QStringLiteral("match_result"));
+        // The roll offered when the win came is taken back.
+        QVERIFY(!roll->isVisible());
         m.reset();
         LudoMatchController::service_provider = nullptr;
         GemActionsConfig::enabled = false;

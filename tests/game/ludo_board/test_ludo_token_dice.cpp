@@ -66,11 +66,12 @@ void TestLudoTokenDice::stack_layout_data()
     QTest::addColumn<double>("scale");
     QTest::newRow("alone") << 0 << 1 << 0.0 << QPointF(0, 0) << 1.0;
     QTest::newRow("count 0 is 1") << 0 << 0 << 0.0 << QPointF(0, 0) << 1.0;
-    QTest::newRow("two, first") << 0 << 2 << 0.0 << QPointF(-9, -4.5) << 0.8;
-    QTest::newRow("two, second") << 1 << 2 << 0.0 << QPointF(9, 4.5) << 0.8;
-    QTest::newRow("three, first") << 0 << 3 << 0.0 << QPointF(-18, -9) << 0.8;
-    QTest::newRow("three, middle") << 1 << 3 << 0.0 << QPointF(0, 0) << 0.8;
-    QTest::newRow("two on a board turned a quarter") << 1 << 2 << -90.0 << QPointF(4.5, -9) << 0.8;
+    // A stack stands STACK_DROP low on its cell, turned with the pawns on a turned board.
+    QTest::newRow("two, first") << 0 << 2 << 0.0 << QPointF(-9, 5.5) << 0.8;
+    QTest::newRow("two, second") << 1 << 2 << 0.0 << QPointF(9, 14.5) << 0.8;
+    QTest::newRow("three, first") << 0 << 3 << 0.0 << QPointF(-18, 1) << 0.8;
+    QTest::newRow("three, middle") << 1 << 3 << 0.0 << QPointF(0, 10) << 0.8;
+    QTest::newRow("two on a board turned a quarter") << 1 << 2 << -90.0 << QPointF(14.5, -9) << 0.8;
 }
 
 void TestLudoTokenDice::stack_layout()
@@ -198,7 +199,7 @@ void TestLudoTokenDice::frost_clamps()
     QCOMPARE(t.frost_amount(), 1.0);
     QVERIFY(t.frost_material());
     QVERIFY(t.crust_visible());
-    QCOMPARE(t.crust_alpha(), 1.0);
+    QCOMPARE(t.crust_alpha(), LudoToken::CRUST_PEAK);
     t.set_crust_tint(QVector4D(1.8f, 1.9f, 2.0f, 1));
     t.set_frost(0);
     QVERIFY(!t.crust_visible());

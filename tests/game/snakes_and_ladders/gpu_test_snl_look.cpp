@@ -255,6 +255,24 @@ private slots:
         tokens[1]->set_highlighted(true, true);
         frames(0.5);
         keep(board_shot(), QStringLiteral("beads_four_highlights"));
+        // Each bead in its quarter of the cell: no two ground rings overlap, and no bead
+        // stands over another's ring.
+        auto ring_of = [](SnlToken *t) {
+            const QRectF r((SnlToken::SHADOW_C.x() - SnlToken::RING_HALF.x()) * t->width(),
+                           (SnlToken::SHADOW_C.y() - SnlToken::RING_HALF.y()) * t->height(),
+                           2 * SnlToken::RING_HALF.x() * t->width(), 2 * SnlToken::RING_HALF.y() * t->height());
+            return t->mapRectToScene(r);
+        };
+        auto body_of = [](SnlToken *t) {
+            return t->mapRectToScene(QRectF(0.2 * t->width(), 0.15 * t->height(), 0.6 * t->width(), 0.5 * t->height()));
+        };
+        for (SnlToken *a : tokens)
+            for (SnlToken *b : tokens)
+                if (a != b) {
+                    QVERIFY(!ring_of(a).intersects(ring_of(b)));
+                    if (b->z() > a->z())
+                        QVERIFY(!ring_of(a).intersects(body_of(b)));
+                }
         tokens[2]->place_at(SnlBoardLayout::CellCenter(45));
         frames(0.5);
         keep(board_shot(), QStringLiteral("bead_alone"));

@@ -6,6 +6,7 @@
 #include "core/services/match_toast.h"
 #include "core/services/snl_game_service.h"
 #include "game/snakes_and_ladders/board_event_fx.h"
+#include "match/dice_throw/dice_throw.h"
 #include "game/snakes_and_ladders/snl_game_controller.h"
 #include "game/snakes_and_ladders/snl_match_controller.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -108,12 +109,27 @@ void GpuTestSnlMatchLook::start_mid_game_and_result()
     table->push_update();
     TestLoop::step(1.0, 1.0 / 60);
 
+    // Where red's die comes to rest: on the board, clear of its frame.
+    auto *dice = qobject_cast<DiceThrowBase *>(UiParts::find_item(m, QStringLiteral("PhysicalDice")));
+    QVERIFY(dice);
+    QRectF rest;
+    QImage rest_shot;
+    const QMetaObject::Connection at_rest = connect(dice, &DiceThrowBase::settled, this, [&] {
+        QQuickItem *die = UiParts::find_item(dice, QStringLiteral("Die0"));
+        rest = die->mapRectToScene(QRectF(0, 0, die->width(), die->height()));
+        rest_shot = shot();
+    });
     table->play_opponent_turn(4);
     QQuickItem *cells = UiParts::find_item(m->game(), "Cells");
     QVERIFY(TestLoop::step_until([&] { return !cells->findChildren<BoardEventFx *>().isEmpty(); }, 8.0, 1.0 / 60));
     TestLoop::step(0.25, 1.0 / 60);
     keep(shot(), QStringLiteral("mid_game"));
     QVERIFY(TestLoop::step_until([&] { return m->game()->pending_move_count() == 0; }, 5.0, 1.0 / 60));
+    disconnect(at_rest);
+    QVERIFY(!rest.isEmpty());
+    keep(rest_shot, QStringLiteral("die_at_rest"));
+    const QRectF board = m->game()->mapRectToScene(QRectF(0, 0, m->game()->width(), m->game()->height()));
+    QVERIFY2(board.contains(rest), qPrintable(QStringLiteral("die at %1,%2 %3x%4").arg(rest.x()).arg(rest.y()).arg(rest.width()).arg(rest.height())));
 
     // The result: the game is over, then its conclusion.
     bs = table->board_state();

@@ -9,6 +9,7 @@
 #include "match/overlays/player_panel.h"
 #include "match/overlays/rules_popup.h"
 #include "match/overlays/win_loss_panel.h"
+#include "match/ludo_power_catalog.h"
 #include "shared/ui/dialogs/dialog_styles.h"
 #include "shared/ui/scene_hooks.h"
 #include "shared/ui/ui_button.h"
@@ -97,6 +98,33 @@ QColor backdrop_of(const QImage &img, const QRect &area)
     return QColor(best);
 }
 
+// Pixels inside `area` that differ between two pictures.
+int changed(const QImage &a, const QImage &b, const QRect &area)
+{
+    int n = 0;
+    const QRect r = area.intersected(a.rect()).intersected(b.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// WCAG contrast of a text as drawn: its core pixel (the one farthest from the box's
+// backdrop) against that backdrop.
+double text_contrast(const QImage &img, const QRect &box)
+{
+    const QColor back = backdrop_of(img, box);
+    QColor ink = back;
+    const QRect a = box.intersected(img.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (PictureMeasure::distance(c, back) > PictureMeasure::distance(ink, back))
+                ink = c;
+        }
+    return PictureMeasure::contrast(ink, back);
+}
+
 } // namespace
 
 class GpuTestOverlaysLook : public QObject
@@ -148,6 +176,60 @@ private slots:
         seats[2]->set_empty_seat(true);
         seats[3]->set_winner(true);
         shot("seats_empty_and_winner");
+    }
+
+    // The name and the clock read on every card style, the low-time red too.
+    void seat_text_contrast_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<bool>("low_time");
+        const char *styles[] = {"blue", "green", "red", "yellow", "ivory", "ebony"};
+        for (int c = 0; c < 6; ++c) {
+            QTest::newRow(styles[c]) << c << false;
+            QTest::newRow(QByteArray(styles[c]) + " low time") << c << true;
+        }
+    }
+    void seat_text_contrast()
+    {
+        QFETCH(int, colour);
+        QFETCH(bool, low_time);
+        std::unique_ptr<QQuickItem> holder(fx->make("import QtQuick\nimport Torva.Match.Overlays\n"
+                                                    "Rectangle { width: 720; height: 1280; color: '#24513a'; z: 100\n"
+                                                    "PlayerPanel { objectName: 'Card'; x: 260; y: 420 } }",
+                                                    fx->host));
+        QVERIFY(holder);
+        auto *card = holder->findChild<PlayerPanel *>(QStringLiteral("Card"));
+        QVERIFY(card);
+        card->set_color(colour);
+        card->set_player(QStringLiteral("p1"), QStringLiteral("سارا رضایی"), QString(), 4);
+        card->start_turn(low_time ? 4 : 30);
+        const QImage img = shot(QStringLiteral("seat_contrast_%1%2").arg(colour).arg(low_time ? "_low" : ""));
+        for (const char *part : {"NameLabel", "TurnSeconds"}) {
+            const double c = text_contrast(img, box_of(UiParts::find_item(card, part)));
+            qInfo("card style %d%s: %s contrast %.2f", colour, low_time ? " (low time)" : "", part, c);
+            QVERIFY2(c >= 4.5, qPrintable(QStringLiteral("%1 at %2:1").arg(part).arg(c, 0, 'f', 2)));
+        }
+    }
+
+    // A panel that covers the seats lets nothing of them through: renaming every seat
+    // under it changes no pixel of the panel.
+    void covers_hide_the_seats(QQuickItem *cover)
+    {
+        TestLoop::step(0.05, 0.05);
+        fx->settle();
+        const QImage before = fx->window->grabWindow();
+        const auto seats = items_below<PlayerPanel>(scene);
+        QStringList names;
+        for (PlayerPanel *s : seats) {
+            names << s->player_name();
+            s->set_player(s->player_id(), QStringLiteral("نام دیگری برای آزمون"), QString(), s->player_level());
+        }
+        fx->settle();
+        const QImage after = fx->window->grabWindow();
+        for (int i = 0; i < seats.size(); ++i)
+            seats[i]->set_player(seats[i]->player_id(), names[i], QString(), seats[i]->player_level());
+        const int n = changed(before, after, box_of(cover));
+        QVERIFY2(n == 0, qPrintable(QStringLiteral("%1 pixels of %2 changed with the seats under it").arg(n).arg(cover->objectName())));
     }
 
     void panels()
@@ -213,9 +295,23 @@ private slots:
         overlays->show_win_loss_full(true, "", 320, 1500, 2, 18, 420, true, 7, true, "Bronze-High", "Silver-Low");
         TestLoop::step(1.0, 0.05);
         shot("result_win_tier_up");
+        covers_hide_the_seats(UiParts::find_item(wl, "TierUp"));
         overlays->show_win_loss_full(false, "حریف زودتر مهره‌ها را رساند", 0, 0, 0, -15, 100, false, 0, false, "", "");
         TestLoop::step(1.0, 0.05);
-        shot("result_loss");
+        {
+            const QImage img = shot("result_loss");
+            // Every amount shows with its icon above it and its caption below, inside its chip.
+            for (const char *name : {"XpValue", "CoinValue", "GemValue", "CupValue"}) {
+                QQuickItem *value = UiParts::find_item(wl, name);
+                QQuickItem *chip = value->parentItem()->parentItem();
+                const QRect v = box_of(value), c = box_of(chip);
+                const QColor back = backdrop_of(img, QRect(c.left(), v.top(), c.width(), v.height()));
+                const QRect icon = PictureMeasure::ink_box(img, QRect(c.left() + 8, c.top() + 4, c.width() - 16, v.top() - c.top() - 4), back);
+                const QRect caption = PictureMeasure::ink_box(img, QRect(c.left() + 8, v.bottom() + 1, c.width() - 16, c.bottom() - v.bottom() - 8), back);
+                QVERIFY2(icon.height() >= 24, qPrintable(QStringLiteral("%1: icon %2 px tall").arg(name).arg(icon.height())));
+                QVERIFY2(caption.height() >= 8, qPrintable(QStringLiteral("%1: caption %2 px tall").arg(name).arg(caption.height())));
+            }
+        }
         overlays->show_win_loss_full(false, "", 0, 0, 0, 0, 420, false, 0, false, "", "", true);
         TestLoop::step(1.0, 0.05);
         shot("result_draw");
@@ -247,6 +343,7 @@ private slots:
         };
         dock->toggle();
         shot("chat_dock");
+        covers_hide_the_seats(UiParts::find_item(dock, "DockPanel"));
         prices_clear_icons(dock);
         if (QTest::currentTestFailed())
             return;
@@ -291,8 +388,22 @@ private slots:
         if (RulesPopup *p = scene->findChild<RulesPopup *>())
             p->close();
         auto *bar = scene->findChild<LudoPowerHintBar *>("Bar");
-        bar->show_power(1, QVariant());
-        shot("power_hint_bar");
+        bar->show_power(1, QVariant(LudoPowerCatalog::icon_for(1)));
+        const QImage img = shot("power_hint_bar");
+        // The name stands over its description beside the icon, away from Cancel.
+        const QRect back = box_of(bar);
+        auto ink = [&](const char *name) {
+            const QRect box = box_of(UiParts::find_item(bar, name));
+            return PictureMeasure::ink_box(img, box, backdrop_of(img, box));
+        };
+        const QRect name = ink("HintName"), line = ink("HintDescription");
+        const QRect icon = box_of(UiParts::find_item(bar, "HintIcon"));
+        const QRect cancel = box_of(UiParts::find_item(bar, "HintCancel"));
+        QVERIFY(!name.isEmpty() && !line.isEmpty());
+        QVERIFY2(qAbs(name.right() - line.right()) <= 10, qPrintable(QStringLiteral("name ends at %1, its line at %2").arg(name.right()).arg(line.right())));
+        QVERIFY2(qAbs(name.center().x() - icon.center().x()) < qAbs(name.center().x() - cancel.center().x()),
+                 qPrintable(QStringLiteral("name at %1, icon at %2, cancel at %3").arg(name.center().x()).arg(icon.center().x()).arg(cancel.center().x())));
+        QVERIFY(back.contains(name));
     }
 };
 

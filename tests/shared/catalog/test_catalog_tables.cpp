@@ -413,6 +413,38 @@ private slots:
 
     // Avatar looks.
 
+    // Each character is a person of their own and each expression changes the face: the
+    // looks differ in a large share of their pixels between characters, and in some
+    // between expressions.
+    void avatar_characters_are_distinct()
+    {
+        const QStringList characters{"female_astronaut", "male_viking", "neutral_robot"};
+        auto load = [](const QString &c, const QString &expr) {
+            const QImage img(AssetResolver::resolve(QStringLiteral("assets/ui/avatar/gemini/%1/%1_%2_normal.png").arg(c, expr)));
+            return img.convertToFormat(QImage::Format_ARGB32);
+        };
+        auto differing = [](const QImage &a, const QImage &b) {
+            int n = 0;
+            for (int y = 0; y < a.height(); y += 2)
+                for (int x = 0; x < a.width(); x += 2) {
+                    const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                    n += std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue()) +
+                             std::abs(ca.alpha() - cb.alpha()) > 90;
+                }
+            return double(n) / ((a.width() / 2) * (a.height() / 2));
+        };
+        QList<QImage> neutral;
+        for (const QString &c : characters) {
+            neutral << load(c, "neutral");
+            QVERIFY(!neutral.last().isNull());
+            QVERIFY2(differing(neutral.last(), load(c, "angry")) > 0.002, qPrintable(c));
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                QVERIFY2(differing(neutral[a], neutral[b]) > 0.15,
+                         qPrintable(QStringLiteral("%1 / %2: %3").arg(characters[a], characters[b]).arg(differing(neutral[a], neutral[b]))));
+    }
+
     void look_strings_data()
     {
         QTest::addColumn<QString>("text");

@@ -8,7 +8,7 @@ ToastStackBase {
 
     Column {
         objectName: "Stack"
-        width: Math.min(root.width - 2 * Design.SPACE_XL, 640)
+        width: Math.min(root.width - 2 * Math.max(Design.SPACE_XL, root.side_inset), 640)
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.lift

@@ -1,6 +1,7 @@
 #include "shared/ui/dialogs/toast_stack.h"
 
 #include "core/frame_ticker.h"
+#include "shared/ui/design.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/keyboard_inset_manager.h"
 #include "shared/ui/scene_hooks.h"
@@ -117,9 +118,11 @@ void ToastStack::on_frame()
 void ToastStack::apply_lift()
 {
     const double inset = bottom_inset();
-    if (_lift_set && qFuzzyCompare(_lift + 1.0, inset + 1.0))
+    const double side = side_clearance();
+    if (_lift_set && qFuzzyCompare(_lift + 1.0, inset + 1.0) && qFuzzyCompare(_side_inset + 1.0, side + 1.0))
         return;
     _lift = inset;
+    _side_inset = side;
     _lift_set = true;
     emit lift_changed();
 }
@@ -183,27 +186,50 @@ bool ToastStack::dialog_up() const
     });
 }
 
-double ToastStack::clearance() const
+QList<QRectF> ToastStack::marked_rects() const
 {
+    QList<QRectF> out;
     if (dialog_up())
-        return 0.0;
-    const double vis_w = visible_width();
-    const double vis_h = visible_height();
-    QQuickItem *column = stack();
-    double left = vis_w * 0.25;
-    double right = vis_w * 0.75;
-    if (column != this && column->width() > 1) {
-        const QRectF r = UiTree::rect_in(column, this);
-        left = r.left();
-        right = r.right();
-    }
-    double best = 0.0;
+        return out;
     const auto members = SceneMarks::members(CLEAR_GROUP);
     for (QObject *m : members) {
         auto *item = qobject_cast<QQuickItem *>(m);
-        if (!UiTree::visible_on_screen(item) || item->window() != window())
+        if (UiTree::visible_on_screen(item) && item->window() == window())
+            out.append(UiTree::rect_in(item, this));
+    }
+    return out;
+}
+
+double ToastStack::side_clearance() const
+{
+    const double vis_w = visible_width();
+    const double vis_h = visible_height();
+    const double full = std::min(vis_w - 2.0 * Design::SPACE_XL, MAX_WIDTH);
+    const double left = (vis_w - full) / 2.0, right = (vis_w + full) / 2.0;
+    double inset = 0.0;
+    for (const QRectF &r : marked_rects()) {
+        // Only what reaches the lower band the column rises through and is too tall to
+        // rise above; the column passes beside it when it stands at a side.
+        if (r.right() <= left || r.left() >= right || r.bottom() <= (1.0 - CLEAR_MAX_FRAC) * vis_h ||
+            vis_h - r.top() + CLEAR_GAP <= CLEAR_MAX_FRAC * vis_h)
             continue;
-        const QRectF r = UiTree::rect_in(item, this);
+        const double needed = r.center().x() < vis_w / 2.0 ? r.right() + CLEAR_GAP : vis_w - r.left() + CLEAR_GAP;
+        if (vis_w - 2.0 * needed >= MIN_NARROWED_WIDTH)
+            inset = std::max(inset, needed);
+    }
+    return inset > Design::SPACE_XL ? inset : 0.0;
+}
+
+double ToastStack::clearance() const
+{
+    const double vis_w = visible_width();
+    const double vis_h = visible_height();
+    // The column's span once narrowed (the column follows side_inset a frame later).
+    const double inset = std::max<double>(Design::SPACE_XL, side_clearance());
+    const double width = std::min(vis_w - 2.0 * inset, MAX_WIDTH);
+    const double left = (vis_w - width) / 2.0, right = (vis_w + width) / 2.0;
+    double best = 0.0;
+    for (const QRectF &r : marked_rects()) {
         if (r.right() <= left || r.left() >= right)
             continue;
         const double needed = vis_h - r.top() + CLEAR_GAP;

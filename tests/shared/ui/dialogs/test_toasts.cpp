@@ -282,6 +282,24 @@ void TestToasts::clearance_lifts_above_marked_controls()
     // A lift above 45 % of the height does not count.
     bar->setY(1280 - 700);
     QCOMPARE(stack()->clearance(), 0.0);
+    // Too tall to rise above and across the whole width: nothing to pass beside.
+    QCOMPARE(stack()->side_clearance(), 0.0);
+    // Two tall cards at the sides: the column passes between them, and rises above a
+    // short control between them only.
+    bar->setWidth(140);
+    QQuickItem *card = ui->make("import QtQuick\nItem { x: 580; y: 200; width: 140; height: 1080 }", ui->layer("ScreenHost"));
+    SceneMarks::join(card, ToastStack::CLEAR_GROUP);
+    QQuickItem *dock = ui->make("import QtQuick\nItem { x: 200; y: 1200; width: 100; height: 60 }", ui->layer("ScreenHost"));
+    SceneMarks::join(dock, ToastStack::CLEAR_GROUP);
+    QCOMPARE(stack()->side_clearance(), 156.0);
+    QCOMPARE(stack()->clearance(), 96.0);
+    // A card in the upper half does not narrow the column.
+    card->setHeight(300);
+    bar->setY(1080);
+    QCOMPARE(stack()->side_clearance(), 0.0);
+    delete card;
+    delete dock;
+    bar->setWidth(720);
     bar->setY(1080);
     TestLoop::step(0.05);
     QCOMPARE(stack()->lift(), 216.0);
