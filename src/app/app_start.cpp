@@ -12,8 +12,10 @@
 #include "screens/home/home_scenes.h"
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_scenes.h"
+#include "screens/account/account_scenes.h"
 #include "screens/social/social_scenes.h"
 #include "screens/progression/progression_scenes.h"
+#include "screens/screen_scenes.h"
 #include "screens/shop/shop_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
@@ -58,6 +60,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_SocialPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ProgressionPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
@@ -84,6 +87,8 @@ void start_services(QGuiApplication &app)
     match_scenes::install(); // the game manager opens match scenes through their table
     BackgammonMatchController::install();
     MatchControllerBase::install(); // match notices and living scenes go through the controller
+    screen_scenes::install(); // the foundation's stand-ins first: a family's own scene replaces one
+    account_scenes::install();
     HomeScenes::install();
     LobbyScenes::install();
     SocialScenes::install();

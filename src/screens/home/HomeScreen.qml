@@ -3,6 +3,7 @@ import Torva.Ui
 import Torva.Ui.Fx
 import Torva.Catalog
 import Torva.Match.Overlays
+import Torva.Living.Cave
 import Torva.Screens.Home
 
 // The home hub. Behaviour: HomeScreen. The menu items the reveal and conceal animations
@@ -22,9 +23,8 @@ HomeScreenBase {
     onGem_rose: gem_fx.play()
     onStart_pressed: play_ripple.play()
 
-    // STAND-IN for the cave backdrop: replaced by the living cave's BBackground
-    // { objectName: "CaveBackground"; mode: "home" } when it comes in (see home_cave.h).
-    CaveStandIn {
+    // The cave behind the menu: it dives as Start leaves and emerges as home comes back.
+    BBackground {
         id: cave_background
         anchors.fill: parent
         mode: "home"

@@ -14,7 +14,7 @@
 #include "core/services/player_state.h"
 #include "core/services/reward_net_service.h"
 #include "match/overlays/social_league.h"
-#include "screens/home/home_cave.h"
+#include "living/cave/b_background.h"
 #include "screens/home/home_texts.h"
 #include "screens/home/league_roadmap_panel.h"
 #include "screens/outside_link.h"
@@ -66,7 +66,7 @@ QVariant HomeScreen::texts() const
     return HomeTexts::all();
 }
 
-void HomeScreen::set_cave(QQuickItem *cave)
+void HomeScreen::set_cave(BBackground *cave)
 {
     if (_cave == cave)
         return;
@@ -112,10 +112,9 @@ void HomeScreen::_ready()
     // 1. Back from a dive: the cave starts fully dived and emerges.
     if (_emerge_on_return) {
         _emerge_on_return = false;
-        const HomeCave cave(_cave);
-        if (cave.exists()) {
-            cave.set_dive_progress(1.0);
-            cave.emerge(UIMotion::reduced_motion() ? DIVE_SEC_BRIEF : DIVE_SEC);
+        if (_cave) {
+            _cave->set_dive_progress(1.0);
+            _cave->emerge(UIMotion::reduced_motion() ? DIVE_SEC_BRIEF : DIVE_SEC);
         }
     }
     // 2. The strip's rotation; the badges start at 0.
@@ -214,7 +213,7 @@ double HomeScreen::transition_in(bool brief)
 
 bool HomeScreen::transition_keeps_view()
 {
-    return _dive_armed && HomeCave(_cave).exists();
+    return _dive_armed && _cave;
 }
 
 double HomeScreen::transition_out(bool brief)
@@ -223,9 +222,8 @@ double HomeScreen::transition_out(bool brief)
         return 0.0;
     _dive_armed = false;
     const double seconds = brief ? DIVE_SEC_BRIEF : DIVE_SEC;
-    const HomeCave cave(_cave);
-    if (cave.exists()) {
-        cave.dive(seconds);
+    if (_cave) {
+        _cave->dive(seconds);
         _emerge_on_return = true;
     }
     UIMotion::conceal_menu(this, seconds);
@@ -236,7 +234,8 @@ void HomeScreen::restore_transition()
 {
     _dive_armed = false;
     _emerge_on_return = false;
-    HomeCave(_cave).reset_dive();
+    if (_cave)
+        _cave->reset_dive();
     UIMotion::reveal_menu(this, true);
 }
 
@@ -447,7 +446,8 @@ void HomeScreen::paint_cached_avatar()
     if (look.isEmpty() && g && g->PlayerState)
         look = g->PlayerState->avatar_url;
     show_look(look);
-    HomeCave(_cave).set_host(look);
+    if (_cave)
+        _cave->set_host(look);
 }
 
 void HomeScreen::paint_skeleton()
@@ -545,7 +545,8 @@ void HomeScreen::apply_player_state()
     apply_own_league();
     if (!ps->avatar_url.isEmpty()) {
         show_look(ps->avatar_url);
-        HomeCave(_cave).set_host(ps->avatar_url);
+        if (_cave)
+            _cave->set_host(ps->avatar_url);
     }
     emit player_changed();
     paint_strip();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "living/cave/b_background.h"
 #include "screens/hook_chain.h"
 #include "screens/screen_base.h"
 
@@ -24,7 +25,7 @@ class HomeScreen : public ScreenBase
     Q_OBJECT
     QML_NAMED_ELEMENT(HomeScreenBase)
     Q_PROPERTY(QVariant texts READ texts CONSTANT)
-    Q_PROPERTY(QQuickItem *cave READ cave WRITE set_cave NOTIFY cave_changed)
+    Q_PROPERTY(BBackground *cave READ cave WRITE set_cave NOTIFY cave_changed)
     // The profile card.
     Q_PROPERTY(QString player_name READ player_name NOTIFY player_changed)
     Q_PROPERTY(QString level_text READ level_text NOTIFY player_changed)
@@ -110,8 +111,8 @@ public:
     Q_INVOKABLE void press_f10();
 
     QVariant texts() const;
-    QQuickItem *cave() const { return _cave; }
-    void set_cave(QQuickItem *cave);
+    BBackground *cave() const { return _cave; }
+    void set_cave(BBackground *cave);
     QString player_name() const { return _player_name; }
     QString level_text() const { return _level_text; }
     double xp_value() const { return _xp_value; }
@@ -176,7 +177,7 @@ private:
     QCoro::Task<> apply_stored_settings();
     QCoro::Task<> count_rewards();
 
-    QPointer<QQuickItem> _cave;
+    QPointer<BBackground> _cave;
     bool _reduced_motion = false;
     bool _left = false;
     // The profile card and balances as shown.

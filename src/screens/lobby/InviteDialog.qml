@@ -54,6 +54,8 @@ InviteDialogBase {
                 font.pixelSize: Design.SIZE_LABEL
             }
             Row {
+                // While the popup asks about the running match, the question stands here.
+                visible: !root.asking
                 spacing: Design.SPACE_LG
                 UiLabel {
                     objectName: "InviteWager"
@@ -69,15 +71,14 @@ InviteDialogBase {
                     color: Design.B_TEXT_TAB
                 }
             }
-        }
-        UiLabel {
-            anchors { left: parent.left; right: parent.right; bottom: buttons.top; bottomMargin: Design.SPACE_SM; margins: Design.SPACE_XL }
-            visible: root.asking
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignHCenter
-            text: root.texts.LEAVE_MATCH_QUESTION
-            font.pixelSize: Design.SIZE_CAPTION
-            color: Design.WARNING
+            UiLabel {
+                width: parent.width
+                visible: root.asking
+                wrapMode: Text.WordWrap
+                text: root.texts.LEAVE_MATCH_QUESTION
+                font.pixelSize: Design.SIZE_CAPTION
+                color: Design.WARNING
+            }
         }
         Row {
             id: buttons

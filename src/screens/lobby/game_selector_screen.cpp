@@ -134,9 +134,15 @@ void GameSelectorScreen::apply_mode()
 
 void GameSelectorScreen::mode_toggled(const QString &mode, bool on)
 {
-    if (!on || (mode != MODE_ONLINE && mode != MODE_PRACTICE))
+    if (mode != MODE_ONLINE && mode != MODE_PRACTICE)
         return;
-    if (_mode == mode)
+    if (_mode == mode) {
+        // A press on the pressed tab keeps it pressed: the scene's binding looks again.
+        if (!on)
+            emit mode_changed();
+        return;
+    }
+    if (!on)
         return;
     _mode = mode;
     emit mode_changed();
@@ -145,7 +151,12 @@ void GameSelectorScreen::mode_toggled(const QString &mode, bool on)
 
 void GameSelectorScreen::difficulty_toggled(const QString &difficulty, bool on)
 {
-    if (!on || _difficulty == difficulty)
+    if (_difficulty == difficulty) {
+        if (!on)
+            emit difficulty_changed();
+        return;
+    }
+    if (!on)
         return;
     _difficulty = difficulty;
     LocalPrefs::set_value(PREF_SECTION, PREF_DIFFICULTY, difficulty);

@@ -91,6 +91,20 @@ bool InviteNotificationController::match_running() const
            || (gm->Snl && gm->Snl->is_in_game());
 }
 
+void InviteNotificationController::resign_running_match()
+{
+    GameManager *gm = GameManager::Instance();
+    if (!gm)
+        return;
+    for (GameServiceBase *service : {static_cast<GameServiceBase *>(gm->Backgammon), static_cast<GameServiceBase *>(gm->Ludo),
+                                     static_cast<GameServiceBase *>(gm->Snl)})
+        if (service && service->is_in_game()) {
+            qInfo().noquote() << QStringLiteral("InviteNotificationController: resigning game %1 to take the invite")
+                                     .arg(service->current_game_id);
+            service->send_resignation();
+        }
+}
+
 void InviteNotificationController::on_invite(const QJsonObject &invite)
 {
     const QString id = Wire::as_str(invite, "InviteId");
@@ -157,8 +171,15 @@ void InviteNotificationController::accept()
         return;
     const QJsonObject invite = _invite;
     close_popup();
-    if (_friends)
+    // The player said to leave the running match (the popup asked): it is resigned first,
+    // since the service lets nobody into a lobby while a game of theirs runs.
+    if (match_running())
+        resign_running_match();
+    if (_friends) {
+        // The room this opens shows the invite's lobby, not one this player invited to before.
+        _friends->last_invite_id = Wire::as_str(invite, "LobbyId");
         _friends->accept_invite(invite);
+    }
     if (_window && !SceneRouter::change_scene(_window, routes::WAITING_ROOM))
         qWarning("InviteNotificationController: the waiting room did not open");
 }

@@ -37,6 +37,7 @@ private:
     void decline(const QString &reason);
     void close_popup();
     bool match_running() const;
+    void resign_running_match();
 
     QPointer<QQuickWindow> _window;
     QPointer<QQuickItem> _overlay;

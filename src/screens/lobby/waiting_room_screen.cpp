@@ -28,9 +28,6 @@
 
 #include <QDebug>
 
-static_assert(int(WaitingRoomScreen::ACCEPTED) == int(BackendFriends::ACCEPTED));
-static_assert(int(WaitingRoomScreen::INSUFFICIENT_BALANCE_RECIPIENT) == int(BackendFriends::INSUFFICIENT_BALANCE_RECIPIENT));
-
 namespace {
 
 GameManager *gm()
@@ -126,11 +123,11 @@ QString WaitingRoomScreen::empty_text_for(const QString &lobby_type)
 QString WaitingRoomScreen::invite_failed_why(int status)
 {
     switch (status) {
-    case REJECTED: return WaitingRoomTexts::INVITE_REJECTED;
-    case PLAYER_OFFLINE: return WaitingRoomTexts::INVITE_OFFLINE;
-    case PLAYER_IN_GAME: return WaitingRoomTexts::INVITE_IN_GAME;
-    case INSUFFICIENT_BALANCE_SENDER: return WaitingRoomTexts::INVITE_SENDER_POOR;
-    case INSUFFICIENT_BALANCE_RECIPIENT: return WaitingRoomTexts::INVITE_RECIPIENT_POOR;
+    case BackendFriends::REJECTED: return WaitingRoomTexts::INVITE_REJECTED;
+    case BackendFriends::PLAYER_OFFLINE: return WaitingRoomTexts::INVITE_OFFLINE;
+    case BackendFriends::PLAYER_IN_GAME: return WaitingRoomTexts::INVITE_IN_GAME;
+    case BackendFriends::INSUFFICIENT_BALANCE_SENDER: return WaitingRoomTexts::INVITE_SENDER_POOR;
+    case BackendFriends::INSUFFICIENT_BALANCE_RECIPIENT: return WaitingRoomTexts::INVITE_RECIPIENT_POOR;
     default: return WaitingRoomTexts::INVITE_FAILED_TEXT;
     }
 }
@@ -189,8 +186,9 @@ void WaitingRoomScreen::_ready()
     for (int i = 1; i < _capacity && i < _cards.size(); ++i)
         if (_cards[i])
             _cards[i]->show_empty(empty_text_for(lobby_type), searching());
-    // The sender's friend lobby carries the invite's id.
-    if (lobby_type == FRIEND_INVITE && g && g->Friends && l && l->is_in_lobby() == false)
+    // A friend lobby carries the invite's id (sent, or accepted on the popup); a lobby the
+    // service still holds from an earlier game is not this room's.
+    if (lobby_type == FRIEND_INVITE && g && g->Friends && !g->Friends->last_invite_id.isEmpty())
         _lobby_id = g->Friends->last_invite_id;
     // 6.
     if (l) {
@@ -482,7 +480,7 @@ void WaitingRoomScreen::on_invite_response(const QJsonObject &response)
     if (!g || !g->Friends || id.isEmpty() || id != g->Friends->last_invite_id)
         return;
     const int status = int(Wire::as_int(response, "Status", -1));
-    if (status == ACCEPTED) {
+    if (status == BackendFriends::ACCEPTED) {
         toast(WaitingRoomTexts::INVITE_ACCEPTED, DialogManager::SUCCESS);
         return;
     }

@@ -45,16 +45,6 @@ public:
     static constexpr double COIN_FADE_SEC = 0.3;
     static inline const QString MATCH_FOUND_EVENT = QStringLiteral("match_found");
 
-    // The status of a friend's answer to an invite: the friends module's numbers.
-    enum InviteResponseStatus {
-        ACCEPTED = 0,
-        REJECTED = 1,
-        PLAYER_OFFLINE = 2,
-        PLAYER_IN_GAME = 3,
-        INSUFFICIENT_BALANCE_SENDER = 4,
-        INSUFFICIENT_BALANCE_RECIPIENT = 5,
-    };
-    Q_ENUM(InviteResponseStatus)
 
     explicit WaitingRoomScreen(QQuickItem *parent = nullptr);
     ~WaitingRoomScreen() override;

@@ -3,7 +3,7 @@
 #include "core/services/lobby_net_service.h"
 #include "core/services/matchmaking_net_service.h"
 #include "core/services/player_state.h"
-#include "screens/home/cave_stand_in.h"
+#include "living/cave/b_background.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/league_roadmap_panel.h"
 #include "screens/lobby/game_selector_screen.h"
@@ -43,17 +43,9 @@ class TestHomeScreen : public QObject
     std::unique_ptr<ScreenFixture> fx;
 
     HomeScreen *home() const { return fx->screen_as<HomeScreen>(); }
-    CaveStandIn *cave() const { return qobject_cast<CaveStandIn *>(fx->item(QStringLiteral("CaveBackground"))); }
+    BBackground *cave() const { return qobject_cast<BBackground *>(fx->item(QStringLiteral("CaveBackground"))); }
 
-    // A guest signed in, the socket authenticated, the player's data in.
-    QString sign_in()
-    {
-        const QJsonObject login = fx->sign_in_as_guest();
-        if (login.isEmpty())
-            return {};
-        fx->until([&] { return fx->gm->Network->is_authenticated() && fx->gm->PlayerState->has_loaded; }, 30.0);
-        return fx->gm->MyAccountId;
-    }
+    QString sign_in() { return sign_in_guest(*fx); }
     void open_home()
     {
         fx->open(routes::HOME);
@@ -240,21 +232,35 @@ private slots:
         QVERIFY(!fx->top_dialog());
     }
 
-    void buttons_to_screens_not_built_yet_show_the_routers_toast_data()
+    // Each button opens its screen by path through the router, without a dive; a path no
+    // family has registered yet gives the router's toast and home stays, never a crash.
+    void buttons_open_their_screens_or_the_routers_toast_data()
     {
         QTest::addColumn<QString>("button");
-        // The friends, leaderboard, shop, achievements and rewards screens are built (their
-        // own tests open them).
-        for (const char *b : {"SettingsButton", "CosmeticsButton", "ProfileCard"})
-            QTest::newRow(b) << QString::fromLatin1(b);
+        QTest::addColumn<QString>("path");
+        QTest::newRow("settings") << "SettingsButton" << routes::SETTINGS;
+        QTest::newRow("leaderboard") << "LeaderboardButton" << routes::LEADERBOARD;
+        QTest::newRow("shop") << "ShopButton" << routes::SHOP;
+        QTest::newRow("cosmetics") << "CosmeticsButton" << routes::COSMETICS;
+        QTest::newRow("achievements") << "AchievementsButton" << routes::ACHIEVEMENTS;
+        QTest::newRow("friends") << "FriendsButton" << routes::FRIENDS;
+        QTest::newRow("rewards") << "RewardsButton" << routes::REWARDS;
+        QTest::newRow("profile") << "ProfileCard" << routes::PROFILE;
     }
-    void buttons_to_screens_not_built_yet_show_the_routers_toast()
+    void buttons_open_their_screens_or_the_routers_toast()
     {
         QFETCH(QString, button);
+        QFETCH(QString, path);
         QVERIFY(!sign_in().isEmpty());
         open_home();
         ToastWatch toasts;
         fx->click(fx->item(button));
+        if (SceneRegistry::exists(path)) {
+            QVERIFY(fx->until([&] { return !home() && !SceneRouter::navigating(); }, 10.0));
+            QCOMPARE(toasts.count(OPEN_FAILED), 0);
+            QVERIFY(!HomeScreen::emerge_on_return());
+            return;
+        }
         const bool toasted = fx->until([&] { return toasts.count(OPEN_FAILED) == 1; }, 5.0);
         QVERIFY2(toasted, qPrintable(toasts.texts.join(" | ")));
         fx->frames(30);
@@ -289,8 +295,8 @@ private slots:
         QVERIFY(!sign_in().isEmpty());
         UIMotion::set_reduced_motion(reduced);
         open_home();
-        QPointer<CaveStandIn> old_cave = cave();
-        QSignalSpy dived(old_cave.data(), &CaveStandIn::dive_finished);
+        QPointer<BBackground> old_cave = cave();
+        QSignalSpy dived(old_cave.data(), &BBackground::dive_finished);
         fx->click(fx->item(QStringLiteral("StartGameButton")));
         QCOMPARE(fx->gm->Lobby->current_selector_mode, QStringLiteral("online"));
         QVERIFY(HomeScreen::emerge_on_return());
