@@ -585,57 +585,6 @@ void leaderboard(QPainter &p, double s)
     p.drawRoundedRect(QRectF(36 * s, 28 * s, 24 * s, 58 * s), 4 * s, 4 * s);
 }
 
-void chest(QPainter &p, double s, const QColor &body, const QColor &dark, const QColor &trim, bool jewel)
-{
-    const QRectF lid(10 * s, 22 * s, 76 * s, 26 * s), box(10 * s, 44 * s, 76 * s, 40 * s);
-    QLinearGradient g(0, 22 * s, 0, 84 * s);
-    g.setColorAt(0, body.lighter(125));
-    g.setColorAt(1, dark);
-    p.setPen(pen(OUTLINE_DARK, 4 * s));
-    p.setBrush(g);
-    p.drawRoundedRect(box, 6 * s, 6 * s);
-    p.drawRoundedRect(lid, 12 * s, 12 * s);
-    p.setPen(Qt::NoPen);
-    p.setBrush(trim);
-    for (double x : {20.0, 68.0})
-        p.drawRect(QRectF(x * s, 23 * s, 8 * s, 60 * s));
-    p.drawRect(QRectF(11 * s, 44 * s, 74 * s, 6 * s));
-    p.setPen(pen(OUTLINE_DARK, 3 * s));
-    p.setBrush(trim);
-    p.drawRoundedRect(QRectF(40 * s, 42 * s, 16 * s, 20 * s), 4 * s, 4 * s);
-    if (jewel) {
-        p.save();
-        p.translate(QPointF(37 * s, 20 * s));
-        gem(p, s * 0.24);
-        p.restore();
-    }
-}
-
-void chest_common(QPainter &p, double s)
-{
-    chest(p, s, QColor(0xA0, 0x6A, 0x3C), QColor(0x5E, 0x3A, 0x1E), GOLD_DEEP, false);
-}
-
-void chest_rare(QPainter &p, double s)
-{
-    chest(p, s, QColor(0x7A, 0x4C, 0xC0), QColor(0x35, 0x1C, 0x66), GOLD, true);
-}
-
-void gems(QPainter &p, double s)
-{
-    // A low box with gems heaped on it.
-    p.setPen(pen(OUTLINE_DARK, 4 * s));
-    QLinearGradient g(0, 50 * s, 0, 88 * s);
-    g.setColorAt(0, SLATE);
-    g.setColorAt(1, SLATE_DARK);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(10 * s, 54 * s, 76 * s, 32 * s), 6 * s, 6 * s);
-    p.setPen(Qt::NoPen);
-    p.setBrush(GOLD_DEEP);
-    p.drawRect(QRectF(11 * s, 60 * s, 74 * s, 5 * s));
-    several(p, s, gem, {{QPointF(4, 22), 0.46}, {QPointF(48, 22), 0.46}, {QPointF(24, 6), 0.52}});
-}
-
 void toggle_track(QPainter &p, int w, int h, bool on)
 {
     const QRectF r(2, 6, w - 4, h - 12);
