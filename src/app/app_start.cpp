@@ -13,6 +13,7 @@
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_scenes.h"
 #include "screens/account/account_scenes.h"
+#include "screens/social/social_scenes.h"
 #include "screens/cosmetics/cosmetics_scenes.h"
 #include "screens/progression/progression_scenes.h"
 #include "screens/screen_scenes.h"
@@ -61,6 +62,7 @@ Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_SocialPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ProgressionPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
@@ -90,6 +92,7 @@ void start_services(QGuiApplication &app)
     account_scenes::install();
     HomeScenes::install();
     LobbyScenes::install();
+    SocialScenes::install();
     progression_scenes::install(); // achievements, their roadmap and toast, the rewards inbox
     shop_scenes::install();
     cosmetics_scenes::install();
