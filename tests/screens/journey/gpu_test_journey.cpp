@@ -239,8 +239,13 @@ private slots:
         // The other way: the friend's invite, accepted from the popup on the home screen.
         fx->gm->Backgammon->send_resignation();
         QVERIFY(fx->until([&] { return !fx->gm->Backgammon->is_in_game(); }, 15.0));
-        QVERIFY(SceneRouter::change_scene(fx->window.data(), routes::HOME));
-        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 10.0));
+        QQuickItem *cont = nullptr;
+        QVERIFY(fx->until([&] {
+            cont = visible_named(fx->window->contentItem(), QStringLiteral("ContinueBtn"));
+            return cont && cont->isEnabled() && !cont->property("disabled").toBool();
+        }, 30.0));
+        fx->click(cont);
+        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 15.0));
         nima->received.clear();
         send_invite(*nima, nima_id, me, QStringLiteral("inv-journey"), 1000, QStringLiteral("Ludo"));
         InviteNotificationController *invites = InviteNotificationController::Instance();
