@@ -41,7 +41,8 @@ int main(int argc, char *argv[])
         {"living_board", bench_living_board}, {"cave", bench_cave}, {"flood", bench_flood},
         {"game_manager", bench_game_manager}, {"updates", bench_updates}, {"idle", bench_idle},
         {"startup", bench_startup}, {"memory", bench_memory}, {"local_service", bench_local_service},
-        {"match_memory", bench_match_memory}, {"match_rest", bench_match_rest}, {"progression", bench_progression}};
+        {"match_memory", bench_match_memory}, {"match_rest", bench_match_rest}, {"progression", bench_progression},
+        {"sign_in", bench_sign_in}};
     for (const auto &[name, fn] : all)
         if (only.isEmpty() || only.contains(QLatin1String(name)))
             fn();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -30,6 +31,11 @@ double start_to_first_frame(QProcess &p, const QString &program, const QStringLi
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // A cold start: a data folder with no saved sign-in, so the login panel shows; no
+    // backend is asked for anything before it.
+    static QTemporaryDir cold_data;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), cold_data.path());
+    env.insert(QStringLiteral("TORVA_BACKEND_URL"), QStringLiteral("http://127.0.0.1:9"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardErrorFile(QProcess::nullDevice());
@@ -127,7 +133,8 @@ double first_frame_once(const QString &program, const QStringList &args, const Q
 
 } // namespace
 
-// Start to first frame: the client quits at its first frame (--bench-first-frame).
+// Cold start to the login panel's first frame: the client quits at the first frame that
+// draws it (--bench-first-frame).
 void bench_startup()
 {
     for (const QString &platform : platforms()) {
@@ -139,7 +146,7 @@ void bench_startup()
             if (!rounds.add(app, bare, persian))
                 std::printf("bench_startup: %s round %d: no first frame\n", qPrintable(platform), r);
         }
-        print_rounds(QStringLiteral("start to first frame, %1").arg(platform), "ms", rounds,
+        print_rounds(QStringLiteral("start to the login panel's first frame, %1").arg(platform), "ms", rounds,
                      platform == u"xcb" ? 1.3 : 1.5);
     }
 }

@@ -19,6 +19,7 @@ void bench_updates();
 void bench_idle();
 void bench_startup();
 void bench_memory();
+void bench_sign_in();
 void bench_backgammon();
 void bench_ludo_match();
 void bench_snakes();

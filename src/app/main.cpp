@@ -1,6 +1,8 @@
 #include "app/app_start.h"
 #include "core/app_info.h"
 #include "core/frame_ticker.h"
+#include "screens/account/auth_shell.h"
+#include "shared/ui/ui_tree.h"
 #include "shared/ui/ui_fonts.h"
 #include "shared/ui/ui_layers.h"
 
@@ -12,6 +14,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -94,14 +97,24 @@ int main(int argc, char *argv[])
     // (--bench-resident).
     const QStringList args = QCoreApplication::arguments();
     const bool quit_at_first_frame = args.contains(QStringLiteral("--bench-first-frame"));
-    if (window && (quit_at_first_frame || args.contains(QStringLiteral("--bench-resident"))))
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [quit_at_first_frame] {
+    // On the login screen that is the first frame in which its current panel is drawn.
+    if (window && (quit_at_first_frame || args.contains(QStringLiteral("--bench-resident")))) {
+        auto reported = std::make_shared<bool>(false);
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, reported, quit_at_first_frame] {
+            if (*reported)
+                return;
+            auto *login = qobject_cast<AuthShell *>(UiTree::current_screen(window));
+            const AuthPanel *panel = login ? login->active_panel() : nullptr;
+            if (login && (!panel || !panel->isVisible() || panel->opacity() <= 0.0))
+                return;
+            *reported = true;
             std::printf("first-frame\n");
             std::fflush(stdout);
             // Ends at once, so an instruction count of the run stops at the first frame.
             if (quit_at_first_frame)
                 std::_Exit(0);
-        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }, Qt::QueuedConnection);
+    }
     AppStart::start_after_first_frame(window);
     FrameTicker::Instance()->start_timer();
     return app.exec();

@@ -78,3 +78,8 @@ QString ScreenBase::retry_text() const
 {
     return ScreenTexts::RETRY;
 }
+
+QVariant ScreenBase::screen_texts() const
+{
+    return ScreenTexts::all();
+}

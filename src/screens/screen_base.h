@@ -2,6 +2,7 @@
 
 #include "shared/ui/ui_control.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -27,6 +28,8 @@ class ScreenBase : public UiControl
     Q_PROPERTY(QString view_body READ view_body NOTIFY view_changed)
     Q_PROPERTY(bool view_retry READ view_retry NOTIFY view_changed)
     Q_PROPERTY(QString retry_text READ retry_text CONSTANT)
+    // The foundation's own texts, by name.
+    Q_PROPERTY(QVariant screen_texts READ screen_texts CONSTANT)
 
 public:
     enum View { Loading, Ready, Empty, Message };
@@ -64,6 +67,7 @@ public:
     QString view_body() const { return _view_body; }
     bool view_retry() const { return _view_retry; }
     QString retry_text() const;
+    QVariant screen_texts() const;
 
     void show_loading();
     void show_ready();
@@ -84,3 +88,14 @@ private:
     QString _view_body;
     bool _view_retry = false;
 };
+
+// A part the scene hands over to its root: true when it changed, so that the setter
+// emits its change signal.
+template <typename T>
+bool assign_part(QPointer<T> &slot, T *value)
+{
+    if (slot == value)
+        return false;
+    slot = value;
+    return true;
+}

@@ -17,7 +17,9 @@
 #define TORVA_TEXT_ENTRY(name, text) {QStringLiteral(#name), QVariant(QStringLiteral(text))},
 
 // The foundation's own texts.
-#define SCREEN_TEXTS(T) T(RETRY, "تلاش دوباره")
+#define SCREEN_TEXTS(T) \
+    T(RETRY, "تلاش دوباره") \
+    T(HOME_STAND_IN, "صفحهٔ خانه هنوز ساخته نشده است؛ این صفحه تا آن زمان جای آن است.")
 
 namespace ScreenTexts {
 SCREEN_TEXTS(TORVA_TEXT_CONSTANT)

@@ -43,6 +43,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -153,6 +156,18 @@ public:
         return nullptr;
     }
 
+    // The messages of the toasts shown now, oldest first.
+    QStringList toasts() const
+    {
+        QStringList out;
+        DialogManager *dm = DialogManager::Instance();
+        if (dm && dm->toast_stack())
+            for (QQuickItem *t : dm->toast_stack()->toasts())
+                if (t && !UiTree::is_removing(t))
+                    out << t->property("message").toString();
+        return out;
+    }
+
     // Lays out what changed, so that what is read or clicked next is where it is drawn.
     void settle() { window->grabWindow(); }
 
@@ -237,6 +252,34 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    // A person's browser on a sign-in start page: it opens the page (which records the
+    // device's challenge), then sends the page's form with a name; true when the service
+    // answered both with 200.
+    bool finish_browser_sign_in(const QUrl &start, const QString &name)
+    {
+        QNetworkAccessManager nam;
+        QNetworkReply *page = nam.get(QNetworkRequest(start));
+        if (!TestLoop::wait_for([&] { return page->isFinished(); }, 10000))
+            return false;
+        const bool page_ok = page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        page->deleteLater();
+        const QString session = QUrlQuery(start).queryItemValue(QStringLiteral("session"));
+        QUrl finish = start;
+        finish.setPath(start.path().replace(QStringLiteral("/start"), QStringLiteral("/finish")));
+        finish.setQuery(QString());
+        QNetworkRequest post(finish);
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QUrlQuery form;
+        form.addQueryItem(QStringLiteral("session"), session);
+        form.addQueryItem(QStringLiteral("name"), name);
+        QNetworkReply *done = nam.post(post, form.toString(QUrl::FullyEncoded).toUtf8());
+        if (!TestLoop::wait_for([&] { return done->isFinished(); }, 10000))
+            return false;
+        const bool done_ok = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+        done->deleteLater();
+        return page_ok && done_ok;
+    }
+
     // A registered account in the service's store; its account id.
     QString add_account(const QString &email, const QString &password, const QString &username = {},
                         const QString &display_name = {})
@@ -280,9 +323,13 @@ public:
         gm->Session->clear();
         QFile::remove(AppPaths::data_file(QStringLiteral("login.cfg")));
         QDir(AppPaths::data_file(QStringLiteral("login.cfg"))).removeRecursively();
-        if (DialogManager *dm = DialogManager::Instance(); dm && dm->Overlay())
+        if (DialogManager *dm = DialogManager::Instance(); dm && dm->Overlay()) {
             for (QQuickItem *d : dm->Overlay()->childItems())
                 UiTree::remove_item(d);
+            if (dm->toast_stack())
+                for (QQuickItem *t : dm->toast_stack()->toasts())
+                    UiTree::remove_item(t);
+        }
         http().clear_scripts();
         http().added_delay_sec = 0.0;
         frames(2);

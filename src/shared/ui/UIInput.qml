@@ -42,6 +42,12 @@ UIInputBase {
                         passwordCharacter: "●"
                         echoMode: root.echo_mode
                         inputMethodHints: root.input_hints
+                        readOnly: !root.editable
+                        TapHandler {
+                            enabled: root.select_all_on_double_click
+                            acceptedButtons: Qt.LeftButton
+                            onDoubleTapped: edit.selectAll()
+                        }
                     }
                     UiLabel {
                         objectName: "Placeholder"

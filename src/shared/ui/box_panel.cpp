@@ -149,12 +149,21 @@ void BoxPanel::paint_style(QPainter *p, const BoxStyle *style, const QRectF &rec
     p->setRenderHint(QPainter::Antialiasing, true);
     const double *radius = style->radius();
 
-    // Shadow: stacked rounded rectangles fading outward stand in for a blur.
+    // Shadow: stacked rounded rectangles fading outward stand in for a blur. Under an
+    // opaque box none of it shows, so a box that paints its whole face opaque leaves its
+    // own shape out of every step: the same picture, without filling the face's area
+    // again and again (the larger cards' most expensive part).
     if (style->shadow().alpha() > 0 && style->shadow_size() > 0) {
         const int steps = qMax(1, int(style->shadow_size()));
         const QRectF base = rect.translated(style->shadow_offset());
         QColor sc = style->shadow();
         const double a = sc.alphaF();
+        const bool opaque_face = style->draw_center() && style->fill().alpha() == 255
+                                 && (!style->fill_top().isValid() || style->fill_top().alpha() == 255)
+                                 && (style->border().alpha() == 255 || style->border_width().isNull())
+                                 && m.tint.alpha() == 255;
+        // A pixel inside the face: its edge's antialiasing still lands on shadow.
+        const QPainterPath face = opaque_face ? rounded(rect.adjusted(1, 1, -1, -1), radius, 1) : QPainterPath();
         p->setPen(Qt::NoPen);
         for (int i = steps; i >= 1; --i) {
             const double grow = style->shadow_size() * i / steps;
@@ -163,7 +172,12 @@ void BoxPanel::paint_style(QPainter *p, const BoxStyle *style, const QRectF &rec
             double r2[4];
             for (int k = 0; k < 4; ++k)
                 r2[k] = radius[k] + grow;
-            p->drawPath(rounded(base.adjusted(-grow, -grow, grow, grow), r2));
+            QPainterPath layer = rounded(base.adjusted(-grow, -grow, grow, grow), r2);
+            if (opaque_face) {
+                layer.addPath(face);
+                layer.setFillRule(Qt::OddEvenFill);
+            }
+            p->drawPath(layer);
         }
     }
 

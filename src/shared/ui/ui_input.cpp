@@ -51,6 +51,22 @@ void UIInput::set_reveal_toggle(bool r)
     emit look_changed();
 }
 
+void UIInput::set_editable(bool e)
+{
+    if (_editable == e)
+        return;
+    _editable = e;
+    emit settings_changed();
+}
+
+void UIInput::set_select_all_on_double_click(bool on)
+{
+    if (_select_all == on)
+        return;
+    _select_all = on;
+    emit settings_changed();
+}
+
 int UIInput::input_hints_for(int keyboard)
 {
     switch (keyboard) {

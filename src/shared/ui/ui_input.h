@@ -17,6 +17,10 @@ class UIInput : public UiControl
     Q_PROPERTY(int keyboard READ keyboard WRITE set_keyboard NOTIFY settings_changed)
     Q_PROPERTY(bool reveal_toggle READ reveal_toggle WRITE set_reveal_toggle NOTIFY settings_changed)
     Q_PROPERTY(bool invalid READ is_invalid WRITE set_invalid NOTIFY invalid_changed)
+    // False: the text can be read and selected, not changed.
+    Q_PROPERTY(bool editable READ editable WRITE set_editable NOTIFY settings_changed)
+    // A left double click selects the whole text.
+    Q_PROPERTY(bool select_all_on_double_click READ select_all_on_double_click WRITE set_select_all_on_double_click NOTIFY settings_changed)
     // What the scene shows, from the settings and the state.
     Q_PROPERTY(int echo_mode READ echo_mode NOTIFY look_changed)
     Q_PROPERTY(int input_hints READ input_hints NOTIFY settings_changed)
@@ -56,6 +60,10 @@ public:
     void set_keyboard(int k);
     bool reveal_toggle() const { return _reveal_toggle; }
     void set_reveal_toggle(bool r);
+    bool editable() const { return _editable; }
+    void set_editable(bool e);
+    bool select_all_on_double_click() const { return _select_all; }
+    void set_select_all_on_double_click(bool on);
 
     // The keyboard the edit asks for: the password keyboard whenever secret.
     int effective_keyboard() const { return _secret ? KEYBOARD_PASSWORD : _keyboard; }
@@ -102,6 +110,8 @@ private:
     QUrl _leading_icon;
     int _keyboard = KEYBOARD_DEFAULT;
     bool _reveal_toggle = false;
+    bool _editable = true;
+    bool _select_all = false;
     bool _invalid = false;
     bool _revealed = false;
     bool _error_shown = false;

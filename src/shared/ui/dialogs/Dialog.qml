@@ -18,6 +18,8 @@ DialogBase {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Design.SPACE_XL, 660)
         height: column.implicitHeight + 2 * Design.SPACE_HUGE
+        // A short window (landscape) shrinks the card to fit its height.
+        scale: Math.min(1, (root.height - 2 * Design.SPACE_LG) / Math.max(1, height))
 
         BButton {
             objectName: "CloseButton"
