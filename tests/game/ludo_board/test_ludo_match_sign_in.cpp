@@ -116,10 +116,10 @@ void TestLudoMatchSignIn::from_match_found_to_home()
     w.settle();
     const QImage shot = w.window->grabWindow();
     Screenshot::keep(shot, QStringLiteral("ludo_match_result_win.png"));
-    QQuickItem *card = UiParts::find_item(result, QStringLiteral("Card"));
+    QQuickItem *result_card = UiParts::find_item(result, QStringLiteral("Card"));
     QQuickItem *title = UiParts::find_item(result, QStringLiteral("Title"));
-    QVERIFY(card && title);
-    const QRect card_box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).toRect();
+    QVERIFY(result_card && title);
+    const QRect card_box = result_card->mapRectToScene(QRectF(0, 0, result_card->width(), result_card->height())).toRect();
     const QRect title_box = title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).toRect();
     const QRect ink = PictureMeasure::ink_box(shot, title_box, shot.pixelColor(card_box.left() + 12, title_box.center().y()));
     QVERIFY(!ink.isEmpty());
