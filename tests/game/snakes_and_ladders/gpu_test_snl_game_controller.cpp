@@ -796,7 +796,7 @@ private slots:
         QTest::newRow("13 cells glide") << 5 << 18 << 18 << 0 << 0.2;
         QTest::newRow("from 0 glides") << 0 << 6 << 6 << 0 << 0.2;
         // Without the snake on the board the bitten token goes straight down in 0.5 s.
-        QTest::newRow("bite, no snake") << 40 << 47 << 26 << 1 << 7 * 0.19 + 6 * 0.08 + 0.5;
+        QTest::newRow("bite, no snake") << 40 << 45 << 26 << 1 << 5 * 0.19 + 4 * 0.08 + 0.5;
         // Walk to the foot, crouch 0.12, hold, shoot, land 0.08 + 0.12.
         QTest::newRow("launch") << 3 << 8 << 30 << 2 << 5 * 0.19 + 4 * 0.08 + 0.12 + 0.28 + 0.4 + 0.2;
     }
