@@ -340,6 +340,8 @@ QJsonObject GameRoom::restore_prompt_for(const QString &player_id) const
                        {"OpponentName", _seats[other].display_name},
                        {"OpponentLevel", _seats[other].level},
                        {"OpponentAvatarUrl", _seats[other].avatar_url},
+                       {"Player1Id", _seats[0].player_id},
+                       {"Player2Id", _seats[1].player_id},
                        {"Player1Score", _referee->score(0)},
                        {"Player2Score", _referee->score(1)},
                        {"WinReward", QJsonObject{{"Coins", win.coins}, {"Cups", win.cups}}},

@@ -9,6 +9,9 @@
 #include "game/backgammon/backgammon_match_controller.h"
 #include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
+#include "screens/home/home_scenes.h"
+#include "screens/lobby/invite_notification_controller.h"
+#include "screens/lobby/lobby_scenes.h"
 #include "screens/account/account_scenes.h"
 #include "screens/progression/progression_scenes.h"
 #include "screens/screen_scenes.h"
@@ -54,6 +57,8 @@ Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ProgressionPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
@@ -82,6 +87,8 @@ void start_services(QGuiApplication &app)
     MatchControllerBase::install(); // match notices and living scenes go through the controller
     screen_scenes::install(); // the foundation's stand-ins first: a family's own scene replaces one
     account_scenes::install();
+    HomeScenes::install();
+    LobbyScenes::install();
     progression_scenes::install(); // achievements, their roadmap and toast, the rewards inbox
     shop_scenes::install();
 }
@@ -98,6 +105,7 @@ QQuickWindow *start_window(QQmlApplicationEngine &engine)
         UiLayers::install(window, &engine);
         ScreenFx::start(window);
         DialogManager::start(window);
+        InviteNotificationController::start(window);
         KeyboardInsetManager::start(window);
         BackNavigation::start(window);
     }

@@ -1,4 +1,4 @@
-#include "../singletons/audio/recording_backend.h"
+#include "support/recording_backend.h"
 #include "core/frame_ticker.h"
 #include "match/hit_stylish_button.h"
 #include "match/piece_base.h"

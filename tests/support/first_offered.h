@@ -110,9 +110,9 @@ inline std::optional<Press> snl_press(const QJsonObject &state, const QString &m
     if (SnlState::is_draft_pending(bs))
         return Press{Press::SnlDraft, {}, SnlState::pending_draft_choices(bs).first()};
     if (SnlState::awaiting_commit(bs))
-        return Press{Press::SnlCommit};
+        return Press{Press::SnlCommit, {}, 0};
     if (SnlState::needs_roll(bs))
-        return Press{Press::SnlRoll};
+        return Press{Press::SnlRoll, {}, 0};
     return std::nullopt;
 }
 

@@ -309,6 +309,84 @@ void check(QPainter &p, double s)
     p.drawPolyline(QPolygonF({QPointF(20 * s, 50 * s), QPointF(40 * s, 70 * s), QPointF(78 * s, 28 * s)}));
 }
 
+void plane(QPainter &p, double s)
+{
+    // The messenger's paper plane on a crystal disc.
+    p.setPen(Qt::NoPen);
+    p.setBrush(CRYSTAL_DEEP);
+    p.drawEllipse(QPointF(48 * s, 48 * s), 44 * s, 44 * s);
+    QPainterPath wing;
+    wing.moveTo(20 * s, 46 * s);
+    wing.lineTo(74 * s, 24 * s);
+    wing.lineTo(64 * s, 72 * s);
+    wing.lineTo(48 * s, 58 * s);
+    wing.closeSubpath();
+    p.setPen(pen(OUTLINE_CRYSTAL, 3 * s));
+    p.setBrush(QColor(0xF4, 0xFB, 0xFF));
+    p.drawPath(wing);
+    p.drawLine(QPointF(48 * s, 58 * s), QPointF(42 * s, 70 * s));
+    p.drawLine(QPointF(48 * s, 58 * s), QPointF(74 * s, 24 * s));
+}
+
+void bag(QPainter &p, double s)
+{
+    // A shopping bag with a coin on its face.
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(32 * s, 10 * s, 32 * s, 34 * s), 0, 180 * 16);
+    QLinearGradient g(0, 26 * s, 0, 88 * s);
+    g.setColorAt(0, GARNET_LIGHT);
+    g.setColorAt(1, QColor(0x9A, 0x2E, 0x3A));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(16 * s, 28 * s, 64 * s, 58 * s), 8 * s, 8 * s);
+    p.setBrush(GOLD);
+    p.setPen(pen(GOLD_DARK, 3 * s));
+    p.drawEllipse(QPointF(48 * s, 58 * s), 13 * s, 13 * s);
+}
+
+void podium(QPainter &p, double s)
+{
+    // Three steps, the tallest in the middle, with a star over it.
+    p.setPen(pen(OUTLINE_DARK, 3 * s));
+    p.setBrush(QColor(0xC8, 0xD2, 0xDC));
+    p.drawRect(QRectF(10 * s, 56 * s, 26 * s, 30 * s));
+    p.setBrush(GOLD);
+    p.drawRect(QRectF(35 * s, 40 * s, 26 * s, 46 * s));
+    p.setBrush(QColor(0xD0, 0x8A, 0x4E));
+    p.drawRect(QRectF(60 * s, 64 * s, 26 * s, 22 * s));
+    QPainterPath st;
+    const QPointF c(48 * s, 22 * s);
+    for (int i = 0; i < 10; ++i) {
+        const double a = M_PI / 5 * i - M_PI / 2;
+        const double r = (i % 2 ? 6 : 14) * s;
+        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
+        i ? st.lineTo(pt) : st.moveTo(pt);
+    }
+    st.closeSubpath();
+    p.setBrush(GOLD);
+    p.setPen(pen(GOLD_DARK, 2 * s));
+    p.drawPath(st);
+}
+
+void pouch(QPainter &p, double s)
+{
+    // A tied coin pouch.
+    QRadialGradient g(QPointF(40 * s, 50 * s), 44 * s);
+    g.setColorAt(0, QColor(0xD9, 0xA8, 0x6A));
+    g.setColorAt(1, QColor(0x8C, 0x5A, 0x2C));
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(g);
+    QPainterPath body;
+    body.moveTo(36 * s, 30 * s);
+    body.cubicTo(8 * s, 44 * s, 12 * s, 88 * s, 48 * s, 88 * s);
+    body.cubicTo(84 * s, 88 * s, 88 * s, 44 * s, 60 * s, 30 * s);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawEllipse(QRectF(32 * s, 10 * s, 32 * s, 20 * s));
+    p.setPen(pen(GOLD, 5 * s));
+    p.drawLine(QPointF(34 * s, 30 * s), QPointF(62 * s, 30 * s));
+}
+
 // Several of another icon at offsets and scales of the 96-unit grid.
 void several(QPainter &p, double s, const std::function<void(QPainter &, double)> &one,
              const QList<QPair<QPointF, double>> &at)
@@ -376,6 +454,83 @@ void gems(QPainter &p, double s)
     p.setBrush(GOLD_DEEP);
     p.drawRect(QRectF(11 * s, 60 * s, 74 * s, 5 * s));
     several(p, s, gem, {{QPointF(4, 22), 0.46}, {QPointF(48, 22), 0.46}, {QPointF(24, 6), 0.52}});
+}
+
+void game_backgammon(QPainter &p, double s)
+{
+    // A board with its points and two checkers.
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(QColor(0x7A, 0x4A, 0x28));
+    p.drawRoundedRect(QRectF(6 * s, 14 * s, 84 * s, 68 * s), 8 * s, 8 * s);
+    p.setBrush(QColor(0xE8, 0xD2, 0xA6));
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(12 * s, 20 * s, 72 * s, 56 * s));
+    for (int i = 0; i < 6; ++i) {
+        const double x = 12 + i * 12;
+        p.setBrush(i % 2 ? GARNET_LIGHT : SLATE);
+        QPolygonF top({QPointF(x * s, 20 * s), QPointF((x + 12) * s, 20 * s), QPointF((x + 6) * s, 44 * s)});
+        QPolygonF bottom({QPointF(x * s, 76 * s), QPointF((x + 12) * s, 76 * s), QPointF((x + 6) * s, 52 * s)});
+        p.drawPolygon(top);
+        p.setBrush(i % 2 ? SLATE : GARNET_LIGHT);
+        p.drawPolygon(bottom);
+    }
+    p.setPen(pen(OUTLINE_DARK, 2 * s));
+    p.setBrush(QColor(0xF8, 0xF4, 0xEA));
+    p.drawEllipse(QPointF(30 * s, 68 * s), 7 * s, 7 * s);
+    p.setBrush(QColor(0x2A, 0x22, 0x20));
+    p.drawEllipse(QPointF(66 * s, 28 * s), 7 * s, 7 * s);
+}
+
+void game_ludo(QPainter &p, double s)
+{
+    // The cross board: four coloured yards and a home in the middle.
+    const QColor yards[4] = {QColor(0xF2, 0xC4, 0x2E), QColor(0x3C, 0x8C, 0xE0), QColor(0xE0, 0x46, 0x4E), QColor(0x3D, 0xB8, 0x5C)};
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(QColor(0xF6, 0xF1, 0xE4));
+    p.drawRoundedRect(QRectF(8 * s, 8 * s, 80 * s, 80 * s), 8 * s, 8 * s);
+    p.setPen(Qt::NoPen);
+    const QPointF corners[4] = {QPointF(12, 12), QPointF(58, 12), QPointF(58, 58), QPointF(12, 58)};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(yards[i]);
+        p.drawRoundedRect(QRectF(corners[i].x() * s, corners[i].y() * s, 26 * s, 26 * s), 4 * s, 4 * s);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF((corners[i].x() + 13) * s, (corners[i].y() + 13) * s), 6 * s, 6 * s);
+    }
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(yards[i]);
+        const double a = M_PI / 2 * i - M_PI * 3 / 4;
+        QPolygonF tri({QPointF(48 * s, 48 * s), QPointF((48 + std::cos(a) * 14) * s, (48 + std::sin(a) * 14) * s),
+                       QPointF((48 + std::cos(a + M_PI / 2) * 14) * s, (48 + std::sin(a + M_PI / 2) * 14) * s)});
+        p.drawPolygon(tri);
+    }
+}
+
+void game_snl(QPainter &p, double s)
+{
+    // A ladder with a snake across it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2F, 0x6E, 0x4A));
+    p.drawRoundedRect(QRectF(8 * s, 8 * s, 80 * s, 80 * s), 10 * s, 10 * s);
+    p.setPen(pen(QColor(0xD9, 0xA8, 0x6A), 6 * s));
+    p.drawLine(QPointF(28 * s, 84 * s), QPointF(44 * s, 12 * s));
+    p.drawLine(QPointF(48 * s, 84 * s), QPointF(64 * s, 12 * s));
+    for (int i = 0; i < 5; ++i) {
+        const double t = 0.12 + i * 0.19;
+        p.drawLine(QPointF((28 + 16 * t) * s, (84 - 72 * t) * s), QPointF((48 + 16 * t) * s, (84 - 72 * t) * s));
+    }
+    QPainterPath snake;
+    snake.moveTo(80 * s, 22 * s);
+    snake.cubicTo(40 * s, 24 * s, 82 * s, 58 * s, 40 * s, 60 * s);
+    snake.cubicTo(20 * s, 62 * s, 22 * s, 80 * s, 16 * s, 82 * s);
+    p.setPen(pen(OUTLINE_DARK, 13 * s));
+    p.drawPath(snake);
+    p.setPen(pen(QColor(0xF2, 0xC4, 0x2E), 8 * s));
+    p.drawPath(snake);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF2, 0xC4, 0x2E));
+    p.drawEllipse(QPointF(80 * s, 22 * s), 8 * s, 7 * s);
+    p.setBrush(OUTLINE_DARK);
+    p.drawEllipse(QPointF(82 * s, 20 * s), 2 * s, 2 * s);
 }
 
 void toggle_track(QPainter &p, int w, int h, bool on)
@@ -546,6 +701,13 @@ int main(int argc, char *argv[])
         {"icon_chat", chat},
         {"icon_gift", gift},
         {"icon_check", check},
+        {"icon_plane", plane},
+        {"icon_bag", bag},
+        {"icon_podium", podium},
+        {"icon_pouch", pouch},
+        {"icon_game_backgammon", game_backgammon},
+        {"icon_game_ludo", game_ludo},
+        {"icon_game_snl", game_snl},
         {"icon_coins", coins},
         {"icon_gems", gems},
         {"icon_chest_common", chest_common},

@@ -372,9 +372,9 @@ void BackendFriends::accept_invite(const QJsonObject &invite)
     lobby->join_lobby(JsonRead::loose_text(invite.value(QLatin1String("LobbyId"))));
 }
 
-void BackendFriends::decline_invite(const QJsonObject &invite)
+void BackendFriends::decline_invite(const QJsonObject &invite, const QString &reason)
 {
     if (!_net)
         return;
-    send_response(invite, REJECTED, QStringLiteral("Rejected by user"));
+    send_response(invite, REJECTED, reason);
 }

@@ -102,7 +102,10 @@ public:
     QCoro::Task<QJsonObject> invite_friend(QString friend_account_id, QString friend_display_name, int gold_amount,
                                            QString game_type, QString message = {});
     void accept_invite(const QJsonObject &invite);
-    void decline_invite(const QJsonObject &invite);
+    static inline const QString DECLINED_BY_USER = QStringLiteral("Rejected by user");
+    static inline const QString DECLINED_TIMED_OUT = QStringLiteral("Timed out");
+    // A rejection; `reason` says why (the player's own, or the time-out of the popup).
+    void decline_invite(const QJsonObject &invite, const QString &reason = DECLINED_BY_USER);
     QString last_invite_id;
 
     // Why an incoming invite is not for this player, or "" when it is.

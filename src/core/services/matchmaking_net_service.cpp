@@ -79,7 +79,8 @@ QJsonObject MatchmakingNetService::cancel()
     QString own = GameContext::account_id();
     if (own.isEmpty() && _net)
         own = _net->my_title_player_id();
-    send(MessageType::CANCEL_MATCHMAKING, QJsonObject{{"PlayerId", own}});
+    if (send(MessageType::CANCEL_MATCHMAKING, QJsonObject{{"PlayerId", own}}))
+        ++_cancels_unanswered;
     set_status(QStringLiteral("Canceled"));
     return QJsonObject{{"ok", true}};
 }
@@ -135,6 +136,11 @@ void MatchmakingNetService::on_status(QJsonObject &msg)
     } else if (status == u"TimedOut") {
         fail(QStringLiteral("timeout"));
     } else if (status == u"Cancelled") {
+        if (_cancels_unanswered > 0) {
+            --_cancels_unanswered;
+            if (is_matchmaking)
+                return; // the answer to an earlier cancel; the search since then goes on
+        }
         end_search();
     } else {
         qWarning().noquote() << QStringLiteral("MatchmakingService: unknown status '%1'").arg(status);
@@ -153,6 +159,8 @@ void MatchmakingNetService::on_error(QJsonObject &msg)
 
 void MatchmakingNetService::on_state_changed(int, int new_state)
 {
+    if (new_state == NetworkClient::DISCONNECTED || new_state == NetworkClient::FAILED)
+        _cancels_unanswered = 0; // their answers went with the connection
     if (!is_matchmaking)
         return;
     if (new_state == NetworkClient::DISCONNECTED || new_state == NetworkClient::FAILED)

@@ -57,6 +57,9 @@ private:
 
     QString _game_type;
     bool _vs_bot = false;
+    // Cancels sent whose "Cancelled" has not come back: that answer must not end a search
+    // begun after the cancel.
+    int _cancels_unanswered = 0;
     QString _difficulty;
     QMetaObject::Connection _state_connection;
     QMetaObject::Connection _auth_connection;

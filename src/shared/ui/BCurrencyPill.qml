@@ -17,6 +17,7 @@ BCurrencyPillBase {
         Loader {
             id: fx
             anchors.fill: parent
+            active: root.sparkle
             Component.onCompleted: setSource("qrc:/qt/qml/Torva/Ui/Fx/ShinyFx.qml", { objectName: "Fx", variant: root.fx_variant })
             Binding { target: fx.item; property: "variant"; value: root.fx_variant; when: fx.status === Loader.Ready }
         }

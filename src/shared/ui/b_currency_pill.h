@@ -13,6 +13,9 @@ class BCurrencyPill : public UiControl
     Q_PROPERTY(QUrl icon READ icon NOTIFY shown_currency_changed)
     Q_PROPERTY(int fx_variant READ fx_variant NOTIFY shown_currency_changed)
     Q_PROPERTY(QString text READ text WRITE set_text NOTIFY text_changed)
+    // The icon's sparkle runs (it keeps the frames coming); screens turn it off under
+    // reduced motion.
+    Q_PROPERTY(bool sparkle MEMBER _sparkle NOTIFY sparkle_changed)
 
 public:
     explicit BCurrencyPill(QQuickItem *parent = nullptr) : UiControl(parent) { mark_scene_root(); }
@@ -38,6 +41,7 @@ signals:
     void show_add_changed();
     void shown_currency_changed();
     void text_changed();
+    void sparkle_changed();
 
 protected:
     void _ready() override;
@@ -48,6 +52,7 @@ private:
     QString _shown_currency = QStringLiteral("coin");
     QString _text = QStringLiteral("0");
     bool _show_add = true;
+    bool _sparkle = true;
 };
 
 // format_amount for QML, as the `Amounts` singleton.

@@ -4,7 +4,7 @@
 // and dice display) made from the packaged scene, stepped frame by frame on the manual
 // clock, with the audio service on a recorder so sound events can be counted.
 
-#include "../../singletons/audio/recording_backend.h"
+#include "support/recording_backend.h"
 #include "core/frame_ticker.h"
 #include "game/backgammon/backgammon_bead.h"
 #include "game/backgammon/backgammon_board.h"

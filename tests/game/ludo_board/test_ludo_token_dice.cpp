@@ -1,4 +1,4 @@
-#include "../../singletons/audio/recording_backend.h"
+#include "support/recording_backend.h"
 #include "core/frame_ticker.h"
 #include "game/ludo/ludo_dice.h"
 #include "game/ludo/ludo_token.h"

@@ -8,7 +8,7 @@
 #include "living/cave/b_hangout.h"
 #include "shared/ui/ui_motion.h"
 #include "singletons/audio/audio_manager.h"
-#include "singletons/audio/recording_backend.h"
+#include "support/recording_backend.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 

@@ -1,7 +1,7 @@
 // The overlay layer after a real sign-in: a loopback backend and game server behind
 // the game manager, chat both ways, emote prices against the wallet, the audio panel's
 // save and leaving a finished match.
-#include "../../singletons/audio/recording_backend.h"
+#include "support/recording_backend.h"
 #include "../../singletons/gm_fixture.h"
 #include "core/local_prefs.h"
 #include "core/services/backgammon_game_service.h"

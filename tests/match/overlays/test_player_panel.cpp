@@ -1,4 +1,4 @@
-#include "../../singletons/audio/recording_backend.h"
+#include "support/recording_backend.h"
 #include "match/overlays/chat_bubble_tail.h"
 #include "match/overlays/player_panel.h"
 #include "match/powers/power_inventory.h"

@@ -3,7 +3,7 @@
 // What the power tests share: the audio service on a recorder (so sounds are counted),
 // frames of stepped time, and power scenes made on the one window fixture.
 
-#include "../../singletons/audio/recording_backend.h"
+#include "support/recording_backend.h"
 #include "singletons/audio/audio_buses.h"
 #include "singletons/audio/audio_manager.h"
 #include "support/task_runner.h"

@@ -1,5 +1,5 @@
 #include "core/local_prefs.h"
-#include "recording_backend.h"
+#include "support/recording_backend.h"
 #include "singletons/audio/audio_buses.h"
 #include "singletons/audio/audio_manager.h"
 #include "support/log_capture.h"

@@ -24,6 +24,11 @@ UiButton {
     UiLabel {
         id: label
         anchors.centerIn: parent
+        // Three buttons share a row: a long word shrinks to its slot instead of running out.
+        width: Math.min(implicitWidth, button.width - 24)
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 16
         text: button.text
         color: button.disabled ? button.font_disabled_color : button.font_color
         outline_color: button.outline_color

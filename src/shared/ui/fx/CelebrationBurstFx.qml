@@ -6,7 +6,8 @@ import QtQuick.Particles
 FxBurst {
     id: root
 
-    ParticleSystem {
+    // Asleep until a burst: a screen that keeps a burst ready does not draw every frame.
+    QuietParticleSystem {
         id: system
         objectName: "Particles"
     }

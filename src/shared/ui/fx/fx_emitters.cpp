@@ -77,9 +77,13 @@ void FxEmitter::restart_emission()
 {
     QObject *system = findChild<QObject *>(QStringLiteral("Particles"));
     QObject *emitter = findChild<QObject *>(QStringLiteral("Emitter"));
-    if (system)
+    if (system) {
+        // A quiet system sleeps while empty: the burst wakes it (it sleeps again when the
+        // last particle has died).
+        system->setProperty("paused", false);
         // by-name: QtQuick.Particles' C++ types are private; its system is reached by name.
         QMetaObject::invokeMethod(system, "reset");
+    }
     if (!emitter)
         return;
     const QVariant count = emitter->property("burst_count");

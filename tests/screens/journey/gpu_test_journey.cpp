@@ -1,0 +1,250 @@
+#include "core/local_prefs.h"
+#include "core/services/lobby_net_service.h"
+#include "core/services/matchmaking_net_service.h"
+#include "match/match_scenes.h"
+#include "screens/home/home_screen.h"
+#include "screens/lobby/invite_dialog.h"
+#include "screens/lobby/invite_notification_controller.h"
+#include "screens/lobby/lobby_card.h"
+#include "screens/lobby/waiting_room_screen.h"
+#include "screens/screen_checks.h"
+#include "shared/ui/b_currency_pill.h"
+#include "support/first_offered.h"
+
+#include <QQmlContext>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ScreenChecks;
+using MT = MessageType;
+
+// The road a person takes after signing in, on Xvfb with the app's window and start-up
+// against the local service: home → Practice → the selector → a difficulty → a game's
+// card → the waiting room with the bot → 3-2-1 → the match, played to the end by the
+// first offered move → the result → Continue → home with the balance the service credited.
+// Each screen on the road is kept as a picture.
+class TestJourney : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ScreenFixture> fx;
+
+    HomeScreen *home() const { return fx->screen_as<HomeScreen>(); }
+    WaitingRoomScreen *room() const { return fx->screen_as<WaitingRoomScreen>(); }
+    QUrl shown_scene() const
+    {
+        QQuickItem *s = fx->screen();
+        return s && qmlContext(s) ? qmlContext(s)->baseUrl() : QUrl();
+    }
+    bool in_match(const QString &game) const { return shown_scene() == SceneRegistry::url(match_scenes::path_for(game)); }
+    // The shown item of that name (several scenes keep a hidden one of the same name).
+    static QQuickItem *visible_named(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (!child->isVisible() || UiTree::is_removing(child))
+                continue;
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *hit = visible_named(child, name))
+                return hit;
+        }
+        return nullptr;
+    }
+    qint64 service_coins() const { return fx->store().wallet(fx->gm->MyAccountId).coin; }
+    void click_named(const char *name)
+    {
+        QQuickItem *it = fx->item(QString::fromLatin1(name));
+        QVERIFY2(it, name);
+        fx->click(it);
+    }
+
+    // Signed in as a guest and arrived home.
+    void reach_home()
+    {
+        QVERIFY(!sign_in_guest(*fx).isEmpty());
+        fx->open(routes::HOME);
+        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 10.0));
+        fx->step(0.6);
+        QCOMPARE(home()->coins_text(), BCurrencyPill::format_amount(service_coins()));
+    }
+
+    // The game's match, from its first state to its end, pressing the first thing offered
+    // each turn through the client's game service; the conclusion.
+    template <class Service> QJsonObject play_to_the_end(Service *service, FirstOffered::Seen &seen)
+    {
+        QSignalSpy concluded(service, &GameServiceBase::game_concluded);
+        const QString me = fx->gm->MyAccountId;
+        int intents = 0;
+        const bool ended = TestLoop::step_until(
+            [&] {
+                if (seen.count > 0)
+                    intents += FirstOffered::play(*service, seen, me) ? 1 : 0;
+                return concluded.count() > 0;
+            },
+            3600.0, 0.1);
+        if (!ended || intents == 0 || !seen.problems.isEmpty()) {
+            qWarning() << "ended" << ended << "intents" << intents << "problems" << seen.problems;
+            return {};
+        }
+        return concluded.first().first().toJsonObject();
+    }
+
+    template <class Service>
+    void practice_against_the_bot(const QString &game, const char *card, Service *service, const QString &tag)
+    {
+        reach_home();
+        fx->shot(QStringLiteral("journey_%1_1_home.png").arg(tag));
+        const qint64 before = service_coins();
+
+        click_named("PracticeButton");
+        QVERIFY(fx->until([&] { return arrived(*fx, "GameSelectorScreen"); }, 10.0));
+        fx->step(0.9);
+        QCOMPARE(text(*fx, "TitleLabel"), QStringLiteral("بازی تمرینی"));
+        click_named("HardButton");
+        QCOMPARE(LocalPrefs::get_string("practice", "difficulty"), QStringLiteral("hard"));
+        fx->shot(QStringLiteral("journey_%1_2_selector.png").arg(tag));
+
+        FirstOffered::Seen seen;
+        QObject context;
+        FirstOffered::follow(&context, service, seen);
+        fx->click(fx->item_in(fx->item(QString::fromLatin1(card)), QStringLiteral("PlayButton")));
+        QVERIFY(fx->until([&] { return room() != nullptr; }, 10.0));
+        auto *seat2 = qobject_cast<LobbyCard *>(fx->item(QStringLiteral("LobbyCard2")));
+        QVERIFY(seat2);
+        QVERIFY(fx->until([&] { return room() && room()->countdown_visible(); }, 10.0));
+        QVERIFY(!room()->opponent_name().isEmpty()); // the bot, seated
+        fx->shot(QStringLiteral("journey_%1_3_waiting_room.png").arg(tag));
+        QVERIFY(fx->until([&] { return in_match(game); }, 10.0));
+        fx->step(1.0);
+        fx->shot(QStringLiteral("journey_%1_4_match.png").arg(tag));
+
+        const QJsonObject end = play_to_the_end(service, seen);
+        QVERIFY(!end.isEmpty());
+        QQuickItem *cont = nullptr;
+        QVERIFY(fx->until([&] {
+            cont = visible_named(fx->window->contentItem(), QStringLiteral("ContinueBtn"));
+            return cont && cont->isEnabled() && !cont->property("disabled").toBool();
+        }, 30.0));
+        fx->step(1.0);
+        fx->shot(QStringLiteral("journey_%1_5_result.png").arg(tag));
+        fx->click(cont);
+        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 15.0));
+        // Home shows the balance the service holds after the match.
+        QVERIFY(fx->until([&] { return home() && home()->coins_text() == BCurrencyPill::format_amount(service_coins()); }, 10.0));
+        qInfo() << game << "coins" << before << "->" << service_coins();
+        fx->step(0.6);
+        fx->shot(QStringLiteral("journey_%1_6_home_again.png").arg(tag));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestLoop::init_test_env();
+        fx = std::make_unique<ScreenFixture>();
+    }
+    void init()
+    {
+        fx->reset();
+        clear_toasts();
+        QFile::remove(LocalPrefs::path());
+    }
+    void cleanup() { end_play(*fx, fx->gm->MyAccountId); }
+    void cleanupTestCase() { fx.reset(); }
+
+    void backgammon_against_the_bot()
+    {
+        practice_against_the_bot(QStringLiteral("Backgammon"), "BackgammonCard", fx->gm->Backgammon, QStringLiteral("backgammon"));
+    }
+    void ludo_against_the_bot() { practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo")); }
+    void snakes_and_ladders_against_the_bot()
+    {
+        practice_against_the_bot(QStringLiteral("SnakesAndLadders"), "SnakeLadderCard", fx->gm->Snl, QStringLiteral("snl"));
+    }
+
+    // An online search that finds nobody: the prompt at 60 s, and "bot" plays one.
+    void a_search_that_finds_nobody_offers_the_bot()
+    {
+        reach_home();
+        click_named("StartGameButton");
+        QVERIFY(fx->until([&] { return arrived(*fx, "GameSelectorScreen"); }, 10.0));
+        fx->step(0.9);
+        fx->click(fx->item_in(fx->item(QStringLiteral("LudoCard")), QStringLiteral("PlayButton")));
+        QVERIFY(fx->until([&] { return room() != nullptr; }, 10.0));
+        QCOMPARE(text(*fx, "TitleLabel"), QStringLiteral("جستجوی حریف"));
+        fx->step(55.0);
+        QVERIFY(!fx->top_dialog());
+        QVERIFY(fx->until([&] { return fx->top_dialog() != nullptr; }, 10.0));
+        fx->shot(QStringLiteral("journey_search_prompt.png"));
+        QCOMPARE(dialog_title(*fx), QStringLiteral("حریفی پیدا نشد"));
+        QQuickItem *bot = fx->item_in(fx->top_dialog(), QStringLiteral("CenterButton"));
+        QCOMPARE(bot ? bot->property("text").toString() : QString(), QStringLiteral("بازی با ربات"));
+        QVERIFY2(bot, "the prompt offers no bot");
+        fx->click(bot);
+        QVERIFY(fx->until([&] { return in_match(QStringLiteral("Ludo")); }, 20.0));
+        fx->shot(QStringLiteral("journey_search_bot_match.png"));
+    }
+
+    // The friend road: the player invites a friend (a second client of the service) from
+    // the invite screen with a stake and both reach the match; then the friend invites and
+    // the player accepts from the popup into the match.
+    void the_friend_road_both_ways()
+    {
+        reach_home();
+        const QString me = fx->gm->MyAccountId;
+        QString nima_id;
+        auto nima = friend_client(*fx, me, &nima_id);
+        QVERIFY(nima);
+        fx->gm->SelectedFriend = QJsonObject{{"TitlePlayerId", nima_id}, {"DisplayName", "نیما"}};
+        auto went = TaskRunner::start(SceneRouter::go(fx->screen(), routes::INVITE_FRIENDS));
+        QVERIFY(fx->until([&] { return arrived(*fx, "InviteFriendsScreen"); }, 10.0));
+        fx->step(0.5);
+        click_named("BackgammonButton");
+        click_named("Stake2"); // 2,000 (the row's children carry the stakes in reverse)
+        fx->shot(QStringLiteral("journey_friend_1_invite.png"));
+        click_named("InviteButton");
+        QVERIFY(fx->until([&] { return room() != nullptr; }, 10.0));
+        QVERIFY(nima->wait_for(MT::FRIEND_INVITE));
+        const QJsonObject invite = nima->last(MT::FRIEND_INVITE);
+        QCOMPARE(invite.value("GoldAmount").toInt(), 2000);
+        const QString lobby = invite.value("LobbyId").toString();
+        nima->send(MT::FRIEND_INVITE_RESPONSE, nima_id, QJsonObject{{"InviteId", invite.value("InviteId")}, {"Status", 0}});
+        nima->send(MT::JOIN_LOBBY, nima_id, QJsonObject{{"LobbyId", lobby}});
+        nima->send(MT::SET_PLAYER_READY, nima_id, QJsonObject{{"LobbyId", lobby}, {"IsReady", true}});
+        auto *seat2 = qobject_cast<LobbyCard *>(fx->item(QStringLiteral("LobbyCard2")));
+        QVERIFY(fx->until([&] { return seat2 && seat2->current_state() == LobbyCard::Ready; }, 10.0));
+        fx->shot(QStringLiteral("journey_friend_2_waiting_room.png"));
+        click_named("StartButton");
+        QVERIFY(fx->until([&] { return in_match(QStringLiteral("Backgammon")); }, 15.0));
+        QVERIFY(nima->wait_for(MT::GAME_SESSION_START));
+        fx->step(1.0);
+        fx->shot(QStringLiteral("journey_friend_3_match.png"));
+
+        // The other way: the friend's invite, accepted from the popup on the home screen.
+        fx->gm->Backgammon->send_resignation();
+        QVERIFY(fx->until([&] { return !fx->gm->Backgammon->is_in_game(); }, 15.0));
+        QVERIFY(SceneRouter::change_scene(fx->window.data(), routes::HOME));
+        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 10.0));
+        nima->received.clear();
+        send_invite(*nima, nima_id, me, QStringLiteral("inv-journey"), 1000, QStringLiteral("Ludo"));
+        InviteNotificationController *invites = InviteNotificationController::Instance();
+        QVERIFY(fx->until([&] { return invites->popup() != nullptr; }, 10.0));
+        fx->step(0.5);
+        fx->shot(QStringLiteral("journey_friend_4_popup.png"));
+        click_named("AcceptBtn");
+        QVERIFY(fx->until([&] { return room() != nullptr; }, 10.0));
+        auto *mine = qobject_cast<LobbyCard *>(fx->item(QStringLiteral("LobbyCard1")));
+        auto *host = qobject_cast<LobbyCard *>(fx->item(QStringLiteral("LobbyCard2")));
+        QVERIFY(fx->until([&] { return mine && host && host->title_player_id() == nima_id; }, 10.0));
+        QCOMPARE(mine->title_player_id(), me);
+        nima->send(MT::SET_PLAYER_READY, nima_id, QJsonObject{{"LobbyId", "inv-journey"}, {"IsReady", true}});
+        QVERIFY(fx->until([&] { return host->current_state() == LobbyCard::Ready; }, 10.0));
+        fx->shot(QStringLiteral("journey_friend_5_accepted_room.png"));
+        click_named("StartButton");
+        QVERIFY(fx->until([&] { return in_match(QStringLiteral("Ludo")); }, 15.0));
+        QVERIFY(fx->gm->Ludo->is_in_game());
+        fx->step(1.0);
+        fx->shot(QStringLiteral("journey_friend_6_match.png"));
+    }
+};
+
+QTEST_MAIN(TestJourney)
+#include "gpu_test_journey.moc"
