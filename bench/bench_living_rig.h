@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTest>
+#include <cstdio>
 #include <functional>
 #include <qcoro/qcorotask.h>
 
@@ -58,3 +60,14 @@ private:
     double _sync_ns = 0;
     int _frame = 0;
 };
+
+// The window shown at w x h; false, with a line under the bench's name, when it is not.
+inline bool bench_show(QQuickWindow &window, int w, int h, const char *name)
+{
+    window.resize(w, h);
+    window.show();
+    if (QTest::qWaitForWindowExposed(&window))
+        return true;
+    std::printf("%s: no window\n", name);
+    return false;
+}

@@ -236,6 +236,7 @@ void GameServer::authenticate(int connection, const QString &envelope_player, co
 
 void GameServer::dispatch(int connection, const QString &account, int type, const QJsonObject &data)
 {
+    ++_received[type];
     if (IN_GAME.contains(type)) {
         if (Room *room = room_for(account, data))
             room->handle(account, type, data);
@@ -282,8 +283,10 @@ void GameServer::dispatch(int connection, const QString &account, int type, cons
         return;
     case MessageType::FRIENDS_PRESENCE_REQUEST: {
         QJsonObject friends;
+        // Presence is shared between mutual friends only; a one-way friend is not listed.
         for (const FriendLink &l : _store.friends(account))
-            friends.insert(l.friend_id, online(l.friend_id));
+            if (_store.friend_link(l.friend_id, account))
+                friends.insert(l.friend_id, online(l.friend_id));
         send_to(account, MessageType::FRIENDS_PRESENCE_SNAPSHOT,
                 QJsonObject{{"RequestId", Wire::as_int(data, QStringLiteral("RequestId"))}, {"Success", true}, {"Friends", friends}});
         return;

@@ -65,11 +65,14 @@ public:
     int lobby_count() const { return int(_lobbies.size()); }
     int room_count() const { return int(_rooms.size()); }
     Room *room_of(const QString &account_id) const;
+    // How many messages of this type signed-in players have sent (every type counted).
+    int received(int type) const { return _received.value(type); }
 
 signals:
     void room_created(const QString &game_id);
 
 private:
+    QHash<int, int> _received;
     struct Connection
     {
         int id = 0;

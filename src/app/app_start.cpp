@@ -13,6 +13,8 @@
 #include "screens/lobby/invite_notification_controller.h"
 #include "screens/lobby/lobby_scenes.h"
 #include "screens/account/account_scenes.h"
+#include "screens/social/social_scenes.h"
+#include "screens/cosmetics/cosmetics_scenes.h"
 #include "screens/progression/progression_scenes.h"
 #include "screens/screen_scenes.h"
 #include "screens/shop/shop_scenes.h"
@@ -64,6 +66,7 @@ Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_SocialPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ProgressionPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_SettingsPlugin)
@@ -96,8 +99,10 @@ void start_services(QGuiApplication &app)
     account_scenes::install();
     HomeScenes::install();
     LobbyScenes::install();
+    SocialScenes::install();
     progression_scenes::install(); // achievements, their roadmap and toast, the rewards inbox
     shop_scenes::install();
+    cosmetics_scenes::install();
     settings_scenes::install();
     profile_scenes::install();
     report_scenes::install();

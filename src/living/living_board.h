@@ -420,6 +420,8 @@ protected:
     void _drop_rolls(const Roll &but = {});
     // A seat of `seats`; any other is logged and skipped.
     bool known_seat(const QString &seat) const;
+    // The material all pieces of a seat share (made on first use, kept for the board's life).
+    LookMaterial *_seat_mat(const QString &seat);
 
     // Stage set-up.
     bool _load_board(const QString &dir);
@@ -527,7 +529,6 @@ private:
     void _add_ambience();
     QString _sheet_dir(const QString &seat) const;
     const LookSheet &_sheet(const QString &folder);
-    LookMaterial *_seat_mat(const QString &seat);
     LookMaterial *_stand_mat(const QString &seat);
     void _dress_seat(const QString &seat);
     void _stand(Actor *a);

@@ -218,13 +218,18 @@ QRectF LivingBoard::_box(const QList<QPointF> &points) const
 {
     if (points.isEmpty())
         return {};
+    // By hand: QRectF::united skips zero-size rectangles, which points are.
     const QTransform v = _view();
-    QRectF r(v.map(points.first()), QSizeF(0, 0));
+    const QPointF f = v.map(points.first());
+    double l = f.x(), t = f.y(), r = f.x(), b = f.y();
     for (const QPointF &p : points) {
         const QPointF q = v.map(p);
-        r = r.united(QRectF(q, QSizeF(0, 0)));
+        l = std::min(l, q.x());
+        t = std::min(t, q.y());
+        r = std::max(r, q.x());
+        b = std::max(b, q.y());
     }
-    return r;
+    return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
 QPointF LivingBoard::_under(const QPointF &board_point) const

@@ -47,6 +47,21 @@ FxSprite sprite(const QString &tex, QPointF p, QPointF scale, double rot, const 
     return s;
 }
 
+FxSprite segment(const QString &tex, const std::array<QPointF, 4> &quad, double u0, double u1, const QColor &tint,
+                 double alpha, bool repeat)
+{
+    FxSprite s;
+    s.tex = tex;
+    s.quad = quad;
+    s.uv = {QPointF(u0, 0), QPointF(u1, 0), QPointF(u1, 1), QPointF(u0, 1)};
+    s.r = tint.redF();
+    s.g = tint.greenF();
+    s.b = tint.blueF();
+    s.a = alpha;
+    s.repeat = repeat;
+    return s;
+}
+
 FxSprite fill(const std::array<QPointF, 4> &q, const QColor &c, double alpha)
 {
     FxSprite s;
@@ -135,14 +150,15 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     {
         QString tex;
         bool additive;
+        bool repeat;
         SnlGpu::Vertices v;
     };
     QList<Batch> runs;
     for (const FxSprite &s : std::as_const(_sprites)) {
         if (s.a <= 0.002)
             continue;
-        if (runs.isEmpty() || runs.last().tex != s.tex || runs.last().additive != s.additive)
-            runs.append(Batch{s.tex, s.additive, {}});
+        if (runs.isEmpty() || runs.last().tex != s.tex || runs.last().additive != s.additive || runs.last().repeat != s.repeat)
+            runs.append(Batch{s.tex, s.additive, s.repeat, {}});
         const auto &t = s.uv;
         const QColor c = QColor::fromRgbF(1, 1, 1, float(s.a));
         const double k = _shade;
@@ -160,7 +176,7 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     QQuickWindow *w = window();
     int slot = 0;
     for (const Batch &b : std::as_const(runs)) {
-        QSGTexture *tex = b.tex.isEmpty() ? root->texture(w, WHITE_KEY, white()) : root->texture(w, QUrl(b.tex));
+        QSGTexture *tex = b.tex.isEmpty() ? root->texture(w, WHITE_KEY, white()) : root->texture(w, QUrl(b.tex), b.repeat);
         root->set_batch(slot++, tex, b.v, b.additive ? SnlFxMaterial::Additive : SnlFxMaterial::Mix);
     }
     _batches = slot;
@@ -200,12 +216,20 @@ void StageSprite::set_additive(bool on)
     rebuild();
 }
 
+void StageSprite::set_stretch(QPointF k)
+{
+    if (k == _stretch)
+        return;
+    _stretch = k;
+    rebuild();
+}
+
 void StageSprite::rebuild()
 {
     emit changed();
     QList<FxSprite> s;
     if (!_source.isEmpty())
-        s << StageDraw::sprite(_source, QPointF(), QPointF(1, 1), 0, _color, 1.0, _additive);
+        s << StageDraw::sprite(_source, QPointF(), _stretch, 0, _color, 1.0, _additive);
     set_sprites(std::move(s));
 }
 

@@ -15,8 +15,9 @@
 
 // One textured quad as a stage prop or effect leaves it for a frame: a picture (a logical
 // path; empty for a flat fill), its four corners in the item's units, the picture's points
-// at those corners (0..1), a colour whose channels may pass 1 (a glow brightens) and the
-// blend: added light or mixed over what lies under it.
+// at those corners (0..1, or past 1 along u where the picture repeats), a colour whose
+// channels may pass 1 (a glow brightens) and the blend: added light or mixed over what lies
+// under it.
 struct FxSprite
 {
     QString tex;
@@ -24,6 +25,7 @@ struct FxSprite
     std::array<QPointF, 4> uv{QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)};
     double r = 1, g = 1, b = 1, a = 1;
     bool additive = false;
+    bool repeat = false;
 };
 
 namespace StageDraw {
@@ -35,6 +37,10 @@ QSizeF picture_size(const QString &path);
 // A sprite of `tex` centred on p at its picture's size times scale, turned by rot (rad).
 FxSprite sprite(const QString &tex, QPointF p, QPointF scale, double rot, const QColor &c, double alpha,
                 bool additive = false);
+// One segment of a textured strip: the picture's columns u0 to u1 over its whole height
+// (top edge first in the quad), tinted.
+FxSprite segment(const QString &tex, const std::array<QPointF, 4> &quad, double u0, double u1, const QColor &tint,
+                 double alpha, bool repeat = false);
 // A flat quad (corners in order).
 FxSprite fill(const std::array<QPointF, 4> &q, const QColor &c, double alpha);
 // A closed outline of `width` along the polygon, as one quad per edge.
@@ -97,6 +103,9 @@ public:
     void set_color(const QColor &c);
     bool additive() const { return _additive; }
     void set_additive(bool on);
+    // A size factor per axis beside the item's scale (a squat pulse).
+    QPointF stretch() const { return _stretch; }
+    void set_stretch(QPointF k);
 
 signals:
     void changed();
@@ -106,6 +115,7 @@ private:
     QString _source;
     QColor _color = Qt::white;
     bool _additive = false;
+    QPointF _stretch{1, 1};
 };
 
 // A layer of short-lived effects: each effect is a step run every frame with its own

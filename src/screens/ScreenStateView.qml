@@ -14,32 +14,13 @@ Item {
     property real row_height: 110
     visible: screen.view !== ScreenBase.Ready
 
-    Column {
+    PlaceholderRows {
         objectName: "Placeholders"
         visible: state_view.screen.view === ScreenBase.Loading
         anchors { left: parent.left; right: parent.right; top: parent.top }
         spacing: Design.SPACE_MD
-        Repeater {
-            // One entry a row: its height.
-            model: Array(state_view.placeholder_rows).fill(state_view.row_height)
-            BoxPanel {
-                id: placeholder
-                required property int index
-                required property real modelData
-                width: parent ? parent.width : 0
-                height: modelData
-                style_name: "b_row"
-                // Each row waits its turn, then breathes: 0.4 to 1 and back, 0.8 s each way.
-                SequentialAnimation on opacity {
-                    running: placeholder.visible
-                    loops: Animation.Infinite
-                    PropertyAction { value: 0.4 }
-                    PauseAnimation { duration: placeholder.index * 150 }
-                    NumberAnimation { to: 1.0; duration: 800; easing.type: Easing.InOutSine }
-                    NumberAnimation { to: 0.4; duration: 800; easing.type: Easing.InOutSine }
-                }
-            }
-        }
+        rows: state_view.placeholder_rows
+        row_height: state_view.row_height
     }
 
     Column {

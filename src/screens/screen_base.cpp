@@ -1,6 +1,7 @@
 #include "screens/screen_base.h"
 
 #include "screens/screen_texts.h"
+#include "shared/ui/dialogs/dialog_manager.h"
 
 ScreenBase::ScreenBase(QQuickItem *parent) : UiControl(parent)
 {
@@ -82,4 +83,10 @@ QString ScreenBase::retry_text() const
 QVariant ScreenBase::screen_texts() const
 {
     return ScreenTexts::all();
+}
+
+void ScreenBase::toast(const QString &text, int type)
+{
+    if (DialogManager *dm = DialogManager::Instance())
+        dm->toast(text, type);
 }

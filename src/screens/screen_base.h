@@ -74,6 +74,9 @@ public:
     void show_empty(const QString &title, const QString &body = {});
     void show_message(const QString &title, const QString &body = {}, bool retry = false);
 
+    // A toast of the dialog manager (DialogManager::INFO, SUCCESS, WARNING or ERROR).
+    static void toast(const QString &text, int type);
+
     // Still in a window's tree: a flow checks it after every wait before touching anything.
     bool in_tree() const { return window() != nullptr; }
 

@@ -473,8 +473,13 @@ private slots:
     void presence_cosmetics_and_avatar()
     {
         const auto carol = rig.player("Carol");
+        const auto dan = rig.player("Dan");
         rig.store->add_friend(sara.id, ali.id);
         rig.store->add_friend(sara.id, carol.id);
+        rig.store->add_friend(ali.id, sara.id);
+        rig.store->add_friend(carol.id, sara.id);
+        // Dan is Sara's friend one way only: his presence is not hers to see.
+        rig.store->add_friend(sara.id, dan.id);
         auto a = rig.connect(sara);
         auto b = rig.connect(ali);
         a->send(MT::FRIENDS_PRESENCE_REQUEST, sara.id, QJsonObject{{"RequestId", 7}});

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the look tests measure in a picture: WCAG contrast between two colours, the box of
-// the pixels that differ from a background, and the rows of a picture that carry ink.
+// the pixels that differ from a background, the rows of a picture that carry ink, the pixels
+// near a colour, and the pixels two pictures of one scene differ in.
 
 #include <QColor>
 #include <QImage>
@@ -71,6 +72,29 @@ inline QList<QPair<int, int>> ink_rows(const QImage &img, const QRect &area, con
             bands.append({y, y});
     }
     return bands;
+}
+
+// The pixels inside `area` within `tolerance` of `colour`.
+inline int count_near(const QImage &img, const QRect &area, const QColor &colour, int tolerance = 60)
+{
+    int n = 0;
+    const QRect r = area.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += distance(img.pixelColor(x, y), colour) <= tolerance;
+    return n;
+}
+
+// The pixels inside `area` whose channels differ between two pictures of the same size by
+// more than `tolerance` in all: what was drawn (or taken away) between them.
+inline int changed(const QImage &a, const QImage &b, const QRect &area, int tolerance = 40)
+{
+    int n = 0;
+    const QRect r = area.intersected(a.rect()).intersected(b.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += distance(a.pixelColor(x, y), b.pixelColor(x, y)) > tolerance;
+    return n;
 }
 
 } // namespace PictureMeasure

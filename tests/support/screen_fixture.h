@@ -33,6 +33,7 @@
 #include "shared/ui/ui_input.h"
 #include "shared/ui/ui_parts.h"
 #include "shared/ui/ui_tree.h"
+#include "singletons/connection_status_manager.h"
 #include "singletons/game_manager.h"
 #include "store/store.h"
 #include "support/screenshot.h"
@@ -130,6 +131,20 @@ public:
     bool until(const std::function<bool()> &cond, double max_seconds = 15.0)
     {
         return TestLoop::step_until(cond, max_seconds, TaskRunner::FRAME);
+    }
+
+    // Frames until the sign-in's first connection has come to rest: its popup, which
+    // stays up for a minimum time however fast the socket opens, faded out and the
+    // toasts it and earlier cases left gone. A picture taken sooner shows them over the
+    // screen. False after max_seconds of manual time.
+    bool until_at_rest(double max_seconds = 15.0)
+    {
+        return until([] {
+            const ConnectionStatusManager *csm = ConnectionStatusManager::Instance();
+            const QQuickItem *popup = csm ? csm->popup() : nullptr;
+            const DialogManager *dm = DialogManager::Instance();
+            return (!popup || !popup->isVisible()) && (!dm || !dm->toast_stack() || dm->toast_stack()->toasts().isEmpty());
+        }, max_seconds);
     }
 
     // --- the window --------------------------------------------------------------------

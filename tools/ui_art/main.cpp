@@ -533,6 +533,58 @@ void game_snl(QPainter &p, double s)
     p.drawEllipse(QPointF(82 * s, 20 * s), 2 * s, 2 * s);
 }
 
+// Two arrows chasing each other round a circle.
+void refresh_arrows(QPainter &p, double s)
+{
+    p.setPen(pen(CREAM, 9 * s));
+    p.setBrush(Qt::NoBrush);
+    const QRectF r(20 * s, 20 * s, 56 * s, 56 * s);
+    p.drawArc(r, 20 * 16, 140 * 16);
+    p.drawArc(r, 200 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(CREAM);
+    p.drawPolygon(QPolygonF({QPointF(14 * s, 30 * s), QPointF(34 * s, 30 * s), QPointF(22 * s, 48 * s)}));
+    p.drawPolygon(QPolygonF({QPointF(82 * s, 66 * s), QPointF(62 * s, 66 * s), QPointF(74 * s, 48 * s)}));
+}
+
+void magnifier(QPainter &p, double s)
+{
+    p.setPen(pen(CREAM, 9 * s));
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawEllipse(QPointF(40 * s, 40 * s), 22 * s, 22 * s);
+    p.setPen(pen(CREAM, 13 * s));
+    p.drawLine(QPointF(57 * s, 57 * s), QPointF(80 * s, 80 * s));
+}
+
+// A cloud with a struck-through wave: the network failed.
+void net_error(QPainter &p, double s)
+{
+    p.setPen(pen(SLATE_DARK, 4 * s));
+    p.setBrush(SLATE);
+    QPainterPath cloud;
+    cloud.addEllipse(QPointF(34 * s, 54 * s), 18 * s, 16 * s);
+    cloud.addEllipse(QPointF(52 * s, 42 * s), 22 * s, 22 * s);
+    cloud.addEllipse(QPointF(68 * s, 56 * s), 16 * s, 14 * s);
+    cloud.addRect(QRectF(34 * s, 54 * s, 34 * s, 16 * s));
+    p.drawPath(cloud.simplified());
+    p.setPen(pen(GARNET_LIGHT, 8 * s));
+    p.drawLine(QPointF(20 * s, 84 * s), QPointF(80 * s, 14 * s));
+}
+
+// Three bars of a ranking, the middle one highest.
+void leaderboard(QPainter &p, double s)
+{
+    p.setPen(pen(GOLD_DARK, 4 * s));
+    p.setBrush(SLATE);
+    p.drawRoundedRect(QRectF(10 * s, 46 * s, 24 * s, 40 * s), 4 * s, 4 * s);
+    p.drawRoundedRect(QRectF(62 * s, 56 * s, 24 * s, 30 * s), 4 * s, 4 * s);
+    QLinearGradient g(0, 20 * s, 0, 86 * s);
+    g.setColorAt(0, GOLD);
+    g.setColorAt(1, GOLD_DEEP);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(36 * s, 28 * s, 24 * s, 58 * s), 4 * s, 4 * s);
+}
+
 void toggle_track(QPainter &p, int w, int h, bool on)
 {
     const QRectF r(2, 6, w - 4, h - 12);
@@ -772,6 +824,11 @@ int main(int argc, char *argv[])
         {"icon_game_ludo", game_ludo},
         {"icon_game_snl", game_snl},
         {"icon_coins", coins},
+        {"icon_cup_small", cup},
+        {"icon_leaderboard", leaderboard},
+        {"icon_net_error", net_error},
+        {"g_refresh", refresh_arrows},
+        {"g_search", magnifier},
         {"icon_gems", gems},
         {"icon_chest_common", chest_common},
         {"icon_chest_rare", chest_rare},

@@ -50,8 +50,9 @@ QJsonObject BackendCatalog::item_record(const QJsonObject &row)
 
     QJsonArray prices;
     const QJsonValue currency = row.value(QLatin1String("priceCurrency"));
-    if (currency.isString() && !currency.toString().isEmpty()) {
-        const QJsonValue amount = row.value(QLatin1String("priceAmount"));
+    const QJsonValue amount = row.value(QLatin1String("priceAmount"));
+    // A row without an amount has no price (it is not sold for 0).
+    if (currency.isString() && !currency.toString().isEmpty() && !amount.isUndefined() && !amount.isNull()) {
         const qint64 whole = JsonRead::whole64(amount);
         prices.append(QJsonObject{{"Amounts", QJsonArray{QJsonObject{{"ItemId", currency.toString()}, {"Amount", whole}}}}});
     }

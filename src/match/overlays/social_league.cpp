@@ -98,17 +98,24 @@ QJsonObject SocialLeague::for_player(const QString &player_id, const QVariant &l
     return best(league_cups, league);
 }
 
-void SocialLeague::show_board_line(QQuickItem *row, const QVariantMap &entry, const QString &game, const LeagueService *league)
+QJsonObject SocialLeague::board_league(const QVariantMap &entry, const QString &game, const LeagueService *league)
 {
-    if (!row)
-        return;
     QVariant cups;
     if (!entry.isEmpty() && !game.isEmpty()) {
         const QString id = entry.value(QStringLiteral("PlayerId")).toString();
         const QVariant own = !id.isEmpty() && id == MatchLeague::local_id() ? own_cups().value(game) : QVariant();
         cups = own.isValid() && !own.isNull() ? own : entry.value(QStringLiteral("LeagueCups")).toMap().value(game);
     }
-    const QJsonObject l = game.isEmpty() ? QJsonObject{{"tier", 0}, {"sub", 0}} : league_of(game, cups, league);
+    if (entry.isEmpty() || game.isEmpty())
+        return QJsonObject{{"tier", 0}, {"sub", 0}};
+    return league_of(game, cups, league);
+}
+
+void SocialLeague::show_board_line(QQuickItem *row, const QVariantMap &entry, const QString &game, const LeagueService *league)
+{
+    if (!row)
+        return;
+    const QJsonObject l = board_league(entry, game, league);
     const int tier = l.value(QLatin1String("tier")).toInt();
     const int sub = l.value(QLatin1String("sub")).toInt();
     // A leaderboard row the caller handed in: its league parts are filled by name.
@@ -131,6 +138,12 @@ void SocialLeague::apply(LeagueFrame *frame, const QJsonObject &info)
 QString SocialLeague::medal_for(int tier)
 {
     return tier >= 1 && tier <= 3 ? MEDALS.at(tier) : QString();
+}
+
+QUrl SocialLeague::medal_url(int tier)
+{
+    const QString medal = medal_for(tier);
+    return !medal.isEmpty() && AssetResolver::exists(medal) ? AssetResolver::resolve_url(medal) : QUrl();
 }
 
 QString SocialLeague::tier_name(int tier)

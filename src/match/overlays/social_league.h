@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 class LeagueFrame;
@@ -25,11 +26,16 @@ public:
     static QJsonObject league_of(const QString &game, const QVariant &cups, const LeagueService *league = nullptr);
     static QJsonObject line_league(const QJsonObject &info, const LeagueService *league = nullptr);
     static QJsonObject for_player(const QString &player_id, const QVariant &league_cups, const LeagueService *league = nullptr);
+    // The league a leaderboard row shows for the board's game: {"tier", "sub"} (the own
+    // player's current cups in place of the entry's); none for an empty entry or game.
+    static QJsonObject board_league(const QVariantMap &entry, const QString &game, const LeagueService *league = nullptr);
     // Fills a leaderboard row's LeagueRow, LeagueLabel and LeagueMedal from its entry.
     static void show_board_line(QQuickItem *row, const QVariantMap &entry, const QString &game,
                                 const LeagueService *league = nullptr);
     static void apply(LeagueFrame *frame, const QJsonObject &info);
     static QString medal_for(int tier);
+    // The packaged medal of a tier, empty for none or when it is not packaged.
+    static QUrl medal_url(int tier);
     static QString tier_name(int tier);
     static QString tier_label(int tier, int sub);
     static QString game_name(const QString &game);

@@ -7,12 +7,25 @@ import Torva.Screens.Home
 LeagueRoadmapPanelBase {
     id: root
     opacity: root.panel_opacity
-    onScroll_to_current: (index, margin) => {
-        const row = rows.itemAt(index) as LeagueStepRowBase
+    // The row the list keeps in view while the panel lays out (its header and size can
+    // still change after the rows come), until the player moves the list.
+    property int scroll_row: -1
+    property real scroll_margin: 0
+    function keep_row_in_view() {
+        const row = rows.itemAt(root.scroll_row) as LeagueStepRowBase
         if (!row)
             return
-        scroll.contentY = Math.max(0, Math.min(row.y - margin, scroll.contentHeight - scroll.height))
-        row.play_pulse()
+        // The column places new rows at the next polish: place them now to read their y.
+        rows_box.forceLayout()
+        scroll.contentY = Math.max(0, Math.min(row.y - root.scroll_margin, scroll.contentHeight - scroll.height))
+    }
+    onScroll_to_current: (index, margin) => {
+        root.scroll_row = index
+        root.scroll_margin = margin
+        root.keep_row_in_view()
+        const row = rows.itemAt(index) as LeagueStepRowBase
+        if (row)
+            row.play_pulse()
     }
 
     Rectangle {
@@ -99,6 +112,9 @@ LeagueRoadmapPanelBase {
             clip: true
             anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: parent.bottom; margins: Design.SPACE_LG }
             contentHeight: rows_box.height
+            onHeightChanged: root.keep_row_in_view()
+            onContentHeightChanged: root.keep_row_in_view()
+            onMovementStarted: root.scroll_row = -1
             Column {
                 id: rows_box
                 objectName: "RowsVBox"
@@ -108,9 +124,9 @@ LeagueRoadmapPanelBase {
                     id: rows
                     model: root.steps
                     LeagueStepRow {
-                        required property var step
+                        required property var record
                         width: rows_box.width
-                        row_step: step
+                        row_step: record
                     }
                 }
             }

@@ -242,12 +242,8 @@ void HomeScreen::restore_transition()
 bool HomeScreen::handle_back()
 {
     // The roadmap laid over this screen takes the key first.
-    for (QQuickItem *child : childItems()) {
-        if (auto *panel = qobject_cast<LeagueRoadmapPanel *>(child); panel && !panel->is_closing()) {
-            panel->close();
-            return true;
-        }
-    }
+    if (LeagueRoadmapPanel::close_open_panel(this))
+        return true;
     DialogManager *dialogs = DialogManager::Instance();
     if (!dialogs)
         return true;

@@ -19,32 +19,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
-// --- the rows' model -------------------------------------------------------------------------
-
-int LeagueStepsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(_steps.size());
-}
-
-QVariant LeagueStepsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= _steps.size() || role != StepRole)
-        return {};
-    return _steps.at(index.row());
-}
-
-QHash<int, QByteArray> LeagueStepsModel::roleNames() const
-{
-    return {{StepRole, "step"}};
-}
-
-void LeagueStepsModel::reset_steps(const QVector<QVariantMap> &steps)
-{
-    beginResetModel();
-    _steps = steps;
-    endResetModel();
-}
-
 // --- the panel -------------------------------------------------------------------------------
 
 namespace {
@@ -59,7 +33,7 @@ QString fmt(qint64 v)
 
 } // namespace
 
-LeagueRoadmapPanel::LeagueRoadmapPanel(QQuickItem *parent) : ScreenBase(parent), _steps(new LeagueStepsModel(this))
+LeagueRoadmapPanel::LeagueRoadmapPanel(QQuickItem *parent) : ScreenBase(parent), _steps(new PooledRecordModel(this))
 {
     setObjectName(QStringLiteral("LeagueRoadmapPanel"));
 }
@@ -129,8 +103,10 @@ void LeagueRoadmapPanel::open_for(QQuickItem *anchor, const QString &game_id)
         return;
     qint64 cups = 0;
     GameManager *gm = GameManager::Instance();
-    if (gm && gm->PlayerState)
-        if (const GameStats *stats = gm->PlayerState->stats_get(game_id))
+    // The stats are kept under the league's own id ("snakeLadder"), whatever form the caller wrote.
+    const QString stats_id = LeagueService::normalise_game(game_id);
+    if (gm && gm->PlayerState && !stats_id.isEmpty())
+        if (const GameStats *stats = gm->PlayerState->stats_get(stats_id))
             cups = stats->Cups.CurrentCups;
     // Over the screen the anchor is part of, under the dialog and toast layers.
     QQuickItem *screen = SceneRouter::current_screen(anchor);
@@ -175,7 +151,7 @@ void LeagueRoadmapPanel::open(const QString &game_id, qint64 current_cups)
         _header_cups = fmt(current_cups);
         _progress_visible = false;
         _next_goal.clear();
-        _steps->reset_steps({});
+        _steps->reset_records({});
         emit filled();
         play_opening();
         return;
@@ -232,7 +208,7 @@ void LeagueRoadmapPanel::open(const QString &game_id, qint64 current_cups)
                                 {QStringLiteral("sub_def"), steps[i].value(QLatin1String("SubDef")).toObject().toVariantMap()},
                                 {QStringLiteral("state"), state}});
     }
-    _steps->reset_steps(rows);
+    _steps->reset_records(rows);
     emit filled();
     play_opening();
     if (_current >= 0) {
@@ -289,6 +265,19 @@ void LeagueRoadmapPanel::close()
                       if (self)
                           UiTree::remove_item(self);
                   });
+}
+
+bool LeagueRoadmapPanel::close_open_panel(QQuickItem *screen)
+{
+    if (!screen)
+        return false;
+    for (QQuickItem *child : screen->childItems()) {
+        if (auto *panel = qobject_cast<LeagueRoadmapPanel *>(child); panel && !panel->is_closing()) {
+            panel->close();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool LeagueRoadmapPanel::handle_back()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "screens/pooled_record_model.h"
 #include "screens/screen_base.h"
 
-#include <QAbstractListModel>
 #include <QJsonObject>
 #include <QPointer>
 #include <QUrl>
@@ -10,26 +10,6 @@
 #include <QVector>
 
 class Tween;
-
-// The steps of one game's league, lowest first, as the roadmap's rows show them.
-class LeagueStepsModel : public QAbstractListModel
-{
-    Q_OBJECT
-public:
-    enum Roles { StepRole = Qt::UserRole + 1 };
-
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    // Each {tier, sub, name, sub_def, state}.
-    void reset_steps(const QVector<QVariantMap> &steps);
-    QVariantMap step(int row) const { return _steps.value(row); }
-
-private:
-    QVector<QVariantMap> _steps;
-};
 
 // The league roadmap (scene "scenes/shared/league_roadmap_panel"): a modal panel laid over
 // the current screen that lists every step of one game's league, marks the passed, the
@@ -83,6 +63,8 @@ public:
     Q_INVOKABLE void open(const QString &game_id, qint64 current_cups);
     Q_INVOKABLE void close();
     bool is_closing() const { return _closing; }
+    // The back key of a screen that may lie under a roadmap: closes the open one (true).
+    static bool close_open_panel(QQuickItem *screen);
     bool handle_back() override;
 
     QVariant texts() const;
@@ -98,7 +80,8 @@ public:
     QString next_goal_text() const { return _next_goal; }
     int current_index() const { return _current; }
     QObject *steps() const { return _steps; }
-    LeagueStepsModel *steps_model() const { return _steps; }
+    // One record a step, lowest first: {tier, sub, name, sub_def, state}.
+    PooledRecordModel *steps_model() const { return _steps; }
     double panel_opacity() const { return _opacity; }
     void set_panel_opacity(double v);
     double panel_scale() const { return _scale; }
@@ -113,7 +96,7 @@ signals:
 private:
     void play_opening();
 
-    LeagueStepsModel *_steps;
+    PooledRecordModel *_steps;
     QString _title;
     bool _has_config = false;
     QUrl _header_medal;

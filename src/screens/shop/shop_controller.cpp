@@ -37,12 +37,6 @@ GameManager *gm()
     return GameManager::Instance();
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 } // namespace
 
 const QStringList ShopController::COSMETIC_TYPES{QStringLiteral("dice"), QStringLiteral("bead"), QStringLiteral("arena")};

@@ -18,6 +18,7 @@ void install()
     const QString base = QStringLiteral("qrc:/qt/qml/Torva/Screens/Shop/");
     SceneRegistry::add(routes::SHOP, QUrl(base + QStringLiteral("ShopScreen.qml")));
     SceneRegistry::add(routes::PURCHASE_CONFIRM_DIALOG, QUrl(base + QStringLiteral("PurchaseConfirmDialog.qml")));
+    SceneRegistry::add(routes::AVATAR_SHOWROOM, QUrl(base + QStringLiteral("AvatarShowroom.qml")));
     SceneRegistry::add(routes::WALLET_PANEL, QUrl(base + QStringLiteral("WalletPanel.qml")));
 }
 

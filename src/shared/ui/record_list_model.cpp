@@ -19,6 +19,18 @@ void RecordListModel::reset(const QList<QVariantMap> &rows)
         emit count_changed();
 }
 
+void RecordListModel::append(const QVariantMap &row)
+{
+    QVariantMap kept;
+    for (const QString &key : _roles)
+        kept.insert(key, row.value(key));
+    const int at = count();
+    beginInsertRows({}, at, at);
+    _rows.append(kept);
+    endInsertRows();
+    emit count_changed();
+}
+
 void RecordListModel::set_value(int row, const QString &role, const QVariant &value)
 {
     const int r = int(_roles.indexOf(role));

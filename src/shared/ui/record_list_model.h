@@ -22,6 +22,8 @@ public:
     // Replaces every row (one model reset); keys that are not roles are dropped.
     void reset(const QList<QVariantMap> &rows);
     void clear() { reset({}); }
+    // One row more at the end (the rows before it and their delegates stay).
+    void append(const QVariantMap &row);
     // One value of one row; nothing for a row or role that does not exist.
     void set_value(int row, const QString &role, const QVariant &value);
     QVariantMap row(int index) const;

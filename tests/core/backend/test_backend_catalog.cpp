@@ -59,8 +59,17 @@ private slots:
                            {"Title", QJsonObject{{"fa-IR", ""}}}, {"Description", QJsonObject{{"fa-IR", ""}}},
                            {"DisplayProperties", QJsonObject{{"name", ""}, {"description", ""}, {"icon", ""}, {"iconKey", ""}, {"tags", QJsonArray{}}}},
                            {"PriceOptions", QJsonObject{{"Prices", QJsonArray{}}}}};
+        // A currency without an amount is no price: never a free one.
         QTest::newRow("amount missing, numeric id")
             << QJsonObject{{"itemId", 42}, {"priceCurrency", "coin"}}
+            << QJsonObject{{"Id", "42"},
+                           {"AlternateIds", QJsonArray{QJsonObject{{"Type", "FriendlyId"}, {"Value", "42"}}}},
+                           {"Type", ""}, {"Store", ""},
+                           {"Title", QJsonObject{{"fa-IR", ""}}}, {"Description", QJsonObject{{"fa-IR", ""}}},
+                           {"DisplayProperties", QJsonObject{{"name", ""}, {"description", ""}, {"icon", ""}, {"iconKey", ""}, {"tags", QJsonArray{}}}},
+                           {"PriceOptions", QJsonObject{{"Prices", QJsonArray{}}}}};
+        QTest::newRow("amount 0 said by the store")
+            << QJsonObject{{"itemId", 42}, {"priceCurrency", "coin"}, {"priceAmount", 0}}
             << QJsonObject{{"Id", "42"},
                            {"AlternateIds", QJsonArray{QJsonObject{{"Type", "FriendlyId"}, {"Value", "42"}}}},
                            {"Type", ""}, {"Store", ""},

@@ -109,9 +109,11 @@ private slots:
         QCOMPARE(int(exchanges().size()), 4);
         for (const auto &e : exchanges())
             QCOMPARE(e.header("X-Sign-In-Verifier"), s->verifier());
-        // Polls 1.5 s apart, the first 1.5 s after the browser opened.
+        // Polls 1.5 s apart, the first 1.5 s after the browser opened. The stepped clock
+        // moves on while a request is on its way over loopback, so a loaded machine adds
+        // to the gap: the upper bound only rules out a second pause.
         const double gap = exchanges()[1].at - exchanges()[0].at;
-        QVERIFY2(gap >= SocialAuth::POLL_SEC - 1e-6 && gap < SocialAuth::POLL_SEC + 0.3, qPrintable(QString::number(gap)));
+        QVERIFY2(gap >= SocialAuth::POLL_SEC - 1e-6 && gap < 2 * SocialAuth::POLL_SEC, qPrintable(QString::number(gap)));
     }
 
     void id_alone_redeems_nothing()

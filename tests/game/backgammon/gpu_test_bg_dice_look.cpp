@@ -7,6 +7,7 @@
 #include "game/backgammon/bg_dice_director.h"
 #include "match/dice_throw/dice_throw.h"
 #include "support/bg_dice_geometry.h"
+#include "support/picture_measure.h"
 
 #include <QPainter>
 #include <QQuickPaintedItem>
@@ -39,18 +40,6 @@ public:
                 p->drawRect(r);
     }
 };
-
-int changed(const QImage &a, const QImage &b, const QRect &area)
-{
-    int n = 0;
-    const QRect r = area.intersected(a.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = a.pixelColor(x, y), d = b.pixelColor(x, y);
-            n += std::abs(c.red() - d.red()) + std::abs(c.green() - d.green()) + std::abs(c.blue() - d.blue()) > 40;
-        }
-    return n;
-}
 
 } // namespace
 
@@ -135,10 +124,17 @@ void GpuTestBgDiceLook::look()
     s.settle();
     const QImage rest = s.w.window->grabWindow();
     s.keep(QStringLiteral("bg_dice_zone_crowded"));
-    for (const QVariant &r : rests) {
-        const QRect area = r.toRectF().toAlignedRect();
-        QVERIFY2(changed(before, rest, area) > area.width() * area.height() / 4, "a die is not drawn where planned");
-    }
+    // Each die drawn where the planner put it to rest: a quarter of its box differs from
+    // the board without dice.
+    auto drawn_at_rest = [&](const QImage &shot, const QVariantList &rest_rects) {
+        for (const QVariant &r : rest_rects) {
+            const QRect area = r.toRectF().toAlignedRect();
+            if (PictureMeasure::changed(before, shot, area) <= area.width() * area.height() / 4)
+                return false;
+        }
+        return !rest_rects.isEmpty();
+    };
+    QVERIFY2(drawn_at_rest(rest, rests), "a die is not drawn where planned");
 
     overlay->zones.clear();
     overlay->obstacles.clear();
@@ -152,6 +148,8 @@ void GpuTestBgDiceLook::look()
     overlay->update();
     s.settle();
     s.keep(QStringLiteral("bg_dice_double_marks"));
+    QVERIFY2(drawn_at_rest(s.w.window->grabWindow(), planned[1][0].toMap()["rest_rects"].toList()),
+             "the double's dice are not drawn where planned");
 
     feed(bg_fixture::state("P2", {6, 1}, crowd));
     feed(bg_fixture::state("P1", {}, crowd));
@@ -162,6 +160,8 @@ void GpuTestBgDiceLook::look()
     TestLoop::step(0.3, TaskRunner::FRAME);
     s.settle();
     s.keep(QStringLiteral("bg_dice_held_dimmed"));
+    QVERIFY2(drawn_at_rest(s.w.window->grabWindow(), planned[2][0].toMap()["rest_rects"].toList()),
+             "the held dice are not drawn where they rest");
     QCOMPARE(dice->get_die_dim(0), 0.6);
     QCOMPARE(dice->get_die_dim(1), 0.6);
     dir.stop();

@@ -164,7 +164,6 @@ void TestBgDiceLoopback::dice_follow_the_server()
     QVERIFY(clear_of_stacks(info));
     QVERIFY(until([&] { return landed.size() == 1; }));
     QCOMPARE(landed[0][0].toMap()["match"].toBool(), true);
-    s.keep(QStringLiteral("bg_dice_local_rest"));
 
     // A move with the 3 dims die 0; the 5 passes the turn to the bot.
     s.click(0);
@@ -188,7 +187,6 @@ void TestBgDiceLoopback::dice_follow_the_server()
     QVERIFY(clear_of_stacks(planned.last()[0].toMap()));
     QCOMPARE(d.dice->get_die_dim(0), 0.6);
     QCOMPARE(d.dice->get_die_dim(1), 0.6);
-    s.keep(QStringLiteral("bg_dice_held_dimmed"));
     const double at = Clock::monotonic_sec();
     QVERIFY(until([&] { return holding.size() == 2; }));
     QCOMPARE(holding[1][0].toBool(), false);
@@ -202,7 +200,6 @@ void TestBgDiceLoopback::dice_follow_the_server()
     QCOMPARE(dice_now(), (QList<int>{4, 4, 4, 4}));
     QVERIFY(clear_of_stacks(planned.last()[0].toMap()));
     QCOMPARE(lit(s.dice()), (QList<int>{2, 2}));
-    s.keep(QStringLiteral("bg_dice_double_marks"));
     s.click(0);
     s.click(4);
     QVERIFY(until([&] { return dice_now().size() == 3 && !s.board()->animating(); }));

@@ -13,7 +13,6 @@
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "support/log_capture.h"
 #include "support/ludo_table.h"
-#include "support/screenshot.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -43,12 +42,6 @@ LudoMatchController *open_scene(WindowFixture &w, std::unique_ptr<QQuickItem> &h
     if (auto *game = holder ? holder->findChild<LudoGameController *>() : nullptr)
         game->set_service(LudoMatchController::service_provider());
     return m;
-}
-
-// TORVA_SCREENSHOT_DIR=<dir> keeps the match mid-game and at its result (software drawing).
-void keep(WindowFixture &w, const QString &name)
-{
-    Screenshot::keep(w.window, QStringLiteral("ludo_") + name + QStringLiteral(".png"));
 }
 
 // An intent as the server received it: exactly these keys, and a time stamp.
@@ -316,7 +309,6 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     // The five left dims the spent first die.
     QVERIFY(TestLoop::step_until([&] { return std::abs(m->physical_dice()->get_die_dim(0) - 0.62) < 0.01; }, 2.0, 1.0 / 60));
     QCOMPARE(m->physical_dice()->get_die_dim(1), 0.0);
-    keep(w, QStringLiteral("match_mid_game"));
 
     // The capture: the pawn lands on Blue's, which spins away to its start slot.
     TestLoop::step(1.0, 1.0 / 60);
@@ -458,7 +450,6 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     auto *result = qobject_cast<WinLossPanel *>(UiParts::find_item(qobject_cast<QQuickItem *>(overlays), "WinLoss"));
     QVERIFY(result);
     QVERIFY(TestLoop::step_until([&] { return result->isVisible() && result->buttons_enabled(); }, 10.0, 1.0 / 60));
-    keep(w, QStringLiteral("match_result"));
 
     // Nothing else was sent: the state request, the rolls, the rethrow, the moves, the
     // refused move, the two activations and the purchase.

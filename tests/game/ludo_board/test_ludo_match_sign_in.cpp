@@ -14,6 +14,7 @@
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/ui_tree.h"
 #include "support/ludo_table.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/window_fixture.h"
 
@@ -110,8 +111,19 @@ void TestLudoMatchSignIn::from_match_found_to_home()
     QCOMPARE(result->outcome(), QStringLiteral("win"));
     // The rewards count up to the local entry of PlayerRewards.
     QVERIFY(TestLoop::step_until([&] { return result->coin_text() == u"120" && result->xp_text() == u"40"; }, 5.0, 1.0 / 60));
-    // TORVA_SCREENSHOT_DIR=<dir> keeps the result (software drawing).
-    Screenshot::keep(w.window, QStringLiteral("ludo_match_result_win.png"));
+    // TORVA_SCREENSHOT_DIR=<dir> keeps the result (software drawing): the title's ink
+    // stands inside the card.
+    w.settle();
+    const QImage shot = w.window->grabWindow();
+    Screenshot::keep(shot, QStringLiteral("ludo_match_result_win.png"));
+    QQuickItem *result_card = UiParts::find_item(result, QStringLiteral("Card"));
+    QQuickItem *title = UiParts::find_item(result, QStringLiteral("Title"));
+    QVERIFY(result_card && title);
+    const QRect card_box = result_card->mapRectToScene(QRectF(0, 0, result_card->width(), result_card->height())).toRect();
+    const QRect title_box = title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).toRect();
+    const QRect ink = PictureMeasure::ink_box(shot, title_box, shot.pixelColor(card_box.left() + 12, title_box.center().y()));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(card_box.contains(ink));
     QPointer<LudoMatchController> scene(m);
     w.click(UiParts::find_item(result, "ContinueBtn"));
     QVERIFY(TestLoop::step_until([&] {

@@ -13,6 +13,7 @@
 #include "singletons/game_manager.h"
 #include "snl_match_rig.h"
 #include "support/game_server_peer.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
@@ -130,6 +131,10 @@ void GpuTestSnlMatchLook::start_mid_game_and_result()
     keep(rest_shot, QStringLiteral("die_at_rest"));
     const QRectF board = m->game()->mapRectToScene(QRectF(0, 0, m->game()->width(), m->game()->height()));
     QVERIFY2(board.contains(rest), qPrintable(QStringLiteral("die at %1,%2 %3x%4").arg(rest.x()).arg(rest.y()).arg(rest.width()).arg(rest.height())));
+    // The die drawn where it rests: a quarter of its box differs from the board at the start.
+    const QRect die_box = rest.toAlignedRect();
+    QVERIFY2(PictureMeasure::changed(start, rest_shot, die_box) > die_box.width() * die_box.height() / 4,
+             "the die at rest is not drawn");
 
     // The result: the game is over, then its conclusion.
     bs = table->board_state();

@@ -12,7 +12,6 @@
 #include "game/snakes_and_ladders/snl_token.h"
 #include "shared/catalog/cosmetic_catalog.h"
 #include "shared/ui/ui_motion.h"
-#include "support/screenshot.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
@@ -362,8 +361,6 @@ private slots:
         QVERIFY(c->mesh_vertex_count() > 0);
         QCOMPARE(c->numerals().size(), 4);
         QCOMPARE(c->font_pixel_size(), std::max(8, int(std::lround(width / 10.0 * 0.255))));
-        const QImage shot = w.window->grabWindow();
-        Screenshot::keep(shot, QStringLiteral("snl_chips_%1.png").arg(width));
     }
 
     void ladders()
@@ -581,8 +578,6 @@ SnlGameController {
         step(0.3);
         QVERIFY(std::abs(l->tint_r() - 1.22) < 1e-6);
         QVERIFY(std::abs(l->tint_g() - 1.14) < 1e-6);
-        const QImage shot = w.window->grabWindow();
-        Screenshot::keep(shot, QStringLiteral("snl_ladders.png"));
         step(1.3);
         QCOMPARE(l->tint_r(), 1.0);
     }

@@ -2,6 +2,7 @@
 #include "core/services/lobby_net_service.h"
 #include "core/services/matchmaking_net_service.h"
 #include "match/match_scenes.h"
+#include "screens/account/auth_shell.h"
 #include "screens/home/home_screen.h"
 #include "screens/lobby/invite_dialog.h"
 #include "screens/lobby/invite_notification_controller.h"
@@ -18,8 +19,8 @@
 using namespace ScreenChecks;
 using MT = MessageType;
 
-// The road a person takes after signing in, on Xvfb with the app's window and start-up
-// against the local service: home → Practice → the selector → a difficulty → a game's
+// The road a person takes from the app's start, on Xvfb with the app's window and start-up
+// against the local service: the login screen → guest → home → Practice → the selector → a difficulty → a game's
 // card → the waiting room with the bot → 3-2-1 → the match, played to the end by the
 // first offered move → the result → Continue → home with the balance the service credited.
 // Each screen on the road is kept as a picture.
@@ -57,14 +58,30 @@ class TestJourney : public QObject
         fx->click(it);
     }
 
-    // Signed in as a guest and arrived home.
-    void reach_home()
+    // From the login screen the start-up shows, the guest button, and home by the login
+    // screen's own navigation with the balances the service holds.
+    void reach_home(const QString &tag)
     {
-        QVERIFY(!sign_in_guest(*fx).isEmpty());
-        fx->open(routes::HOME);
-        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 10.0));
+        QVERIFY(fx->until([&] { return arrived(*fx, "AuthShell"); }, 10.0));
+        auto *shell = fx->screen_as<AuthShell>();
+        QVERIFY(shell && shell->login_panel());
+        fx->step(1.0);
+        QVERIFY(shell->login_panel()->isVisible());
+        fx->shot(QStringLiteral("journey_%1_0_login.png").arg(tag));
+        QVERIFY(!fx->gm->IsLoggedIn);
+        fx->click(fx->item_in(shell->login_panel(), QStringLiteral("GuestButton")));
+        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 20.0));
+        QVERIFY(fx->gm->IsLoggedIn);
+        QVERIFY(fx->until([&] { return fx->gm->Network->is_authenticated() && fx->gm->PlayerState->has_loaded; }, 30.0));
         fx->step(0.6);
         QCOMPARE(home()->coins_text(), BCurrencyPill::format_amount(service_coins()));
+    }
+
+    // The saved preference, as prefs.cfg holds it on disk.
+    static QString prefs_file()
+    {
+        QFile f(LocalPrefs::path());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
     // The game's match, from its first state to its end, pressing the first thing offered
@@ -91,7 +108,7 @@ class TestJourney : public QObject
     template <class Service>
     void practice_against_the_bot(const QString &game, const char *card, Service *service, const QString &tag)
     {
-        reach_home();
+        reach_home(tag);
         fx->shot(QStringLiteral("journey_%1_1_home.png").arg(tag));
         const qint64 before = service_coins();
 
@@ -101,6 +118,7 @@ class TestJourney : public QObject
         QCOMPARE(text(*fx, "TitleLabel"), QStringLiteral("بازی تمرینی"));
         click_named("HardButton");
         QCOMPARE(LocalPrefs::get_string("practice", "difficulty"), QStringLiteral("hard"));
+        QVERIFY2(prefs_file().contains(QStringLiteral("hard")), qPrintable(prefs_file()));
         fx->shot(QStringLiteral("journey_%1_2_selector.png").arg(tag));
 
         FirstOffered::Seen seen;
@@ -163,7 +181,7 @@ private slots:
     // An online search that finds nobody: the prompt at 60 s, and "bot" plays one.
     void a_search_that_finds_nobody_offers_the_bot()
     {
-        reach_home();
+        reach_home(QStringLiteral("search"));
         click_named("StartGameButton");
         QVERIFY(fx->until([&] { return arrived(*fx, "GameSelectorScreen"); }, 10.0));
         fx->step(0.9);
@@ -188,7 +206,7 @@ private slots:
     // the player accepts from the popup into the match.
     void the_friend_road_both_ways()
     {
-        reach_home();
+        reach_home(QStringLiteral("friend"));
         const QString me = fx->gm->MyAccountId;
         QString nima_id;
         auto nima = friend_client(*fx, me, &nima_id);
@@ -221,8 +239,13 @@ private slots:
         // The other way: the friend's invite, accepted from the popup on the home screen.
         fx->gm->Backgammon->send_resignation();
         QVERIFY(fx->until([&] { return !fx->gm->Backgammon->is_in_game(); }, 15.0));
-        QVERIFY(SceneRouter::change_scene(fx->window.data(), routes::HOME));
-        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 10.0));
+        QQuickItem *cont = nullptr;
+        QVERIFY(fx->until([&] {
+            cont = visible_named(fx->window->contentItem(), QStringLiteral("ContinueBtn"));
+            return cont && cont->isEnabled() && !cont->property("disabled").toBool();
+        }, 30.0));
+        fx->click(cont);
+        QVERIFY(fx->until([&] { return arrived(*fx, "HomeScreen"); }, 15.0));
         nima->received.clear();
         send_invite(*nima, nima_id, me, QStringLiteral("inv-journey"), 1000, QStringLiteral("Ludo"));
         InviteNotificationController *invites = InviteNotificationController::Instance();

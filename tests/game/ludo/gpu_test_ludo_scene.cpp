@@ -8,6 +8,7 @@
 #include "game/ludo/ludo_token.h"
 #include "match/powers/power_fx.h"
 #include "support/ludo_records.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/service_rig.h"
 #include "support/window_fixture.h"
@@ -64,7 +65,7 @@ Desc scene_state()
 
 } // namespace
 
-class TestLudoScene : public QObject
+class GpuTestLudoScene : public QObject
 {
     Q_OBJECT
 private slots:
@@ -112,9 +113,22 @@ private:
                                   : (track == 72 ? b->get_center_for_color(color) : b->get_cell_by_track_index(track));
         return b->get_cell_center_local(c) - QPointF(32, 32);
     }
-    void shot(const QString &name)
+    QImage shot(const QString &name)
     {
-        Screenshot::keep(ui->window, QStringLiteral("ludo_scene_") + name + ".png");
+        ui->settle();
+        const QImage img = ui->window->grabWindow();
+        Screenshot::keep(img, QStringLiteral("ludo_scene_") + name + ".png");
+        return img;
+    }
+    static QRect box_of(QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+    }
+    // A pawn drawn: its art's box holds coloured pixels.
+    static bool pawn_drawn(const QImage &img, LudoToken *t)
+    {
+        QQuickItem *art = UiParts::find_item(t, QStringLiteral("Art"));
+        return art && Screenshot::colourful(img.copy(box_of(art))) > 15;
     }
 
     std::unique_ptr<WindowFixture> ui;
@@ -123,7 +137,7 @@ private:
     QStringList toasts;
 };
 
-void TestLudoScene::first_state_placed_then_moves_and_captures()
+void GpuTestLudoScene::first_state_placed_then_moves_and_captures()
 {
     Desc d = scene_state();
     d.seats[Green].tracks = {99, -1, -1, -1};
@@ -137,7 +151,13 @@ void TestLudoScene::first_state_placed_then_moves_and_captures()
     // A track with no cell leaves the token where it stood.
     const QPointF green_before = b->get_token(Green, 0)->position();
     QCOMPARE(green_before, target_of(Green, 0, -1));
-    shot("first_state");
+    const QImage first = shot("first_state");
+    // The board's art fills its box, and the pawns stand on it.
+    const QRect board_box = box_of(b);
+    QCOMPARE(PictureMeasure::ink_box(first, board_box, first.pixelColor(first.width() - 4, 4)).size(),
+             board_box.intersected(first.rect()).size());
+    for (int colour : {Yellow, Blue, Red})
+        QVERIFY2(pawn_drawn(first, b->get_token(colour, 0)), qPrintable(QString::number(colour)));
 
     // Yellow 1 is captured (5 -> -1), Yellow 2 moves on.
     d.seats[Yellow].tracks = {-1, -1, 36, -1};
@@ -153,7 +173,7 @@ void TestLudoScene::first_state_placed_then_moves_and_captures()
     QCOMPARE(b->get_token(Green, 0)->position(), green_before);
 }
 
-void TestLudoScene::speed_boost_move_leaves_a_trail()
+void GpuTestLudoScene::speed_boost_move_leaves_a_trail()
 {
     Desc d = scene_state();
     push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(d)));
@@ -185,7 +205,7 @@ void TestLudoScene::speed_boost_move_leaves_a_trail()
     QVERIFY(!boosted->findChild<TrailFx *>());
 }
 
-void TestLudoScene::stacked_tokens_lower_foot_on_top()
+void GpuTestLudoScene::stacked_tokens_lower_foot_on_top()
 {
     push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(scene_state())));
     LudoBoard *b = ctrl->board();
@@ -223,10 +243,12 @@ void TestLudoScene::stacked_tokens_lower_foot_on_top()
                                                          .arg(pawn.x()).arg(pawn.y()).arg(pawn.width()).arg(pawn.height())
                                                          .arg(cell_box.x()).arg(cell_box.y()).arg(cell_box.width()).arg(cell_box.height())));
     }
-    shot("three_on_a_cell");
+    const QImage three = shot("three_on_a_cell");
+    for (LudoToken *t : red)
+        QVERIFY(pawn_drawn(three, t));
 }
 
-void TestLudoScene::real_taps_send_the_offered_move()
+void GpuTestLudoScene::real_taps_send_the_offered_move()
 {
     push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(scene_state())));
     LudoBoard *b = ctrl->board();
@@ -241,15 +263,23 @@ void TestLudoScene::real_taps_send_the_offered_move()
     QCOMPARE(sent, move(MoveOnTrack, Yellow, 2, 30, 36, {{"MoveId", "m7"}}));
 }
 
-void TestLudoScene::selection_lights_and_focus()
+void GpuTestLudoScene::selection_lights_and_focus()
 {
     push(MessageType::LUDO_SESSION_START, LudoRecords::session_start("g1", LudoRecords::state(scene_state())));
     LudoBoard *b = ctrl->board();
     LudoToken *t = b->get_token(Yellow, 2);
+    const QImage unlit = shot("before_selection");
     emit t->clicked(t);
     QVERIFY(b->get_cell_by_track_index(36)->highlighted());
     QVERIFY(!b->get_cell_by_track_index(40)->highlighted());
-    shot("selection");
+    TestLoop::step(0.5);
+    const QImage lit = shot("selection");
+    // The destination is lit on the board; a cell not offered looks as it did.
+    const QRect dest = box_of(b->get_cell_by_track_index(36));
+    const QRect other = box_of(b->get_cell_by_track_index(40));
+    QVERIFY2(PictureMeasure::changed(unlit, lit, dest) > dest.width() * dest.height() / 4,
+             qPrintable(QString::number(PictureMeasure::changed(unlit, lit, dest))));
+    QCOMPARE(PictureMeasure::changed(unlit, lit, other), 0);
     // A new state clears the selection and the lights.
     Desc next = scene_state();
     next.sixes = 1;
@@ -258,9 +288,10 @@ void TestLudoScene::selection_lights_and_focus()
     QCOMPARE(ctrl->selected_token().index, -1);
 }
 
-void TestLudoScene::focus_dims_and_lets_taps_through()
+void GpuTestLudoScene::focus_dims_and_lets_taps_through()
 {
     LudoBoard *b = ctrl->board();
+    const QImage bright = shot("before_focus");
     LudoFocusController focus(b, nullptr, ctrl->dice_visual());
     // Leaving while off touches nothing.
     b->get_token(Red, 0)->set_dimmed(true);
@@ -280,7 +311,13 @@ void TestLudoScene::focus_dims_and_lets_taps_through()
     // The picture and the pickup layer take the dim; the flat dice stay readable.
     QCOMPARE(b->background()->property("tint").value<QColor>(), LudoFocusController::DIM);
     QCOMPARE(b->power_overlay_container()->property("tint").value<QColor>(), LudoFocusController::DIM);
-    shot("focus_all_dimmed");
+    const QImage dimmed = shot("focus_all_dimmed");
+    // Still drawn (the board's art fills its box, the pawns stand on it), and dimmed: most
+    // of the board differs from the bright one.
+    const QRect board_box = box_of(b).intersected(dimmed.rect());
+    QCOMPARE(PictureMeasure::ink_box(dimmed, board_box, dimmed.pixelColor(dimmed.width() - 4, 4)).size(), board_box.size());
+    QVERIFY(pawn_drawn(dimmed, b->get_token(Red, 0)));
+    QVERIFY(PictureMeasure::changed(bright, dimmed, board_box) > board_box.width() * board_box.height() / 2);
 
     // Again with other lists: exactly the second set is bright.
     LudoToken *yellow2 = b->get_token(Yellow, 2);
@@ -304,5 +341,5 @@ void TestLudoScene::focus_dims_and_lets_taps_through()
         QVERIFY(!t->dimmed() && t->acceptedMouseButtons() == Qt::LeftButton);
 }
 
-QTEST_MAIN(TestLudoScene)
-#include "test_ludo_scene.moc"
+QTEST_MAIN(GpuTestLudoScene)
+#include "gpu_test_ludo_scene.moc"

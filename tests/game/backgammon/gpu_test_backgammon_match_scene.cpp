@@ -18,6 +18,7 @@
 #include "support/log_capture.h"
 #include "support/match_records.h"
 #include "support/match_server.h"
+#include "support/picture_measure.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,7 +34,7 @@ const QString GAME = QStringLiteral("bg-scene");
 
 } // namespace
 
-class TestBackgammonMatchScene : public QObject
+class GpuTestBackgammonMatchScene : public QObject
 {
     Q_OBJECT
 private slots:
@@ -41,7 +42,7 @@ private slots:
     void match_on_the_real_scene();
 };
 
-void TestBackgammonMatchScene::match_on_the_real_scene()
+void GpuTestBackgammonMatchScene::match_on_the_real_scene()
 {
     GmFixture f;
     QVERIFY(f.start());
@@ -107,6 +108,7 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     QVERIFY(dice && dir);
     QSignalSpy planned(dir, &BgDiceDirector::planned);
     QSignalSpy landed(dir, &BgDiceDirector::landed);
+    const QImage before_roll = s.w.window->grabWindow();
     s.w.click(c->inner()->board()->dice()->roll_button());
     QVERIFY(dice->is_anticipating());
     QVERIFY(TestLoop::step_until([&] { return !planned.isEmpty(); }, 10.0, TaskRunner::FRAME));
@@ -121,6 +123,16 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     QCOMPARE(dice->theme_key(), chosen);
     QVERIFY(TestLoop::step_until([&] { return !landed.isEmpty(); }, 10.0, TaskRunner::FRAME));
     s.keep(QStringLiteral("bg_scene_rolled"));
+    // Both dice drawn where they came to rest: a quarter of each one's box differs from
+    // the board before the roll.
+    const QImage rolled = s.w.window->grabWindow();
+    const QVariantList rests = info["rest_rects"].toList();
+    QCOMPARE(rests.size(), 2);
+    for (const QVariant &r : rests) {
+        const QRect area = r.toRectF().toAlignedRect();
+        QVERIFY2(PictureMeasure::changed(before_roll, rolled, area) > area.width() * area.height() / 4,
+                 "a die is not drawn where it came to rest");
+    }
 
     // The rules button opens the backgammon rules over the board, on the overlays.
     s.w.click(c->inner()->part_item(QStringLiteral("ButtonRules")));
@@ -164,5 +176,5 @@ void TestBackgammonMatchScene::match_on_the_real_scene()
     MatchToast::sink = nullptr;
 }
 
-QTEST_MAIN(TestBackgammonMatchScene)
-#include "test_backgammon_match_scene.moc"
+QTEST_MAIN(GpuTestBackgammonMatchScene)
+#include "gpu_test_backgammon_match_scene.moc"

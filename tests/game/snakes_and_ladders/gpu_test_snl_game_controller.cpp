@@ -14,6 +14,7 @@
 #include "singletons/game_manager.h"
 #include "support/game_server_peer.h"
 #include "support/log_capture.h"
+#include "support/picture_measure.h"
 #include "support/screenshot.h"
 #include "support/snl_table.h"
 #include "support/test_loop.h"
@@ -151,9 +152,10 @@ public:
 static const QString ME = QStringLiteral("acc-1");
 
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R snl_game_controller keeps the pictures to look at.
-static void keep(const QImage &shot, const QString &name)
+static QImage keep(const QImage &shot, const QString &name)
 {
     Screenshot::keep(shot, name + QStringLiteral(".png"));
+    return shot;
 }
 static const QString BOT = QStringLiteral("AI_bot");
 
@@ -190,7 +192,7 @@ RecordingMatch {
 }
 )";
 
-class TestSnlGameController : public QObject
+class GpuTestSnlGameController : public QObject
 {
     Q_OBJECT
 
@@ -203,6 +205,19 @@ class TestSnlGameController : public QObject
     PanelSeats seats;
     QQuickItem *scene = nullptr;
     SnlGameController *game = nullptr;
+
+    QRect box_of(QQuickItem *item) const
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+    }
+    // The snakes, ladders and number chips drawn over the flat green: what differs from
+    // it spans the board.
+    bool board_drawn(const QImage &img) const
+    {
+        const QRect board = box_of(game);
+        const QRect ink = PictureMeasure::ink_box(img, board, QColor("#2f5d3a"));
+        return ink.width() > board.width() * 8 / 10 && ink.height() > board.height() * 8 / 10;
+    }
 
     int frames(int type) const { return int(peer->frames_of(type).size()); }
     QJsonObject last_data(int type) const { return peer->frames_of(type).back().env.data; }
@@ -248,12 +263,20 @@ private slots:
             qunsetenv(name);
         DevFlags::reset_for_test({}, true);
         QFile::remove(BackendSession::path());
-        QFile f(pieces.filePath("TestToken.qml"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(TOKEN_QML);
-        f.close();
+        // The stand-in token beside the real snakes and ladders, all from one folder.
+        const QList<QPair<const char *, QByteArray>> types{
+            {"TestToken.qml", TOKEN_QML},
+            {"TestLadder.qml", "import Torva.Game.Snakes\nSnlKitLadder {}\n"},
+            {"TestSnake.qml", "import Torva.Game.Snakes\nSnlKitSnake {}\n"}};
+        for (const auto &[name, text] : types) {
+            QFile f(pieces.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
         SnlPieceTypes::module = QStringLiteral("\"%1\"").arg(QUrl::fromLocalFile(pieces.path()).toString());
         SnlPieceTypes::token = QStringLiteral("TestToken");
+        SnlPieceTypes::ladder = QStringLiteral("TestLadder");
+        SnlPieceTypes::snake = QStringLiteral("TestSnake");
         qmlRegisterType<RecordingMatch>("SnlTest", 1, 0, "RecordingMatch");
         qmlRegisterType<PanelSpy>("SnlTest", 1, 0, "PanelSpy");
     }
@@ -369,7 +392,10 @@ private slots:
         QQuickItem *token = game->commit_token();
         QVERIFY(token);
         QCOMPARE(token->property("tap_cue").toBool(), true);
-        keep(w->window->grabWindow(), "snl_commit_cue");
+        const QImage cue = keep(w->window->grabWindow(), "snl_commit_cue");
+        QVERIFY(board_drawn(cue));
+        // The armed token wears its cyan ring.
+        QVERIFY(PictureMeasure::count_near(cue, box_of(token), QColor("cyan")) > 20);
         // The token's own handler is off: the board-level catcher takes the press.
         token->setProperty("takes_presses", false);
         w->click(token);
@@ -410,7 +436,9 @@ private slots:
         QVERIFY(modal->isVisible());
         QCOMPARE(modal->choices(), (QVariantList{1, 5, 6}));
         QVERIFY(calls().contains("cover:true"));
-        keep(w->window->grabWindow(), "snl_draft");
+        const QImage draft = keep(w->window->grabWindow(), "snl_draft");
+        QVERIFY(board_drawn(draft));
+        QVERIFY(!PictureMeasure::ink_box(draft, box_of(modal), QColor("#2f5d3a")).isEmpty());
         modal->press_card(1);
         QVERIFY(TestLoop::wait_for([&] { return frames(MessageType::SNL_POWER_DRAFT_CHOOSE) == 1; }));
         const QJsonObject d = last_data(MessageType::SNL_POWER_DRAFT_CHOOSE);
@@ -520,7 +548,7 @@ private slots:
         QCOMPARE(game->pending_power(), 6);
         QVERIFY(panel->property("interactive").toBool());
         QCOMPARE(panel->property("targetable_slots").toList().value(0).toBool(), true);
-        keep(w->window->grabWindow(), "snl_thief_targeting");
+        QVERIFY(board_drawn(keep(w->window->grabWindow(), "snl_thief_targeting")));
         // A slot beyond the victim's bag is ignored; the stealable one is sent.
         QMetaObject::invokeMethod(panel, "power_slot_clicked", Q_ARG(int, 2));
         QCOMPARE(game->pending_power(), 6);
@@ -671,7 +699,11 @@ private slots:
         QVERIFY(frost);
         QVERIFY(frost->isVisible());
         QVERIFY(!frost->isEnabled()); // taps pass through
-        keep(w->window->grabWindow(), "snl_frozen_seat");
+        const QImage frozen = keep(w->window->grabWindow(), "snl_frozen_seat");
+        QVERIFY(board_drawn(frozen));
+        // The frost covers the seat card: most of it is no longer the card's gold.
+        const QRect card = box_of(seats.panels.value(1));
+        QVERIFY(PictureMeasure::count_near(frozen, card, QColor("#d8b13a"), 30) < card.width() * card.height() / 2);
         bot.insert("IsFrozen", false);
         table->set_player(0, bot);
         apply(table->board_state());
@@ -764,7 +796,7 @@ private slots:
         QTest::newRow("13 cells glide") << 5 << 18 << 18 << 0 << 0.2;
         QTest::newRow("from 0 glides") << 0 << 6 << 6 << 0 << 0.2;
         // Without the snake on the board the bitten token goes straight down in 0.5 s.
-        QTest::newRow("bite, no snake") << 40 << 47 << 26 << 1 << 7 * 0.19 + 6 * 0.08 + 0.5;
+        QTest::newRow("bite, no snake") << 40 << 45 << 26 << 1 << 5 * 0.19 + 4 * 0.08 + 0.5;
         // Walk to the foot, crouch 0.12, hold, shoot, land 0.08 + 0.12.
         QTest::newRow("launch") << 3 << 8 << 30 << 2 << 5 * 0.19 + 4 * 0.08 + 0.12 + 0.28 + 0.4 + 0.2;
     }
@@ -830,7 +862,11 @@ private slots:
         QVERIFY(tokens[0]->property("dimmed").toBool() && tokens[1]->property("dimmed").toBool());
         QVERIFY(panel->property("dimmed").toBool());
         QCOMPARE(die->property("clickable").toBool(), false);
-        keep(w->window->grabWindow(), "snl_focus_dim");
+        const QImage dim = keep(w->window->grabWindow(), "snl_focus_dim");
+        QVERIFY(board_drawn(dim));
+        // The dimmed seat card shows its grey.
+        const QRect card = box_of(panel);
+        QVERIFY(PictureMeasure::count_near(dim, card, QColor("#4a4a52"), 30) > card.width() * card.height() / 2);
         // Entering again applies the new lists.
         focus.enter_focus({tokens[0]}, {1});
         QVERIFY(!tokens[0]->property("dimmed").toBool());
@@ -928,5 +964,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSnlGameController)
-#include "test_snl_game_controller.moc"
+QTEST_MAIN(GpuTestSnlGameController)
+#include "gpu_test_snl_game_controller.moc"

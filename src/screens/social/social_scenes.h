@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the social family's scenes under their routes.
+namespace SocialScenes {
+void install();
+}
