@@ -25,6 +25,7 @@ void bench_ludo_match();
 void bench_snakes();
 void bench_snl_board();
 void bench_overlays();
+void bench_report_shot();
 void bench_living();
 void bench_flood();
 void bench_living_board();

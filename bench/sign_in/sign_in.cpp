@@ -66,6 +66,8 @@ int main(int argc, char *argv[])
     AppPaths::set_data_dir(client_data.path());
     qputenv("TORVA_SENTRY_DSN", "http://key@127.0.0.1:9/1");
     qputenv("TORVA_SEQ_URL", "http://127.0.0.1:9");
+    // The testers' report button would float over the login panel the bench clicks.
+    qputenv("TORVA_NO_FAB", "1");
 
     local_service::LocalService service(&local_service::Room::create);
     local_service::LocalService::Options options;

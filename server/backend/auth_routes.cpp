@@ -284,6 +284,7 @@ Answer BackendService::upgrade(const Request &r)
     const QString token = body.text("token");
     const QString email = body.text("email").trimmed();
     const QString password = body.text("password");
+    const QString username = body.text("username", false).trimmed();
     if (body.bad())
         return body.answer();
     const std::optional<QString> id = _store.token_account(token, BEARER);
@@ -299,10 +300,16 @@ Answer BackendService::upgrade(const Request &r)
     if (password.trimmed().size() < Rules::MIN_PASSWORD)
         return Answer::json(400, QJsonObject{{"error", "bad_request"}, {"field", "password"},
                                              {"message", "a password has at least 8 characters"}});
+    if (!username.isEmpty() && !Rules::valid_username(username))
+        return Answer::json(400, QJsonObject{{"error", "bad_request"}, {"field", "username"},
+                                             {"message", "a user name is 3 to 20 letters, digits or _"}});
+    if (!username.isEmpty() && _store.account_by_username(username))
+        return error_answer(409, QStringLiteral("username_taken"));
     // The device's guest sign-in no longer opens a registered account.
     const bool ok = _store.transaction([&] {
         return _store.set_email(a->account_id, email, false) && _store.set_password(a->account_id, password, config.password_rounds)
-               && _store.set_guest(a->account_id, false) && _store.set_custom_id(a->account_id, QString());
+               && _store.set_guest(a->account_id, false) && _store.set_custom_id(a->account_id, QString())
+               && (username.isEmpty() || _store.set_username(a->account_id, username));
     });
     const std::optional<AccountRecord> upgraded = ok ? _store.account(a->account_id) : std::nullopt;
     if (!upgraded)

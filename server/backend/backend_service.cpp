@@ -32,6 +32,7 @@ void BackendService::install(HttpServer &server)
     install_auth(server);
     install_player(server);
     install_social(server);
+    install_portal(server);
 }
 
 QString BackendService::iso_time(double unix_sec)

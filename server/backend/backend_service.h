@@ -66,6 +66,21 @@ public:
     void install_player(HttpServer &server);
     // /me/friends, /players/search, /leaderboard/.
     void install_social(HttpServer &server);
+    // The report portal: /api/reports/assist (the assistant's next step) and /api/reports
+    // (filing), each a JSON body or a multipart form with the JSON and a screenshot; the
+    // session ticket in the body names the player.
+    void install_portal(HttpServer &server);
+
+    // A request the portal took: its JSON and the screenshot that came with it.
+    struct PortalRequest
+    {
+        QJsonObject json;
+        QByteArray screenshot;
+    };
+    // The assistant's next decisions, handed out in order; with none left it finishes.
+    QList<QJsonObject> portal_decisions;
+    std::vector<PortalRequest> assist_requests;
+    std::vector<PortalRequest> filed_reports;
 
     // The login response for an account (a new bearer, and a refresh token when remembered).
     QJsonObject login_response(const AccountRecord &account, bool remember);
@@ -86,6 +101,8 @@ public:
     QJsonObject player_row(const QString &account_id);
 
 private:
+    HttpServer::Answer portal(const HttpServer::Request &r, bool filing);
+
     struct SocialStart
     {
         QString challenge;

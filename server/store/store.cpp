@@ -443,6 +443,11 @@ bool Store::set_guest(const QString &account_id, bool guest)
     return run(QStringLiteral("UPDATE accounts SET is_guest = ? WHERE id = ?"), {guest, row_of(account_id)});
 }
 
+bool Store::set_username(const QString &account_id, const QString &username)
+{
+    return run(QStringLiteral("UPDATE accounts SET username = ? WHERE id = ?"), {text_or_null(username), row_of(account_id)});
+}
+
 bool Store::set_custom_id(const QString &account_id, const QString &custom_id)
 {
     return run(QStringLiteral("UPDATE accounts SET custom_id = ? WHERE id = ?"), {text_or_null(custom_id), row_of(account_id)});

@@ -161,6 +161,7 @@ public:
     bool set_email(const QString &account_id, const QString &email, bool verified);
     bool set_guest(const QString &account_id, bool guest);
     bool set_custom_id(const QString &account_id, const QString &custom_id);
+    bool set_username(const QString &account_id, const QString &username);
     bool set_cosmetics(const QString &account_id, const QJsonObject &cosmetics);
     bool set_login_failures(const QString &account_id, int failures, double locked_until);
     bool set_last_daily(const QString &account_id, const QString &day);

@@ -18,6 +18,10 @@
 #include "screens/progression/progression_scenes.h"
 #include "screens/screen_scenes.h"
 #include "screens/shop/shop_scenes.h"
+#include "screens/settings/settings_scenes.h"
+#include "screens/profile/profile_scenes.h"
+#include "screens/report/bug_report_fab.h"
+#include "screens/report/report_scenes.h"
 #include "shared/ui/asset_url_interceptor.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "shared/ui/fx/screen_fx.h"
@@ -65,6 +69,9 @@ Q_IMPORT_QML_PLUGIN(Torva_Screens_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_SocialPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ProgressionPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_ShopPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ProfilePlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Screens_ReportPlugin)
 #ifdef TORVA_HAS_DEV_SCREENS
 Q_IMPORT_QML_PLUGIN(Torva_DevPlugin)
 #endif
@@ -96,6 +103,9 @@ void start_services(QGuiApplication &app)
     progression_scenes::install(); // achievements, their roadmap and toast, the rewards inbox
     shop_scenes::install();
     cosmetics_scenes::install();
+    settings_scenes::install();
+    profile_scenes::install();
+    report_scenes::install();
 }
 
 QQuickWindow *start_window(QQmlApplicationEngine &engine)
@@ -113,6 +123,7 @@ QQuickWindow *start_window(QQmlApplicationEngine &engine)
         InviteNotificationController::start(window);
         KeyboardInsetManager::start(window);
         BackNavigation::start(window);
+        BugReportFab::start(window); // none in a production build
     }
     GameManager::Instance()->set_window(window);
     return window;

@@ -71,6 +71,9 @@ public:
         // Reports and logs stay on loopback, where nothing listens.
         qputenv("TORVA_SENTRY_DSN", "http://key@127.0.0.1:9/1");
         qputenv("TORVA_SEQ_URL", "http://127.0.0.1:9");
+        // The testers' report button floats over the screens the tests click; its own test
+        // starts it.
+        qputenv("TORVA_NO_FAB", "1");
 
         service = std::make_unique<local_service::LocalService>(&local_service::Room::create);
         local_service::LocalService::Options options;
@@ -181,6 +184,16 @@ public:
                 if (t && !UiTree::is_removing(t))
                     out << t->property("message").toString();
         return out;
+    }
+
+    // The connection card of a first sign-in gone, so that a picture shows the screen.
+    void quiet()
+    {
+        until([&] {
+            QQuickItem *card = item(QStringLiteral("CardPanel"));
+            QQuickItem *status = card ? card->parentItem() : nullptr;
+            return !status || !status->isVisible() || status->opacity() < 0.01;
+        }, 10);
     }
 
     // Lays out what changed, so that what is read or clicked next is where it is drawn.

@@ -721,6 +721,69 @@ void league_frame(QPainter &p, int size)
     }
 }
 
+// The settings glyphs: a light shape, crossed out for "off".
+const QColor GLYPH(0xC8, 0xD2, 0xDC);
+
+void cross_out(QPainter &p, double s)
+{
+    p.setPen(pen(SLATE_DARK, 12 * s));
+    p.drawLine(QPointF(16 * s, 16 * s), QPointF(80 * s, 80 * s));
+    p.setPen(pen(GARNET_LIGHT, 6 * s));
+    p.drawLine(QPointF(16 * s, 16 * s), QPointF(80 * s, 80 * s));
+}
+
+void bell(QPainter &p, double s, bool on)
+{
+    QPainterPath body;
+    body.moveTo(22 * s, 70 * s);
+    body.cubicTo(30 * s, 60 * s, 26 * s, 20 * s, 48 * s, 18 * s);
+    body.cubicTo(70 * s, 20 * s, 66 * s, 60 * s, 74 * s, 70 * s);
+    body.closeSubpath();
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(GLYPH);
+    p.drawPath(body);
+    p.drawEllipse(QPointF(48 * s, 78 * s), 7 * s, 7 * s);
+    p.drawEllipse(QPointF(48 * s, 14 * s), 5 * s, 5 * s);
+    if (!on)
+        cross_out(p, s);
+}
+
+void speaker(QPainter &p, double s, bool on)
+{
+    QPainterPath cone;
+    cone.moveTo(14 * s, 38 * s);
+    cone.lineTo(30 * s, 38 * s);
+    cone.lineTo(50 * s, 20 * s);
+    cone.lineTo(50 * s, 76 * s);
+    cone.lineTo(30 * s, 58 * s);
+    cone.lineTo(14 * s, 58 * s);
+    cone.closeSubpath();
+    p.setPen(pen(OUTLINE_DARK, 4 * s));
+    p.setBrush(GLYPH);
+    p.drawPath(cone);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(GLYPH, 6 * s));
+    p.drawArc(QRectF(40 * s, 30 * s, 30 * s, 36 * s), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(40 * s, 18 * s, 44 * s, 60 * s), -50 * 16, 100 * 16);
+    if (!on)
+        cross_out(p, s);
+}
+
+void note(QPainter &p, double s, bool on)
+{
+    p.setPen(pen(GLYPH, 7 * s));
+    p.drawLine(QPointF(38 * s, 70 * s), QPointF(38 * s, 20 * s));
+    p.drawLine(QPointF(70 * s, 62 * s), QPointF(70 * s, 14 * s));
+    p.setPen(pen(GLYPH, 10 * s));
+    p.drawLine(QPointF(38 * s, 22 * s), QPointF(70 * s, 16 * s));
+    p.setPen(pen(OUTLINE_DARK, 3 * s));
+    p.setBrush(GLYPH);
+    p.drawEllipse(QPointF(28 * s, 72 * s), 12 * s, 9 * s);
+    p.drawEllipse(QPointF(60 * s, 64 * s), 12 * s, 9 * s);
+    if (!on)
+        cross_out(p, s);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -769,6 +832,12 @@ int main(int argc, char *argv[])
         {"icon_gems", gems},
         {"icon_chest_common", chest_common},
         {"icon_chest_rare", chest_rare},
+        {"g_bell", [](QPainter &p, double s) { bell(p, s, true); }},
+        {"g_bell_off", [](QPainter &p, double s) { bell(p, s, false); }},
+        {"g_sound", [](QPainter &p, double s) { speaker(p, s, true); }},
+        {"g_sound_off", [](QPainter &p, double s) { speaker(p, s, false); }},
+        {"g_music", [](QPainter &p, double s) { note(p, s, true); }},
+        {"g_music_off", [](QPainter &p, double s) { note(p, s, false); }},
         {"icon_xp", xp},
         {"icon_medal_frame_done", medal_frame_done},
         {"icon_medal_frame_locked", medal_frame_locked},

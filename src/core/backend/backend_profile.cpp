@@ -306,12 +306,14 @@ QCoro::Task<QJsonObject> BackendProfile::set_settings(QJsonObject changes)
 
 QCoro::Task<QJsonObject> BackendProfile::add_username_password(QString username, QString email, QString password)
 {
-    Q_UNUSED(username);
     QPointer<BackendProfile> self(this);
     if (!_session || _session->token.isEmpty() || !_http)
         co_return QJsonObject{{"ok", false}, {"error", "no session"}};
     const int generation = _session->generation;
-    const QJsonObject body{{"token", _session->token}, {"email", email}, {"password", password}};
+    QJsonObject body{{"token", _session->token}, {"email", email}, {"password", password}};
+    // The account takes the user name with the password, so it signs in by either.
+    if (!username.isEmpty())
+        body.insert("username", username);
     const BackendResult r = co_await _http->post_json(QStringLiteral("/auth/upgrade"), body, false);
     if (!r.ok)
         co_return failure(r);

@@ -41,7 +41,7 @@ public:
     // The same for several keys in one write. Read-modify-writes run one at a time, each
     // reading after the previous one wrote, so overlapping saves keep each other's keys.
     QCoro::Task<QJsonObject> set_settings(QJsonObject changes);
-    // The guest upgrade to e-mail and password (username is not sent).
+    // The guest upgrade to e-mail and password, with the user name when one is given.
     QCoro::Task<QJsonObject> add_username_password(QString username, QString email, QString password);
     QCoro::Task<QJsonObject> request_email_code(QString email = {});
     QCoro::Task<QJsonObject> verify_email_code(QString code);

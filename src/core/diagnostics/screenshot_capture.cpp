@@ -1,7 +1,9 @@
 #include "core/diagnostics/screenshot_capture.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QCoroSignal>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -44,18 +46,23 @@ QCoro::Task<QByteArray> ScreenshotCapture::capture_async(QQuickWindow *tree, int
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         co_return QByteArray();
 
-    if (max_width > 0 && image.width() > max_width) {
-        const int height = qMax(1, int(qint64(image.height()) * max_width / image.width()));
-        image = image.scaled(max_width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        co_return QByteArray();
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(qBound(0, int(std::lround(jpg_quality * 100.0)), 100));
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
-        co_return QByteArray();
-    co_return bytes;
+    // Scaling and encoding run on a worker: a phone's full-width JPEG takes longer than a
+    // frame, and the main thread keeps drawing meanwhile.
+    const int quality = qBound(0, int(std::lround(jpg_quality * 100.0)), 100);
+    QFuture<QByteArray> encoded = QtConcurrent::run([image = std::move(image), max_width, quality]() mutable {
+        if (max_width > 0 && image.width() > max_width) {
+            const int height = qMax(1, int(qint64(image.height()) * max_width / image.width()));
+            image = image.scaled(max_width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return QByteArray();
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(quality);
+        if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
+            return QByteArray();
+        return bytes;
+    });
+    co_return co_await encoded;
 }

@@ -12,7 +12,7 @@ QList<UiLayers::Layer> UiLayers::layers()
 {
     return {
         {SCREEN_HOST, SCREEN_Z},   {CONNECTION_LAYER, CONNECTION_Z}, {NAVIGATION_LAYER, NAVIGATION_Z},
-        {DIALOG_LAYER, DIALOG_Z},  {INVITE_LAYER, INVITE_Z},         {TOAST_COLUMN, TOAST_Z},
+        {FAB_LAYER, FAB_Z},        {DIALOG_LAYER, DIALOG_Z},  {INVITE_LAYER, INVITE_Z},         {TOAST_COLUMN, TOAST_Z},
         {FX_LAYER, FX_Z},
     };
 }

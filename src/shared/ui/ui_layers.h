@@ -11,7 +11,8 @@
 // stacked by z. Screens load into "ScreenHost"; overlays go on their own layer:
 //
 //   ScreenHost 0, ConnectionStatusLayer 90 (connection status), NavigationLayer 95 (the
-//   veil), DialogLayer 100, InviteLayer 101, ToastColumn 102, FxLayer 110 (screen effects
+//   veil), BugReportFabLayer 96 (the testers' report button, above the veil so a change of
+//   screen does not hide it), DialogLayer 100, InviteLayer 101, ToastColumn 102, FxLayer 110 (screen effects
 //   play over everything, toasts included).
 //
 // This is the only place that names, orders and makes them: a window without them (a
@@ -41,6 +42,7 @@ public:
     static constexpr int SCREEN_Z = 0;
     static constexpr int CONNECTION_Z = 90;
     static constexpr int NAVIGATION_Z = 95;
+    static constexpr int FAB_Z = 96;
     static constexpr int DIALOG_Z = 100;
     static constexpr int INVITE_Z = 101;
     static constexpr int TOAST_Z = 102;
@@ -49,6 +51,7 @@ public:
     static inline const QString SCREEN_HOST = QStringLiteral("ScreenHost");
     static inline const QString CONNECTION_LAYER = QStringLiteral("ConnectionStatusLayer");
     static inline const QString NAVIGATION_LAYER = QStringLiteral("NavigationLayer");
+    static inline const QString FAB_LAYER = QStringLiteral("BugReportFabLayer");
     static inline const QString DIALOG_LAYER = QStringLiteral("DialogLayer");
     static inline const QString INVITE_LAYER = QStringLiteral("InviteLayer");
     static inline const QString FX_LAYER = QStringLiteral("FxLayer");

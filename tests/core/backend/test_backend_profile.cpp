@@ -311,10 +311,10 @@ private slots:
         session->is_guest = true;
         const QString old_token = session->token;
 
-        QVERIFY(run(profile->add_username_password("ignored", "sara2@example.com", "secret99")).value("ok").toBool());
+        QVERIFY(run(profile->add_username_password("sara_two", "sara2@example.com", "secret99")).value("ok").toBool());
         const auto sent = peer->requests_to("POST", "/auth/upgrade");
         QCOMPARE(int(sent.size()), 1);
-        QCOMPARE(sent.front().json(), (QJsonObject{{"token", old_token}, {"email", "sara2@example.com"}, {"password", "secret99"}}));
+        QCOMPARE(sent.front().json(), (QJsonObject{{"token", old_token}, {"email", "sara2@example.com"}, {"password", "secret99"}, {"username", "sara_two"}}));
         QVERIFY(!sent.front().has_header("authorization"));
         QVERIFY(!session->is_guest);
         QCOMPARE(session->email, QStringLiteral("sara2@example.com"));

@@ -201,7 +201,7 @@ void TestDesign::layers_install_in_order()
 {
     WindowFixture w{432, 936};
     const QList<QPair<QString, int>> want = {
-        {"ScreenHost", 0}, {"ConnectionStatusLayer", 90}, {"NavigationLayer", 95}, {"DialogLayer", 100},
+        {"ScreenHost", 0}, {"ConnectionStatusLayer", 90}, {"NavigationLayer", 95}, {"BugReportFabLayer", 96}, {"DialogLayer", 100},
         {"InviteLayer", 101}, {"ToastColumn", 102}, {"FxLayer", 110},
     };
     for (const auto &[name, z] : want) {
@@ -249,6 +249,9 @@ void TestDesign::main_window_has_its_layers()
         QCOMPARE(int(layer->z()), l.z);
     }
     QVERIFY(UiLayers::find(window, "NavigationLayer")->z() < UiLayers::find(window, "DialogLayer")->z());
+    // The testers' report button stands above the veil and below the dialogs.
+    QVERIFY(UiLayers::find(window, "BugReportFabLayer")->z() > UiLayers::find(window, "NavigationLayer")->z());
+    QVERIFY(UiLayers::find(window, "BugReportFabLayer")->z() < UiLayers::find(window, "DialogLayer")->z());
     QVERIFY(UiLayers::find(window, "ToastColumn")->z() > UiLayers::find(window, "DialogLayer")->z());
     // Screen effects cover toasts.
     QVERIFY(UiLayers::find(window, "FxLayer")->z() > UiLayers::find(window, "ToastColumn")->z());

@@ -47,6 +47,7 @@ inline const QString ACHIEVEMENT_TOAST = QStringLiteral("scenes/shared/achieveme
 inline const QString CONNECTION_STATUS = QStringLiteral("scenes/shared/connection_status");
 inline const QString INVITE_DIALOG = QStringLiteral("scenes/shared/invite_dialog");
 inline const QString PRIVACY_POLICY = QStringLiteral("scenes/shared/privacy_policy");
+inline const QString PASSWORD_PROMPT = QStringLiteral("scenes/shared/password_prompt");
 inline const QString LEAGUE_ROADMAP_PANEL = QStringLiteral("scenes/shared/league_roadmap_panel");
 inline const QString ACHIEVEMENT_ROADMAP_PANEL = QStringLiteral("scenes/shared/achievement_roadmap_panel");
 inline const QString PURCHASE_CONFIRM_DIALOG = QStringLiteral("scenes/shop/purchase_confirm_dialog");
