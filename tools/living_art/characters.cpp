@@ -46,17 +46,6 @@ QPainterPath rect_path(double x, double y, double w, double h, double rad)
     return p;
 }
 
-QPainterPath quad_path(QPointF a, QPointF b, QPointF c, QPointF d)
-{
-    QPainterPath p;
-    p.moveTo(a);
-    p.lineTo(b);
-    p.lineTo(c);
-    p.lineTo(d);
-    p.closeSubpath();
-    return p;
-}
-
 struct Painter
 {
     Ink ink;

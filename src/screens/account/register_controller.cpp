@@ -42,12 +42,6 @@ QString trimmed(const UIInput *field)
     return field ? field->text().trimmed() : QString();
 }
 
-void toast(const QString &message, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(message, type);
-}
-
 } // namespace
 
 const QStringList RegisterController::SUGGEST_WORDS = {

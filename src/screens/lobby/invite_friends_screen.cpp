@@ -32,12 +32,6 @@ QString fmt(qint64 v)
     return BCurrencyPill::format_amount(v);
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dialogs = DialogManager::Instance())
-        dialogs->toast(text, type);
-}
-
 } // namespace
 
 InviteFriendsScreen::InviteFriendsScreen(QQuickItem *parent) : ScreenBase(parent)

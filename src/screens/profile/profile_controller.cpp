@@ -28,12 +28,6 @@ namespace {
 
 GameManager *gm() { return GameManager::Instance(); }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 QString error_name(const QJsonObject &result)
 {
     const QJsonValue e = result.value(QLatin1String("error"));

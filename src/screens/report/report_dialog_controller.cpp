@@ -17,12 +17,6 @@ BugReportService *service()
     return g ? g->BugReports : nullptr;
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 constexpr double FADE_SEC = 0.15;
 
 } // namespace

@@ -34,12 +34,6 @@ QUrl glyph(const char *name, bool on)
                                           .arg(QLatin1String(name), on ? QString() : QStringLiteral("_off")));
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dm = DialogManager::Instance())
-        dm->toast(text, type);
-}
-
 // Starts a flow of this screen through AsyncSafe, with a recovery for when it cannot run.
 void run_flow(QObject *ctx, std::function<QCoro::Task<>()> flow, std::function<void()> recover = {})
 {

@@ -33,12 +33,6 @@ BackendFriends *friends_module()
     return g ? g->Friends : nullptr;
 }
 
-void toast(const QString &text, int type)
-{
-    if (DialogManager *dialogs = DialogManager::Instance())
-        dialogs->toast(text, type);
-}
-
 QUrl icon(const char *path)
 {
     const QString p = QString::fromLatin1(path);
