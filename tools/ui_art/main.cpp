@@ -41,6 +41,20 @@ QPen pen(const QColor &c, double w)
     return p;
 }
 
+// A star of `points` points round c, its tips at `outer` and its notches at `inner`.
+QPainterPath star_path(QPointF c, int points, double outer, double inner)
+{
+    QPainterPath path;
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = M_PI / points * i - M_PI / 2;
+        const double r = i % 2 ? inner : outer;
+        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
+        i ? path.lineTo(pt) : path.moveTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 void coin(QPainter &p, double s)
 {
     QRadialGradient g(QPointF(38 * s, 32 * s), 52 * s);
@@ -54,15 +68,8 @@ void coin(QPainter &p, double s)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(48 * s, 48 * s), 28 * s, 28 * s);
     // A four-pointed star struck in the middle.
-    QPainterPath star;
     const QPointF c(48 * s, 48 * s);
-    for (int i = 0; i < 8; ++i) {
-        const double a = M_PI / 4 * i - M_PI / 2;
-        const double r = (i % 2 ? 7 : 18) * s;
-        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
-        i ? star.lineTo(pt) : star.moveTo(pt);
-    }
-    star.closeSubpath();
+    const QPainterPath star = star_path(c, 4, 18 * s, 7 * s);
     p.setPen(Qt::NoPen);
     p.setBrush(GOLD_DARK);
     p.drawPath(star);
@@ -255,15 +262,8 @@ void user(QPainter &p, double s)
 
 void star(QPainter &p, double s)
 {
-    QPainterPath path;
     const QPointF c(48 * s, 52 * s);
-    for (int i = 0; i < 10; ++i) {
-        const double a = M_PI / 5 * i - M_PI / 2;
-        const double r = (i % 2 ? 17 : 40) * s;
-        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
-        i ? path.lineTo(pt) : path.moveTo(pt);
-    }
-    path.closeSubpath();
+    const QPainterPath path = star_path(c, 5, 40 * s, 17 * s);
     p.setPen(pen(GOLD_DARK, 4 * s));
     p.setBrush(GOLD);
     p.drawPath(path);
@@ -354,15 +354,8 @@ void podium(QPainter &p, double s)
     p.drawRect(QRectF(35 * s, 40 * s, 26 * s, 46 * s));
     p.setBrush(QColor(0xD0, 0x8A, 0x4E));
     p.drawRect(QRectF(60 * s, 64 * s, 26 * s, 22 * s));
-    QPainterPath st;
     const QPointF c(48 * s, 22 * s);
-    for (int i = 0; i < 10; ++i) {
-        const double a = M_PI / 5 * i - M_PI / 2;
-        const double r = (i % 2 ? 6 : 14) * s;
-        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
-        i ? st.lineTo(pt) : st.moveTo(pt);
-    }
-    st.closeSubpath();
+    const QPainterPath st = star_path(c, 5, 14 * s, 6 * s);
     p.setBrush(GOLD);
     p.setPen(pen(GOLD_DARK, 2 * s));
     p.drawPath(st);
@@ -610,15 +603,8 @@ void knob(QPainter &p, int size, bool on)
 // The XP mark: a crystal star with a bright core.
 void xp(QPainter &p, double s)
 {
-    QPainterPath path;
     const QPointF c(48 * s, 50 * s);
-    for (int i = 0; i < 8; ++i) {
-        const double a = M_PI / 4 * i - M_PI / 2;
-        const double r = (i % 2 ? 16 : 42) * s;
-        const QPointF pt = c + QPointF(std::cos(a) * r, std::sin(a) * r);
-        i ? path.lineTo(pt) : path.moveTo(pt);
-    }
-    path.closeSubpath();
+    const QPainterPath path = star_path(c, 4, 42 * s, 16 * s);
     QRadialGradient g(c, 42 * s);
     g.setColorAt(0, QColor(0xE6, 0xFB, 0xFF));
     g.setColorAt(0.45, CRYSTAL);
