@@ -281,13 +281,7 @@ QCoro::Task<> AvatarBuildController::purchase(QString character, QJsonObject ite
     const QJsonObject r = co_await AvatarWear::purchase(character, item, price);
     if (!self || !in_tree())
         co_return;
-    const bool ok = r.value(QLatin1String("ok")).toBool();
-    if (ok) {
-        toast(AvatarBuildTexts::TOAST_BOUGHT, DialogManager::SUCCESS);
-    } else {
-        const QString error = r.value(QLatin1String("error")).toString();
-        toast(error.isEmpty() ? BackendCatalog::TEXT_FAILED : error, DialogManager::ERROR);
-    }
+    const bool ok = AvatarWear::toast_result(r, AvatarBuildTexts::TOAST_BOUGHT);
     _buy_pending = false;
     build_grid();
     redraw();

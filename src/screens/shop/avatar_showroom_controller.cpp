@@ -251,13 +251,7 @@ QCoro::Task<> AvatarShowroomController::purchase(QString character, QJsonObject 
     const QJsonObject r = co_await AvatarWear::purchase(character, item, price);
     if (!self || !in_tree())
         co_return;
-    const bool ok = r.value(QLatin1String("ok")).toBool();
-    if (ok) {
-        toast(AvatarShowroomTexts::TOAST_BOUGHT, DialogManager::SUCCESS);
-    } else {
-        const QString error = r.value(QLatin1String("error")).toString();
-        toast(error.isEmpty() ? BackendCatalog::TEXT_FAILED : error, DialogManager::ERROR);
-    }
+    const bool ok = AvatarWear::toast_result(r, AvatarShowroomTexts::TOAST_BOUGHT);
     _busy = false;
     draw();
     emit finished(ok);

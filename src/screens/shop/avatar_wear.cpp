@@ -7,6 +7,8 @@
 #include "core/network/message_type.h"
 #include "core/network/network_client.h"
 #include "core/services/player_state.h"
+#include "screens/screen_base.h"
+#include "shared/ui/dialogs/dialog_manager.h"
 #include "screens/shop/shop_item.h"
 #include "shared/catalog/avatar_catalog.h"
 #include "singletons/game_manager.h"
@@ -129,4 +131,16 @@ QJsonObject AvatarWear::premium_item(const QString &character)
             {"Type", "avatar"},
             {"Title", QJsonObject{{"fa-IR", AvatarCatalog::display_name(character)}}},
             {"PriceOptions", QJsonObject{{"Prices", QJsonArray{price}}}}};
+}
+
+bool AvatarWear::toast_result(const QJsonObject &result, const QString &bought)
+{
+    const bool ok = result.value(QLatin1String("ok")).toBool();
+    if (ok) {
+        ScreenBase::toast(bought, DialogManager::SUCCESS);
+    } else {
+        const QString error = result.value(QLatin1String("error")).toString();
+        ScreenBase::toast(error.isEmpty() ? BackendCatalog::TEXT_FAILED : error, DialogManager::ERROR);
+    }
+    return ok;
 }

@@ -22,6 +22,9 @@ public:
     // Buys a premium avatar the shop's way: one nonce, the confirmed price, then the balance
     // read again from the service and the character owned. The purchase's result.
     static QCoro::Task<QJsonObject> purchase(QString character, QJsonObject item, QJsonObject price);
+    // The toast for a purchase's result: `bought` when it went through, else the service's
+    // error (or the catalog's failure text). True when it went through.
+    static bool toast_result(const QJsonObject &result, const QString &bought);
     // "premium" (owned), "vip" (VIP on) or "normal".
     static QString best_tier(const QString &character);
     static bool premium_shown(const QString &character);
