@@ -6,7 +6,6 @@
 #include "screens/shop/avatar_showroom_controller.h"
 #include "screens/cosmetics/cosmetics_steps.h"
 #include "shared/catalog/cosmetic_catalog.h"
-#include "shared/ui/dialogs/connection_status.h"
 #include "support/screenshot.h"
 
 #include <QTest>
@@ -24,14 +23,6 @@ QRect scene_rect(QQuickItem *item)
 bool inside(QQuickItem *part, QQuickItem *cell)
 {
     return part && part->isVisible() && scene_rect(cell).adjusted(-1, -1, 1, 1).contains(scene_rect(part));
-}
-
-bool connection_notice_shown(QQuickItem *in)
-{
-    for (QQuickItem *c : in->childItems())
-        if ((qobject_cast<ConnectionStatus *>(c) && c->isVisible()) || connection_notice_shown(c))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -59,7 +50,7 @@ private slots:
         s = std::make_unique<CosmeticsSteps>(*fx);
         s->sign_in({5000, 500, 0, 0});
         s->open_cosmetics();
-        QVERIFY(fx->until([&] { return !connection_notice_shown(fx->window->contentItem()) && s->toasts().isEmpty(); }, 30.0));
+        QVERIFY(fx->until_at_rest(30.0));
     }
     void cleanupTestCase()
     {

@@ -5,7 +5,6 @@
 #include "screens/shop/purchase_preview.h"
 #include "screens/shop/shop_item_card.h"
 #include "screens/shop/shop_steps.h"
-#include "shared/ui/dialogs/connection_status.h"
 #include "shared/ui/ui_icons.h"
 #include "support/screenshot.h"
 
@@ -26,14 +25,6 @@ QRect scene_rect(QQuickItem *item)
 bool inside(QQuickItem *part, QQuickItem *card)
 {
     return part && part->isVisible() && scene_rect(card).adjusted(-1, -1, 1, 1).contains(scene_rect(part));
-}
-
-bool connection_notice_shown(QQuickItem *in)
-{
-    for (QQuickItem *c : in->childItems())
-        if ((qobject_cast<ConnectionStatus *>(c) && c->isVisible()) || connection_notice_shown(c))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -74,7 +65,7 @@ private slots:
         s->sign_in({5000, 500, 0, 250});
         s->open_shop();
         // The game server's connection notice and its toast gone, so the pictures show the shop.
-        QVERIFY(fx->until([&] { return !connection_notice_shown(fx->window->contentItem()) && s->toasts().isEmpty(); }, 30.0));
+        QVERIFY(fx->until_at_rest(30.0));
     }
     void cleanup()
     {
