@@ -165,12 +165,6 @@ struct ShopSteps
         fx.click(part(dialog(), "BuyButton"));
     }
 
-    QStringList toasts() const
-    {
-        QStringList out;
-        for (QQuickItem *t : DialogManager::Instance()->toast_stack()->toasts())
-            out << t->property("message").toString();
-        return out;
-    }
+    QStringList toasts() const { return fx.toasts(); }
     std::vector<local_service::HttpServer::Request> purchases() const { return fx.http().requests_to("POST", "/me/purchase"); }
 };
