@@ -497,6 +497,12 @@ void PlayerPanel::target_pressed()
     emit panel_clicked();
 }
 
+void PlayerPanel::target_pressed_at(QPointF at)
+{
+    _last_press = at;
+    emit panel_clicked();
+}
+
 void PlayerPanel::emote_catcher_pressed()
 {
     if (_targetable)
