@@ -148,6 +148,8 @@ protected:
 
     // --- overridable members (file order) ---
     virtual bool _has_board() const;
+    // Whether the scene must give a flat board (a missing one is a warning).
+    virtual bool _wants_flat_board() const { return true; }
     virtual void _on_session_started(const QJsonObject &msg);
     virtual void _on_state_restored(const QJsonObject &state);
     virtual void _handle_power_event(const QJsonObject &ev);

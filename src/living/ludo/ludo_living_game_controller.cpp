@@ -18,6 +18,14 @@
 
 using namespace LudoGameState;
 
+namespace {
+const QStringList &SEATED_KEYS()
+{
+    static const QStringList keys{player_key(Yellow), player_key(Blue), player_key(Red), player_key(Green)};
+    return keys;
+}
+} // namespace
+
 LudoLivingGameController::LudoLivingGameController(QQuickItem *parent) : LudoGameController(parent) {}
 
 LudoLivingGameController::~LudoLivingGameController()
@@ -72,9 +80,13 @@ void LudoLivingGameController::_on_state_restored(const QJsonObject &state)
     _jump = false;
 }
 
-void LudoLivingGameController::_draw_board(const QJsonObject &state, const QJsonObject &)
+void LudoLivingGameController::_draw_board(const QJsonObject &state, const QJsonObject &bs)
 {
     ++_drawn;
+    for (auto it = bs.begin(); it != bs.end(); ++it)
+        if (it.key().endsWith(QLatin1String("Player")) && !SEATED_KEYS().contains(it.key()))
+            Log::warn(QStringLiteral("LudoLivingGameController: the state has a seat no colour plays: {key}"),
+                      {{QStringLiteral("key"), it.key()}});
     _close_question();
     if (LudoLivingMatchController *m = living())
         m->show_state(state, _jump);
@@ -362,6 +374,12 @@ void LudoLivingGameController::_diff_inventory_feedback(const QJsonObject &state
 
 void LudoLivingGameController::_handle_power_event(const QJsonObject &ev)
 {
+    const int attacker = event_attacker(ev), victim = event_victim(ev);
+    // Attacker 0 with Freeze is a frozen turn spent; any other seat must be one that plays.
+    const bool spent_turn = attacker == None && event_power(ev) == int(LudoPowerType::Freeze);
+    if ((!spent_turn && !_is_seated(attacker)) || (victim != None && !_is_seated(victim)))
+        Log::warn(QStringLiteral("LudoLivingGameController: a power event names a seat that does not play: {attacker} on {victim}"),
+                  {{QStringLiteral("attacker"), attacker}, {QStringLiteral("victim"), victim}});
     LudoGameController::_handle_power_event(ev);
     const QJsonValue outcome = ev.value(QLatin1String("Outcome"));
     if (event_power(ev) == int(LudoPowerType::Thief) && !outcome.isUndefined() && !outcome.isNull()

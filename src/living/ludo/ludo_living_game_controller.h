@@ -46,6 +46,7 @@ protected:
 
     LudoMatchController *_find_match_controller() const override;
     bool _has_board() const override;
+    bool _wants_flat_board() const override { return false; }
     void _on_session_started(const QJsonObject &msg) override;
     void _on_state_restored(const QJsonObject &state) override;
     void _draw_board(const QJsonObject &state, const QJsonObject &bs) override;

@@ -12,6 +12,7 @@
 #include "match/powers/buy_power_popup.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "support/log_capture.h"
+#include "support/sent_intents.h"
 #include "support/ludo_table.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
@@ -44,24 +45,8 @@ LudoMatchController *open_scene(WindowFixture &w, std::unique_ptr<QQuickItem> &h
     return m;
 }
 
-// An intent as the server received it: exactly these keys, and a time stamp.
-void expect_intent(const QJsonObject &data, QJsonObject expected, const char *stamp)
-{
-    QVERIFY2(data.value(QLatin1String(stamp)).toDouble() > 0, stamp);
-    QJsonObject rest = data;
-    rest.remove(QLatin1String(stamp));
-    QCOMPARE(rest, expected);
-}
-
-QStringList sent_types(const GameServerPeer &peer, int from)
-{
-    QStringList out;
-    const auto &frames = peer.frames();
-    for (size_t i = size_t(from); i < frames.size(); ++i)
-        if (frames[i].env.type != MessageType::HEARTBEAT)
-            out << QString::number(frames[i].env.type);
-    return out;
-}
+using SentIntents::expect_intent;
+using SentIntents::sent_types;
 
 } // namespace
 
