@@ -1,10 +1,9 @@
 #include "benches.h"
 #include "bench_living_rig.h"
+#include "bench_ludo_classic.h"
 
 #include "core/clock.h"
 #include "core/frame_ticker.h"
-#include "game/ludo/ludo_board.h"
-#include "game/ludo/ludo_powers_fx.h"
 #include "living/ludo/ludo_living.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/overlays/player_panel.h"
@@ -47,53 +46,13 @@ QJsonObject state(const QMap<QString, QList<int>> &tracks, const QString &frozen
 // The classic board's busiest frame (own work), as bench_ludo_match drives it.
 double classic_frame(QQuickWindow &window, QQmlEngine &engine, int frames)
 {
-    QQmlComponent c(&engine);
-    c.setData(R"(import QtQuick
-import Torva.Game.Ludo
-import Torva.Match.Overlays
-Item {
-    width: 720; height: 1280
-    LudoBoard { objectName: "Board"; x: 20; y: 300; width: 680; height: 680 }
-    PlayerPanel { objectName: "A"; x: 10; y: 10; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
-    PlayerPanel { objectName: "B"; x: 570; y: 10; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
-    PlayerPanel { objectName: "C"; x: 10; y: 996; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
-    PlayerPanel { objectName: "D"; x: 570; y: 996; scale: 0.7; transformOrigin: Item.TopLeft; showInventory: true }
-    LudoPowersFx { }
-})", QUrl(QStringLiteral("qrc:/bench/ludo_classic.qml")));
-    auto *stage = qobject_cast<QQuickItem *>(c.create());
-    if (!stage)
+    LudoClassicBusy busy(engine, window.contentItem());
+    if (!busy.stage)
         return -1;
-    stage->setParentItem(window.contentItem());
-    auto *board = stage->findChild<LudoBoard *>(QStringLiteral("Board"));
-    auto *fx = stage->findChild<PowersFx *>();
-    QList<QQuickItem *> red;
-    for (int i = 0; i < 4; ++i)
-        red << board->get_token(3, i);
-    DiceThrowBase dice;
-    dice.setSize(QSizeF(720, 1280));
-    const QList<PlayerPanel *> seats = stage->findChildren<PlayerPanel *>();
-    auto *a = stage->findChild<QQuickItem *>("A");
-    auto *b = stage->findChild<QQuickItem *>("B");
-    auto *cc = stage->findChild<QQuickItem *>("C");
     BenchFrames bench(window);
-    auto play = [&](int frame) {
-        if (frame % 60 == 0) {
-            for (PlayerPanel *p : seats) {
-                p->set_active(true);
-                p->start_turn(30, 300);
-            }
-            fx->freeze_set_held(3, a, red, false);
-            fx->freeze_set_held(3, a, red, true);
-            fx->shield_block(1, cc, QStringLiteral("freeze"), b);
-            dice.throw_values({3, 5});
-        }
-        dice.step(1.0 / 60.0);
-        Clock::advance(1.0 / 60.0);
-    };
+    const auto play = [&](int frame) { busy.play(frame); };
     bench.run(60, play);
-    const double ns = bench.run(frames, play);
-    delete stage;
-    return ns;
+    return bench.run(frames, play);
 }
 
 } // namespace
@@ -158,22 +117,11 @@ Item {
     };
     BenchFrames frames(window);
     const int n = 600;
-    frames.run(120, play);
-    stage->setVisible(false);
-    stage->setParentItem(nullptr);
-    const double bare = frames.run(n);
-    stage->setParentItem(window.contentItem());
-    stage->setVisible(true);
-    frames.run(60, play);
-    const double shown = frames.run(n, play);
+    const auto [bare, shown] = bench_away_and_shown(frames, window, stage, n, play);
     stage->setVisible(false);
     stage->setParentItem(nullptr);
     const double classic = classic_frame(window, engine, n);
-    bench_print(QStringLiteral("ludo living away: step + sync (baseline)"), bare, 8.3e6);
-    bench_print(QStringLiteral("ludo living: 4 hopping, frost, capture, dice, 4 plaques"), shown, 8.3e6);
-    bench_print(QStringLiteral("ludo classic: 4 cards, frost, block, dice"), classic, 8.3e6);
-    std::printf("%-48s %12s   ratio %.3f of an 8.3 ms frame (goal <= 0.15), %.1f x the baseline, %.2f x the classic\n",
-                "ludo living: the busiest frame's own work", "", shown / 8.3e6, shown / std::max(bare, 1.0),
-                shown / std::max(classic, 1.0));
+    bench_print_living("ludo living", QStringLiteral("4 hopping, frost, capture, dice, 4 plaques"),
+                       QStringLiteral("ludo classic: 4 cards, frost, block, dice"), bare, shown, classic);
     delete stage;
 }

@@ -82,6 +82,19 @@ struct Match
     }
 };
 
+// Yellow has rolled a three with one piece home of two: 54 -> 72 wins, 34 -> 37 does not.
+void win_at_hand(LudoTable &t)
+{
+    t.desc.beads = 2;
+    t.desc.needs_roll = 0;
+    t.desc.dice = 3;
+    t.desc.pending = {3};
+    t.desc.seats[1].tracks = {34, 54, -1, 72};
+    t.desc.seats[1].in_home = 1;
+    LudoRecords::offer(t.desc, LudoRecords::move(2, 1, 0, 34, 37));
+    LudoRecords::offer(t.desc, LudoRecords::move(5, 1, 1, 54, 72));
+}
+
 } // namespace
 
 class TestLudoLivingControllers : public QObject
@@ -130,16 +143,7 @@ void TestLudoLivingControllers::wrong_seat_guess_makes_the_board_once()
 void TestLudoLivingControllers::new_state_withdraws_the_win_question()
 {
     Match x;
-    QVERIFY(x.open([](LudoTable &t) {
-        t.desc.beads = 2;
-        t.desc.needs_roll = 0;
-        t.desc.dice = 3;
-        t.desc.pending = {3};
-        t.desc.seats[1].tracks = {34, 54, -1, 72};
-        t.desc.seats[1].in_home = 1;
-        LudoRecords::offer(t.desc, LudoRecords::move(2, 1, 0, 34, 37));
-        LudoRecords::offer(t.desc, LudoRecords::move(5, 1, 1, 54, 72));
-    }));
+    QVERIFY(x.open(win_at_hand));
     LudoLiving *board = x.m->board();
     const int moves_before = int(x.rig.peer->frames_of(MessageType::LUDO_GAME_MOVE).size());
     emit board->wants(LivingBoard::WANT_MOVE, LudoRecords::move(2, 1, 0, 34, 37));
@@ -161,16 +165,7 @@ void TestLudoLivingControllers::new_state_withdraws_the_win_question()
 void TestLudoLivingControllers::turned_down_win_question_reopens_the_board()
 {
     Match x;
-    QVERIFY(x.open([](LudoTable &t) {
-        t.desc.beads = 2;
-        t.desc.needs_roll = 0;
-        t.desc.dice = 3;
-        t.desc.pending = {3};
-        t.desc.seats[1].tracks = {34, 54, -1, 72};
-        t.desc.seats[1].in_home = 1;
-        LudoRecords::offer(t.desc, LudoRecords::move(2, 1, 0, 34, 37));
-        LudoRecords::offer(t.desc, LudoRecords::move(5, 1, 1, 54, 72));
-    }));
+    QVERIFY(x.open(win_at_hand));
     LudoLiving *board = x.m->board();
     board->lock();
     emit board->wants(LivingBoard::WANT_MOVE, LudoRecords::move(2, 1, 0, 34, 37));

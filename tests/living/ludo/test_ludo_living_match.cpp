@@ -7,7 +7,7 @@
 // second piece home and the conclusion. Every intent is checked as the server received it,
 // nothing else is sent, and the result shows only after the board's last animation.
 
-#include "../../singletons/gm_fixture.h"
+#include "../../singletons/gm_signed_in_home.h"
 #include "core/services/ludo_game_service.h"
 #include "core/services/match_toast.h"
 #include "core/services/player_state.h"
@@ -24,6 +24,7 @@
 #include "shared/ui/navigation/routes.h"
 #include "shared/ui/navigation/scene_router.h"
 #include "shared/ui/ui_tree.h"
+#include "support/ludo_road.h"
 #include "support/ludo_table.h"
 #include "support/window_fixture.h"
 
@@ -52,14 +53,8 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
     MatchControllerBase::install();
     match_scenes::install();
     WindowFixture w(720, 1280);
-    w.add_scene(QStringLiteral("scenes/home/home"), "import QtQuick\nItem { objectName: \"HomeScreen\" }");
-    QVERIFY(DialogManager::start(w.window));
-    QVERIFY(SceneRouter::change_scene(w.window.data(), QStringLiteral("scenes/home/home")));
-    f.gm->set_window(w.window.data());
-    f.sign_in();
-    QVERIFY(f.until_authenticated());
+    QVERIFY(sign_in_at_home(f, w));
     const QString me = f.gm->MyAccountId;
-    QVERIFY(!me.isEmpty());
     f.gm->PlayerState->apply_balance(100, 50);
 
     LudoTable table(*f.server);
@@ -139,6 +134,10 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
     auto roll_of = [&](const QList<int> &values) {
         return TestLoop::step_until([&] { return m->physical_dice()->values() == values && !m->physical_dice()->is_busy(); }, 6.0, FRAME);
     };
+    // A roll from the prompt, the n-th move intent, the dice down showing `values`.
+    auto roll_from_prompt = [&](int n, const QList<int> &values) {
+        return prompt_up() && (w.click(throw_button), until(MessageType::LUDO_GAME_MOVE, n)) && roll_of(values);
+    };
 
     // A roll from the prompt once the board has shown the start.
     QVERIFY(prompt_up());
@@ -198,31 +197,10 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
                   {{"GameId", "g1"}, {"PlayerId", me},
                    {"Activation", QJsonObject{{"ActivatingColor", 1}, {"PowerType", int(LudoPowerType::DoubleDice)}}}},
                   "Timestamp");
-    table.rolls = {3, 5};
-    table.offer_for_roll = [](LudoRecords::Desc &d, int) { LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 26, 29)); };
+    LudoRoad::capture_after_double(table);
     QVERIFY(TestLoop::wait_for([&] { return toasts.contains(QStringLiteral("تاس دوبل فعال شد")); }));
-    QVERIFY(prompt_up());
-    w.click(throw_button);
-    QVERIFY(until(MessageType::LUDO_GAME_MOVE, 3));
-    QVERIFY(roll_of({3, 5}));
+    QVERIFY(roll_from_prompt(3, {3, 5}));
     // The three first, then the five onto Blue's piece on 34, which is knocked home.
-    table.apply_move = [](LudoRecords::Desc &d, const QJsonObject &mv) {
-        d.seats[1].tracks[0] = mv.value("ToTrackIndex").toInt();
-        d.moves = QJsonObject();
-        if (d.pending.size() == 2) {
-            d.pending = {5};
-            d.consumed = true;
-            LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 29, 34));
-            return;
-        }
-        d.seats[2].tracks[0] = -1;
-        d.pending.clear();
-        d.consumed = false;
-        d.double_dice = false;
-        d.dice = 0;
-        d.needs_roll = 1;
-        d.turn = 2;
-    };
     tap_piece(0);
     QVERIFY(until(MessageType::LUDO_GAME_MOVE, 4));
     QCOMPARE(last_of(MessageType::LUDO_GAME_MOVE).value("Move").toObject(), LudoRecords::move(2, 1, 0, 26, 29));
@@ -233,18 +211,10 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
     QCOMPARE(board->positions().value("yellow").value(0), LudoLiving::_step_of("yellow", 34));
 
     // Thief from Blue's second slot, chosen by a press on Blue's plaque card beside it.
-    table.apply_move = nullptr;
-    table.desc.turn = 1;
-    table.desc.seats[1].powers = {int(LudoPowerType::Thief)};
-    table.desc.seats[2].powers = {int(LudoPowerType::Shield), int(LudoPowerType::Freeze)};
+    LudoRoad::thief_from_blue(table);
     table.push_state();
     QVERIFY(prompt_up());
     QVERIFY(TestLoop::step_until([&] { return prompt_slot0->isVisible(); }, 2.0, FRAME));
-    table.next_event = LudoRecords::power_event(1, 2, int(LudoPowerType::Thief), 0, int(LudoPowerType::Freeze), 1);
-    table.apply_activation = [](LudoRecords::Desc &d, const QJsonObject &a) {
-        const int slot = a.value("TargetVictimSlotIndex").toInt();
-        d.seats[1].powers = {d.seats[2].powers.takeAt(slot)};
-    };
     w.click(prompt_slot0);
     PlayerPanel *blue = card("PanelBottomRight");
     QVERIFY(TestLoop::wait_for([&] { return blue->targetable(); }));
@@ -257,25 +227,13 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
     QVERIFY(until(MessageType::LUDO_POWER_ACTIVATE, 2));
     expect_intent(last_of(MessageType::LUDO_POWER_ACTIVATE),
                   {{"GameId", "g1"}, {"PlayerId", me},
-                   {"Activation", QJsonObject{{"ActivatingColor", 1}, {"PowerType", int(LudoPowerType::Thief)},
-                                              {"TargetPlayerColor", 2}, {"TargetPowerType", int(LudoPowerType::Freeze)},
-                                              {"TargetVictimSlotIndex", 1}}}},
+                   {"Activation", LudoRoad::thief_activation()}},
                   "Timestamp");
     QVERIFY(TestLoop::wait_for([&] { return toasts.contains(QStringLiteral("پاور حریف دزدیده شد")); }));
 
     // Three sixes: the third roll of six burns the turn.
-    table.desc.sixes = 2;
-    table.desc.has_six = true;
-    table.desc.dice = 6;
+    LudoRoad::three_sixes(table);
     table.push_state();
-    table.rolls = {6};
-    table.offer_for_roll = [](LudoRecords::Desc &d, int) {
-        d.turn = 2;
-        d.needs_roll = 1;
-        d.sixes = 0;
-        d.has_six = false;
-        d.pending.clear();
-    };
     QVERIFY(prompt_up());
     w.click(throw_button);
     QVERIFY(until(MessageType::LUDO_GAME_MOVE, 6));
@@ -287,18 +245,7 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
     QVERIFY(dock);
     QQuickItem *buy = UiParts::find_item(dock, "BuyButton");
     QVERIFY(TestLoop::step_until([&] { return buy->isVisible() && !prompt->isVisible(); }, 3.0, FRAME));
-    w.click(buy);
-    BuyPowerPopup *popup = nullptr;
-    QVERIFY(TestLoop::wait_for([&] {
-        popup = m->findChild<BuyPowerPopup *>();
-        return popup && popup->isVisible() && !popup->items().isEmpty();
-    }));
-    BuyPowerItem *shield_item = nullptr;
-    for (BuyPowerItem *it : popup->items())
-        if (it->power_type() == int(LudoPowerType::Shield))
-            shield_item = it;
-    QVERIFY(shield_item);
-    w.click(shield_item);
+    QVERIFY(LudoRoad::buy_power(w, m, buy, int(LudoPowerType::Shield)));
     QVERIFY(until(MessageType::BUY_POWER, 1));
     expect_intent(last_of(MessageType::BUY_POWER), {{"GameId", "g1"}, {"PlayerId", me}, {"PowerType", int(LudoPowerType::Shield)}},
                   "Timestamp");
@@ -317,10 +264,7 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
         LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 34, 37));
         LudoRecords::offer(d, LudoRecords::move(5, 1, 1, 54, 72));
     };
-    QVERIFY(prompt_up());
-    w.click(throw_button);
-    QVERIFY(until(MessageType::LUDO_GAME_MOVE, 7));
-    QVERIFY(roll_of({3}));
+    QVERIFY(roll_from_prompt(7, {3}));
     QVERIFY(TestLoop::wait_for([&] { return m->win_alert_bar()->isVisible(); }));
     tap_piece(0);
     QVERIFY(TestLoop::wait_for([&] { return game->question_open(); }));
@@ -351,10 +295,7 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
             LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 34, 37));
         LudoRecords::offer(d, LudoRecords::move(5, 1, 1, 54, 72));
     };
-    QVERIFY(prompt_up());
-    w.click(throw_button);
-    QVERIFY(until(MessageType::LUDO_GAME_MOVE, 8));
-    QVERIFY(roll_of({3}));
+    QVERIFY(roll_from_prompt(8, {3}));
     tap_piece(0);
     QVERIFY(TestLoop::wait_for([&] { return game->question_open(); }));
     w.click(UiParts::find_item(game->question(), "RightButton"));
@@ -362,10 +303,7 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
     QCOMPARE(last_of(MessageType::LUDO_GAME_MOVE).value("Move").toObject(), LudoRecords::move(2, 1, 0, 34, 37));
     // The second piece home on the next three.
     table.rolls = {3};
-    QVERIFY(prompt_up());
-    w.click(throw_button);
-    QVERIFY(until(MessageType::LUDO_GAME_MOVE, 10));
-    QVERIFY(roll_of({3}));
+    QVERIFY(roll_from_prompt(10, {3}));
     tap_piece(1);
     QVERIFY(until(MessageType::LUDO_GAME_MOVE, 11));
     QCOMPARE(last_of(MessageType::LUDO_GAME_MOVE).value("Move").toObject(), LudoRecords::move(5, 1, 1, 54, 72));
