@@ -378,23 +378,27 @@ QRectF LudoLiving::dice_rect(int n) const
         const QJsonArray places = B.value(QLatin1String("home_slots")).toObject().value(seat).toArray();
         if (places.isEmpty())
             continue;
-        QRectF row;
+        // By hand: QRectF::united skips the zero-size rectangles that points are.
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
         QPointF mean;
         for (const QJsonValue &v : places) {
             const QPointF p = _v(v.toObject().value(QLatin1String("p")));
-            row = row.isNull() ? QRectF(p, QSizeF(0, 0)) : row.united(QRectF(p, QSizeF(0, 0)));
+            left = std::min(left, p.x());
+            top = std::min(top, p.y());
+            right = std::max(right, p.x());
+            bottom = std::max(bottom, p.y());
             mean += p / double(places.size());
         }
         const QPointF off = mean - c;
         if (std::abs(off.x()) > std::abs(off.y())) {
             if (off.x() < 0)
-                a.setX(std::max(a.x(), row.right() + 28));
+                a.setX(std::max(a.x(), right + 28));
             else
-                b.setX(std::min(b.x(), row.left() - 28));
+                b.setX(std::min(b.x(), left - 28));
         } else if (off.y() < 0) {
-            a.setY(std::max(a.y(), row.bottom() + 8));
+            a.setY(std::max(a.y(), bottom + 8));
         } else {
-            b.setY(std::min(b.y(), row.top() - 76));
+            b.setY(std::min(b.y(), top - 76));
         }
     }
     return _box({a, b});
