@@ -13,7 +13,6 @@
 #include <QSGMaterialShader>
 #include <QSGTexture>
 #include <QUrl>
-#include <QVector2D>
 #include <QVector4D>
 
 #include <cmath>
@@ -64,6 +63,8 @@ public:
             return texture < o->texture ? -1 : 1;
         if (tint != o->tint)
             return tint.x() < o->tint.x() ? -1 : 1;
+        if (texel != o->texel)
+            return texel.z() < o->texel.z() ? -1 : 1;
         return cell == o->cell ? 0 : (cell.x() < o->cell.x() ? -1 : 1);
     }
 
@@ -71,7 +72,7 @@ public:
     QSGTexture *texture = nullptr;
     QVector4D tint;
     QVector4D cell;
-    QVector2D texel;
+    QVector4D texel;
 };
 
 class HaloShader : public QSGMaterialShader
@@ -88,10 +89,10 @@ public:
         QByteArray *buf = state.uniformData();
         write_matrix_and_opacity(state, buf);
         const auto *m = static_cast<HaloMaterial *>(now);
-        // std140: tint at 80, cell at 96, texel at 112.
+        // std140: tint at 80, cell at 96, texel (with the halo's scale in z) at 112.
         std::memcpy(buf->data() + 80, &m->tint, 16);
         std::memcpy(buf->data() + 96, &m->cell, 16);
-        std::memcpy(buf->data() + 112, &m->texel, 8);
+        std::memcpy(buf->data() + 112, &m->texel, 16);
         return true;
     }
 
@@ -122,8 +123,9 @@ public:
     }
 
     void set(const QString &tex, const QString &frag, const std::array<QPointF, 4> &quad, const QRectF &cell,
-             const QSizeF &sheet, const QColor &tint, bool shown)
+             const QSizeF &sheet, const QColor &tint, double scale, bool shown)
     {
+        _scale = scale;
         _tex = tex;
         _frag = frag;
         _quad = quad;
@@ -165,7 +167,7 @@ protected:
         m->texture = tex;
         m->tint = QVector4D(_tint.redF(), _tint.greenF(), _tint.blueF(), _tint.alphaF());
         m->cell = QVector4D(_cell.left(), _cell.top(), _cell.right(), _cell.bottom());
-        m->texel = QVector2D(1.0f / float(_sheet.width()), 1.0f / float(_sheet.height()));
+        m->texel = QVector4D(1.0f / float(_sheet.width()), 1.0f / float(_sheet.height()), float(_scale), 0);
         const std::array<QPointF, 4> uv{_cell.topLeft(), _cell.topRight(), _cell.bottomRight(), _cell.bottomLeft()};
         auto *v = static_cast<SnlGpu::Vertex *>(node->geometry()->vertexData());
         int i = 0;
@@ -181,6 +183,7 @@ private:
     QRectF _cell;
     QSizeF _sheet;
     QColor _tint;
+    double _scale = 1;
     bool _shown = false;
 };
 
@@ -294,9 +297,16 @@ void LivingChecker::set_layer(int layer, int shadow)
 {
     _layer = layer;
     _shadow_layer = shadow;
-    setZ(layer);
+    setZ(depth_z(layer));
     if (_shadow)
         _shadow->setZ(shadow);
+}
+
+double LivingChecker::depth_z(int layer) const
+{
+    // Within a layer the nearer checker (lower on the plate) draws over the farther one,
+    // whatever order the board made them in.
+    return layer + std::clamp(slot.p.y(), 0.0, 9999.0) * 1e-4;
 }
 
 void LivingChecker::rise(int more) { set_layer(air + more, 1); }
@@ -349,6 +359,7 @@ void LivingChecker::_pose()
     _pose_now = pose_of(slot, z, flip, spin, squash, _lift, marked);
     const Pose &o = _pose_now;
     setPosition(slot.p);
+    setZ(depth_z(_layer));
 
     const double pulse = 0.5 + 0.5 * std::sin(5 * clock);
     const bool halo_on = marked || _is_ghost;
@@ -387,7 +398,7 @@ void LivingChecker::_pose()
     }
     set_sprites(std::move(out));
     if (_halo)
-        _halo->set(_tex, _halo_frag, halo_quad, cell, sheet, _halo_tint, halo_on && !sheet.isEmpty());
+        _halo->set(_tex, _halo_frag, halo_quad, cell, sheet, _halo_tint, o.halo_k, halo_on && !sheet.isEmpty());
     if (_glow) {
         _glow->setVisible(marked);
         _glow->setPosition(o.origin);

@@ -140,6 +140,7 @@ private:
     void land(double from);
     void on_frame(double dt);
     void set_layer(int layer, int shadow);
+    double depth_z(int layer) const;
 
     QString _tex, _dot, _halo_frag = HALO_SHADER;
     bool _is_ghost = false;
