@@ -262,7 +262,6 @@ void LivingChecker::setup(const QString &k, const QString &tex, const QString &d
     _tex = tex;
     _dot = dot;
     _halo_frag = halo.isEmpty() ? HALO_SHADER : halo;
-    _warned = false;
     if (!_shadow) {
         _shadow = new StageSprite;
         _shadow->setParent(this);
@@ -339,7 +338,8 @@ void LivingChecker::on_frame(double dt)
     const double was = _lift;
     _lift += (target - _lift) * std::min(1.0, 14 * dt);
     const bool marks = selectable || selected || _is_ghost;
-    if (std::abs(_lift - was) > 0.0002 || marks) {
+    // A mark just taken off is drawn away once.
+    if (std::abs(_lift - was) > 0.0002 || marks || _marks_drawn) {
         _pose();
         FrameTicker::Instance()->wake();
     } else if (_lift != was) {
@@ -356,6 +356,7 @@ void LivingChecker::_pose()
         slot = CheckerSlot{};
     }
     const bool marked = selectable || selected;
+    _marks_drawn = marked || _is_ghost;
     _pose_now = pose_of(slot, z, flip, spin, squash, _lift, marked);
     const Pose &o = _pose_now;
     setPosition(slot.p);

@@ -144,7 +144,7 @@ private:
 
     QString _tex, _dot, _halo_frag = HALO_SHADER;
     bool _is_ghost = false;
-    bool _warned = false;
+    bool _marks_drawn = false;
     int _layer = 0;
     int _shadow_layer = -1;
     SpriteMotion _motion{this};

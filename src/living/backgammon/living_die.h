@@ -92,7 +92,6 @@ private:
 
     QString _tex, _dot;
     bool _add = true;
-    bool _warned = false;
     int _layer = 0;
     SpriteMotion _motion{this};
     quint64 _tick_id = 0;

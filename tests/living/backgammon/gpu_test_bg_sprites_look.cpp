@@ -261,6 +261,67 @@ private slots:
         QVERIFY(TestLoop::step_until([&] { return knocked->has_value(); }, 2, FRAME));
         QVERIFY(**knocked);
     }
+
+    // The tea's steam: wisps in a column over the glass that leave the sprite's top and sides
+    // clear; a gust bends the column aside and thins it.
+    void steam_rises_and_bends()
+    {
+        const QString noise = AssetResolver::resolve_url(QStringLiteral("scenes/match/arena/noise.png")).toString();
+        const QByteArray qml = QStringLiteral(R"(import QtQuick
+Item {
+    width: 400; height: 300
+    Rectangle { anchors.fill: parent; color: "#2a1c14" }
+    Image { id: noise; source: "%1"; visible: false }
+    component Steam: ShaderEffect {
+        width: 120; height: 190
+        property variant noise_tex: noise
+        property real time: 1.3
+        property real gust: 0
+        fragmentShader: "qrc:/qt/qml/Torva/Living/Backgammon/shaders/steam.frag.qsb"
+    }
+    Steam { x: 40; y: 40 }
+    Steam { x: 240; y: 40; gust: 1 }
+}
+)")
+                                 .arg(noise)
+                                 .toUtf8();
+        QQuickItem *scene = w->make(qml, w->window->contentItem());
+        QVERIFY(scene);
+        TestLoop::step(0.1, FRAME);
+        const QImage img = shot();
+        Screenshot::keep(img.copy(0, 0, 400, 300), "bg_steam.png");
+        const QColor back(0x2a, 0x1c, 0x14);
+        // Lit pixels of each sprite: how many, and their mean offset from the sprite's middle
+        // in the upper half.
+        auto measure = [&](int x0, int &lit, double &lean) {
+            lit = 0;
+            double sum = 0;
+            int upper = 0;
+            for (int y = 40; y < 230; ++y)
+                for (int x = x0; x < x0 + 120; ++x)
+                    if (distance(img.pixelColor(x, y), back) > 24) {
+                        ++lit;
+                        if (y < 135) {
+                            sum += x - (x0 + 60);
+                            ++upper;
+                        }
+                    }
+            lean = upper ? sum / upper : 0;
+        };
+        int calm_lit = 0, gust_lit = 0;
+        double calm_lean = 0, gust_lean = 0;
+        measure(40, calm_lit, calm_lean);
+        measure(240, gust_lit, gust_lean);
+        QVERIFY2(calm_lit > 300, qPrintable(QString::number(calm_lit)));
+        QVERIFY2(gust_lean > calm_lean + 8, qPrintable(QStringLiteral("%1 vs %2").arg(gust_lean).arg(calm_lean)));
+        QVERIFY(gust_lit < calm_lit);
+        // The sprite's edges stay clear: the steam fades before its bounds.
+        for (int x = 40; x < 160; x += 4)
+            QVERIFY(distance(img.pixelColor(x, 41), back) <= 24);
+        for (int y = 40; y < 230; y += 4)
+            QVERIFY(distance(img.pixelColor(41, y), back) <= 24 && distance(img.pixelColor(158, y), back) <= 24);
+        delete scene;
+    }
 };
 
 QTEST_MAIN(GpuTestBgSpritesLook)

@@ -348,6 +348,10 @@ private slots:
         c->selected = true;
         step(0.1);
         QCOMPARE(c->halo_tint(), LivingChecker::HALO_SELECTED);
+        c->selected = c->selectable = false;
+        step(0.1);
+        QCOMPARE(c->halo_tint().alpha(), 0);
+        QCOMPARE(c->glow_tint().alpha(), 0);
 
         LivingChecker *g = make();
         const QColor cyan = QColor::fromRgbF(0.35f, 1.0f, 0.92f);
