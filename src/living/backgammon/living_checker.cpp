@@ -436,18 +436,25 @@ void LivingChecker::land(double from)
     });
 }
 
-QCoro::Task<bool> LivingChecker::hop_to(CheckerSlot to, double h, double dur, bool on_top)
+Tween *LivingChecker::move(const CheckerSlot &to, double h, double dur,
+                          std::function<void(double, const CheckerSlot &)> extra)
 {
     start_motion();
     const CheckerSlot from = slot;
     const double z0 = z;
-    rise();
-    Tween *t = _motion.run(dur, [this, from, to, z0, h](double f) {
+    return _motion.run(dur, [this, from, to, z0, h, extra = std::move(extra)](double f) {
         slot = CheckerSlot::lerp(from, to, f);
         z = z0 * (1 - f) + 4 * h * f * (1 - f);
-        flip = 16 * std::sin(2 * M_PI * f);
+        if (extra)
+            extra(f, from);
         _pose();
     });
+}
+
+QCoro::Task<bool> LivingChecker::hop_to(CheckerSlot to, double h, double dur, bool on_top)
+{
+    Tween *t = move(to, h, dur, [this](double f, const CheckerSlot &) { flip = 16 * std::sin(2 * M_PI * f); });
+    rise();
     if (!co_await _motion.wait(t))
         co_return false;
     slot = to;
@@ -462,15 +469,9 @@ QCoro::Task<bool> LivingChecker::hop_to(CheckerSlot to, double h, double dur, bo
 
 QCoro::Task<bool> LivingChecker::knocked_to(CheckerSlot to, double h, double dur, LivingChecker *by)
 {
-    start_motion();
-    const CheckerSlot from = slot;
-    const double z0 = z;
-    const int s = sign_of(to.p.x() - from.p.x());
+    const int s = sign_of(to.p.x() - slot.p.x());
     QPointer<LivingChecker> hitter(by);
-    rise(-1);
-    Tween *t = _motion.run(dur, [this, from, to, z0, h, s, hitter](double f) {
-        slot = CheckerSlot::lerp(from, to, f);
-        z = z0 * (1 - f) + 4 * h * f * (1 - f);
+    Tween *t = move(to, h, dur, [this, s, hitter](double f, const CheckerSlot &) {
         flip = 720 * f;
         spin = s * 0.9 * std::sin(M_PI * f);
         _pose();
@@ -480,6 +481,7 @@ QCoro::Task<bool> LivingChecker::knocked_to(CheckerSlot to, double h, double dur
             hitter->lie();
         }
     });
+    rise(-1);
     if (!co_await _motion.wait(t))
         co_return false;
     slot = to;
@@ -500,16 +502,10 @@ QCoro::Task<bool> LivingChecker::knocked_to(CheckerSlot to, double h, double dur
 
 QCoro::Task<bool> LivingChecker::stand_to(CheckerSlot to, double h, double dur)
 {
-    start_motion();
-    const CheckerSlot from = slot;
-    const double z0 = z;
-    rise();
-    Tween *t = _motion.run(dur, [this, from, to, z0, h](double f) {
-        slot = CheckerSlot::lerp(from, to, f);
+    Tween *t = move(to, h, dur, [this, to](double f, const CheckerSlot &from) {
         slot.stand = lerp(from.stand, to.stand, smoothstep(0.35, 0.95, f));
-        z = z0 * (1 - f) + 4 * h * f * (1 - f);
-        _pose();
     });
+    rise();
     if (!co_await _motion.wait(t))
         co_return false;
     slot = to;
@@ -520,14 +516,4 @@ QCoro::Task<bool> LivingChecker::stand_to(CheckerSlot to, double h, double dur)
     co_return true;
 }
 
-void LivingChecker::slide_to(CheckerSlot to, double dur)
-{
-    start_motion();
-    const CheckerSlot from = slot;
-    const double z0 = z;
-    _motion.run(dur, [this, from, to, z0](double f) {
-        slot = CheckerSlot::lerp(from, to, f);
-        z = z0 * (1 - f);
-        _pose();
-    });
-}
+void LivingChecker::slide_to(CheckerSlot to, double dur) { move(to, 0, dur); }

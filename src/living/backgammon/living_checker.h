@@ -137,6 +137,10 @@ private:
     // Ends the running movement; a new one first turns the selection lift into height.
     void end_motion();
     void start_motion();
+    // The blend every movement shares: from where it starts to `to`, the start height
+    // fading, an arc of h pixels on top; `extra(f, from)` adds the movement's own terms.
+    Tween *move(const CheckerSlot &to, double h, double dur,
+                std::function<void(double, const CheckerSlot &)> extra = {});
     void land(double from);
     void on_frame(double dt);
     void set_layer(int layer, int shadow);

@@ -34,15 +34,10 @@ CheckerSlot at(double x, double y, double stand = 0)
 
 void step(double secs) { TestLoop::step(secs, FRAME); }
 
-// Steps in small frames until the movement resolves; the time it took.
-template <typename T> double finish(const T &done, double at_most = 5)
+// Steps in frames of a millisecond until the movement resolves, for at most `within`.
+template <typename T> bool finish(const T &done, double within = 5)
 {
-    double t = 0;
-    while (!done->has_value() && t < at_most) {
-        TestLoop::step(0.001, 0.001);
-        t += 0.001;
-    }
-    return t;
+    return TestLoop::step_until([&] { return done->has_value(); }, within, 0.001);
 }
 
 } // namespace
@@ -186,7 +181,7 @@ private slots:
         QVERIFY(std::abs(c->slot.p.x() - 500) < 1e-6);
         TestLoop::step(0.19, 0.05);
         QVERIFY(!done->has_value());
-        QVERIFY(finish(done) < 0.0115);
+        QVERIFY(finish(done, 0.0115));
         QVERIFY(**done);
         QCOMPARE(c->slot, at(700, 400));
         QCOMPARE(c->z, 0.0);
@@ -285,7 +280,7 @@ private slots:
         QCOMPARE(c->layer(), 2);
         TestLoop::step(0.24, 0.05);
         QVERIFY(!done->has_value());
-        QVERIFY(finish(done) < 0.0115);
+        QVERIFY(finish(done, 0.0115));
         QVERIFY(**done);
         QCOMPARE(c->slot.stand, 1.0);
         QCOMPARE(c->pose().frame, LivingChecker::frame_of(50 + 90, 0, 0));

@@ -20,14 +20,10 @@ constexpr double FRAME = 1.0 / 60;
 const QString DICE = QStringLiteral("scenes/game/backgammon/living/pieces/dice.png");
 const QString DOT = QStringLiteral("scenes/match/dice_throw/fx/glow_dot.png");
 
-template <typename T> double finish(const T &done, double at_most = 5)
+// Steps in frames of a millisecond until the movement resolves, for at most `within`.
+template <typename T> bool finish(const T &done, double within = 5)
 {
-    double t = 0;
-    while (!done->has_value() && t < at_most) {
-        TestLoop::step(0.001, 0.001);
-        t += 0.001;
-    }
-    return t;
+    return TestLoop::step_until([&] { return done->has_value(); }, within, 0.001);
 }
 
 } // namespace
@@ -136,7 +132,7 @@ private slots:
         QVERIFY(d->roll > early && d->roll <= 0);
         TestLoop::step(0.49, 0.05);
         QVERIFY(!done->has_value());
-        finish(done);
+        QVERIFY(finish(done));
         QVERIFY(**done);
         QCOMPARE(d->roll, 0);
         QCOMPARE(d->z, 0.0);
@@ -155,7 +151,7 @@ private slots:
             auto done = TaskRunner::start(d->throw_to(QPointF(0, 0), QPointF(100, 0), 60, 60, 2, -1, 100, 0.9));
             TestLoop::step(1e-4, 1e-4);
             QVERIFY2(d->roll >= 34 && d->roll <= 42, qPrintable(QString::number(d->roll)));
-            finish(done);
+            QVERIFY(finish(done));
             QVERIFY(**done);
         }
     }
@@ -172,7 +168,7 @@ private slots:
         QVERIFY(std::abs(d->position().x() - 500) < 1e-6);
         QVERIFY(std::abs(d->size - 55) < 1e-6);
         QVERIFY(std::abs(d->z - 110) < 1e-6);
-        finish(done);
+        QVERIFY(finish(done));
         QVERIFY(**done);
         QCOMPARE(d->layer(), 0);
         QCOMPARE(d->size, 40.0);
@@ -183,7 +179,7 @@ private slots:
         auto thrown = TaskRunner::start(d->throw_to(QPointF(0, 0), QPointF(300, 300), 60, 60, 1, 1, 100, 0.5));
         TestLoop::step(FRAME, FRAME);
         QVERIFY(hop->has_value() && !**hop);
-        finish(thrown);
+        QVERIFY(finish(thrown));
         QVERIFY(**thrown);
     }
 
@@ -225,7 +221,7 @@ private slots:
         QCOMPARE(d->size, 70.0);
         QCOMPARE(log.matching("living die: a height or size").size(), 1);
         auto thrown = TaskRunner::start(d->throw_to(QPointF(0, 0), QPointF(10, 0), 60, 60, 7, 0, 100, 0.2));
-        finish(thrown);
+        QVERIFY(finish(thrown));
         QVERIFY(**thrown);
         QCOMPARE(d->value, 1);
 
