@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QLineF>
 #include <QQuickWindow>
-#include <QRandomGenerator>
 #include <QSGMaterialShader>
 #include <QSGTexture>
 #include <QUrl>
@@ -239,10 +238,8 @@ LivingChecker::Pose LivingChecker::pose_of(const CheckerSlot &s, double z, doubl
 
 // ---- the checker
 
-LivingChecker::LivingChecker(QQuickItem *parent) : SpriteItem(parent)
+LivingChecker::LivingChecker(QQuickItem *parent) : BoardSprite(parent)
 {
-    clock = QRandomGenerator::global()->bounded(10.0);
-    _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { on_frame(dt); });
     _glow = new StageSprite(this);
     _glow->setZ(-2);
     _glow->set_additive(true);
@@ -250,11 +247,7 @@ LivingChecker::LivingChecker(QQuickItem *parent) : SpriteItem(parent)
     _halo = new CheckerHalo(this);
 }
 
-LivingChecker::~LivingChecker()
-{
-    if (_tick_id)
-        FrameTicker::Instance()->remove(_tick_id);
-}
+LivingChecker::~LivingChecker() = default;
 
 void LivingChecker::setup(const QString &k, const QString &tex, const QString &dot, const QString &halo)
 {
@@ -262,12 +255,7 @@ void LivingChecker::setup(const QString &k, const QString &tex, const QString &d
     _tex = tex;
     _dot = dot;
     _halo_frag = halo.isEmpty() ? HALO_SHADER : halo;
-    if (!_shadow) {
-        _shadow = new StageSprite;
-        _shadow->setParent(this);
-        _shadow->setParentItem(parentItem());
-    }
-    _shadow->set_source(dot);
+    make_shadow(dot);
     _glow->set_source(dot);
     if (StageDraw::picture_size(tex).isEmpty())
         Log::warn(QStringLiteral("living checker: the %1 sheet %2 cannot be read; the disc is not drawn").arg(k, tex));
@@ -319,16 +307,6 @@ QRectF LivingChecker::hit_rect() const
     const QPointF c = center();
     const double w = 1.1 * slot.d, h = 0.99 * slot.d;
     return {c.x() - w / 2, c.y() - h / 2, w, h};
-}
-
-bool LivingChecker::moving() const { return _motion.running(); }
-
-void LivingChecker::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    // The shadow lives beside the checker, in whatever layer holds it.
-    if (change == ItemParentHasChanged && _shadow)
-        _shadow->setParentItem(value.item);
-    SpriteItem::itemChange(change, value);
 }
 
 void LivingChecker::on_frame(double dt)
@@ -406,14 +384,7 @@ void LivingChecker::_pose()
         _glow->set_stretch(o.glow_scale);
         _glow->set_color(glow);
     }
-    if (_shadow) {
-        _shadow->setVisible(!_is_ghost && isVisible());
-        _shadow->setPosition(slot.p + o.shadow_at);
-        _shadow->set_stretch(o.shadow_scale);
-        QColor sc = SHADOW_COLOR;
-        sc.setAlphaF(float(std::clamp(o.shadow_alpha, 0.0, 1.0)));
-        _shadow->set_color(sc);
-    }
+    place_shadow(slot.p + o.shadow_at, o.shadow_scale, o.shadow_alpha, !_is_ghost);
 }
 
 // ---- movements

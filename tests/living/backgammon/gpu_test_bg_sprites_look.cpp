@@ -6,6 +6,7 @@
 #include "support/task_runner.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
+#include "sprite_rig.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,11 +22,10 @@
 // sprite batches need the real pipeline), placed from the built board.json the way the board
 // places them. TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_bg_sprites_look keeps the pictures.
 
+using namespace SpriteRig;
+
 namespace {
 
-constexpr double FRAME = 1.0 / 60;
-const QString DIR = QStringLiteral("scenes/game/backgammon/living/");
-const QString DOT = QStringLiteral("scenes/match/dice_throw/fx/glow_dot.png");
 const QColor LIGHT_FACE(0xF2, 0xDD, 0xB0);
 const QColor DARK_FACE(0x8E, 0x48, 0x26);
 

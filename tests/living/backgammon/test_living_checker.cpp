@@ -3,6 +3,7 @@
 #include "support/log_capture.h"
 #include "support/task_runner.h"
 #include "support/test_loop.h"
+#include "sprite_rig.h"
 
 #include <QLineF>
 #include <QQuickItem>
@@ -15,11 +16,11 @@
 // view, the four movements' timings and layers, one movement at a time, selection marks,
 // ghosts and bad input.
 
+using namespace SpriteRig;
+
 namespace {
 
-constexpr double FRAME = 1.0 / 60;
 const QString LIGHT = QStringLiteral("scenes/game/backgammon/living/pieces/checker_light.png");
-const QString DOT = QStringLiteral("scenes/match/dice_throw/fx/glow_dot.png");
 
 CheckerSlot at(double x, double y, double stand = 0)
 {
@@ -34,18 +35,11 @@ CheckerSlot at(double x, double y, double stand = 0)
 
 void step(double secs) { TestLoop::step(secs, FRAME); }
 
-// Steps in frames of a millisecond until the movement resolves, for at most `within`.
-template <typename T> bool finish(const T &done, double within = 5)
-{
-    return TestLoop::step_until([&] { return done->has_value(); }, within, 0.001);
-}
-
 } // namespace
 
-class TestLivingChecker : public QObject
+class TestLivingChecker : public SpriteCase
 {
     Q_OBJECT
-    std::unique_ptr<QQuickItem> layer;
 
     LivingChecker *make(const QString &sheet = LIGHT)
     {
@@ -56,13 +50,6 @@ class TestLivingChecker : public QObject
     }
 
 private slots:
-    void initTestCase() { TestLoop::init_test_env(); }
-    void init() { layer = std::make_unique<QQuickItem>(); }
-    void cleanup()
-    {
-        layer.reset();
-        TestLoop::pump(1);
-    }
 
     // Each of the 36 views is reached lying, standing on edge and turned by a flip, to the
     // nearest five degrees and modulo 180.

@@ -2,6 +2,7 @@
 #include "support/log_capture.h"
 #include "support/task_runner.h"
 #include "support/test_loop.h"
+#include "sprite_rig.h"
 
 #include <QLineF>
 #include <QQuickItem>
@@ -14,24 +15,17 @@
 // throw's three bounces and tumble settling on column 0, hops, dimming, the roll prompt's
 // glow, and bad input.
 
+using namespace SpriteRig;
+
 namespace {
 
-constexpr double FRAME = 1.0 / 60;
 const QString DICE = QStringLiteral("scenes/game/backgammon/living/pieces/dice.png");
-const QString DOT = QStringLiteral("scenes/match/dice_throw/fx/glow_dot.png");
-
-// Steps in frames of a millisecond until the movement resolves, for at most `within`.
-template <typename T> bool finish(const T &done, double within = 5)
-{
-    return TestLoop::step_until([&] { return done->has_value(); }, within, 0.001);
-}
 
 } // namespace
 
-class TestLivingDie : public QObject
+class TestLivingDie : public SpriteCase
 {
     Q_OBJECT
-    std::unique_ptr<QQuickItem> layer;
 
     LivingDie *make(const QString &sheet = DICE)
     {
@@ -43,13 +37,6 @@ class TestLivingDie : public QObject
     }
 
 private slots:
-    void initTestCase() { TestLoop::init_test_env(); }
-    void init() { layer = std::make_unique<QQuickItem>(); }
-    void cleanup()
-    {
-        layer.reset();
-        TestLoop::pump(1);
-    }
 
     // The sheet's row is the value's pair of views, the column the tumble frame modulo 16.
     void frame_data()
