@@ -4,11 +4,8 @@
 // by a function and saved as PNG, its folder made as needed; a blank canvas; a star.
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -40,17 +37,6 @@ inline bool write(const QString &path, int w, int h, const Draw &draw, const cha
         return false;
     }
     return true;
-}
-
-// A JSON file written compactly, its folder made as needed.
-inline bool write_json(const QString &path, const QJsonObject &o, const char *tool)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) > 0)
-        return true;
-    std::fprintf(stderr, "%s: cannot write %s\n", tool, qPrintable(path));
-    return false;
 }
 
 inline QImage canvas(int w, int h)

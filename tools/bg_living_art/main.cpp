@@ -364,7 +364,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString root = args[1];
-    bool ok = png_art::write_json(root + u'/' + DIR + QStringLiteral("board.json"), board_json(), TOOL);
+    bool ok = save_json(root, QStringLiteral("board.json"), board_json());
     // A lighter compression for the big plate.
     ok &= save(root, QStringLiteral("plate.png"), plate(), 40);
     ok &= sheets::write(root);
