@@ -220,7 +220,8 @@ private:
     void _on_achievement_claim_response(const QJsonObject &response);
     void _forget_match_routing();
     bool _game_is_held(const QString &game_id) const;
-    // The classic scene of the current screen when it is a match screen, else "".
+    // The classic scene of the game whose match (classic or living board) is the current
+    // screen, else "".
     QString _shown_match_scene() const;
     static qint64 _now_ms();
     // The providers through which the services reach the player state and identity.

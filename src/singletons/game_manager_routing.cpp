@@ -69,9 +69,13 @@ QString GameManager::_shown_match_scene() const
     if (!context)
         return {};
     const QUrl shown = context->baseUrl();
-    for (const QString &scene : {routes::BACKGAMMON_MATCH, routes::LUDO_MATCH, routes::SNL_MATCH})
-        if (SceneRegistry::exists(scene) && SceneRegistry::url(scene) == shown)
-            return scene;
+    const std::pair<QString, QString> matches[] = {{routes::BACKGAMMON_MATCH, routes::BACKGAMMON_MATCH_LIVING},
+                                                   {routes::LUDO_MATCH, routes::LUDO_MATCH_LIVING},
+                                                   {routes::SNL_MATCH, routes::SNL_MATCH_LIVING}};
+    for (const auto &[classic, living] : matches)
+        for (const QString &scene : {classic, living})
+            if (SceneRegistry::exists(scene) && SceneRegistry::url(scene) == shown)
+                return classic;
     return {};
 }
 

@@ -128,6 +128,7 @@ private slots:
         ui->add_scene(routes::BACKGAMMON_MATCH, stand_in("BackgammonMatch"));
         ui->add_scene(routes::LUDO_MATCH, stand_in("LudoMatch"));
         ui->add_scene(routes::SNL_MATCH, stand_in("SnlMatch"));
+        ui->add_scene(routes::BACKGAMMON_MATCH_LIVING, stand_in("BackgammonMatchLiving"));
         ui->add_scene(routes::RESTORE_GAME_DIALOG, RESTORE_DIALOG);
         ui->add_scene(routes::ACHIEVEMENT_TOAST, ACHIEVEMENT_TOAST);
         DialogManager::start(ui->window.data());
@@ -224,6 +225,14 @@ private slots:
         QQuickItem *shown = UiTree::current_screen(ui->window);
         gm()->Restoration->choose_restore(id, true);
         QVERIFY(TestLoop::wait_for([&] { return f.server->frames_of(MessageType::GET_GAME_STATE).size() == 1; }));
+        TestLoop::pump(20);
+        QCOMPARE(UiTree::current_screen(ui->window), shown);
+
+        // The same on the living board's scene.
+        QVERIFY(SceneRouter::change_scene(ui->window.data(), routes::BACKGAMMON_MATCH_LIVING));
+        shown = UiTree::current_screen(ui->window);
+        gm()->Restoration->choose_restore(id, true);
+        QVERIFY(TestLoop::wait_for([&] { return f.server->frames_of(MessageType::GET_GAME_STATE).size() == 2; }));
         TestLoop::pump(20);
         QCOMPARE(UiTree::current_screen(ui->window), shown);
     }
