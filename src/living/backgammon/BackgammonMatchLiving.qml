@@ -1,0 +1,60 @@
+import QtQuick
+import Torva.Living
+import Torva.Living.Backgammon
+import Torva.Match.DiceThrow
+import Torva.Match.Overlays
+
+// The living backgammon match: the living game view over the whole screen, the opponent's
+// plaque card hung at the top left and the local player's at the bottom right, the thrown
+// dice over the table, the director and the overlays over all.
+BackgammonMatchLivingControllerBase {
+    id: root
+    width: 720
+    height: 1280
+    inner: inner
+    left_panel: left_panel
+    right_panel: right_panel
+    dice: physical_dice
+    director: director
+    overlays: overlays
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#0b0907"
+    }
+    BackgammonGameLiving {
+        id: inner
+        objectName: "Inner"
+        anchors.fill: parent
+    }
+    PlayerPanelPlaque {
+        id: left_panel
+        objectName: "LeftPanel"
+        x: 8
+        y: 8
+        scale: 0.6
+        transformOrigin: Item.TopLeft
+        chatSide: PlayerPanel.Right
+    }
+    PlayerPanelPlaque {
+        id: right_panel
+        objectName: "RightPanel"
+        x: root.width - 8 - width * scale
+        y: root.height - 8 - height * scale
+        scale: 0.6
+        transformOrigin: Item.TopLeft
+        chatSide: PlayerPanel.Left
+    }
+    // The two thrown dice over the table; the director places and moves them.
+    DiceThrow {
+        id: physical_dice
+        objectName: "PhysicalDice"
+        width: root.width
+        height: root.height
+    }
+    BgDiceDirectorLiving {
+        id: director
+        objectName: "DiceDirector"
+    }
+    MatchOverlays { id: overlays; toast_left: 140; toast_right: 580 }
+}
