@@ -53,10 +53,10 @@ QJsonObject BackgammonGameLivingController::whole(const QJsonObject &state)
     }
     out.insert(QStringLiteral("AvailableMovesByColumn"), kept);
     QJsonObject b = out.value(QLatin1String("BoardState")).toObject();
-    for (const QString n : {QStringLiteral("1"), QStringLiteral("2")}) {
-        const QString key = QStringLiteral("Player%1State").arg(n);
+    for (const char *n : {"1", "2"}) {
+        const QString key = QStringLiteral("Player%1State").arg(QLatin1String(n));
         QJsonObject p = b.value(key).toObject();
-        const QJsonValue record = state.value(QStringLiteral("Player") + n);
+        const QJsonValue record = state.value(QStringLiteral("Player") + QLatin1String(n));
         if (p.value(QLatin1String("PlayerId")).toString().isEmpty() && record.isObject()) {
             p.insert(QStringLiteral("PlayerId"), record.toObject().value(QLatin1String("PlayerId")));
             b.insert(key, p);

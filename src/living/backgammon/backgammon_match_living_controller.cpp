@@ -12,6 +12,7 @@
 #include "match/overlays/match_overlays.h"
 #include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
+#include "shared/ui/tween.h"
 #include "singletons/game_manager.h"
 
 BackgammonMatchLivingController::BackgammonMatchLivingController(QQuickItem *parent) : BackgammonMatchController(parent) {}

@@ -68,7 +68,7 @@ void BgLiving::_ready()
     _load_board(DIR);
     _read_geometry();
     _ground = qobject_cast<QQuickItem *>(part(QStringLiteral("Ground")));
-    _ground_fx = new FxLayer(_ground ? _ground : _stage.data());
+    _ground_fx = new FxLayer(_ground ? _ground.data() : _stage.data());
     if (_die_item)
         _die_item->setVisible(false);
     _setup(BgSteps::start());
@@ -374,7 +374,7 @@ LivingChecker *BgLiving::_make_checker(const QString &colour)
     }
     auto *c = new LivingChecker(_actors_layer ? _actors_layer.data() : this);
     c->air = AirZ;
-    c->setup(colour, _dir + (colour == LIGHT ? SHEET_LIGHT : SHEET_DARK), GLOW_DOT, _dir + HALO);
+    c->setup(colour, _dir + (colour == LIGHT ? SHEET_LIGHT : SHEET_DARK), GLOW_DOT);
     return c;
 }
 
@@ -398,7 +398,7 @@ void BgLiving::_setup(const QList<int> &s)
         for (int i = 0; i < n; ++i) {
             LivingChecker *c = _make_checker(_slot_colour(k, s));
             c->setVisible(true);
-            c->put(_cs(_slot(k, i, n)));
+            c->put(_slot(k, i, n));
             pile << c;
         }
         piles.insert(k, pile);
@@ -421,7 +421,7 @@ void BgLiving::_close_up(int k, LivingChecker *but)
             continue;
         const Slot to = _slot(k, i, n);
         if (QLineF(c->slot.p, to.p).length() > 0.5)
-            c->slide_to(_cs(to), 0.16);
+            c->slide_to(to, 0.16);
     }
 }
 
@@ -512,9 +512,9 @@ void BgLiving::_show()
                 at.up += 46;
             auto *g = new LivingChecker(_actors_layer ? _actors_layer.data() : this);
             g->air = AirZ;
-            g->setup(near, _dir + (near == LIGHT ? SHEET_LIGHT : SHEET_DARK), GLOW_DOT, _dir + HALO);
+            g->setup(near, _dir + (near == LIGHT ? SHEET_LIGHT : SHEET_DARK), GLOW_DOT);
             g->ghost(tint);
-            g->put(_cs(at));
+            g->put(at);
             _ghosts << g;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "living/backgammon/bg_steps.h"
+#include "living/backgammon/living_checker.h"
 #include "living/living_board.h"
 
 #include <QJsonArray>
@@ -15,10 +16,8 @@
 
 #include <optional>
 
-class LivingChecker;
 class StageSprite;
 class QQuickItem;
-struct CheckerSlot;
 class FxLayer;
 
 // The living backgammon board: a painted table in perspective on which thirty checkers
@@ -42,7 +41,6 @@ public:
     static inline const QString SHEET_LIGHT = QStringLiteral("pieces/checker_light.png");
     static inline const QString SHEET_DARK = QStringLiteral("pieces/checker_dark.png");
     static inline const QString DICE_SHEET = QStringLiteral("pieces/dice.png");
-    static inline const QString HALO = QStringLiteral("halo");
     static inline const QString NOISE = QStringLiteral("scenes/match/arena/noise.png");
     static constexpr double STEP = 74.0;
     static constexpr double DEPTH = 432.0;
@@ -58,12 +56,8 @@ public:
     static inline const QColor DUST = QColor::fromRgbF(0.92f, 0.88f, 0.76f);
     static int SIDE(const QString &seat) { return seat == LIGHT ? 1 : -1; }
 
-    // One cell of a placement: what the checker sprite draws.
-    struct Slot
-    {
-        QPointF p;
-        double d = 0, el = 0, sh = 0, up = 0, stand = 0;
-    };
+    // One placement of a checker: what the checker sprite draws.
+    using Slot = CheckerSlot;
 
     explicit BgLiving(QQuickItem *parent = nullptr);
     ~BgLiving() override;
@@ -151,8 +145,6 @@ private:
     void _setup(const QList<int> &s);
     LivingChecker *_make_checker(const QString &colour);
     void _close_up(int k, LivingChecker *but = nullptr);
-    // A placement as the checker sprite takes it.
-    static CheckerSlot _cs(const Slot &s);
     void _show();
     void _clear_ghosts();
     void _set_turn_seat(const QString &seat);

@@ -202,7 +202,7 @@ QCoro::Task<bool> BgLiving::_play_leg(int side, BgMove leg)
     st = BgSteps::apply(st, side, leg);
     ++_used;
     if (leg.t == 2) {
-        co_await c->stand_to(_cs(place), 150 + 0.08 * far, 0.46 + far / 4200);
+        co_await c->stand_to(place, 150 + 0.08 * far, 0.46 + far / 4200);
         if (!self)
             co_return false;
         _say(CUE_HOME, seat);
@@ -210,7 +210,7 @@ QCoro::Task<bool> BgLiving::_play_leg(int side, BgMove leg)
         _light_up(b, StageDraw::lightened(_seat_colour(seat), 0.2), 0, 0.55);
         co_return true;
     }
-    co_await c->hop_to(_cs(place), (hit ? 150 : 70) + 0.1 * far, 0.26 + far / 3600, bool(victim));
+    co_await c->hop_to(place, (hit ? 150 : 70) + 0.1 * far, 0.26 + far / 3600, bool(victim));
     if (!self)
         co_return false;
     _say(hit ? CUE_HIT : CUE_LAND, seat);
@@ -226,7 +226,7 @@ QCoro::Task<bool> BgLiving::_play_leg(int side, BgMove leg)
     _close_up(bar, victim);
     const int m = int(piles[bar].size());
     const Slot to = _slot(bar, m - 1, m);
-    co_await victim->knocked_to(_cs(to), 230, 0.62, c);
+    co_await victim->knocked_to(to, 230, 0.62, c);
     if (!self)
         co_return false;
     _clack(to.p, 0.5);
@@ -251,7 +251,7 @@ QCoro::Task<bool> BgLiving::_unplay_leg(int side, BgMove leg)
     const int n = int(piles[a].size());
     const Slot place = _slot(a, n - 1, n);
     const double dist = QLineF(c->slot.p, place.p).length();
-    co_await c->hop_to(_cs(place), 60 + 0.08 * dist, 0.3, false);
+    co_await c->hop_to(place, 60 + 0.08 * dist, 0.3, false);
     if (!self)
         co_return false;
     _say(CUE_LAND, seat);
@@ -262,7 +262,7 @@ QCoro::Task<bool> BgLiving::_unplay_leg(int side, BgMove leg)
         _close_up(bar);
         piles[b].append(v);
         const Slot to = _slot(b, 0, 1);
-        co_await v->hop_to(_cs(to), 110, 0.34, false);
+        co_await v->hop_to(to, 110, 0.34, false);
         if (!self)
             co_return false;
         _clack(to.p, 0.4);

@@ -51,7 +51,7 @@ QJsonObject BgLiving::tidy(const QJsonObject &state)
     QJsonObject b = _filled(state.value(kBoardState), {{QStringLiteral("Board"), QJsonArray()},
                                                        {QStringLiteral("Dice"), QJsonArray()},
                                                        {QStringLiteral("CurrentTurn"), QString()}});
-    for (const QString key : {QStringLiteral("Player1State"), QStringLiteral("Player2State")})
+    for (const char *key : {"Player1State", "Player2State"})
         b.insert(key, _filled(b.value(key), player));
     QJsonArray dice_out;
     for (int v : _ints(b.value(QStringLiteral("Dice"))))
