@@ -15,12 +15,16 @@ BackgammonGameLivingControllerBase {
         objectName: "Board"
         anchors.fill: parent
     }
+    // The dice display over the near half, below the table when the screen has room
+    // there, so its buttons never cover the trays or a point that can be tapped.
     BackgammonDice {
+        id: dice_display
         objectName: "Dice"
-        width: Math.min(360, root.width / 2)
+        readonly property bool below: root.height - board.field.bottom >= height + 16
+        width: Math.max(200, Math.min(360, board.near_half.width))
         height: 200
-        x: root.width - width - 8
-        y: (root.height - height) / 2
+        x: Math.min(root.width - width - 8, board.near_half.x + (board.near_half.width - width) / 2)
+        y: below ? board.field.bottom + 8 : board.field.y + (board.field.height - height) / 2
         z: 5
         gem_y: root.height - y + 8
     }

@@ -284,6 +284,13 @@ QList<double> BgLiving::half_span(const QString &which) const
     return which == QLatin1String("left") ? QList<double>{left0, left1} : QList<double>{right0, right1};
 }
 
+QRectF BgLiving::near_half() const
+{
+    const QRectF field = board_rect();
+    const double a = spot(right0, 520).x(), b = spot(right1, 520).x();
+    return mapRectFromScene(QRectF(QPointF(std::min(a, b), field.top()), QPointF(std::max(a, b), field.bottom())));
+}
+
 QList<double> BgLiving::bar_span() const
 {
     return {bar0, bar1};

@@ -33,6 +33,10 @@ class BgLiving : public LivingBoard
     Q_PROPERTY(QString near READ near_seat WRITE set_near NOTIFY near_changed)
     Q_PROPERTY(bool throws_over_jumps MEMBER throws_over_jumps NOTIFY near_changed)
     Q_PROPERTY(int AirZ MEMBER AirZ NOTIFY near_changed)
+    // The near seat's half and the whole field, in the board item's coordinates (the scene
+    // places the dice display by them).
+    Q_PROPERTY(QRectF near_half READ near_half NOTIFY stage_changed)
+    Q_PROPERTY(QRectF field READ field_box NOTIFY stage_changed)
 
 public:
     static inline const QString DIR = QStringLiteral("scenes/game/backgammon/living/");
@@ -102,6 +106,8 @@ public:
     // Board units as the screen shows them: one bar or half span (the director's columns).
     QList<double> half_span(const QString &which) const;
     QList<double> bar_span() const;
+    QRectF near_half() const;
+    QRectF field_box() const { return mapRectFromScene(board_rect()); }
 
     // ---- what the controllers and tests read
     const QList<int> &position() const { return st; }

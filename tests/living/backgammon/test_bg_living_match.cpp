@@ -107,8 +107,6 @@ void TestBgLivingMatch::whole_game_on_loopback()
 {
     ServiceRig rig;
     QVERIFY(rig.start());
-    QStringList toasts;
-    MatchToast::sink = [&](const QString &m, int) { toasts << m; };
     BackgammonTable table(*rig.peer, GAME, ServiceRig::ME, BOT);
     rig.server->backgammon_table = [&](const GameServerPeer::Frame &f) { return table.answer(f); };
     BackgammonTable::Position p;
@@ -131,6 +129,9 @@ void TestBgLivingMatch::whole_game_on_loopback()
     BackgammonGameLivingController *view = c->living_inner();
     BgLiving *board = view->living();
     BackgammonDice *hud = view->dice_display();
+    // After the scene, whose start may route the notices to its own overlays.
+    QStringList toasts;
+    MatchToast::sink = [&](const QString &m, int) { toasts << m; };
     c->director()->local_id = ServiceRig::ME;
     c->physical_dice()->setProperty("reduce_motion_override", 0);
     // The match session as the game manager hands it over: the scene's root sees each state
@@ -237,7 +238,7 @@ void TestBgLivingMatch::whole_game_on_loopback()
     s.keep(QStringLiteral("living_flow_bearing_off"));
     pick(19, 30);
     expected << move_fields(3, 19, 30, 5);
-    QVERIFY(TestLoop::step_until([&] { return !concluded.isEmpty(); }, 10.0, TaskRunner::FRAME));
+    QVERIFY(TestLoop::wait_for([&] { return !concluded.isEmpty(); }));
     // The result waits for the board's last change.
     QVERIFY(TestLoop::step_until([&] { return c->result_started(); }, 10.0, TaskRunner::FRAME));
     QVERIFY(board->is_settled());
