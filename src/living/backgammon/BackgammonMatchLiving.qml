@@ -45,12 +45,11 @@ BackgammonMatchLivingControllerBase {
         transformOrigin: Item.TopLeft
         chatSide: PlayerPanel.Left
     }
-    // The two thrown dice over the table; the director places and moves them.
+    // The two thrown dice over the table; the director sizes, places and moves them (dice
+    // at rest follow the table when the screen changes size).
     DiceThrow {
         id: physical_dice
         objectName: "PhysicalDice"
-        width: root.width
-        height: root.height
     }
     BgDiceDirectorLiving {
         id: director

@@ -4,6 +4,8 @@
 #include "game/backgammon/backgammon_dice.h"
 #include "match/dice_throw/dice_throw.h"
 
+#include "core/frame_ticker.h"
+
 #include <QLineF>
 #include <QQuickWindow>
 
@@ -82,50 +84,93 @@ QTransform BgDiceDirectorLiving::placement() const
 void BgDiceDirectorLiving::setup(DiceThrowBase *dice, QQuickItem *board, QQuickItem *hud, std::function<QString()> theme_key)
 {
     BgDiceDirector::setup(dice, board, hud, std::move(theme_key));
+    reset_dice_transform();
     _at = placement();
-    QQuickWindow *w = board ? board->window() : nullptr;
-    if (w && !_w_conn) {
-        _w_conn = connect(w, &QQuickWindow::widthChanged, this, &BgDiceDirectorLiving::on_resized);
-        _h_conn = connect(w, &QQuickWindow::heightChanged, this, &BgDiceDirectorLiving::on_resized);
-    }
+    // The stage is laid out again after every change of the screen's size: the dice follow
+    // that layout, not the window's signal, which can come before it.
+    if (BgLiving *b = living(); b && !_stage_conn)
+        _stage_conn = connect(b, &LivingBoard::stage_changed, this, &BgDiceDirectorLiving::on_resized);
 }
 
 void BgDiceDirectorLiving::reset_dice_transform()
 {
     if (!_dice)
         return;
+    // The dice's own size covers their parent; while dice rest it stays as it was, and only
+    // the placement follows the stage.
     _dice->setTransformOrigin(QQuickItem::TopLeft);
     _dice->setPosition(QPointF(0, 0));
     _dice->setScale(1.0);
+    if (QQuickItem *p = _dice->parentItem())
+        _dice->setSize(p->size());
 }
 
 void BgDiceDirectorLiving::_begin_rattle(bool local)
 {
     reset_dice_transform();
+    _spot.reset();
     _at = placement();
     BgDiceDirector::_begin_rattle(local);
+}
+
+QPointF BgDiceDirectorLiving::dice_middle() const
+{
+    const QList<QRectF> rects = _dice ? _dice->dice_rects() : QList<QRectF>();
+    QPointF c;
+    for (const QRectF &r : rects)
+        c += r.center() / double(rects.size());
+    return c;
 }
 
 void BgDiceDirectorLiving::on_resized()
 {
     BgLiving *b = living();
-    if (!is_active() || !b || !_dice || !_geo().valid)
+    if (!b || !_dice)
         return;
     const QTransform now = placement();
-    const QTransform by = _at.inverted() * now;
+    if (now == _at)
+        return;
     _at = now;
+    if (!is_active())
+        return;
     const bool showing = !_dice->dice_rects().isEmpty();
     if (!_dice->is_busy() && !showing) {
         reset_dice_transform();
         return;
     }
-    // The dice item's own placement (scale s at p) followed by the stage's change.
-    const double s = _dice->scale(), k = by.m11();
-    const QPointF p = by.map(_dice->position());
-    _dice->setTransformOrigin(QQuickItem::TopLeft);
-    _dice->setScale(s * k);
-    _dice->setPosition(p);
-    _dice->set_view_center(by.map(_dice->view_center()));
+    if (!showing || !_spot)
+        return;
+    // The thrown dice lay themselves out for the new window on their next frame; after it
+    // the layer moves so that their middle stands on its spot of the table again.
+    QPointer<BgDiceDirectorLiving> self(this);
+    FrameTicker::Instance()->once([self] {
+        if (self)
+            self->put_back();
+    });
+    FrameTicker::Instance()->wake();
+}
+
+void BgDiceDirectorLiving::put_back()
+{
+    if (!_dice || !_spot || _dice->dice_rects().isEmpty())
+        return;
+    // The thrown dice draw in the window's perspective, so the layer's move does not carry
+    // them one to one: a few secant steps per axis bring their middle onto the spot.
+    const QPointF target = placement().map(*_spot);
+    QPointF gain(1, 1);
+    for (int i = 0; i < 6; ++i) {
+        const QPointF was = dice_middle();
+        const QPointF miss = target - was;
+        if (std::abs(miss.x()) < 0.5 && std::abs(miss.y()) < 0.5)
+            break;
+        const QPointF step(miss.x() / gain.x(), miss.y() / gain.y());
+        _dice->setPosition(_dice->position() + step);
+        const QPointF moved = dice_middle() - was;
+        if (std::abs(step.x()) > 1e-3 && std::abs(moved.x() / step.x()) > 0.05)
+            gain.setX(moved.x() / step.x());
+        if (std::abs(step.y()) > 1e-3 && std::abs(moved.y() / step.y()) > 0.05)
+            gain.setY(moved.y() / step.y());
+    }
     _apply_uses();
 }
 
@@ -226,6 +271,9 @@ BgDiceDirector::Zone BgDiceDirectorLiving::_zone(const Geo &g, const Columns &co
 void BgDiceDirectorLiving::_apply_uses()
 {
     BgDiceDirector::_apply_uses();
+    // Where on the table the resting dice lie, kept through changes of the screen's size.
+    if (_resting && _dice && !_spot && !_dice->dice_rects().isEmpty())
+        _spot = placement().inverted().map(dice_middle());
     if (!_resting || !_doubles || !_dice || !_hud)
         return;
     auto *hud = qobject_cast<BackgammonDice *>(_hud.data());

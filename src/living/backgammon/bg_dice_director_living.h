@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <optional>
 
 class BgLiving;
 
@@ -55,7 +56,7 @@ public:
         const Geo g = _geo();
         return _zone(g, _columns(), x0, x1, pos, colour, landings);
     }
-    // The screen-size change handler (tests call it after resizing the window).
+    // A new stage placement (after a change of screen size): resting dice keep their spot.
     void on_resized();
     QTransform placement() const;
     QTransform at() const { return _at; }
@@ -72,8 +73,11 @@ protected:
 private:
     BgLiving *living() const;
     void reset_dice_transform();
+    QPointF dice_middle() const;
+    void put_back();
 
     QTransform _at;
+    std::optional<QPointF> _spot;
     QMap<QString, std::shared_ptr<Strip>> _strips;
-    QMetaObject::Connection _w_conn, _h_conn;
+    QMetaObject::Connection _stage_conn;
 };
