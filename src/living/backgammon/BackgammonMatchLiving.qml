@@ -27,23 +27,27 @@ BackgammonMatchLivingControllerBase {
         objectName: "Inner"
         anchors.fill: parent
     }
+    // On a tall screen the cards hang above and below the table; on a wide one the table
+    // fills the screen, so both hang small on its left edge, clear of the trays.
+    readonly property bool wide: width > height
+    readonly property real card_scale: wide ? 0.28 : 0.6
     PlayerPanelPlaque {
         id: left_panel
         objectName: "LeftPanel"
         x: 8
         y: 8
-        scale: 0.6
+        scale: root.card_scale
         transformOrigin: Item.TopLeft
         chatSide: PlayerPanel.Right
     }
     PlayerPanelPlaque {
         id: right_panel
         objectName: "RightPanel"
-        x: root.width - 8 - width * scale
+        x: root.wide ? 8 : root.width - 8 - width * scale
         y: root.height - 8 - height * scale
-        scale: 0.6
+        scale: root.card_scale
         transformOrigin: Item.TopLeft
-        chatSide: PlayerPanel.Left
+        chatSide: root.wide ? PlayerPanel.Right : PlayerPanel.Left
     }
     // The two thrown dice over the table; the director sizes, places and moves them (dice
     // at rest follow the table when the screen changes size).

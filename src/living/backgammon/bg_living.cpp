@@ -4,6 +4,7 @@
 
 #include "living/backgammon/bg_living.h"
 
+#include "core/asset_resolver.h"
 #include "core/log.h"
 #include "living/backgammon/living_checker.h"
 #include "living/board_marks.h"
@@ -618,6 +619,7 @@ void BgLiving::_cave_starts(QPointF p)
     if (calm)
         return;
     _draught = 1.0;
+    emit air_changed();
     if (!_fx)
         return;
     for (int j = 0; j < 34; ++j) {
@@ -655,5 +657,14 @@ void BgLiving::_frame(double dt)
         _glow->setOpacity(leap * (0.5 + 0.07 * std::sin(31 * _t)));
         _glow->set_stretch(QPointF(11, 8.5) * (0.75 + 0.25 * leap));
     }
-    _draught = std::max(0.0, _draught - 0.45 * dt);
+    const double draught = std::max(0.0, _draught - 0.45 * dt);
+    if (draught != _draught) {
+        _draught = draught;
+        emit air_changed();
+    }
+}
+
+QUrl BgLiving::noise_url()
+{
+    return AssetResolver::resolve_url(NOISE);
 }

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <QUrl>
 
 #include <optional>
 
@@ -37,6 +38,10 @@ class BgLiving : public LivingBoard
     // places the dice display by them).
     Q_PROPERTY(QRectF near_half READ near_half NOTIFY stage_changed)
     Q_PROPERTY(QRectF field READ field_box NOTIFY stage_changed)
+    // The tea's steam: where it rises (plate pixels), its noise and the draught's gust 0..1.
+    Q_PROPERTY(QPointF steam_at READ steam_at NOTIFY board_changed)
+    Q_PROPERTY(QUrl noise_url READ noise_url CONSTANT)
+    Q_PROPERTY(double gust READ draught NOTIFY air_changed)
 
 public:
     static inline const QString DIR = QStringLiteral("scenes/game/backgammon/living/");
@@ -122,10 +127,12 @@ public:
     int rebuilds() const { return _rebuilds; }
     QList<int> shown_dice() const { return dice; }
     bool homography_ok() const { return _h_ok; }
-    QQuickItem *steam_node() const { return _steam; }
+    QPointF steam_at() const { return tea + QPointF(-8, -80); }
+    static QUrl noise_url();
 
 signals:
     void near_changed();
+    void air_changed();
 
 protected:
     void _ready() override;
@@ -198,6 +205,5 @@ private:
     QPointer<QQuickItem> _ground;
     QPointer<FxLayer> _ground_fx;
     QPointer<StageSprite> _glow;
-    QPointer<QQuickItem> _steam;
     QRandomGenerator _rng;
 };

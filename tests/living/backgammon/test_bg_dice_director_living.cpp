@@ -32,7 +32,10 @@ struct Match
     explicit Match(QSize size)
     {
         s = std::make_unique<Scene>(BackgammonMatchLivingController::SCENE_URL, QSizeF(size));
+        // The app's canvas: 720 wide, scaled to the window.
         s->w.window->resize(size);
+        s->settle();
+        s->root->setSize(s->w.host->size());
         s->root->setY(0);
         s->settle();
         c = qobject_cast<BackgammonMatchLivingController *>(s->root.data());
@@ -69,8 +72,7 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("room");
-        // A 360 px wide table is some 90 px high: the frame inset leaves its halves no room.
-        QTest::newRow("360 x 800") << QSize(360, 800) << false;
+        QTest::newRow("360 x 800") << QSize(360, 800) << true;
         QTest::newRow("1280 x 720") << QSize(1280, 720) << true;
     }
     // Both halves' zones, with tall piles at their edges, lie inside the projected field
@@ -133,7 +135,8 @@ private slots:
         const QTransform to_plate = m.dir->placement().inverted();
         const QPointF spot = to_plate.map((before[0].center() + before[1].center()) / 2);
         m.s->w.window->resize(QSize(1280, 720));
-        m.s->root->setSize(QSizeF(1280, 720));
+        m.s->settle();
+        m.s->root->setSize(m.s->w.host->size());
         m.s->settle();
         TestLoop::step(0.1, TaskRunner::FRAME);
         const QTransform to_plate_now = m.dir->placement().inverted();
