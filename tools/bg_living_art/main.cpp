@@ -8,6 +8,7 @@
 //   torva_bg_living_art check <output dir>    check only
 
 #include "geometry.h"
+#include "output.h"
 #include "sheets.h"
 
 #include <QDir>
@@ -27,8 +28,6 @@
 using namespace bg_art;
 
 namespace {
-
-const char *TOOL = "torva_bg_living_art";
 
 // The paint of the field, the two point colours (drawn position even, odd) and the wood.
 const QColor FELT(0x1E, 0x48, 0x3A);
@@ -283,23 +282,6 @@ QImage plate()
     return img;
 }
 
-bool save_json(const QString &root, const QString &path, const QJsonObject &o)
-{
-    const QString to = root + u'/' + path;
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QFile f(to);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QJsonDocument(o).toJson(QJsonDocument::Compact)) > 0)
-        return true;
-    std::fprintf(stderr, "%s: cannot write %s\n", TOOL, qPrintable(path));
-    return false;
-}
-
-bool fail(const QString &what)
-{
-    std::fprintf(stderr, "%s: %s\n", TOOL, qPrintable(what));
-    return false;
-}
-
 // The nearest of the plate's three field paints.
 int paint_at(const QImage &img, QPointF at)
 {
@@ -382,11 +364,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString root = args[1];
-    bool ok = save_json(root, DIR + QStringLiteral("board.json"), board_json());
-    const QString plate_path = root + u'/' + DIR + QStringLiteral("plate.png");
-    QDir().mkpath(QFileInfo(plate_path).absolutePath());
-    if (!plate().save(plate_path, "PNG", 40))
-        ok = fail(QStringLiteral("cannot write plate.png"));
+    bool ok = save_json(root, QStringLiteral("board.json"), board_json());
+    // A lighter compression for the big plate.
+    ok &= save(root, QStringLiteral("plate.png"), plate(), 40);
     ok &= sheets::write(root);
     return ok && check_board(root) && sheets::check(root) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "art/png_art.h"
 #include "geometry.h"
+#include "output.h"
 
 #include <QLinearGradient>
 #include <QMatrix4x4>
@@ -15,8 +16,6 @@
 namespace bg_art::sheets {
 
 namespace {
-
-const char *TOOL = "torva_bg_living_art";
 
 struct CheckerPaint
 {
@@ -182,22 +181,6 @@ QImage dice_sheet()
         for (int col = 0; col < DIE_COLS; ++col)
             die(p, QPointF((col + 0.5) * DIE_CELL, (row + 0.5) * DIE_CELL), turn_of(row / 2 + 1, row % 2, col));
     return img;
-}
-
-bool save(const QString &root, const QString &path, const QImage &img)
-{
-    const QString to = root + u'/' + DIR + path;
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    if (img.save(to, "PNG"))
-        return true;
-    std::fprintf(stderr, "%s: cannot write %s\n", TOOL, qPrintable(path));
-    return false;
-}
-
-bool fail(const QString &what)
-{
-    std::fprintf(stderr, "%s: %s\n", TOOL, qPrintable(what));
-    return false;
 }
 
 // The box of a frame's pixels that are more than half opaque, in frame coordinates.

@@ -9,11 +9,9 @@
 #include <QHash>
 #include <QLineF>
 #include <QQuickWindow>
-#include <QRandomGenerator>
 #include <QSGMaterialShader>
 #include <QSGTexture>
 #include <QUrl>
-#include <QVector2D>
 #include <QVector4D>
 
 #include <cmath>
@@ -64,6 +62,8 @@ public:
             return texture < o->texture ? -1 : 1;
         if (tint != o->tint)
             return tint.x() < o->tint.x() ? -1 : 1;
+        if (texel != o->texel)
+            return texel.z() < o->texel.z() ? -1 : 1;
         return cell == o->cell ? 0 : (cell.x() < o->cell.x() ? -1 : 1);
     }
 
@@ -71,7 +71,7 @@ public:
     QSGTexture *texture = nullptr;
     QVector4D tint;
     QVector4D cell;
-    QVector2D texel;
+    QVector4D texel;
 };
 
 class HaloShader : public QSGMaterialShader
@@ -88,10 +88,10 @@ public:
         QByteArray *buf = state.uniformData();
         write_matrix_and_opacity(state, buf);
         const auto *m = static_cast<HaloMaterial *>(now);
-        // std140: tint at 80, cell at 96, texel at 112.
+        // std140: tint at 80, cell at 96, texel (with the halo's scale in z) at 112.
         std::memcpy(buf->data() + 80, &m->tint, 16);
         std::memcpy(buf->data() + 96, &m->cell, 16);
-        std::memcpy(buf->data() + 112, &m->texel, 8);
+        std::memcpy(buf->data() + 112, &m->texel, 16);
         return true;
     }
 
@@ -122,8 +122,9 @@ public:
     }
 
     void set(const QString &tex, const QString &frag, const std::array<QPointF, 4> &quad, const QRectF &cell,
-             const QSizeF &sheet, const QColor &tint, bool shown)
+             const QSizeF &sheet, const QColor &tint, double scale, bool shown)
     {
+        _scale = scale;
         _tex = tex;
         _frag = frag;
         _quad = quad;
@@ -165,7 +166,7 @@ protected:
         m->texture = tex;
         m->tint = QVector4D(_tint.redF(), _tint.greenF(), _tint.blueF(), _tint.alphaF());
         m->cell = QVector4D(_cell.left(), _cell.top(), _cell.right(), _cell.bottom());
-        m->texel = QVector2D(1.0f / float(_sheet.width()), 1.0f / float(_sheet.height()));
+        m->texel = QVector4D(1.0f / float(_sheet.width()), 1.0f / float(_sheet.height()), float(_scale), 0);
         const std::array<QPointF, 4> uv{_cell.topLeft(), _cell.topRight(), _cell.bottomRight(), _cell.bottomLeft()};
         auto *v = static_cast<SnlGpu::Vertex *>(node->geometry()->vertexData());
         int i = 0;
@@ -181,6 +182,7 @@ private:
     QRectF _cell;
     QSizeF _sheet;
     QColor _tint;
+    double _scale = 1;
     bool _shown = false;
 };
 
@@ -236,10 +238,8 @@ LivingChecker::Pose LivingChecker::pose_of(const CheckerSlot &s, double z, doubl
 
 // ---- the checker
 
-LivingChecker::LivingChecker(QQuickItem *parent) : SpriteItem(parent)
+LivingChecker::LivingChecker(QQuickItem *parent) : BoardSprite(parent)
 {
-    clock = QRandomGenerator::global()->bounded(10.0);
-    _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { on_frame(dt); });
     _glow = new StageSprite(this);
     _glow->setZ(-2);
     _glow->set_additive(true);
@@ -247,11 +247,7 @@ LivingChecker::LivingChecker(QQuickItem *parent) : SpriteItem(parent)
     _halo = new CheckerHalo(this);
 }
 
-LivingChecker::~LivingChecker()
-{
-    if (_tick_id)
-        FrameTicker::Instance()->remove(_tick_id);
-}
+LivingChecker::~LivingChecker() = default;
 
 void LivingChecker::setup(const QString &k, const QString &tex, const QString &dot, const QString &halo)
 {
@@ -259,13 +255,7 @@ void LivingChecker::setup(const QString &k, const QString &tex, const QString &d
     _tex = tex;
     _dot = dot;
     _halo_frag = halo.isEmpty() ? HALO_SHADER : halo;
-    _warned = false;
-    if (!_shadow) {
-        _shadow = new StageSprite;
-        _shadow->setParent(this);
-        _shadow->setParentItem(parentItem());
-    }
-    _shadow->set_source(dot);
+    make_shadow(dot);
     _glow->set_source(dot);
     if (StageDraw::picture_size(tex).isEmpty())
         Log::warn(QStringLiteral("living checker: the %1 sheet %2 cannot be read; the disc is not drawn").arg(k, tex));
@@ -294,9 +284,16 @@ void LivingChecker::set_layer(int layer, int shadow)
 {
     _layer = layer;
     _shadow_layer = shadow;
-    setZ(layer);
+    setZ(depth_z(layer));
     if (_shadow)
         _shadow->setZ(shadow);
+}
+
+double LivingChecker::depth_z(int layer) const
+{
+    // Within a layer the nearer checker (lower on the plate) draws over the farther one,
+    // whatever order the board made them in.
+    return layer + std::clamp(slot.p.y(), 0.0, 9999.0) * 1e-4;
 }
 
 void LivingChecker::rise(int more) { set_layer(air + more, 1); }
@@ -312,16 +309,6 @@ QRectF LivingChecker::hit_rect() const
     return {c.x() - w / 2, c.y() - h / 2, w, h};
 }
 
-bool LivingChecker::moving() const { return _motion.running(); }
-
-void LivingChecker::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    // The shadow lives beside the checker, in whatever layer holds it.
-    if (change == ItemParentHasChanged && _shadow)
-        _shadow->setParentItem(value.item);
-    SpriteItem::itemChange(change, value);
-}
-
 void LivingChecker::on_frame(double dt)
 {
     clock += dt;
@@ -329,7 +316,8 @@ void LivingChecker::on_frame(double dt)
     const double was = _lift;
     _lift += (target - _lift) * std::min(1.0, 14 * dt);
     const bool marks = selectable || selected || _is_ghost;
-    if (std::abs(_lift - was) > 0.0002 || marks) {
+    // A mark just taken off is drawn away once.
+    if (std::abs(_lift - was) > 0.0002 || marks || _marks_drawn) {
         _pose();
         FrameTicker::Instance()->wake();
     } else if (_lift != was) {
@@ -346,9 +334,11 @@ void LivingChecker::_pose()
         slot = CheckerSlot{};
     }
     const bool marked = selectable || selected;
+    _marks_drawn = marked || _is_ghost;
     _pose_now = pose_of(slot, z, flip, spin, squash, _lift, marked);
     const Pose &o = _pose_now;
     setPosition(slot.p);
+    setZ(depth_z(_layer));
 
     const double pulse = 0.5 + 0.5 * std::sin(5 * clock);
     const bool halo_on = marked || _is_ghost;
@@ -387,21 +377,14 @@ void LivingChecker::_pose()
     }
     set_sprites(std::move(out));
     if (_halo)
-        _halo->set(_tex, _halo_frag, halo_quad, cell, sheet, _halo_tint, halo_on && !sheet.isEmpty());
+        _halo->set(_tex, _halo_frag, halo_quad, cell, sheet, _halo_tint, o.halo_k, halo_on && !sheet.isEmpty());
     if (_glow) {
         _glow->setVisible(marked);
         _glow->setPosition(o.origin);
         _glow->set_stretch(o.glow_scale);
         _glow->set_color(glow);
     }
-    if (_shadow) {
-        _shadow->setVisible(!_is_ghost && isVisible());
-        _shadow->setPosition(slot.p + o.shadow_at);
-        _shadow->set_stretch(o.shadow_scale);
-        QColor sc = SHADOW_COLOR;
-        sc.setAlphaF(float(std::clamp(o.shadow_alpha, 0.0, 1.0)));
-        _shadow->set_color(sc);
-    }
+    place_shadow(slot.p + o.shadow_at, o.shadow_scale, o.shadow_alpha, !_is_ghost);
 }
 
 // ---- movements
@@ -424,18 +407,25 @@ void LivingChecker::land(double from)
     });
 }
 
-QCoro::Task<bool> LivingChecker::hop_to(CheckerSlot to, double h, double dur, bool on_top)
+Tween *LivingChecker::move(const CheckerSlot &to, double h, double dur,
+                          std::function<void(double, const CheckerSlot &)> extra)
 {
     start_motion();
     const CheckerSlot from = slot;
     const double z0 = z;
-    rise();
-    Tween *t = _motion.run(dur, [this, from, to, z0, h](double f) {
+    return _motion.run(dur, [this, from, to, z0, h, extra = std::move(extra)](double f) {
         slot = CheckerSlot::lerp(from, to, f);
         z = z0 * (1 - f) + 4 * h * f * (1 - f);
-        flip = 16 * std::sin(2 * M_PI * f);
+        if (extra)
+            extra(f, from);
         _pose();
     });
+}
+
+QCoro::Task<bool> LivingChecker::hop_to(CheckerSlot to, double h, double dur, bool on_top)
+{
+    Tween *t = move(to, h, dur, [this](double f, const CheckerSlot &) { flip = 16 * std::sin(2 * M_PI * f); });
+    rise();
     if (!co_await _motion.wait(t))
         co_return false;
     slot = to;
@@ -450,15 +440,9 @@ QCoro::Task<bool> LivingChecker::hop_to(CheckerSlot to, double h, double dur, bo
 
 QCoro::Task<bool> LivingChecker::knocked_to(CheckerSlot to, double h, double dur, LivingChecker *by)
 {
-    start_motion();
-    const CheckerSlot from = slot;
-    const double z0 = z;
-    const int s = sign_of(to.p.x() - from.p.x());
+    const int s = sign_of(to.p.x() - slot.p.x());
     QPointer<LivingChecker> hitter(by);
-    rise(-1);
-    Tween *t = _motion.run(dur, [this, from, to, z0, h, s, hitter](double f) {
-        slot = CheckerSlot::lerp(from, to, f);
-        z = z0 * (1 - f) + 4 * h * f * (1 - f);
+    Tween *t = move(to, h, dur, [this, s, hitter](double f, const CheckerSlot &) {
         flip = 720 * f;
         spin = s * 0.9 * std::sin(M_PI * f);
         _pose();
@@ -468,6 +452,7 @@ QCoro::Task<bool> LivingChecker::knocked_to(CheckerSlot to, double h, double dur
             hitter->lie();
         }
     });
+    rise(-1);
     if (!co_await _motion.wait(t))
         co_return false;
     slot = to;
@@ -488,16 +473,10 @@ QCoro::Task<bool> LivingChecker::knocked_to(CheckerSlot to, double h, double dur
 
 QCoro::Task<bool> LivingChecker::stand_to(CheckerSlot to, double h, double dur)
 {
-    start_motion();
-    const CheckerSlot from = slot;
-    const double z0 = z;
-    rise();
-    Tween *t = _motion.run(dur, [this, from, to, z0, h](double f) {
-        slot = CheckerSlot::lerp(from, to, f);
+    Tween *t = move(to, h, dur, [this, to](double f, const CheckerSlot &from) {
         slot.stand = lerp(from.stand, to.stand, smoothstep(0.35, 0.95, f));
-        z = z0 * (1 - f) + 4 * h * f * (1 - f);
-        _pose();
     });
+    rise();
     if (!co_await _motion.wait(t))
         co_return false;
     slot = to;
@@ -508,14 +487,4 @@ QCoro::Task<bool> LivingChecker::stand_to(CheckerSlot to, double h, double dur)
     co_return true;
 }
 
-void LivingChecker::slide_to(CheckerSlot to, double dur)
-{
-    start_motion();
-    const CheckerSlot from = slot;
-    const double z0 = z;
-    _motion.run(dur, [this, from, to, z0](double f) {
-        slot = CheckerSlot::lerp(from, to, f);
-        z = z0 * (1 - f);
-        _pose();
-    });
-}
+void LivingChecker::slide_to(CheckerSlot to, double dur) { move(to, 0, dur); }

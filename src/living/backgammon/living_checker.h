@@ -1,7 +1,6 @@
 #pragma once
 
-#include "living/backgammon/sprite_motion.h"
-#include "living/sprite_item.h"
+#include "living/backgammon/board_sprite.h"
 
 #include <QColor>
 #include <QPointer>
@@ -42,7 +41,7 @@ struct CheckerSlot
 // The item sits at the slot's plate point inside the board's actors layer; its z is the
 // drawing layer (0 lying, `air` and above in the air). The shadow is a sibling item, so
 // it falls under neighbouring checkers too.
-class LivingChecker : public SpriteItem
+class LivingChecker : public BoardSprite
 {
     Q_OBJECT
 
@@ -54,7 +53,6 @@ public:
     static constexpr double FRAME_DEG = 5.0;
     static constexpr double LIFT_SELECTED = 0.42;
     static inline const QString HALO_SHADER = QStringLiteral(":/qt/qml/Torva/Living/Backgammon/shaders/halo.frag.qsb");
-    static inline const QColor SHADOW_COLOR = QColor::fromRgbF(0.1f, 0.05f, 0.02f);
     static inline const QColor HALO_SELECTED = QColor::fromRgbF(1.0f, 0.97f, 0.75f);
     static inline const QColor HALO_SELECTABLE = QColor::fromRgbF(1.0f, 0.82f, 0.22f);
 
@@ -113,10 +111,8 @@ public:
     int air = 2;
     double _lift = 0;
     QColor _tint = QColor(0, 0, 0, 0);
-    double clock = 0;
 
     bool is_ghost() const { return _is_ghost; }
-    bool moving() const;
     int layer() const { return _layer; }
     int shadow_layer() const { return _shadow_layer; }
     const Pose &pose() const { return _pose_now; }
@@ -125,34 +121,34 @@ public:
     QColor halo_tint() const { return _halo_tint; }
     QColor glow_tint() const { return _glow_tint; }
     double disc_alpha() const { return _disc_alpha; }
-    StageSprite *shadow_item() const { return _shadow; }
 
     // Redraws from the fields (the board calls it after writing them by hand).
     void _pose();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void on_frame(double dt) override;
 
 private:
     // Ends the running movement; a new one first turns the selection lift into height.
     void end_motion();
     void start_motion();
+    // The blend every movement shares: from where it starts to `to`, the start height
+    // fading, an arc of h pixels on top; `extra(f, from)` adds the movement's own terms.
+    Tween *move(const CheckerSlot &to, double h, double dur,
+                std::function<void(double, const CheckerSlot &)> extra = {});
     void land(double from);
-    void on_frame(double dt);
     void set_layer(int layer, int shadow);
+    double depth_z(int layer) const;
 
     QString _tex, _dot, _halo_frag = HALO_SHADER;
     bool _is_ghost = false;
-    bool _warned = false;
+    bool _marks_drawn = false;
     int _layer = 0;
     int _shadow_layer = -1;
-    SpriteMotion _motion{this};
-    quint64 _tick_id = 0;
     Pose _pose_now;
     QColor _halo_tint = QColor(0, 0, 0, 0);
     QColor _glow_tint = QColor(0, 0, 0, 0);
     double _disc_alpha = 1.0;
-    QPointer<StageSprite> _shadow;
     QPointer<StageSprite> _glow;
     QPointer<CheckerHalo> _halo;
 };

@@ -55,33 +55,21 @@ double LivingDie::bounce(double t, double h)
     return 4 * h * a * b * (1 - b);
 }
 
-LivingDie::LivingDie(QQuickItem *parent) : SpriteItem(parent), _rng(QRandomGenerator::global()->generate())
+LivingDie::LivingDie(QQuickItem *parent) : BoardSprite(parent), _rng(QRandomGenerator::global()->generate())
 {
-    clock = _rng.bounded(10.0);
-    _tick_id = FrameTicker::Instance()->add(this, [this](double dt) { on_frame(dt); });
     _glow = new StageSprite(this);
     _glow->setZ(-1);
     _glow->setVisible(false);
 }
 
-LivingDie::~LivingDie()
-{
-    if (_tick_id)
-        FrameTicker::Instance()->remove(_tick_id);
-}
+LivingDie::~LivingDie() = default;
 
 void LivingDie::setup(const QString &tex, const QString &dot, bool add)
 {
     _tex = tex;
     _dot = dot;
     _add = add;
-    if (!_shadow) {
-        _shadow = new StageSprite;
-        _shadow->setParent(this);
-        _shadow->setParentItem(parentItem());
-        _shadow->setZ(-1);
-    }
-    _shadow->set_source(dot);
+    make_shadow(dot);
     _glow->set_source(dot);
     _glow->set_additive(add);
     if (StageDraw::picture_size(tex).isEmpty())
@@ -111,19 +99,10 @@ void LivingDie::set_yaw(int y)
 
 QPointF LivingDie::center() const { return position() + _pose_now.face_at; }
 
-bool LivingDie::moving() const { return _motion.running(); }
-
 void LivingDie::set_layer(int layer)
 {
     _layer = layer;
     setZ(layer);
-}
-
-void LivingDie::itemChange(ItemChange change, const ItemChangeData &v)
-{
-    if (change == ItemParentHasChanged && _shadow)
-        _shadow->setParentItem(v.item);
-    SpriteItem::itemChange(change, v);
 }
 
 void LivingDie::on_frame(double dt)
@@ -179,14 +158,7 @@ void LivingDie::_pose()
         _glow->set_stretch(o.glow_scale);
         _glow->set_color(glow);
     }
-    if (_shadow) {
-        _shadow->setVisible(isVisible());
-        _shadow->setPosition(position() + o.shadow_at);
-        _shadow->set_stretch(o.shadow_scale);
-        QColor sc = QColor::fromRgbF(0.1f, 0.05f, 0.02f);
-        sc.setAlphaF(float(std::clamp(o.shadow_alpha, 0.0, 1.0)));
-        _shadow->set_color(sc);
-    }
+    place_shadow(position() + o.shadow_at, o.shadow_scale, o.shadow_alpha, true);
 }
 
 QCoro::Task<bool> LivingDie::hop(QPointF to, double s, double h, double dur)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "living/backgammon/sprite_motion.h"
-#include "living/sprite_item.h"
+#include "living/backgammon/board_sprite.h"
 
 #include <QColor>
 #include <QPointer>
@@ -20,7 +19,7 @@ class Tween;
 //
 // The item sits at the die's foot point inside the board's actors layer; its z is the
 // drawing layer (0 at rest, 4 in the air). The shadow is a sibling item on layer -1.
-class LivingDie : public SpriteItem
+class LivingDie : public BoardSprite
 {
     Q_OBJECT
 
@@ -68,38 +67,30 @@ public:
     double size = 70;
     bool spent = false;
     bool waiting = false;
-    double clock = 0;
 
     void set_value(int v);
     void set_yaw(int y);
-    bool moving() const;
     int layer() const { return _layer; }
     const Pose &pose() const { return _pose_now; }
     QColor face_color() const { return _face; }
     QColor glow_tint() const { return _glow_tint; }
-    StageSprite *shadow_item() const { return _shadow; }
     // The seed of the tumble's length (tests make it repeatable).
     void seed(quint32 s) { _rng.seed(s); }
 
     void _pose();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void on_frame(double dt) override;
 
 private:
-    void on_frame(double dt);
     void set_layer(int layer);
 
     QString _tex, _dot;
     bool _add = true;
-    bool _warned = false;
     int _layer = 0;
-    SpriteMotion _motion{this};
-    quint64 _tick_id = 0;
     Pose _pose_now;
     QColor _face = Qt::white;
     QColor _glow_tint = QColor(0, 0, 0, 0);
-    QPointer<StageSprite> _shadow;
     QPointer<StageSprite> _glow;
     QRandomGenerator _rng;
 };

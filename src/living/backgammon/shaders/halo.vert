@@ -11,7 +11,7 @@ layout(std140, binding = 0) uniform buf {
     float qt_Opacity;
     vec4 tint;
     vec4 cell;
-    vec2 texel;
+    vec4 texel;
 };
 out gl_PerVertex { vec4 gl_Position; };
 

@@ -19,13 +19,14 @@ void main()
     float bend = gust * rise * rise * 0.38 * (0.8 + 0.2 * sin(time * 7.0));
     float sway = 0.06 * sin(time * 1.3 + rise * 5.0) * rise;
     float x = uv.x - 0.5 - bend - sway;
-    float width = mix(0.1, 0.42, rise);
-    float column = 1.0 - smoothstep(width * 0.4, width, abs(x));
-    vec2 q = vec2(x * 0.7 + 0.5, uv.y * 0.9 + time * 0.22);
+    float width = mix(0.08, 0.36, rise);
+    float column = 1.0 - smoothstep(width * 0.35, width, abs(x));
+    // Stretched along the rise, so the wisps run upward.
+    vec2 q = vec2(x * 1.6 + 0.5, uv.y * 0.6 + time * 0.22);
     float n = texture(noise_tex, q).r;
-    float m = texture(noise_tex, q * 2.1 + vec2(time * 0.05, time * 0.13)).r;
-    float wisp = smoothstep(0.35 + 0.25 * gust, 0.85, n * 0.65 + m * 0.35);
-    float fade = smoothstep(0.0, 0.18, uv.y) * smoothstep(1.0, 0.82, uv.y) * (1.0 - 0.55 * gust);
+    float m = texture(noise_tex, q * 2.3 + vec2(time * 0.05, time * 0.13)).r;
+    float wisp = smoothstep(0.4 + 0.1 * gust, 0.82, n * 0.6 + m * 0.4);
+    float fade = smoothstep(0.0, 0.3, uv.y) * smoothstep(1.0, 0.85, uv.y) * (1.0 - 0.3 * gust);
     float a = column * wisp * fade * 0.55 * qt_Opacity;
     fragColor = vec4(vec3(1.0, 0.98, 0.95) * a, a);
 }
