@@ -8,14 +8,13 @@
 #include "living/backgammon/bg_dice_director_living.h"
 #include "living/backgammon/bg_living.h"
 #include "match/dice_throw/dice_throw.h"
-#include "support/bg_dice_geometry.h"
+#include "bg_dice_corpus.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QRandomGenerator>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -58,14 +57,6 @@ QJsonObject after_hit()
     p.insert(3, {1, 1});
     p[5] = {4, 2};
     return state("P1", {1}, p, 1, 0, 0, 0, 1);
-}
-
-double pct(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
 }
 
 // The classic board animating the same hit, as its own work per frame.
@@ -157,47 +148,27 @@ BgLivingBoard { width: 1280; height: 720 }
     BgDiceDirectorLiving dir(window.contentItem());
     dir.local_id = QStringLiteral("P1");
     dir.setup(&dice, board, nullptr);
-    QRandomGenerator rng(2026);
     std::vector<double> pick_ms;
     int none = 0;
-    for (int n_case = 0; n_case < 200; ++n_case) {
-        QMap<int, QPair<int, int>> pts;
-        for (int colour = 1; colour <= 2; ++colour) {
-            int left = 15;
-            while (left > 0) {
-                const int p = rng.bounded(24);
-                if (pts.contains(p) && pts[p].second != colour)
-                    continue;
-                const int k = std::min(left, 1 + rng.bounded(4));
-                pts[p] = {pts.value(p, {0, colour}).first + k, colour};
-                left -= k;
-            }
-        }
-        const int d1 = 1 + rng.bounded(6), d2 = 1 + rng.bounded(6);
-        const QString turn = rng.bounded(2) ? QStringLiteral("P1") : QStringLiteral("P2");
-        dir.on_state(BackgammonGameLivingController::whole(state(turn, {}, pts)));
-        dir.on_state(BackgammonGameLivingController::whole(state(turn, d1 == d2 ? QJsonArray{d1, d1, d1, d1} : QJsonArray{d1, d2}, pts)));
+    for (const bg_corpus::Case &c : bg_corpus::corpus(200)) {
+        dir.on_state(BackgammonGameLivingController::whole(state(c.turn, {})));
+        dir.on_state(BackgammonGameLivingController::whole(c.state));
         if (!dir.has_pending_job())
             continue;
         const BgDiceDirector::PlacementJob job = dir.pending_job();
         dir.join_all();
         for (int seed = 1; seed <= 3; ++seed) {
-            BgDiceJob j = job.planner;
-            j.seed = std::uint64_t(seed);
-            QElapsedTimer t;
-            t.start();
-            j.deadline_usec = BgDicePlanner::now_usec() + std::int64_t(BgDiceDirector::PLAN_DEADLINE_MSEC) * 1000;
-            const BgPlacementResult r = BgDicePlanner::pick(j);
-            pick_ms.push_back(double(t.nsecsElapsed()) / 1e6);
-            none += r.has_plan ? 0 : 1;
+            double ms = 0;
+            none += bg_corpus::timed_pick(job.planner, seed, &ms).has_plan ? 0 : 1;
+            pick_ms.push_back(ms);
         }
     }
     const double budget = BgDiceDirector::PLAN_DEADLINE_MSEC;
     std::printf("bg living planner: %d searches on the living zones\n", int(pick_ms.size()));
-    std::printf("%-48s %10.3f ms   %.4f of the %.0f ms deadline (goal <= 0.25)\n", "pick p50", pct(pick_ms, 0.5),
-                pct(pick_ms, 0.5) / budget, budget);
-    std::printf("%-48s %10.3f ms   %.4f of the %.0f ms deadline (goal <= 0.25)\n", "pick p95", pct(pick_ms, 0.95),
-                pct(pick_ms, 0.95) / budget, budget);
+    std::printf("%-48s %10.3f ms   %.4f of the %.0f ms deadline (goal <= 0.25)\n", "pick p50", bg_corpus::pct(pick_ms, 0.5),
+                bg_corpus::pct(pick_ms, 0.5) / budget, budget);
+    std::printf("%-48s %10.3f ms   %.4f of the %.0f ms deadline (goal <= 0.25)\n", "pick p95", bg_corpus::pct(pick_ms, 0.95),
+                bg_corpus::pct(pick_ms, 0.95) / budget, budget);
     std::printf("%-48s %10.4f\n", "rate: no plan", double(none) / std::max<double>(pick_ms.size(), 1));
     dir.stop();
     dir.join_all();

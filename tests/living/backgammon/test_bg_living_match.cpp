@@ -13,7 +13,6 @@
 #include "living/backgammon/bg_living.h"
 #include "living/living_shell.h"
 #include "match/dice_throw/dice_throw.h"
-#include "support/backgammon_table.h"
 #include "support/service_rig.h"
 
 #include <QSignalSpy>
@@ -30,10 +29,23 @@ namespace {
 const QString BOT = QStringLiteral("AI_bot");
 const QString GAME = QStringLiteral("bg-living");
 
-QJsonObject move_fields(int type, int from, int to, int die, const QJsonArray &sequence = {})
+// The living match scene at the phone's size, its root and its parts.
+struct LivingScene
 {
-    return QJsonObject{{"MoveType", type}, {"FromPosition", from}, {"ToPosition", to}, {"DiceValue", die}, {"DiceSequence", sequence}};
-}
+    Scene s{BackgammonMatchLivingController::SCENE_URL, QSizeF(720, 1280)};
+    BackgammonMatchLivingController *c = nullptr;
+    BackgammonGameLivingController *inner = nullptr;
+
+    LivingScene()
+    {
+        if (!s.root)
+            return;
+        s.root->setY(0);
+        s.settle();
+        c = qobject_cast<BackgammonMatchLivingController *>(s.root.data());
+        inner = c ? c->living_inner() : nullptr;
+    }
+};
 
 } // namespace
 
@@ -51,14 +63,11 @@ private slots:
 
 void TestBgLivingMatch::scene_fills_the_hooks()
 {
-    Scene s(BackgammonMatchLivingController::SCENE_URL, QSizeF(720, 1280));
-    QVERIFY(s.root);
-    s.root->setY(0);
-    s.settle();
-    auto *c = qobject_cast<BackgammonMatchLivingController *>(s.root.data());
-    QVERIFY(c);
-    BackgammonGameLivingController *inner = c->living_inner();
-    QVERIFY(inner && inner->living() && inner->shell());
+    LivingScene l;
+    BackgammonMatchLivingController *c = l.c;
+    BackgammonGameLivingController *inner = l.inner;
+    QVERIFY(c && inner && inner->living() && inner->shell());
+    Scene &s = l.s;
     QCOMPARE(inner->shell()->objectName(), QStringLiteral("LivingShell"));
     QVERIFY(inner->living()->uses_external_dice());
     QCOMPARE(c->_dice_hud(inner->living()), inner->dice_display());
@@ -109,24 +118,14 @@ void TestBgLivingMatch::whole_game_on_loopback()
     QVERIFY(rig.start());
     BackgammonTable table(*rig.peer, GAME, ServiceRig::ME, BOT);
     rig.server->backgammon_table = [&](const GameServerPeer::Frame &f) { return table.answer(f); };
-    BackgammonTable::Position p;
-    p.points[17] = 1;
-    p.points[22] = 1;
-    p.off[0] = 13;
-    p.points[23] = -1;
-    p.points[5] = -2;
-    p.points[8] = -2;
-    p.off[1] = 10;
-    table.set_position(p, ServiceRig::ME);
+    endgame(table, ServiceRig::ME);
     table.rolls = {{1, 2}, {1, 2}, {6, 6}, {6, 3}, {6, 5}, {5, 4}, {1, 1}, {6, 2}, {6, 1}, {1, 1}, {6, 5}};
 
-    Scene s(BackgammonMatchLivingController::SCENE_URL, QSizeF(720, 1280));
-    QVERIFY(s.root);
-    s.root->setY(0);
-    s.settle();
-    auto *c = qobject_cast<BackgammonMatchLivingController *>(s.root.data());
-    QVERIFY(c);
-    BackgammonGameLivingController *view = c->living_inner();
+    LivingScene l;
+    QVERIFY(l.c && l.inner);
+    Scene &s = l.s;
+    BackgammonMatchLivingController *c = l.c;
+    BackgammonGameLivingController *view = l.inner;
     BgLiving *board = view->living();
     BackgammonDice *hud = view->dice_display();
     // After the scene, whose start may route the notices to its own overlays.
@@ -247,22 +246,7 @@ void TestBgLivingMatch::whole_game_on_loopback()
     QVERIFY(view->concluded());
 
     // Every intent as sent, in order, and nothing but intents and the rethrows.
-    const auto moves = rig.peer->frames_of(MessageType::BACKGAMMON_GAME_MOVE);
-    QCOMPARE(int(moves.size()), int(expected.size()));
-    for (int i = 0; i < int(moves.size()); ++i) {
-        QJsonObject sent = moves[i].env.data;
-        QVERIFY(sent.value("MoveTimestamp").toDouble() > 0);
-        sent.remove("MoveTimestamp");
-        sent.remove("GameId");
-        sent.remove("PlayerId");
-        QCOMPARE(sent, expected.at(i));
-    }
-    for (const auto &f : rig.peer->frames()) {
-        const int t = f.env.type;
-        QVERIFY2(t == MessageType::BACKGAMMON_GAME_MOVE || t == MessageType::RETHROW_DICE || t == MessageType::HEARTBEAT
-                     || t == MessageType::PLAYER_AUTHENTICATE,
-                 qPrintable(QString::number(t)));
-    }
+    check_sent(*rig.peer, expected, {MessageType::RETHROW_DICE, MessageType::HEARTBEAT, MessageType::PLAYER_AUTHENTICATE});
     QCOMPARE(int(rig.peer->frames_of(MessageType::RETHROW_DICE).size()), 2);
     MatchToast::sink = nullptr;
     rig.match->detach();
