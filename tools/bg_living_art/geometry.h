@@ -42,8 +42,8 @@ constexpr double FRAME = 90;
 constexpr double FRONT_PX = 46;
 // Plate pixels of the props.
 inline const QPointF LANTERN(1280, 168);
-inline const QPointF TEA(2418, 1052);
-inline const QPointF TEA_TOP(2418, 1060);
+inline const QPointF TEA(2456, 1052);
+inline const QPointF TEA_TOP(2456, 1060);
 // What must show: the stage's rows y..y+h and the columns left..right.
 inline const QRectF VIEW(0, 60, PW, 1350);
 constexpr double NEED_L = 230, NEED_R = 2500;

@@ -161,6 +161,9 @@ void table(QPainter &p, const QTransform &H)
     p.setPen(QPen(QColor(0x2A, 0x16, 0x0A), 6));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(x0 + 3, y0 + 3, x1 - x0 - 6, y1 - y0 - 6));
+    // A brass inlay line round the frame.
+    p.setPen(QPen(QColor(0xC8, 0x9A, 0x4A, 200), 5));
+    p.drawRect(QRectF(x0 + 30, y0 + 30, x1 - x0 - 60, y1 - y0 - 60));
     // The felt of both halves and the trays, sunk below the wood.
     p.setPen(QPen(QColor(0x24, 0x12, 0x06), 8));
     for (const QRectF &f : {QRectF(LEFT_X0, Y_TOP, LEFT_X1 - LEFT_X0, Y_BOTTOM - Y_TOP),
@@ -176,6 +179,12 @@ void table(QPainter &p, const QTransform &H)
         g.setColorAt(1, WELL.darker(130));
         p.setBrush(g);
         p.drawRoundedRect(w, 14, 14);
+        // The light catching the tray's far lip.
+        p.save();
+        p.setPen(QPen(WOOD.lighter(140), 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(w.left() + 14, w.top() - 5), QPointF(w.right() - 14, w.top() - 5));
+        p.restore();
     }
     // Felt speckle: the nap catching the light.
     p.setPen(Qt::NoPen);
@@ -237,10 +246,10 @@ void tea(QPainter &p)
     p.setPen(Qt::NoPen);
     // A stool beside the table, the saucer, the glass and the tea in it.
     p.setBrush(QColor(0x4A, 0x2C, 0x16));
-    p.drawRect(QRectF(c.x() - 70, c.y() + 110, 20, 180));
-    p.drawRect(QRectF(c.x() + 50, c.y() + 110, 20, 180));
+    p.drawRect(QRectF(c.x() - 60, c.y() + 110, 18, 180));
+    p.drawRect(QRectF(c.x() + 42, c.y() + 110, 18, 180));
     p.setBrush(QColor(0x7A, 0x4A, 0x26));
-    p.drawEllipse(QPointF(c.x(), c.y() + 104), 130, 40);
+    p.drawEllipse(QPointF(c.x(), c.y() + 104), 96, 32);
     p.setBrush(QColor(0xE8, 0xE4, 0xD8));
     p.drawEllipse(QPointF(c.x(), c.y() + 88), 74, 18);
     QPainterPath body;

@@ -138,7 +138,7 @@ private slots:
             auto done = TaskRunner::start(d->throw_to(QPointF(0, 0), QPointF(100, 0), 60, 60, 2, -1, 100, 0.9));
             TestLoop::step(1e-4, 1e-4);
             QVERIFY2(d->roll >= 34 && d->roll <= 42, qPrintable(QString::number(d->roll)));
-            QVERIFY(finish(done));
+            QVERIFY(TestLoop::step_until([&] { return done->has_value(); }, 2, FRAME));
             QVERIFY(**done);
         }
     }
