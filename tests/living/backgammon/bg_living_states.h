@@ -60,7 +60,10 @@ inline QJsonObject state(const QList<int> &s, const QString &turn = LIGHT_ID, co
                          {"GemRethrowsUsed", turn == DARK_ID ? rethrows : 0}};
     const QJsonObject b{{"Board", board}, {"Dice", d}, {"CurrentTurn", turn}, {"Player1State", p1}, {"Player2State", p2},
                         {"CurrentTurnMoves", turn_moves}};
-    return {{"BoardState", b}, {"AvailableMovesByColumn", moves}};
+    return {{"BoardState", b},
+            {"AvailableMovesByColumn", moves},
+            {"Player1", QJsonObject{{"PlayerId", LIGHT_ID}}},
+            {"Player2", QJsonObject{{"PlayerId", DARK_ID}}}};
 }
 
 // A position from a list of (slot, count) pairs; all other slots empty.

@@ -10,6 +10,7 @@
 #include "living/backgammon/backgammon_game_living_controller.h"
 #include "living/backgammon/backgammon_match_living_controller.h"
 #include "living/backgammon/bg_dice_director_living.h"
+#include "bg_living_states.h"
 #include "living/backgammon/bg_living.h"
 #include "living/living_shell.h"
 #include "match/dice_throw/dice_throw.h"
@@ -59,6 +60,8 @@ private slots:
     void no_move_text_data();
     void no_move_text();
     void whole_cleans_states();
+    void roll_waits_for_the_board();
+    void a_spectator_cannot_pick();
 };
 
 void TestBgLivingMatch::scene_fills_the_hooks()
@@ -250,6 +253,49 @@ void TestBgLivingMatch::whole_game_on_loopback()
     QCOMPARE(int(rig.peer->frames_of(MessageType::RETHROW_DICE).size()), 2);
     MatchToast::sink = nullptr;
     rig.match->detach();
+}
+
+// The roll button waits until the board has shown the state that asks for the roll.
+void TestBgLivingMatch::roll_waits_for_the_board()
+{
+    using namespace bg_states;
+    LivingScene l;
+    QVERIFY(l.inner);
+    BackgammonGameLivingController *view = l.inner;
+    BgLiving *board = view->living();
+    const QJsonObject before = state(pos({{0, 2}, {23, -2}, {12, -1}}), DARK_ID, {6, 5}, offer({move(23, 12, 0, false, QJsonArray{move(23, 17, 6), move(17, 12, 5)})}));
+    view->present(BackgammonSnapshot(before, LIGHT_ID));
+    QVERIFY(TestLoop::step_until([&] { return board->is_settled(); }, 5, TaskRunner::FRAME));
+    QCOMPARE(board->near_seat(), BgLiving::LIGHT);
+    view->present(BackgammonSnapshot(state(pos({{0, 2}, {23, -1}, {12, -2}}), LIGHT_ID), LIGHT_ID));
+    QVERIFY(!board->is_settled());
+    QVERIFY(!view->shown());
+    QVERIFY(!view->dice_display()->shown());
+    QVERIFY(TestLoop::step_until([&] { return board->is_settled(); }, 5, TaskRunner::FRAME));
+    TestLoop::step(0.1, TaskRunner::FRAME);
+    QVERIFY(view->shown());
+    QVERIFY(view->dice_display()->shown());
+    QVERIFY(view->dice_display()->roll_visible());
+    QCOMPARE(board->phase_name(), LivingBoard::ROLL);
+}
+
+// Without a colour of one's own the board shows the game and takes no pick.
+void TestBgLivingMatch::a_spectator_cannot_pick()
+{
+    using namespace bg_states;
+    LivingScene l;
+    QVERIFY(l.inner);
+    BgLiving *board = l.inner->living();
+    QSignalSpy wants(board, &LivingBoard::wants);
+    l.inner->present(BackgammonSnapshot(state(BgSteps::start(), LIGHT_ID, {3, 1}, offer({move(0, 3, 3)})), QStringLiteral("someone")));
+    QVERIFY(TestLoop::step_until([&] { return board->is_settled(); }, 5, TaskRunner::FRAME));
+    QVERIFY(!board->input_enabled());
+    for (int slot : {0, 3}) {
+        const QPointF at = board->screen_of(board->_zone(slot).boundingRect().center());
+        QTest::mouseClick(l.s.w.window, Qt::LeftButton, {}, at.toPoint());
+    }
+    QCOMPARE(wants.size(), 0);
+    QCOMPARE(board->position(), BgSteps::start());
 }
 
 QTEST_MAIN(TestBgLivingMatch)
