@@ -68,6 +68,7 @@ void BgLiving::_ready()
                   QRectF(250, 520, 90, 70)};
     _load_board(DIR);
     _read_geometry();
+    _dress_dice();
     _ground = qobject_cast<QQuickItem *>(part(QStringLiteral("Ground")));
     _ground_fx = new FxLayer(_ground ? _ground.data() : _stage.data());
     if (_die_item)
@@ -148,9 +149,20 @@ void BgLiving::_read_geometry()
 void BgLiving::_dress_dice()
 {
     LivingBoard::_dress_dice();
-    // The board's own dice are not drawn in a match: the match's thrown dice stand for them.
+    // The base's flat die is never drawn here: the board has two dice of its own, and a
+    // match's thrown dice stand for those.
     if (_die_item)
         _die_item->setVisible(false);
+    if (external_dice) {
+        for (QPointer<LivingDie> &d : _own)
+            if (d) {
+                d->deleteLater();
+                d = nullptr;
+            }
+        return;
+    }
+    if (!points.isEmpty())
+        _make_dice();
 }
 
 std::optional<StageCell> BgLiving::_glint_cell()
@@ -459,6 +471,11 @@ QString BgLiving::_asks(const QJsonObject &state) const
 void BgLiving::_open_input(const QJsonObject &state)
 {
     set_phase(_asks(state));
+    if (phase == ROLL)
+        for (LivingDie *d : own_dice()) {
+            d->spent = false;
+            d->waiting = true;
+        }
     if (phase != CHOOSE)
         return;
     moves = _moves_of(state);
@@ -472,6 +489,8 @@ void BgLiving::_open_input(const QJsonObject &state)
 void BgLiving::_close_input()
 {
     set_phase(IDLE);
+    for (LivingDie *d : own_dice())
+        d->waiting = false;
     _sel = -1;
     moves.clear();
     if (!piles.isEmpty())
@@ -532,7 +551,11 @@ void BgLiving::_show()
 
 bool BgLiving::_on_tap(QPointF p)
 {
-    if (now.isEmpty() || phase != CHOOSE)
+    if (now.isEmpty())
+        return false;
+    if (phase == ROLL)
+        return _dice_tap(p);
+    if (phase != CHOOSE)
         return false;
     const int slot = slot_under(p);
     if (slot < 0)

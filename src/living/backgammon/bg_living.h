@@ -2,6 +2,7 @@
 
 #include "living/backgammon/bg_steps.h"
 #include "living/backgammon/living_checker.h"
+#include "living/backgammon/living_die.h"
 #include "living/living_board.h"
 
 #include <QJsonArray>
@@ -127,6 +128,8 @@ public:
     int rebuilds() const { return _rebuilds; }
     QList<int> shown_dice() const { return dice; }
     bool homography_ok() const { return _h_ok; }
+    // The board's own dice (play without the match's thrown dice; none with external dice).
+    QList<LivingDie *> own_dice() const;
     QPointF steam_at() const { return tea + QPointF(-8, -80); }
     static QUrl noise_url();
 
@@ -168,6 +171,15 @@ private:
     void _clack(QPointF p, double k);
     void _cave_starts(QPointF p);
     QColor _seat_colour(const QString &seat) const;
+    // The board's own dice.
+    void _make_dice();
+    QPointF _dice_home(const QString &seat) const;
+    void _rest_dice(const QString &seat);
+    QCoro::Task<> _hand_over(QString seat);
+    QCoro::Task<> _cast(QString seat, QList<int> values);
+    void _show_dice(const QList<int> &left);
+    void _spend(int die);
+    bool _dice_tap(QPointF p);
 
     QString near = DARK;
     bool throws_over_jumps = false;
@@ -204,6 +216,7 @@ private:
 
     QPointer<QQuickItem> _ground;
     QPointer<FxLayer> _ground_fx;
+    QPointer<LivingDie> _own[2];
     QPointer<StageSprite> _glow;
     QRandomGenerator _rng;
 };

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "living/backgammon/living_checker.h"
+#include "living/backgammon/living_die.h"
 #include "living/board_swarm.h"
 
 #include <QLineF>
@@ -79,6 +80,20 @@ void BgLiving::_jump_to(const QJsonObject &state)
     _setup(_read(state));
     _set_turn_seat(_seat_of(state));
     dice = dice_of(state);
+    const QList<LivingDie *> own = own_dice();
+    if (own.size() == 2) {
+        _rest_dice(_seat_of(state));
+        for (int i = 0; i < 2; ++i) {
+            own[i]->waiting = false;
+            own[i]->z = 0;
+            if (!dice.isEmpty())
+                own[i]->set_value(dice[std::min<int>(i, int(dice.size()) - 1)]);
+            own[i]->_pose();
+        }
+        _show_dice(dice);
+        if (dice.isEmpty())
+            dice = {own[0]->value, own[1]->value};
+    }
 }
 
 bool BgLiving::_needs_snap(const QList<int> &target) const
@@ -111,7 +126,7 @@ QCoro::Task<> BgLiving::_play_to(QJsonObject was, QJsonObject state)
         if (external_dice)
             co_await _roll_dice(rolled);
         else
-            co_await _wait(0.3);
+            co_await _cast(_seat_of(state), rolled);
         if (!self)
             co_return;
         _used = 0;
@@ -151,6 +166,8 @@ QCoro::Task<> BgLiving::_play_to(QJsonObject was, QJsonObject state)
         }
     } else if (!left0.isEmpty() && left.isEmpty() && _moves_of(was).isEmpty()) {
         _say(CUE_REFUSE, seats.value(turn));
+        for (LivingDie *d : own_dice())
+            d->spent = true;
         _lamp = -2.0;
         if (!co_await _wait(0.7) || !self)
             co_return;
@@ -161,8 +178,10 @@ QCoro::Task<> BgLiving::_play_to(QJsonObject was, QJsonObject state)
         _setup(target);
     }
     st = target;
-    if (!left.isEmpty())
+    if (!left.isEmpty()) {
         dice = left;
+        _show_dice(left);
+    }
     if (BgSteps::winner(target) != 0) {
         if (BgSteps::winner(_read(was)) == 0) {
             const QString seat = BgSteps::winner(target) > 0 ? LIGHT : DARK;
@@ -171,8 +190,13 @@ QCoro::Task<> BgLiving::_play_to(QJsonObject was, QJsonObject state)
         }
         co_return;
     }
-    if (_seat_of(state) != seats.value(turn))
+    if (_seat_of(state) != seats.value(turn)) {
         _set_turn_seat(_seat_of(state));
+        if (!external_dice)
+            co_await _hand_over(_seat_of(state));
+    } else if (left.isEmpty() && !external_dice) {
+        co_await _hand_over(_seat_of(state));
+    }
 }
 
 QCoro::Task<bool> BgLiving::_play_leg(int side, BgMove leg)
@@ -201,6 +225,7 @@ QCoro::Task<bool> BgLiving::_play_leg(int side, BgMove leg)
     const double far = QLineF(c->slot.p, place.p).length();
     st = BgSteps::apply(st, side, leg);
     ++_used;
+    _spend(leg.die);
     if (leg.t == 2) {
         co_await c->stand_to(place, 150 + 0.08 * far, 0.46 + far / 4200);
         if (!self)

@@ -2,6 +2,7 @@
 #include "core/frame_ticker.h"
 #include "living/backgammon/bg_living.h"
 #include "living/backgammon/living_checker.h"
+#include "living/backgammon/living_die.h"
 #include "living/board_marks.h"
 #include "../living_rig.h"
 #include "support/log_capture.h"
@@ -308,6 +309,42 @@ private slots:
         // The far half's area lies on the other side of the bar.
         const QRectF far = board->dice_rect(2, BgLiving::LIGHT);
         QVERIFY((far.center().x() < board->spot(1040, 520).x()) != (two.center().x() < board->spot(1040, 520).x()));
+    }
+
+    // Without the match's thrown dice the board throws its own: a tap on them asks for the
+    // roll, the roll tumbles onto the roller's half, a spent die dims.
+    void own_dice()
+    {
+        open(QSize(1280, 720), false);
+        QCOMPARE(board->own_dice().size(), 2);
+        board->set_near(BgLiving::LIGHT);
+        board->follow(state(BgSteps::start(), LIGHT_ID), true);
+        QVERIFY(settle());
+        QCOMPARE(board->phase_name(), LivingBoard::ROLL);
+        const QList<LivingDie *> dice = board->own_dice();
+        QVERIFY(dice[0]->waiting && dice[1]->waiting);
+        QSignalSpy wants(board.data(), &LivingBoard::wants);
+        const QPointF mid = board->screen_of((dice[0]->center() + dice[1]->center()) / 2);
+        QTest::mouseClick(w->window, Qt::LeftButton, {}, mid.toPoint());
+        QCOMPARE(wants.size(), 1);
+        QCOMPARE(wants.first().first().toString(), LivingBoard::WANT_ROLL);
+        board->follow(state(BgSteps::start(), LIGHT_ID, {6, 5}, offer({move(0, 6, 6), move(0, 5, 5)})));
+        QVERIFY(settle());
+        QCOMPARE(QSet<int>({dice[0]->value, dice[1]->value}), QSet<int>({6, 5}));
+        QVERIFY(!dice[0]->spent && !dice[1]->spent);
+        // Both lie in the roller's (near) half.
+        const double split = board->screen_of(board->_bp(1040, 520)).x();
+        QVERIFY(board->screen_of(dice[0]->center()).x() > split);
+        board->follow(state(pos({{0, 1}, {6, 1}, {11, 5}, {16, 3}, {18, 5}, {23, -2}, {12, -5}, {7, -3}, {5, -5}}), LIGHT_ID, {5},
+                            offer({move(0, 5, 5)}), 0, 1));
+        QVERIFY(settle());
+        LivingDie *six = dice[0]->value == 6 ? dice[0] : dice[1];
+        LivingDie *five = six == dice[0] ? dice[1] : dice[0];
+        QVERIFY(six->spent);
+        QVERIFY(!five->spent);
+        // With the match's thrown dice the board's own are gone.
+        board->set_external_dice(true);
+        QCOMPARE(board->own_dice().size(), 0);
     }
 
     // A board.json with a singular map: the identity, a log line, a board that still works.
