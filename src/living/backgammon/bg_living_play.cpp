@@ -303,8 +303,27 @@ QCoro::Task<> BgLiving::_celebrate(QString seat)
     const int home = seat == LIGHT ? 20 : 3;
     const bool high = drawn(home) >= 12;
     const QPointF a = high ? QPointF(1130, 60) : QPointF(1130, 560), b = high ? QPointF(1880, 480) : QPointF(1880, 980);
-    if (flies)
-        flies->attract(_bp((a.x() + b.x()) / 2, (a.y() + b.y()) / 2), 3.2);
+    // A swarm of its own over the winner's home board: it fades in, stays and fades out.
+    if (_fx) {
+        QPointer<BoardSwarm> swarm = new BoardSwarm(_fx);
+        swarm->dot = GLOW_DOT;
+        swarm->homes = {QRectF(_bp(a.x(), a.y()), _bp(b.x(), b.y())).normalized()};
+        swarm->per_home = 34;
+        swarm->radius_px = QPointF(7, 15);
+        swarm->drift = QPointF(0, -26);
+        swarm->additive = true;
+        swarm->setOpacity(0);
+        _fx->run([swarm](double t, double, QList<FxSprite> &) {
+            if (!swarm)
+                return false;
+            if (t >= 3.2) {
+                swarm->deleteLater();
+                return false;
+            }
+            swarm->setOpacity(t < 0.5 ? t / 0.5 : t < 2.0 ? 1.0 : 1.0 - (t - 2.0) / 1.2);
+            return true;
+        });
+    }
     for (int r = 0; r < 3; ++r) {
         _flare = 1.0;
         _lamp = 4.5;
