@@ -11,6 +11,7 @@
 #include "screens/lobby/waiting_room_screen.h"
 #include "screens/screen_checks.h"
 #include "shared/ui/b_currency_pill.h"
+#include "shared/ui/navigation/routes.h"
 #include "support/first_offered.h"
 
 #include <QQmlContext>
@@ -194,7 +195,19 @@ private slots:
                                  QStringLiteral("backgammon_living"));
         backgammon_boards({});
     }
-    void ludo_against_the_bot() { practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo")); }
+    // The classic ludo board, by the player's preference (the table would pick the living one).
+    void ludo_against_the_bot()
+    {
+        match_scenes::set_player_prefers_classic(true);
+        QCOMPARE(match_scenes::path_for(QStringLiteral("Ludo")), routes::LUDO_MATCH);
+        practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo"));
+    }
+    // The living ludo board, as the table picks it by default.
+    void ludo_living_against_the_bot()
+    {
+        QCOMPARE(match_scenes::path_for(QStringLiteral("Ludo")), routes::LUDO_MATCH_LIVING);
+        practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo_living"));
+    }
     void snakes_and_ladders_against_the_bot()
     {
         practice_against_the_bot(QStringLiteral("SnakesAndLadders"), "SnakeLadderCard", fx->gm->Snl, QStringLiteral("snl"));
