@@ -31,6 +31,7 @@ void bench_flood();
 void bench_living_board();
 void bench_snl_living();
 void bench_ludo_living();
+void bench_bg_living();
 void bench_cave();
 void bench_local_service();
 void bench_match_memory();

@@ -7,6 +7,7 @@
 #include "core/updates/asset_cache.h"
 #include "core/updates/patch_manager.h"
 #include "game/backgammon/backgammon_match_controller.h"
+#include "living/backgammon/backgammon_match_living_controller.h"
 #include "match/controller/match_controller_base.h"
 #include "match/match_scenes.h"
 #include "screens/home/home_scenes.h"
@@ -63,6 +64,7 @@ Q_IMPORT_QML_PLUGIN(Torva_Game_SnakesPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_LivingPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Living_CavePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Living_LudoPlugin)
+Q_IMPORT_QML_PLUGIN(Torva_Living_BackgammonPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Torva_Screens_LobbyPlugin)
@@ -95,6 +97,7 @@ void start_services(QGuiApplication &app)
     AppUpdater::start(&app);
     match_scenes::install(); // the game manager opens match scenes through their table
     BackgammonMatchController::install();
+    BackgammonMatchLivingController::install();
     MatchControllerBase::install(); // match notices and living scenes go through the controller
     screen_scenes::install(); // the foundation's stand-ins first: a family's own scene replaces one
     account_scenes::install();

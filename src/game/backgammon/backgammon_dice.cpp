@@ -144,6 +144,23 @@ void BackgammonDice::show_marks(const QList<QRectF> &rest_rects, const QList<int
     emit marks_changed();
 }
 
+QRectF BackgammonDice::mark_rect(int i) const
+{
+    if (i < 0 || i > 1 || !_groups[i].visible)
+        return {};
+    QQuickItem *node = i < _marks.size() ? _marks.at(i).data() : nullptr;
+    const QSizeF size = node ? node->childrenRect().size() : QSizeF();
+    return QRectF(mapToScene(_groups[i].pos), size);
+}
+
+void BackgammonDice::move_mark(int i, QPointF scene_top_left)
+{
+    if (i < 0 || i > 1 || !_groups[i].visible)
+        return;
+    _groups[i].pos = mapFromScene(scene_top_left);
+    emit marks_changed();
+}
+
 void BackgammonDice::hide_marks()
 {
     for (MarkGroup &g : _groups)

@@ -80,6 +80,9 @@ public:
     Q_INVOKABLE void set_gem_rethrow_info(const QString &price_text, const QString &uses_text);
     void show_marks(const QList<QRectF> &rest_rects, const QList<int> &uses_left);
     Q_INVOKABLE void hide_marks();
+    // Use mark i as the window shows it (empty while hidden), and a move of it to a window point.
+    QRectF mark_rect(int i) const;
+    void move_mark(int i, QPointF scene_top_left);
     // The controller's switches of single buttons.
     void set_roll_button_visible(bool on);
     void set_gem_rethrow_shown(bool on);

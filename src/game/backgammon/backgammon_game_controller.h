@@ -47,7 +47,7 @@ public:
     Q_INVOKABLE void set_concluded();
     Q_INVOKABLE void refresh_gem_rethrow();
     Q_INVOKABLE void set_physical_dice(bool on);
-    Q_INVOKABLE QRectF board_top_row() const;
+    Q_INVOKABLE virtual QRectF board_top_row() const;
     Q_INVOKABLE virtual bool auto_pilot_step();
 
     bool development_view() const { return _development_view; }

@@ -133,7 +133,7 @@ void BackgammonMatchController::_setup_dice()
     DiceThrowBase *dice = physical_dice();
     if (!dice || !_director || !_inner)
         return;
-    BackgammonBoard *board = _inner->board();
+    QQuickItem *board = _dice_board();
     if (!board)
         return;
     _size_dice();
@@ -151,9 +151,15 @@ void BackgammonMatchController::_setup_dice()
     });
     _view_connections << connect(_director, &BgDiceDirector::roll_timed_out, this, [this] { _refresh_gem_ui(); });
     _view_connections << connect(_director, &BgDiceDirector::rolling, _inner, &BackgammonGameController::set_dice_flying);
-    _view_connections << connect(_director, &BgDiceDirector::landed, this, [this] { _on_dice_landed({}); });
+    _view_connections << connect(_director, &BgDiceDirector::landed, this,
+                                 [this](const QVariantMap &info) { _on_dice_landed(info); });
     _view_connections << connect(_director, &BgDiceDirector::holding_old_roll, _inner,
                                  &BackgammonGameController::set_roll_held);
+}
+
+QQuickItem *BackgammonMatchController::_dice_board() const
+{
+    return _inner ? _inner->board() : nullptr;
 }
 
 void BackgammonMatchController::_size_dice()

@@ -89,8 +89,10 @@ signals:
 
 protected:
     void _setup_dice();
+    // The board the thrown dice land on (the game view's board).
+    virtual QQuickItem *_dice_board() const;
     // The thrown dice's size from the board's point width.
-    void _size_dice();
+    virtual void _size_dice();
     void _schedule_auto_pilot();
     void _open_rules();
     QString _session_local_id() const;

@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QJsonObject>
+#include <QLineF>
 #include <QMap>
 #include <QPointer>
 #include <QQuickItem>
@@ -68,6 +69,9 @@ public:
         bool valid = false;
         QRectF board, play, half_local, half_opp, bar;
         double rail_x = 0;
+        // The side lines of the two halves (left then right, each inner edge pair) where a
+        // board draws its halves in perspective; empty for a flat board.
+        QList<QLineF> sides;
         QVariantList to_variant() const;
     };
 

@@ -6,6 +6,7 @@
 
 #include "support/recording_backend.h"
 #include "core/frame_ticker.h"
+#include "core/network/message_type.h"
 #include "game/backgammon/backgammon_bead.h"
 #include "game/backgammon/backgammon_board.h"
 #include "game/backgammon/backgammon_column.h"
@@ -14,6 +15,7 @@
 #include "game/backgammon/mock_backgammon_scenes.h"
 #include "singletons/audio/audio_buses.h"
 #include "singletons/audio/audio_manager.h"
+#include "support/backgammon_table.h"
 #include "support/task_runner.h"
 #include "support/screenshot.h"
 #include "support/test_loop.h"
@@ -104,5 +106,46 @@ struct Scene
             w.click(c);
     }
 };
+
+// An intent's move fields as the backgammon service sends them.
+inline QJsonObject move_fields(int type, int from, int to, int die, const QJsonArray &sequence = {})
+{
+    return QJsonObject{{"MoveType", type}, {"FromPosition", from}, {"ToPosition", to}, {"DiceValue", die}, {"DiceSequence", sequence}};
+}
+
+// The whole game's endgame on the scripted table: White (the local player) has two left on
+// 17 and 22 with 13 off, Black a blot on 23 and pairs on 5 and 8 with 10 off.
+inline void endgame(BackgammonTable &table, const QString &white)
+{
+    BackgammonTable::Position p;
+    p.points[17] = 1;
+    p.points[22] = 1;
+    p.off[0] = 13;
+    p.points[23] = -1;
+    p.points[5] = -2;
+    p.points[8] = -2;
+    p.off[1] = 10;
+    table.set_position(p, white);
+}
+
+// Every move intent the peer received, in order, against the expected move fields; and
+// nothing else sent but the allowed message types.
+inline void check_sent(GameServerPeer &peer, const QList<QJsonObject> &expected, const QList<int> &allowed)
+{
+    const auto moves = peer.frames_of(MessageType::BACKGAMMON_GAME_MOVE);
+    QCOMPARE(int(moves.size()), int(expected.size()));
+    for (int i = 0; i < int(moves.size()); ++i) {
+        QJsonObject sent = moves[i].env.data;
+        QVERIFY(sent.value("MoveTimestamp").toDouble() > 0);
+        sent.remove("MoveTimestamp");
+        sent.remove("GameId");
+        sent.remove("PlayerId");
+        QCOMPARE(sent, expected.at(i));
+    }
+    for (const auto &f : peer.frames()) {
+        const int t = f.env.type;
+        QVERIFY2(t == MessageType::BACKGAMMON_GAME_MOVE || allowed.contains(t), qPrintable(QString::number(t)));
+    }
+}
 
 } // namespace bg_test

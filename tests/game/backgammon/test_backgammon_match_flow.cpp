@@ -20,11 +20,6 @@ namespace {
 const QString BOT = QStringLiteral("AI_bot");
 const QString GAME = QStringLiteral("bg-e2e");
 
-QJsonObject move_fields(int type, int from, int to, int die, const QJsonArray &sequence = {})
-{
-    return QJsonObject{{"MoveType", type}, {"FromPosition", from}, {"ToPosition", to}, {"DiceValue", die}, {"DiceSequence", sequence}};
-}
-
 } // namespace
 
 class TestBackgammonMatchFlow : public QObject
@@ -45,15 +40,7 @@ void TestBackgammonMatchFlow::whole_game_on_loopback()
     MatchToast::sink = [&](const QString &m, int) { toasts << m; };
     BackgammonTable table(*rig.peer, GAME, ServiceRig::ME, BOT);
     rig.server->backgammon_table = [&](const GameServerPeer::Frame &f) { return table.answer(f); };
-    BackgammonTable::Position p;
-    p.points[17] = 1;
-    p.points[22] = 1;
-    p.off[0] = 13;
-    p.points[23] = -1;
-    p.points[5] = -2;
-    p.points[8] = -2;
-    p.off[1] = 10;
-    table.set_position(p, ServiceRig::ME);
+    endgame(table, ServiceRig::ME);
     table.rolls = {{1, 2}, {1, 2}, {6, 3}, {6, 5}, {5, 4}, {1, 1}, {6, 2}, {6, 1}, {1, 1}, {6, 5}};
 
     Scene s;
@@ -152,22 +139,8 @@ void TestBackgammonMatchFlow::whole_game_on_loopback()
     QCOMPARE(s.column(BACKGAMMON_OUT_ROW_WHITE)->bead_count(), 15);
 
     // Every intent as sent, in order, and nothing but intents, the state request and the rethrow.
-    const auto moves = rig.peer->frames_of(MessageType::BACKGAMMON_GAME_MOVE);
-    QCOMPARE(int(moves.size()), int(expected.size()));
-    for (int i = 0; i < int(moves.size()); ++i) {
-        QJsonObject sent = moves[i].env.data;
-        QVERIFY(sent.value("MoveTimestamp").toDouble() > 0);
-        sent.remove("MoveTimestamp");
-        sent.remove("GameId");
-        sent.remove("PlayerId");
-        QCOMPARE(sent, expected.at(i));
-    }
-    for (const auto &f : rig.peer->frames()) {
-        const int t = f.env.type;
-        QVERIFY2(t == MessageType::BACKGAMMON_GAME_MOVE || t == MessageType::GET_GAME_STATE || t == MessageType::RETHROW_DICE
-                     || t == MessageType::HEARTBEAT || t == MessageType::PLAYER_AUTHENTICATE,
-                 qPrintable(QString::number(t)));
-    }
+    check_sent(*rig.peer, expected,
+               {MessageType::GET_GAME_STATE, MessageType::RETHROW_DICE, MessageType::HEARTBEAT, MessageType::PLAYER_AUTHENTICATE});
     QCOMPARE(int(rig.peer->frames_of(MessageType::RETHROW_DICE).size()), 1);
     MatchToast::sink = nullptr;
     rig.match->detach();

@@ -1,3 +1,4 @@
+#include "core/dev_flags.h"
 #include "core/local_prefs.h"
 #include "core/services/lobby_net_service.h"
 #include "core/services/matchmaking_net_service.h"
@@ -169,9 +170,30 @@ private slots:
     void cleanup() { end_play(*fx, fx->gm->MyAccountId); }
     void cleanupTestCase() { fx.reset(); }
 
+    // Backgammon's boards chosen for one road (the living board is the default once packaged).
+    // Empty: back to the run's own switches.
+    void backgammon_boards(const QString &which)
+    {
+        static const QStringList args = DevFlags::user_args();
+        static const bool debug = DevFlags::debug_build();
+        if (which.isEmpty())
+            DevFlags::reset_for_test(args, debug);
+        else
+            DevFlags::reset_for_test(args + QStringList{match_scenes::BOARDS_ARG + which}, true);
+    }
     void backgammon_against_the_bot()
     {
+        backgammon_boards(QStringLiteral("classic"));
         practice_against_the_bot(QStringLiteral("Backgammon"), "BackgammonCard", fx->gm->Backgammon, QStringLiteral("backgammon"));
+        backgammon_boards({});
+    }
+    void living_backgammon_against_the_bot()
+    {
+        backgammon_boards(QStringLiteral("living"));
+        QVERIFY(match_scenes::is_living(QStringLiteral("Backgammon")));
+        practice_against_the_bot(QStringLiteral("Backgammon"), "BackgammonCard", fx->gm->Backgammon,
+                                 QStringLiteral("backgammon_living"));
+        backgammon_boards({});
     }
     // The classic ludo board, by the player's preference (the table would pick the living one).
     void ludo_against_the_bot()
