@@ -94,6 +94,7 @@ protected:
     void _show_roll_prompt(const QJsonObject &state) override;
     void _remind_commit() override;
     int _pieces_on_board() const override { return 4; }
+    bool _draws_tokens() const override { return false; }
     void _drive_physical_dice(const QJsonObject &board_state, bool is_local_turn, bool had_prev, bool prev_needs_roll,
                               bool needs_roll, const QList<int> &pending) override;
     QCoro::Task<> _prompt_after_dice_rest() override;

@@ -41,54 +41,8 @@
 // the session start to the result: every intent is checked as the server receives it,
 // key by key, and nothing else is sent.
 namespace {
-using namespace SnlSeats;
+using namespace SnlRoad;
 constexpr double FRAME = 1.0 / 60;
-// Avatar looks (character|expression|tier) by seat.
-const QString LOOKS[4] = {QStringLiteral("female_astronaut|happy|normal"), QStringLiteral("male_pilot|neutral|normal"),
-                          QStringLiteral("robot|neutral|normal"), QStringLiteral("robot|angry|normal")};
-
-// Turn order yellow (Nima), blue (the local player), red and green (bots), as the game
-// stood when the scene opened: the local player's turn, 7.5 s into it.
-QJsonObject opening_state()
-{
-    QJsonObject s = SnlTable::make_state({NIMA, ME, BOT_R, BOT_G}, {1, 0, 2, 3}, 1);
-    const QStringList ids{ME, NIMA, BOT_R, BOT_G};
-    const QStringList names{QStringLiteral("سارا"), QStringLiteral("نیما"), QStringLiteral("ربات قرمز"),
-                            QStringLiteral("ربات سبز")};
-    for (int k = 1; k <= 4; ++k)
-        s.insert(QStringLiteral("Player%1").arg(k),
-                 QJsonObject{{"PlayerId", ids[k - 1]}, {"DisplayName", names[k - 1]},
-                             {"AvatarUrl", LOOKS[k - 1]}, {"Level", 4 + k}});
-    s.insert("Timing", QJsonObject{{"TurnDurationMs", 20000},
-                                   {"TurnStartTime", double(Clock::now_ms() - 7500)},
-                                   {"ReserveTimeRemaining", QJsonObject{{ME, 40}, {NIMA, 35}, {BOT_R, 30}, {BOT_G, 30}}}});
-    QJsonObject bs = s.value("BoardState").toObject();
-    bs.insert("Board", SnlTable::classic_board());
-    bs.insert("PowerCells", QJsonArray{QJsonObject{{"Cell", 92}}});
-    bs.insert("PowerPityTurns", 0);
-    QJsonArray players = bs.value("Players").toArray();
-    const int pos[4] = {97, 83, 5, 30};
-    for (int i = 0; i < 4; ++i) {
-        QJsonObject e = players[i].toObject();
-        e.insert("Position", pos[i]);
-        e.insert("GemPowerBuysUsed", 0);
-        // Nima's shield takes the local Freeze, red's the bite of the snake at 34.
-        e.insert("HasShield", i == 0 || i == 2);
-        players[i] = e;
-    }
-    bs.insert("Players", players);
-    s.insert("BoardState", bs);
-    return s;
-}
-
-QString kinds(const std::vector<GameServerPeer::Frame> &frames, size_t from)
-{
-    QStringList out;
-    for (size_t i = from; i < frames.size(); ++i)
-        if (frames[i].env.type != MessageType::HEARTBEAT)
-            out << QString::number(frames[i].env.type);
-    return out.join(' ');
-}
 } // namespace
 
 class TestSnlMatchWhole : public QObject, SnlMatchRig
@@ -236,10 +190,7 @@ void TestSnlMatchWhole::whole_match()
 
     // The session start reaches the service before the scene opens.
     table->state = opening_state();
-    table->session_extra = QJsonObject{{"Player1Name", "سارا"}, {"Player2Name", "نیما"},
-                                       {"Player1AvatarConfig", LOOKS[0]}, {"Player2AvatarConfig", LOOKS[1]},
-                                       {"Player1Level", 5}, {"Player2Level", 6},
-                                       {"Player3Name", "ربات قرمز"}, {"Player4Name", "ربات سبز"}};
+    table->session_extra = session_extra();
     table->start_session();
     QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
     QCOMPARE(gm->Snl->current_game_id, table->game_id);
@@ -516,7 +467,7 @@ void TestSnlMatchWhole::whole_match()
 
     // Nothing else was sent: the state request, the rolls, commits, the draft choice, the
     // activations and the purchase, in that order.
-    QCOMPARE(kinds(peer->frames(), mark), QStringLiteral("80 39 108 39 108 39 46 44 44 47 44 39 108"));
+    QCOMPARE(kinds(peer->frames(), mark), ROAD_SENT);
 }
 
 void TestSnlMatchWhole::rejoin_mid_turn_restarts_the_clock()
