@@ -197,6 +197,31 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         QVERIFY(board()->dice_rect(1).adjusted(-60, -60, 60, 60).contains(at));
     }
     void settle_moves(double seconds = 10.0) { QVERIFY(step_until([&] { return settled(); }, seconds)); }
+    // The road's opening with Reverse in the local player's first slot, the scene open.
+    void open_with_reverse()
+    {
+        QJsonObject s = opening_state();
+        QJsonObject b = s.value("BoardState").toObject();
+        QJsonArray players = b.value("Players").toArray();
+        QJsonObject mine = players[1].toObject();
+        mine.insert("PowerInventory", QJsonArray{QJsonObject{{"PowerType", int(SnlPowerType::Reverse)}}});
+        players[1] = mine;
+        b.insert("Players", players);
+        s.insert("BoardState", b);
+        table->state = s;
+        table->start_session();
+        QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
+        open_chosen_scene();
+        QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
+        settle_moves();
+    }
+    QList<bool> dimmed_cards() const
+    {
+        QList<bool> out;
+        for (const char *name : {"PanelTopLeft", "PanelTopRight", "PanelBottomLeft", "PanelBottomRight"})
+            out << card(name)->dimmed();
+        return out;
+    }
 
 private slots:
     void initTestCase() { isolate_environment(); }
@@ -215,6 +240,9 @@ private slots:
 
     void whole_match();
     void opened_mid_turn();
+    void aiming_dims_the_cards();
+    void cards_hang_by_the_screen_shape_data();
+    void cards_hang_by_the_screen_shape();
 };
 
 void TestSnlMatchLiving::whole_match()
@@ -479,6 +507,109 @@ void TestSnlMatchLiving::opened_mid_turn()
     QVERIFY(step_until([&] { return prompt_up(); }, 6.0));
     QCOMPARE(throws.size(), 1);
     QCOMPARE(kinds(peer->frames(), mark), QStringLiteral("80"));
+}
+
+// The card focus: a slot aim keeps the victims' cards bright and darkens the board with
+// no piece to tap; a piece aim dims every card; a new turn ends the aim; a slot tap while
+// an intent is out does nothing but cancel an aim.
+void TestSnlMatchLiving::aiming_dims_the_cards()
+{
+    open_with_reverse();
+    auto *focus = static_cast<SnlGameLivingController::CardFocus *>(game()->get_focus());
+    QVERIFY(focus);
+    // Red's card (colour 2, top right) stays bright.
+    focus->enter_focus({}, {2});
+    QVERIFY(focus->IsActive());
+    QCOMPARE(dimmed_cards(), (QList<bool>{true, false, true, true}));
+    QCOMPARE(board()->targets().size(), 1);
+    QCOMPARE(board()->targets().first().seat, QString());
+    QCOMPARE(board()->target_kind(), LivingBoard::FOE);
+    focus->exit_focus();
+    QCOMPARE(dimmed_cards(), (QList<bool>{false, false, false, false}));
+    game()->clear_power_targeting();
+    QVERIFY(board()->targets().isEmpty());
+
+    // Reverse from the dock: the prompt goes, the bots' pieces are offered, all cards dim.
+    tap_slot(0);
+    QCOMPARE(game()->pending_power(), int(SnlPowerType::Reverse));
+    QCOMPARE(dimmed_cards(), (QList<bool>{true, true, true, true}));
+    QVERIFY(!board()->targets().isEmpty());
+    // The turn passes (the server moved on): the aim ends, the cards light up.
+    QJsonObject b = table->board_state();
+    b.insert("CurrentTurnIndex", 2);
+    table->set_board_state(b);
+    table->push_update();
+    QVERIFY(TestLoop::wait_for([&] { return m->current_player_id() == BOT_R; }));
+    QCOMPARE(game()->pending_power(), 0);
+    QCOMPARE(dimmed_cards(), (QList<bool>{false, false, false, false}));
+    QVERIFY(board()->targets().isEmpty());
+
+    // Back to the local turn; while an intent is out a slot tap starts nothing.
+    b.insert("CurrentTurnIndex", 1);
+    table->set_board_state(b);
+    table->push_update();
+    QVERIFY(TestLoop::wait_for([&] { return m->current_player_id() == ME; }));
+    settle_moves();
+    lm()->shell()->sent();
+    QVERIFY(board()->is_locked());
+    game()->_on_local_slot_clicked(0);
+    QCOMPARE(game()->pending_power(), 0);
+    QCOMPARE(count(MessageType::SNL_POWER_ACTIVATE), 0);
+    // No answer in 3 s: the board opens again and the slot aims.
+    QVERIFY(step_until([&] { return !board()->is_locked(); }, 3.5));
+    game()->_on_local_slot_clicked(0);
+    QCOMPARE(game()->pending_power(), int(SnlPowerType::Reverse));
+    // A tap while aiming, even with an intent out, cancels the aim.
+    lm()->shell()->sent();
+    game()->_on_local_slot_clicked(0);
+    QCOMPARE(game()->pending_power(), 0);
+}
+
+void TestSnlMatchLiving::cards_hang_by_the_screen_shape_data()
+{
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("portrait") << QSize(720, 1280) << false;
+    QTest::newRow("just under 2.05") << QSize(1434, 700) << false;
+    QTest::newRow("2.05") << QSize(1435, 700) << true;
+    QTest::newRow("phone landscape") << QSize(2340, 1080) << true;
+}
+
+// The cards stand on the spots of the set the screen's shape picks, and dice at rest on the
+// board follow the board's dice area when the screen changes.
+void TestSnlMatchLiving::cards_hang_by_the_screen_shape()
+{
+    QFETCH(QSize, view);
+    QFETCH(bool, wide);
+    QJsonObject s = opening_state();
+    QJsonObject b = s.value("BoardState").toObject();
+    b.insert("CurrentTurnIndex", 0);
+    b.insert("NeedsRoll", false);
+    b.insert("AwaitingCommit", true);
+    b.insert("PendingDiceValues", QJsonArray{4});
+    s.insert("BoardState", b);
+    table->state = s;
+    table->start_session();
+    QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
+    open_chosen_scene();
+    QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
+    QVERIFY(step_until([&] { return board()->is_settled() && !lm()->laying(); }, 3.0));
+
+    w->window->resize(view);
+    m->setSize(view);
+    TestLoop::pump(5);
+    QVERIFY(step_until([&] { return !lm()->laying(); }, 3.0));
+    QCOMPARE(lm()->wide(), wide);
+    QQuickItem *spots = UiParts::find_path(UiParts::find_item(m, "CardSpots"), wide ? "Wide" : "Narrow");
+    QVERIFY(spots);
+    for (const char *name : {"PanelTopLeft", "PanelTopRight", "PanelBottomLeft", "PanelBottomRight"}) {
+        QQuickItem *spot = UiParts::find_path(spots, name);
+        QVERIFY(spot);
+        QCOMPARE(card(name)->position(), spot->position());
+    }
+    // The resting dice moved with the dice area.
+    QCOMPARE(lm()->on_table(), QList<int>{4});
+    QCOMPARE(lm()->aimed_at(), board()->dice_rect(1));
 }
 
 QTEST_MAIN(TestSnlMatchLiving)
