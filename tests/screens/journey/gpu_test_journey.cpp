@@ -1,6 +1,8 @@
 #include "core/local_prefs.h"
 #include "core/services/lobby_net_service.h"
 #include "core/services/matchmaking_net_service.h"
+#include "core/dev_flags.h"
+#include "living/snakes_and_ladders/snl_match_living_controller.h"
 #include "match/match_scenes.h"
 #include "screens/account/auth_shell.h"
 #include "screens/home/home_screen.h"
@@ -105,8 +107,10 @@ class TestJourney : public QObject
         return concluded.first().first().toJsonObject();
     }
 
+    // at_result: checks of the match screen once the result offers Continue.
     template <class Service>
-    void practice_against_the_bot(const QString &game, const char *card, Service *service, const QString &tag)
+    void practice_against_the_bot(const QString &game, const char *card, Service *service, const QString &tag,
+                                  const std::function<void()> &at_result = {})
     {
         reach_home(tag);
         fx->shot(QStringLiteral("journey_%1_1_home.png").arg(tag));
@@ -142,6 +146,8 @@ class TestJourney : public QObject
             cont = visible_named(fx->window->contentItem(), QStringLiteral("ContinueBtn"));
             return cont && cont->isEnabled() && !cont->property("disabled").toBool();
         }, 30.0));
+        if (at_result)
+            at_result();
         fx->step(1.0);
         fx->shot(QStringLiteral("journey_%1_5_result.png").arg(tag));
         fx->click(cont);
@@ -161,6 +167,7 @@ private slots:
     }
     void init()
     {
+        DevFlags::reset_for_test({}, true);
         fx->reset();
         clear_toasts();
         QFile::remove(LocalPrefs::path());
@@ -175,7 +182,22 @@ private slots:
     void ludo_against_the_bot() { practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo")); }
     void snakes_and_ladders_against_the_bot()
     {
+        DevFlags::reset_for_test({QStringLiteral("--boards=classic")}, true);
+        QCOMPARE(match_scenes::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH);
         practice_against_the_bot(QStringLiteral("SnakesAndLadders"), "SnakeLadderCard", fx->gm->Snl, QStringLiteral("snl"));
+    }
+    // The living board by default: the result waits until the board has shown the end.
+    void snakes_and_ladders_living_against_the_bot()
+    {
+        QCOMPARE(match_scenes::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH_LIVING);
+        practice_against_the_bot(QStringLiteral("SnakesAndLadders"), "SnakeLadderCard", fx->gm->Snl,
+                                 QStringLiteral("snl_living"), [&] {
+                                     auto *match = fx->screen_as<SnlMatchLivingController>();
+                                     QVERIFY(match && match->board());
+                                     QVERIFY(match->match_concluded());
+                                     QVERIFY(match->board()->is_over());
+                                     QVERIFY(match->board()->is_settled());
+                                 });
     }
 
     // An online search that finds nobody: the prompt at 60 s, and "bot" plays one.
