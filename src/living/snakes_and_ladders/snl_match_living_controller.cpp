@@ -206,8 +206,7 @@ ThrowPlan SnlMatchLivingController::_launch_dice(DiceThrowBase *dice, const QLis
 {
     _on_table.clear();
     _aimed_at = landing;
-    const ThrowPlan plan = _shell ? _shell->throw_dice(dice, values, landing, beside(side), _dice_theme_key())
-                                  : ThrowPlan{};
+    const ThrowPlan plan = _shell ? _shell->throw_dice(dice, values, landing, side, _dice_theme_key()) : ThrowPlan{};
     if (plan.is_empty() && _board)
         _board->release_dice();
     return plan;
