@@ -38,12 +38,7 @@ void SnlGameLivingController::CardFocus::enter_pieces(const std::optional<QList<
                                                       const QList<int> &colors)
 {
     _active = true;
-    if (_seats) {
-        const auto cards = _seats->seat_by_color();
-        for (auto it = cards.begin(); it != cards.end(); ++it)
-            if (it.value())
-                it.value()->set_dimmed(!colors.contains(it.key()));
-    }
+    dim_cards(colors);
     if (_board)
         _board->offer_targets(pieces ? *pieces : NONE_ON_BOARD(), LivingBoard::FOE);
 }
@@ -58,12 +53,7 @@ void SnlGameLivingController::CardFocus::exit_focus()
     if (!_active)
         return;
     _active = false;
-    if (!_seats)
-        return;
-    const auto cards = _seats->seat_by_color();
-    for (auto it = cards.begin(); it != cards.end(); ++it)
-        if (it.value())
-            it.value()->set_dimmed(false);
+    light_cards();
 }
 
 // ---- the controller
@@ -232,53 +222,41 @@ void SnlGameLivingController::_restore_dice_prompt_if_pending()
     SnlGameController::_restore_dice_prompt_if_pending();
 }
 
-void SnlGameLivingController::_remind_commit()
-{
-    remind_when_shown(_seq);
-}
-
-QCoro::Task<> SnlGameLivingController::remind_when_shown(int seq)
+QCoro::Task<> SnlGameLivingController::when_board_shown(std::function<void()> then)
 {
     QPointer<SnlGameLivingController> self(this);
     if (_shell)
         co_await _shell->all_shown(BOARD_WAIT_SEC);
-    if (!self || !self->_in_tree() || self->_seq != seq)
-        co_return;
-    self->SnlGameController::_remind_commit();
+    if (self && self->_in_tree())
+        then();
+}
+
+void SnlGameLivingController::_remind_commit()
+{
+    // Only when no newer state came meanwhile.
+    const int seq = _seq;
+    when_board_shown([this, seq] {
+        if (_seq == seq)
+            SnlGameController::_remind_commit();
+    });
 }
 
 void SnlGameLivingController::handle_near_miss_sting(const std::optional<SnlState::Move> &move)
 {
-    if (move && !board_settled() && _shell) {
-        sting_when_shown(move);
+    if (move && !board_settled()) {
+        when_board_shown([this, move] { SnlGameController::handle_near_miss_sting(move); });
         return;
     }
     SnlGameController::handle_near_miss_sting(move);
 }
 
-QCoro::Task<> SnlGameLivingController::sting_when_shown(std::optional<SnlState::Move> move)
-{
-    QPointer<SnlGameLivingController> self(this);
-    co_await _shell->all_shown(BOARD_WAIT_SEC);
-    if (self && self->_in_tree())
-        self->SnlGameController::handle_near_miss_sting(move);
-}
-
 void SnlGameLivingController::handle_power_event(const std::optional<SnlState::PowerEvent> &evt)
 {
-    if (evt && evt->Outcome == int(SnlPowerEventOutcome::BlockedSnake) && !board_settled() && _shell) {
-        event_when_shown(evt);
+    if (evt && evt->Outcome == int(SnlPowerEventOutcome::BlockedSnake) && !board_settled()) {
+        when_board_shown([this, evt] { SnlGameController::handle_power_event(evt); });
         return;
     }
     SnlGameController::handle_power_event(evt);
-}
-
-QCoro::Task<> SnlGameLivingController::event_when_shown(std::optional<SnlState::PowerEvent> evt)
-{
-    QPointer<SnlGameLivingController> self(this);
-    co_await _shell->all_shown(BOARD_WAIT_SEC);
-    if (self && self->_in_tree())
-        self->SnlGameController::handle_power_event(evt);
 }
 
 void SnlGameLivingController::update_draft_modal(const QJsonObject &state, const QString &local_id)

@@ -112,9 +112,9 @@ private:
     void on_target_tapped(const QString &seat, int idx);
     void on_shown(const QJsonObject &state);
     bool board_settled() const;
-    QCoro::Task<> remind_when_shown(int seq);
-    QCoro::Task<> sting_when_shown(std::optional<SnlState::Move> move);
-    QCoro::Task<> event_when_shown(std::optional<SnlState::PowerEvent> evt);
+    // Runs `then` once the board has shown everything (at most BOARD_WAIT_SEC), while this
+    // controller is still in the scene.
+    QCoro::Task<> when_board_shown(std::function<void()> then);
     QCoro::Task<> prompt_when_unlocked();
     QCoro::Task<> prompt_after_rest();
 

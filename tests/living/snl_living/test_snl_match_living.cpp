@@ -36,7 +36,6 @@ Q_IMPORT_QML_PLUGIN(Torva_Living_SnakesPlugin)
 // result only after the board has shown the last state. Then a match opened mid-turn.
 namespace {
 using namespace SnlRoad;
-constexpr double FRAME = 1.0 / 60;
 // The board seats players by their place in the state: Nima, the local player, red, green.
 const QString NIMA_SEAT = QStringLiteral("blue");
 const QString MY_SEAT = QStringLiteral("yellow");
@@ -64,18 +63,6 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
     SnlMatchLivingController *lm() const { return qobject_cast<SnlMatchLivingController *>(m); }
     SnlGameLivingController *game() const { return lm()->living_game(); }
     SnlLiving *board() const { return lm()->board(); }
-    PlayerPanel *card(const char *name) const { return qobject_cast<PlayerPanel *>(UiParts::find_item(m, name)); }
-    QJsonObject bs() const { return SnlState::board_state(m->latest_state()); }
-    bool step_until(const std::function<bool()> &cond, double seconds) { return TestLoop::step_until(cond, seconds, FRAME); }
-    QJsonObject last(int type) const { return peer->frames_of(type).back().env.data; }
-    int count(int type) const { return int(peer->frames_of(type).size()); }
-    QQuickItem *overlays() const { return qobject_cast<QQuickItem *>(UiParts::find_unique(m, QStringLiteral("Overlays"))); }
-    QObject *prompt() const { return UiParts::find_unique(overlays(), QStringLiteral("DiceThrow")); }
-    bool prompt_up() const
-    {
-        auto *modal = qobject_cast<QQuickItem *>(prompt());
-        return modal->property("state").toInt() == 1 && modal->isVisible();
-    }
     bool settled() const { return board()->is_settled() && !game()->dice_busy(); }
     void click_at(QPointF p)
     {
@@ -83,20 +70,9 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         QTest::mouseClick(w->window, Qt::LeftButton, {}, p.toPoint());
         TestLoop::pump(1);
     }
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        w->settle();
-        click_at(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
-    }
     void watch()
     {
-        auto shown = MatchToast::sink;
-        MatchToast::sink = [this, shown](const QString &text, int type) {
-            toasts << text;
-            if (shown)
-                shown(text, type);
-        };
+        watch_toasts(toasts);
         connect(m->physical_dice(), &DiceThrowBase::thrown, this, [this] { throws.append({game()->seq(), game()->seen()}); });
         connect(m, &MatchControllerBase::dice_settled, this, [this] {
             if (!roller_seat.isEmpty())
@@ -119,17 +95,6 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         QVERIFY(game() && board());
         watch();
     }
-    void roll_from_prompt()
-    {
-        QVERIFY(step_until([&] { return prompt_up(); }, 6.0));
-        // The prompt opens only once the board has shown everything.
-        QVERIFY(board()->is_settled());
-        const int before = count(MessageType::SNL_GAME_MOVE);
-        const double t = double(Clock::now_ms());
-        click(UiParts::find_item(qobject_cast<QQuickItem *>(prompt()), "ThrowButton"));
-        QVERIFY(TestLoop::wait_for([&] { return count(MessageType::SNL_GAME_MOVE) == before + 1; }));
-        QCOMPARE(last(MessageType::SNL_GAME_MOVE), (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"Timestamp", t}}));
-    }
     // The commit by a tap on the destination the board marks; its intent exactly, then the
     // board stays locked until the answer.
     void commit_by_tap()
@@ -142,18 +107,6 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         QCOMPARE(last(MessageType::SNL_GAME_COMMIT_MOVE),
                  (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"Timestamp", t}}));
     }
-    void tap_slot(int slot)
-    {
-        if (prompt_up()) {
-            QQuickItem *row = UiParts::find_item(qobject_cast<QQuickItem *>(prompt()), "Slots");
-            QVERIFY(row && slot < row->childItems().size());
-            click(row->childItems().at(slot));
-            return;
-        }
-        QQuickItem *dock = card("PanelBottomLeft")->get_power_dock();
-        QVERIFY(dock);
-        click(UiParts::find_item(dock, QStringLiteral("Slot%1").arg(slot)));
-    }
     // A tap on a piece, once the dice prompt has gone from over the board; its time.
     double tap_piece(const QString &seat)
     {
@@ -164,27 +117,13 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         click_at(board()->piece_rect(seat, 0).center());
         return t;
     }
-    void expect_activation(const QJsonObject &activation, double t)
-    {
-        QCOMPARE(last(MessageType::SNL_POWER_ACTIVATE), (QJsonObject{{"GameId", table->game_id},
-                                                                      {"PlayerId", ME},
-                                                                      {"Activation", activation},
-                                                                      {"Timestamp", t}}));
-    }
     // An opponent's turn: the rattle beside its card once the board shows the state that
     // asks for the roll, the throw, the board's move after the landing.
     void opponent_turn(int value, const QString &seat, const char *card_name)
     {
-        QVERIFY(step_until([&] { return m->physical_dice()->is_anticipating(); }, 8.0));
+        rattles_at(card_name);
+        // It began once the board showed the state that asks for the roll.
         QCOMPARE(game()->seen(), game()->seq());
-        PlayerPanel *from = card(card_name);
-        const QPointF dice = m->physical_dice()->mapToScene(m->physical_dice()->die0()->pos());
-        const QPointF mine = from->mapToScene(QPointF(from->width() / 2, from->height() / 2));
-        for (const char *other : {"PanelTopLeft", "PanelTopRight", "PanelBottomLeft", "PanelBottomRight"}) {
-            PlayerPanel *p = card(other);
-            const QPointF c = p->mapToScene(QPointF(p->width() / 2, p->height() / 2));
-            QVERIFY2(QLineF(dice, mine).length() <= QLineF(dice, c).length(), other);
-        }
         roller_seat = seat;
         cell_at_landing.clear();
         const int before = board()->pos_of(seat);
@@ -197,6 +136,39 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         QVERIFY(board()->dice_rect(1).adjusted(-60, -60, 60, 60).contains(at));
     }
     void settle_moves(double seconds = 10.0) { QVERIFY(step_until([&] { return settled(); }, seconds)); }
+    // The local roll, once the prompt opens: only after the board has shown everything.
+    void roll_when_asked()
+    {
+        QVERIFY(step_until([&] { return prompt_up(); }, 6.0));
+        QVERIFY(board()->is_settled());
+        roll_from_prompt();
+    }
+    // The session starts on this state and the scene the table picks opens on it; what
+    // the match sends is counted from the mark returned.
+    size_t open_on(const QJsonObject &state)
+    {
+        table->state = state;
+        table->start_session();
+        [&] { QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); })); }();
+        TestLoop::pump(20);
+        const size_t mark = peer->frames().size();
+        open_chosen_scene();
+        [&] { QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); })); }();
+        return mark;
+    }
+    // The road's opening with Nima's roll of `value` shown and not yet moved.
+    static QJsonObject nima_rolled(int value)
+    {
+        QJsonObject s = opening_state();
+        QJsonObject b = s.value("BoardState").toObject();
+        b.insert("CurrentTurnIndex", 0);
+        b.insert("NeedsRoll", false);
+        b.insert("AwaitingCommit", true);
+        b.insert("PendingDiceValues", QJsonArray{value});
+        b.insert("LastDiceValue", value);
+        s.insert("BoardState", b);
+        return s;
+    }
     // The road's opening with Reverse in the local player's first slot, the scene open.
     void open_with_reverse()
     {
@@ -208,11 +180,7 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         players[1] = mine;
         b.insert("Players", players);
         s.insert("BoardState", b);
-        table->state = s;
-        table->start_session();
-        QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
-        open_chosen_scene();
-        QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
+        open_on(s);
         settle_moves();
     }
     QList<bool> dimmed_cards() const
@@ -247,19 +215,9 @@ private slots:
 
 void TestSnlMatchLiving::whole_match()
 {
-    gm->PlayerState->apply_balance(500, 60);
-    table->stamp_turns = true;
-    table->pickup_power = int(SnlPowerType::Reverse);
-    table->state = opening_state();
-    table->session_extra = session_extra();
-    table->start_session();
-    QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
-    TestLoop::pump(20);
-    const size_t mark = peer->frames().size();
-
-    open_chosen_scene();
+    set_up_road();
+    const size_t mark = open_on(opening_state());
     GemActionsConfig::enabled = true;
-    QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
     // The shell was made once, named, and prepared the board for this game.
     QCOMPARE(lm()->findChildren<LivingShell *>().size(), 1);
     QCOMPARE(lm()->shell()->objectName(), QStringLiteral("LivingShell"));
@@ -282,7 +240,7 @@ void TestSnlMatchLiving::whole_match()
 
     // 1. The local roll, the commit by the board's tap, the walk to 88.
     table->next_roll = QJsonArray{5};
-    roll_from_prompt();
+    roll_when_asked();
     QVERIFY(step_until([&] { return m->physical_dice()->values() == QList<int>{5}; }, 3.0));
     commit_by_tap();
     QVERIFY(TestLoop::wait_for([&] { return m->current_player_id() == BOT_R; }));
@@ -307,7 +265,7 @@ void TestSnlMatchLiving::whole_match()
 
     // 5. The local 4 onto the power cell at 92 picks up Reverse.
     table->next_roll = QJsonArray{4};
-    roll_from_prompt();
+    roll_when_asked();
     commit_by_tap();
     QVERIFY(TestLoop::wait_for([&] { return m->current_player_id() == BOT_R; }));
     settle_moves();
@@ -325,23 +283,7 @@ void TestSnlMatchLiving::whole_match()
     settle_moves();
     // The purchase, on Nima's turn: while the local roll is asked for, the dice prompt
     // covers the screen. DoubleDice for gems.
-    QQuickItem *buy = UiParts::find_item(card("PanelBottomLeft")->get_power_dock(), "BuyButton");
-    QVERIFY(buy);
-    QVERIFY(step_until([&] { return buy->isVisible(); }, 1.0));
-    click(buy);
-    BuyPowerPopup *popup = nullptr;
-    QVERIFY(TestLoop::wait_for([&] { return (popup = m->findChild<BuyPowerPopup *>()) && popup->isVisible(); }));
-    BuyPowerItem *double_dice = nullptr;
-    for (BuyPowerItem *item : popup->findChildren<BuyPowerItem *>())
-        if (item->power_type() == int(SnlPowerType::DoubleDice))
-            double_dice = item;
-    QVERIFY(double_dice);
-    step_until([] { return false; }, 0.5);
-    const double t_buy = double(Clock::now_ms());
-    click(double_dice);
-    QVERIFY(TestLoop::wait_for([&] { return count(MessageType::BUY_POWER) == 1; }));
-    QCOMPARE(last(MessageType::BUY_POWER),
-             (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"PowerType", 4}, {"Timestamp", t_buy}}));
+    buy_power(int(SnlPowerType::DoubleDice));
     QVERIFY(TestLoop::wait_for([&] {
         return SnlState::power_inventory(SnlState::player_at(bs(), 1)) == (QList<int>{2, 4});
     }));
@@ -353,18 +295,11 @@ void TestSnlMatchLiving::whole_match()
     // 9. The draft in place of the roll: Freeze.
     table->draft_next_roll = true;
     table->draft_choices = QJsonArray{1, 3, 6};
-    roll_from_prompt();
-    SnlPowerDraft *draft = nullptr;
-    QVERIFY(step_until([&] {
-        draft = game()->findChild<SnlPowerDraft *>();
-        return draft && draft->isVisible();
-    }, 5.0));
+    roll_when_asked();
+    SnlPowerDraft *draft = draft_shown(game(), 5.0);
+    QVERIFY(draft);
     QVERIFY(board()->is_settled());
-    const double t_draft = double(Clock::now_ms());
-    draft->press_card(1);
-    QVERIFY(TestLoop::wait_for([&] { return count(MessageType::SNL_POWER_DRAFT_CHOOSE) == 1; }));
-    QCOMPARE(last(MessageType::SNL_POWER_DRAFT_CHOOSE),
-             (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"ChosenPower", 3}, {"Timestamp", t_draft}}));
+    pick_in_draft(draft, 1, 3);
     QVERIFY(TestLoop::wait_for([&] { return SnlState::power_inventory(SnlState::player_at(bs(), 1)).size() == 3; }));
     settle_moves();
 
@@ -408,7 +343,7 @@ void TestSnlMatchLiving::whole_match()
     expect_activation(QJsonObject{{"PowerType", 4}, {"ActivatingPlayerId", ME}}, t_power);
     QVERIFY(TestLoop::wait_for([&] { return m->_local_dice_count() == 2; }));
     table->next_roll = QJsonArray{3, 5};
-    roll_from_prompt();
+    roll_when_asked();
     QVERIFY(step_until([&] { return m->physical_dice()->values() == (QList<int>{3, 5}); }, 3.0));
     // Two dice take the wider dice area.
     QCOMPARE(lm()->aimed_at(), board()->dice_rect(2));
@@ -454,28 +389,16 @@ void TestSnlMatchLiving::whole_match()
 
 void TestSnlMatchLiving::opened_mid_turn()
 {
-    // Nima has rolled a 3 and not yet moved when the scene opens.
-    QJsonObject s = opening_state();
+    // Nima has rolled a 3 and not yet moved when the scene opens, from 40.
+    QJsonObject s = nima_rolled(3);
     QJsonObject b = s.value("BoardState").toObject();
-    b.insert("CurrentTurnIndex", 0);
-    b.insert("NeedsRoll", false);
-    b.insert("AwaitingCommit", true);
-    b.insert("PendingDiceValues", QJsonArray{3});
-    b.insert("LastDiceValue", 3);
     QJsonArray players = b.value("Players").toArray();
     QJsonObject nima = players[0].toObject();
     nima.insert("Position", 40);
     players[0] = nima;
     b.insert("Players", players);
     s.insert("BoardState", b);
-    table->state = s;
-    table->start_session();
-    QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
-    TestLoop::pump(20);
-    const size_t mark = peer->frames().size();
-
-    open_chosen_scene();
-    QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
+    const size_t mark = open_on(s);
     // The state is shown at once; its dice are laid at rest in the board's dice area,
     // never thrown.
     QVERIFY(game()->jumped);
@@ -581,18 +504,7 @@ void TestSnlMatchLiving::cards_hang_by_the_screen_shape()
 {
     QFETCH(QSize, view);
     QFETCH(bool, wide);
-    QJsonObject s = opening_state();
-    QJsonObject b = s.value("BoardState").toObject();
-    b.insert("CurrentTurnIndex", 0);
-    b.insert("NeedsRoll", false);
-    b.insert("AwaitingCommit", true);
-    b.insert("PendingDiceValues", QJsonArray{4});
-    s.insert("BoardState", b);
-    table->state = s;
-    table->start_session();
-    QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
-    open_chosen_scene();
-    QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
+    open_on(nima_rolled(4));
     QVERIFY(step_until([&] { return board()->is_settled() && !lm()->laying(); }, 3.0));
 
     w->window->resize(view);
