@@ -45,8 +45,10 @@ SnlMatchLivingBase {
         id: card_spots
         objectName: "CardSpots"
         anchors.fill: parent
-        readonly property real card_w: 200 * 0.6
-        readonly property real card_h: 360 * 0.6
+        // A card's size on screen: smaller on a wide screen, where two hang on each side.
+        readonly property real card_scale: root.wide ? 0.42 : 0.6
+        readonly property real card_w: 200 * card_scale
+        readonly property real card_h: 360 * card_scale
         Item {
             objectName: "Narrow"
             anchors.fill: parent
@@ -64,16 +66,20 @@ SnlMatchLivingBase {
         Item {
             objectName: "Wide"
             anchors.fill: parent
-            CardSpot { objectName: "PanelTopLeft"; x: 24; y: root.height * 0.04; chat_shift: Qt.point(0, 24) }
-            CardSpot { objectName: "PanelTopRight"; x: root.width - card_spots.card_w - 24; y: root.height * 0.04; chat_shift: Qt.point(0, 24) }
-            CardSpot { objectName: "PanelBottomLeft"; x: 24; y: root.height * 0.5 }
-            CardSpot { objectName: "PanelBottomRight"; x: root.width - card_spots.card_w - 24; y: root.height * 0.5 }
+            CardSpot { objectName: "PanelTopLeft"; x: 12; y: root.height * 0.04; chat_shift: Qt.point(0, 24) }
+            CardSpot {
+                objectName: "PanelTopRight"
+                x: root.width - card_spots.card_w - 12; y: root.height * 0.04
+                chat_shift: Qt.point(0, 24)
+            }
+            CardSpot { objectName: "PanelBottomLeft"; x: 12; y: root.height * 0.96 - card_spots.card_h }
+            CardSpot { objectName: "PanelBottomRight"; x: root.width - card_spots.card_w - 12; y: root.height * 0.96 - card_spots.card_h }
         }
     }
 
     // The cards are drawn smaller than their own layout; the hanging puts them on a spot.
     component Seat: PlayerPanelPlaque {
-        scale: 0.6
+        scale: card_spots.card_scale
         transformOrigin: Item.TopLeft
         showInventory: true
         leagueGame: "snakeLadder"

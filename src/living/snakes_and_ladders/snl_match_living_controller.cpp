@@ -77,14 +77,17 @@ void SnlMatchLivingController::_on_match_ready()
     for (const auto &c : std::as_const(_view_connections))
         disconnect(c);
     _view_connections.clear();
+    const auto resized = [this] {
+        hang_cards();
+        relay_dice();
+    };
     if (QQuickWindow *view = window()) {
-        const auto resized = [this] {
-            hang_cards();
-            relay_dice();
-        };
         _view_connections << connect(view, &QWindow::widthChanged, this, resized);
         _view_connections << connect(view, &QWindow::heightChanged, this, resized);
     }
+    // The scene follows the window a moment later: its spots move with it.
+    _view_connections << connect(this, &QQuickItem::widthChanged, this, resized);
+    _view_connections << connect(this, &QQuickItem::heightChanged, this, resized);
     if (DiceThrowModal *prompt = _dice_modal())
         prompt->set_external_dice(true);
     SnlMatchController::_on_match_ready();
@@ -95,7 +98,11 @@ void SnlMatchLivingController::hang_cards()
     const QSizeF view = window() ? QSizeF(window()->width(), window()->height()) : size();
     if (view.height() <= 0)
         return;
-    _wide = view.width() / view.height() >= WIDE_FROM;
+    // The scene sizes its cards and spots for the set first, then the cards copy the spots.
+    if (const bool wide = view.width() / view.height() >= WIDE_FROM; wide != _wide) {
+        _wide = wide;
+        emit wide_changed();
+    }
     QQuickItem *set = _card_spots ? UiParts::find_path(_card_spots, _wide ? QStringLiteral("Wide") : QStringLiteral("Narrow"))
                                   : nullptr;
     if (!set) {
@@ -117,7 +124,6 @@ void SnlMatchLivingController::hang_cards()
                 plaque->set_chat_side(plaque->ChatSide);
             }
     }
-    emit cards_hung();
 }
 
 void SnlMatchLivingController::_setup_emote_taps()
@@ -256,7 +262,8 @@ void SnlMatchLivingController::lay_dice(const QList<int> &values)
 void SnlMatchLivingController::relay_dice()
 {
     DiceThrowBase *dice = physical_dice();
-    if (!_on_table.isEmpty() && dice && !dice->is_busy())
+    // A lay of ours still settling is laid again: the screen changed once more meanwhile.
+    if (!_on_table.isEmpty() && dice && (!dice->is_busy() || _laying))
         lay_dice(_on_table);
 }
 

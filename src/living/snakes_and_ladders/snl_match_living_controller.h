@@ -47,7 +47,7 @@ class SnlMatchLivingController : public SnlMatchController
     QML_NAMED_ELEMENT(SnlMatchLivingBase)
     Q_PROPERTY(SnlLiving *board READ board WRITE set_board NOTIFY living_parts_changed)
     Q_PROPERTY(QQuickItem *card_spots MEMBER _card_spots NOTIFY living_parts_changed)
-    Q_PROPERTY(bool wide READ wide NOTIFY cards_hung)
+    Q_PROPERTY(bool wide READ wide NOTIFY wide_changed)
 
 public:
     // Screen width over height from which the wide card spots are used.
@@ -99,7 +99,7 @@ public:
 
 signals:
     void living_parts_changed();
-    void cards_hung();
+    void wide_changed();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;

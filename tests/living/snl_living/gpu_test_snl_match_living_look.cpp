@@ -9,6 +9,7 @@
 #include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "../../game/snakes_and_ladders/snl_match_rig.h"
 #include "support/picture_measure.h"
 #include "support/screenshot.h"
@@ -91,6 +92,7 @@ void GpuTestSnlMatchLivingLook::start_focus_and_result()
     m = qobject_cast<SnlMatchController *>(c.create());
     QVERIFY2(lm(), qPrintable(c.errorString()));
     m->setParentItem(w->host);
+    UiTree::fill_parent(m, w->host);
     QVERIFY(TestLoop::wait_for([&] { return !m->latest_state().isEmpty(); }));
     SnlLiving *board = lm()->board();
     QVERIFY(TestLoop::step_until([&] { return board->is_settled(); }, 3.0, FRAME));
@@ -140,6 +142,27 @@ void GpuTestSnlMatchLivingLook::start_focus_and_result()
     focus->exit_focus();
     lm()->living_game()->clear_power_targeting();
     TestLoop::step(0.6, FRAME);
+
+    // A wide screen (2.06): the cards hang on the side spots, the board between them.
+    w->window->resize(1280, 620);
+    m->dismiss_dice_prompt();
+    TestLoop::step(1.0, FRAME);
+    QVERIFY(lm()->wide());
+    const QImage wide = shot();
+    keep(wide, QStringLiteral("wide"));
+    // Each card inside the window and clear of the others, the board's track between the
+    // left and the right cards.
+    const QRectF track = board->board_rect();
+    for (int i = 0; i < 4; ++i) {
+        const QRect r = card_rect(CARDS[i]);
+        QVERIFY2(wide.rect().contains(r), CARDS[i]);
+        for (int j = i + 1; j < 4; ++j)
+            QVERIFY2(!r.intersects(card_rect(CARDS[j])), CARDS[j]);
+    }
+    QVERIFY(card_rect("PanelTopLeft").right() < track.center().x());
+    QVERIFY(card_rect("PanelTopRight").left() > track.center().x());
+    w->window->resize(720, 1280);
+    TestLoop::step(1.0, FRAME);
 
     // The result: the game over, its conclusion, the result panel over the board.
     QJsonObject bs = table->board_state();

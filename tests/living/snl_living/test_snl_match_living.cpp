@@ -17,6 +17,7 @@
 #include "shared/ui/navigation/routes.h"
 #include "shared/ui/scene_registry.h"
 #include "shared/ui/ui_parts.h"
+#include "shared/ui/ui_tree.h"
 #include "../../game/snakes_and_ladders/snl_match_rig.h"
 #include "support/test_loop.h"
 
@@ -89,7 +90,9 @@ class TestSnlMatchLiving : public QObject, SnlMatchRig
         QQmlComponent c(w->engine.get(), SceneRegistry::url(path));
         auto *item = qobject_cast<QQuickItem *>(c.create());
         QVERIFY2(item, qPrintable(c.errorString()));
+        // As the router shows a scene: filling the window's design canvas.
         item->setParentItem(w->host);
+        UiTree::fill_parent(item, w->host);
         m = qobject_cast<SnlMatchController *>(item);
         QVERIFY(lm());
         QVERIFY(game() && board());
@@ -508,7 +511,6 @@ void TestSnlMatchLiving::cards_hang_by_the_screen_shape()
     QVERIFY(step_until([&] { return board()->is_settled() && !lm()->laying(); }, 3.0));
 
     w->window->resize(view);
-    m->setSize(view);
     TestLoop::pump(5);
     QVERIFY(step_until([&] { return !lm()->laying(); }, 3.0));
     QCOMPARE(lm()->wide(), wide);
@@ -522,6 +524,7 @@ void TestSnlMatchLiving::cards_hang_by_the_screen_shape()
     // The resting dice moved with the dice area.
     QCOMPARE(lm()->on_table(), QList<int>{4});
     QCOMPARE(lm()->aimed_at(), board()->dice_rect(1));
+    QVERIFY(QRectF(QPointF(0, 0), QSizeF(view)).contains(board()->dice_rect(1)));
 }
 
 QTEST_MAIN(TestSnlMatchLiving)
