@@ -67,15 +67,8 @@ void bench_living_board()
             board->_swirl(QPointF(360, 300), 120);
     };
     const int n = 600;
-    frames.run(120, play);
     // The baseline: the same window and frames with nothing of the board to draw or step.
-    board->setVisible(false);
-    board->setParentItem(nullptr);
-    const double bare = frames.run(n);
-    board->setParentItem(window.contentItem());
-    board->setVisible(true);
-    frames.run(60, play);
-    const double shown = frames.run(n, play);
+    const auto [bare, shown] = bench_away_and_shown(frames, window, board, n, play);
     bench_print(QStringLiteral("living board away: step + sync (baseline)"), bare, 8.3e6);
     bench_print(QStringLiteral("living board: queue, 4 hopping, 2 effects, ambience"), shown, 8.3e6);
     std::printf("%-48s %12s   ratio %.3f of an 8.3 ms frame (goal <= 0.15), %.1f x the baseline\n",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "benches.h"
 #include "core/frame_ticker.h"
 #include "living/actor.h"
 
@@ -70,4 +71,33 @@ inline bool bench_show(QQuickWindow &window, int w, int h, const char *name)
         return true;
     std::printf("%s: no window\n", name);
     return false;
+}
+
+// The own work per frame of `item` played by `play`, beside the same frames with `item`
+// out of the window (the baseline): {baseline, shown}, each over n frames after a warm-up.
+inline std::pair<double, double> bench_away_and_shown(BenchFrames &frames, QQuickWindow &window, QQuickItem *item, int n,
+                                                      const std::function<void(int)> &play)
+{
+    frames.run(120, play);
+    item->setVisible(false);
+    item->setParentItem(nullptr);
+    const double bare = frames.run(n);
+    item->setParentItem(window.contentItem());
+    item->setVisible(true);
+    frames.run(60, play);
+    const double shown = frames.run(n, play);
+    return {bare, shown};
+}
+
+// A living board's figures against a 120 Hz frame (8.3 ms): the baseline, the board's
+// busiest frame and the classic board's, and the ratios (goal <= 0.15).
+inline void bench_print_living(const char *board, const QString &shown_what, const QString &classic_what, double bare,
+                               double shown, double classic)
+{
+    bench_print(QStringLiteral("%1 away: step + sync (baseline)").arg(QLatin1String(board)), bare, 8.3e6);
+    bench_print(QStringLiteral("%1: %2").arg(QLatin1String(board), shown_what), shown, 8.3e6);
+    bench_print(classic_what, classic, 8.3e6);
+    std::printf("%-48s %12s   ratio %.3f of an 8.3 ms frame (goal <= 0.15), %.1f x the baseline, %.2f x the classic\n",
+                qPrintable(QStringLiteral("%1: the busiest frame's own work").arg(QLatin1String(board))), "", shown / 8.3e6,
+                shown / std::max(bare, 1.0), shown / std::max(classic, 1.0));
 }

@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         {"backgammon", bench_backgammon}, {"ludo", bench_ludo}, {"ludo_match", bench_ludo_match},
         {"snakes", bench_snakes}, {"snl_board", bench_snl_board}, {"overlays", bench_overlays},
         {"report_shot", bench_report_shot}, {"living", bench_living},
-        {"living_board", bench_living_board}, {"snl_living", bench_snl_living}, {"cave", bench_cave}, {"flood", bench_flood},
+        {"living_board", bench_living_board}, {"snl_living", bench_snl_living}, {"ludo_living", bench_ludo_living}, {"cave", bench_cave}, {"flood", bench_flood},
         {"game_manager", bench_game_manager}, {"updates", bench_updates}, {"idle", bench_idle},
         {"startup", bench_startup}, {"memory", bench_memory}, {"local_service", bench_local_service},
         {"match_memory", bench_match_memory}, {"match_rest", bench_match_rest}, {"progression", bench_progression},

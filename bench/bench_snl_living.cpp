@@ -203,29 +203,17 @@ SnlLivingBoard { width: 1280; height: 720 }
     }
     BenchFrames frames(window);
     const int n = 600;
-    frames.run(120, play);
-    board->setVisible(false);
-    board->setParentItem(nullptr);
-    const double bare = frames.run(n);
-    board->setParentItem(window.contentItem());
-    board->setVisible(true);
-    frames.run(60, play);
-    const double shown = frames.run(n, play);
+    const auto [bare, shown] = bench_away_and_shown(frames, window, board, n, play);
     board->setVisible(false);
     board->setParentItem(nullptr);
     const double classic = classic_frame(window, engine, n, CLASSIC_BOARD);
     delete board;
+    bench_print_living("snl living", QStringLiteral("4 hopping, a carry, a ladder dipping"),
+                       QStringLiteral("snl classic: 4 beads, a ride, a strike"), bare, shown, classic);
+    // The same frame in the whole match scenes, beside the same baseline.
     const double living_match = living_match_frame(window, engine, n);
     const double classic_match = classic_frame(window, engine, n, CLASSIC_MATCH);
-    bench_print(QStringLiteral("snl living away: step + sync (baseline)"), bare, 8.3e6);
-    bench_print(QStringLiteral("snl living: 4 hopping, a carry, a ladder dipping"), shown, 8.3e6);
-    bench_print(QStringLiteral("snl classic: 4 beads, a ride, a strike"), classic, 8.3e6);
-    bench_print(QStringLiteral("snl living match scene: the same frame"), living_match, 8.3e6);
-    bench_print(QStringLiteral("snl classic match scene: the same frame"), classic_match, 8.3e6);
-    std::printf("%-48s %12s   ratio %.3f of an 8.3 ms frame (goal <= 0.15), %.1f x the baseline, %.2f x the classic\n",
-                "snl living: the busiest frame's own work", "", shown / 8.3e6, shown / std::max(bare, 1.0),
-                shown / std::max(classic, 1.0));
-    std::printf("%-48s %12s   ratio %.3f of an 8.3 ms frame (goal <= 0.15), %.1f x the baseline, %.2f x the classic match\n",
-                "snl living match: the busiest frame's own work", "", living_match / 8.3e6,
-                living_match / std::max(bare, 1.0), living_match / std::max(classic_match, 1.0));
+    bench_print_living("snl living match", QStringLiteral("the same frame in the scene"),
+                       QStringLiteral("snl classic match: the same frame in the scene"), bare, living_match,
+                       classic_match);
 }

@@ -30,6 +30,7 @@ void bench_living();
 void bench_flood();
 void bench_living_board();
 void bench_snl_living();
+void bench_ludo_living();
 void bench_cave();
 void bench_local_service();
 void bench_match_memory();

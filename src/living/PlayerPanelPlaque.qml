@@ -331,7 +331,7 @@ PlayerPanelPlaqueBase {
         visible: root.target_shown
         MouseArea {
             anchors.fill: parent
-            onPressed: function(mouse) { mouse.accepted = true; root.target_pressed() }
+            onPressed: function(mouse) { mouse.accepted = true; root.target_pressed_at(mapToItem(root, mouse.x, mouse.y)) }
         }
     }
     Item {

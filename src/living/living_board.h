@@ -254,6 +254,8 @@ public:
     Q_INVOKABLE void skip_celebration() { _party_left = 0; }
     Q_INVOKABLE void slump();
     Q_INVOKABLE void set_input_enabled(bool on) { _input_on = on; }
+    // The seat cards show a theft themselves: the board's own theft gem stays hidden.
+    void set_cards_show_theft(bool on) { cards_show_theft = on; }
     bool input_enabled() const { return _input_on; }
     // Target mode: an empty list clears it; after the conclusion offers are ignored.
     virtual void offer_targets(const QList<TargetEntry> &list, const QString &how = QString());

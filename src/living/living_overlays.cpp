@@ -24,8 +24,9 @@ bool shown(const QQuickItem *item)
     return item && item->isVisible();
 }
 
-// The popups a match adds to the layer at run time, closed by their own close().
-bool close_popup(QQuickItem *c)
+} // namespace
+
+bool LivingOverlays::close_popup(QQuickItem *c)
 {
     if (auto *p = qobject_cast<RulesPopup *>(c))
         p->close();
@@ -41,8 +42,6 @@ bool close_popup(QQuickItem *c)
         return false;
     return true;
 }
-
-} // namespace
 
 void LivingOverlays::register_scenes()
 {

@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE void close_messages();
     // Closes every open panel of the layer.
     Q_INVOKABLE void close_panels();
+    // A popup a match adds at run time, closed by its own close(); false for anything else.
+    static bool close_popup(QQuickItem *popup);
 
     // Settings under their given names.
     double AimShift = -87.0;

@@ -89,6 +89,25 @@ QPoint yard_of(const QString &corner)
     return QMap<QString, QPoint>{{"red", QPoint(0, 0)}, {"blue", QPoint(9, 0)}, {"yellow", QPoint(9, 9)}, {"green", QPoint(0, 9)}}[corner];
 }
 QList<int> safe_cells() { return {0, 8, 13, 21, 26, 34, 39, 47}; }
+// Where a corner's home pieces stand: a row along the side of the centre square that its
+// lane comes in by, inside that side's triangle (the outer two nearer the edge, where the
+// triangle narrows).
+QList<QPointF> home_places(const QString &corner)
+{
+    struct Side
+    {
+        QPointF mid, inward, along;
+    };
+    const QMap<QString, Side> sides{{"red", {{6, 7.5}, {1, 0}, {0, 1}}},
+                                    {"blue", {{7.5, 6}, {0, 1}, {1, 0}}},
+                                    {"yellow", {{9, 7.5}, {-1, 0}, {0, 1}}},
+                                    {"green", {{7.5, 9}, {0, -1}, {1, 0}}}};
+    const Side side = sides.value(corner);
+    QList<QPointF> out;
+    for (double t : {-0.9, -0.3, 0.3, 0.9})
+        out << side.mid + side.along * t + side.inward * (std::abs(t) > 0.5 ? 0.42 : 0.62);
+    return out;
+}
 
 QPolygonF quad(const QTransform &m, QPointF a, double w, double h)
 {
@@ -123,7 +142,7 @@ QJsonObject board()
         for (int i = 0; i < 4; ++i) {
             const QPointF at = QPointF(y) + QPointF(1.8 + 2.4 * (i % 2), 1.8 + 2.4 * (i / 2));
             yard.append(QJsonObject{{"p", pair(m.map(at))}, {"s", 70}});
-            home.append(QJsonObject{{"p", pair(m.map(QPointF(7.5, 7.5)))}, {"s", 58}});
+            home.append(QJsonObject{{"p", pair(m.map(home_places(k).at(i)))}, {"s", 58}});
         }
         yards.insert(k, yard);
         homes.insert(k, home);

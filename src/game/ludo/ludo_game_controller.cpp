@@ -66,7 +66,7 @@ void LudoGameController::componentComplete()
         if (GameManager *gm = GameManager::Instance())
             set_service(gm->Ludo);
     }
-    if (!_board)
+    if (!_board && _wants_flat_board())
         Log::warn(QStringLiteral("LudoGameController: the scene gave no board"));
     _connect_board();
 }

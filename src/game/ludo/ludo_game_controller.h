@@ -148,6 +148,8 @@ protected:
 
     // --- overridable members (file order) ---
     virtual bool _has_board() const;
+    // Whether the scene must give a flat board (a missing one is a warning).
+    virtual bool _wants_flat_board() const { return true; }
     virtual void _on_session_started(const QJsonObject &msg);
     virtual void _on_state_restored(const QJsonObject &state);
     virtual void _handle_power_event(const QJsonObject &ev);
@@ -170,6 +172,10 @@ protected:
     virtual int _my_color() const;
 
     virtual QPointF _double_dice_landing() const;
+    // A power aimed at tokens: its source slot marked and the tokens offered.
+    virtual void _arm_token_targets(int slot, const QList<TokenRef> &tokens);
+    // Thief: every opponent card takes slot taps, its stealable slots marked.
+    virtual void _highlight_stealable_inventory_slots(int color);
 
     // --- members a subclass calls ---
     void _try_subscribe_panels();
@@ -204,7 +210,6 @@ protected:
     void _clear_selection();
     void _clear_power_activation();
     void _refuse_activation(const QString &why);
-    void _arm_token_targets(int slot, const QList<TokenRef> &tokens);
     void _handle_pending_power_target_panel_slot(int color, int slot);
     void _on_target_picked(int color, int index, int my_color);
     void _show_passive_shield_hint();

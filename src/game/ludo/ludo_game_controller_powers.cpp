@@ -474,16 +474,7 @@ void LudoGameController::_begin_targeting(int slot, int power)
             _mark_source_slot(slot, true);
             if (bar)
                 bar->set_secondary_line(LudoPowerCatalog::ThiefTargetHint);
-            const QList<int> mine = _inventory_for_color(bs, me);
-            for (int c : _seated_opponent_colors()) {
-                PlayerPanel *panel = _panel_for(c);
-                if (!panel)
-                    continue;
-                panel->set_inventory_interactive(true);
-                const QList<int> inv = _inventory_for_color(bs, c);
-                for (int s = 0; s < inv.size(); ++s)
-                    panel->set_slot_targetable(s, thief_can_steal(mine, bs.value(player_key(c)), s));
-            }
+            _highlight_stealable_inventory_slots(me);
             if (_focus)
                 _focus->enter_focus({}, _thief_target_colors());
         }
@@ -506,6 +497,21 @@ void LudoGameController::_begin_targeting(int slot, int power)
     default:
         _clear_power_activation();
         return;
+    }
+}
+
+void LudoGameController::_highlight_stealable_inventory_slots(int color)
+{
+    const QJsonObject bs = _board_state(_state);
+    const QList<int> mine = _inventory_for_color(bs, color);
+    for (int c : _seated_opponent_colors()) {
+        PlayerPanel *panel = _panel_for(c);
+        if (!panel)
+            continue;
+        panel->set_inventory_interactive(true);
+        const QList<int> inv = _inventory_for_color(bs, c);
+        for (int s = 0; s < inv.size(); ++s)
+            panel->set_slot_targetable(s, thief_can_steal(mine, bs.value(player_key(c)), s));
     }
 }
 

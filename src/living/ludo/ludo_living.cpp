@@ -213,8 +213,13 @@ void LudoLiving::_ready()
             const QPointF at = camps.value(seat).value(i + 1);
             y.append(QJsonObject{{"p", QJsonArray{at.x(), at.y()}}, {"s", 62 + 0.028 * at.y()}});
             QJsonObject slot = h.at(i).toObject();
-            const QPointF hp = HOMES().value(_corner.value(seat)).value(i);
-            slot.insert(QStringLiteral("p"), QJsonArray{hp.x(), hp.y()});
+            // The plate's own home places (drawn with it) when board.json has them; the
+            // fixed places only stand in for a record without one.
+            const QJsonArray given = slot.value(QLatin1String("p")).toArray();
+            if (given.size() != 2 || !given.at(0).isDouble() || !given.at(1).isDouble()) {
+                const QPointF hp = HOMES().value(_corner.value(seat)).value(i);
+                slot.insert(QStringLiteral("p"), QJsonArray{hp.x(), hp.y()});
+            }
             if (!slot.value(QLatin1String("s")).isDouble())
                 slot.insert(QStringLiteral("s"), 58);
             if (i < h.size())
@@ -368,16 +373,33 @@ QRectF LudoLiving::dice_rect(int n) const
         const QList<int> steps = pos.value(seat);
         if (std::none_of(steps.begin(), steps.end(), [](int s) { return s >= HOME - 12; }))
             continue;
-        const QString corner = _corner.value(seat);
-        const QPointF first = HOMES().value(corner).value(0);
-        if (corner == u"green")
-            a.setX(std::max(a.x(), first.x() + 28));
-        else if (corner == u"blue")
-            b.setX(std::min(b.x(), first.x() - 28));
-        else if (corner == u"red")
-            a.setY(std::max(a.y(), first.y() + 8));
-        else
-            b.setY(std::min(b.y(), first.y() - 76));
+        // Give way to the row the seat's home places make, on the side of the centre it
+        // stands (the pieces rise about 76 above their feet).
+        const QJsonArray places = B.value(QLatin1String("home_slots")).toObject().value(seat).toArray();
+        if (places.isEmpty())
+            continue;
+        // By hand: QRectF::united skips the zero-size rectangles that points are.
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        QPointF mean;
+        for (const QJsonValue &v : places) {
+            const QPointF p = _v(v.toObject().value(QLatin1String("p")));
+            left = std::min(left, p.x());
+            top = std::min(top, p.y());
+            right = std::max(right, p.x());
+            bottom = std::max(bottom, p.y());
+            mean += p / double(places.size());
+        }
+        const QPointF off = mean - c;
+        if (std::abs(off.x()) > std::abs(off.y())) {
+            if (off.x() < 0)
+                a.setX(std::max(a.x(), right + 28));
+            else
+                b.setX(std::min(b.x(), left - 28));
+        } else if (off.y() < 0) {
+            a.setY(std::max(a.y(), bottom + 8));
+        } else {
+            b.setY(std::min(b.y(), top - 76));
+        }
     }
     return _box({a, b});
 }

@@ -287,7 +287,7 @@ void MatchOverlays::set_top_banner(QQuickItem *banner)
         disconnect(_top_banner, &QQuickItem::visibleChanged, this, nullptr);
     _top_banner = banner;
     if (banner)
-        connect(banner, &QQuickItem::visibleChanged, this, [this] { _on_top_banner_toggled(); }, Qt::UniqueConnection);
+        connect(banner, &QQuickItem::visibleChanged, this, &MatchOverlays::_on_top_banner_toggled, Qt::UniqueConnection);
 }
 
 void MatchOverlays::_on_top_banner_toggled()

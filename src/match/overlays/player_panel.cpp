@@ -494,15 +494,24 @@ void PlayerPanel::set_emote_tap_enabled(bool on)
 
 void PlayerPanel::target_pressed()
 {
+    _last_press = QPointF(-1, -1);
+    emit panel_clicked();
+}
+
+void PlayerPanel::target_pressed_at(QPointF at)
+{
+    _last_press = at;
     emit panel_clicked();
 }
 
 void PlayerPanel::emote_catcher_pressed()
 {
-    if (_targetable)
+    if (_targetable) {
+        _last_press = QPointF(-1, -1);
         emit panel_clicked();
-    else
+    } else {
         emit emote_requested();
+    }
 }
 
 // Powers.

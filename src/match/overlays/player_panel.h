@@ -162,6 +162,9 @@ public:
     Q_INVOKABLE void set_emote_tap_enabled(bool on);
     // The taps of the two catchers (the scene's mouse areas call them).
     Q_INVOKABLE void target_pressed();
+    // The same, with where the press fell in the card's own space (read back by last_press).
+    Q_INVOKABLE void target_pressed_at(QPointF at);
+    QPointF last_press() const { return _last_press; }
     Q_INVOKABLE void emote_catcher_pressed();
 
     // Getters.
@@ -311,6 +314,7 @@ private:
     QColor _bar_fill;
     bool _shield = false;
     bool _targetable = false;
+    QPointF _last_press{-1, -1};
     bool _bubble_shown = false;
     QString _bubble_text;
     quint64 _tick_id = 0;

@@ -12,6 +12,8 @@
 #include "match/powers/buy_power_popup.h"
 #include "shared/ui/dialogs/dialog_manager.h"
 #include "support/log_capture.h"
+#include "support/sent_intents.h"
+#include "support/ludo_road.h"
 #include "support/ludo_table.h"
 #include "support/service_rig.h"
 #include "support/test_loop.h"
@@ -44,24 +46,8 @@ LudoMatchController *open_scene(WindowFixture &w, std::unique_ptr<QQuickItem> &h
     return m;
 }
 
-// An intent as the server received it: exactly these keys, and a time stamp.
-void expect_intent(const QJsonObject &data, QJsonObject expected, const char *stamp)
-{
-    QVERIFY2(data.value(QLatin1String(stamp)).toDouble() > 0, stamp);
-    QJsonObject rest = data;
-    rest.remove(QLatin1String(stamp));
-    QCOMPARE(rest, expected);
-}
-
-QStringList sent_types(const GameServerPeer &peer, int from)
-{
-    QStringList out;
-    const auto &frames = peer.frames();
-    for (size_t i = size_t(from); i < frames.size(); ++i)
-        if (frames[i].env.type != MessageType::HEARTBEAT)
-            out << QString::number(frames[i].env.type);
-    return out;
-}
+using SentIntents::expect_intent;
+using SentIntents::sent_types;
 
 } // namespace
 
@@ -264,8 +250,9 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
                   "Timestamp");
     QQuickItem *badge = UiParts::find_item(roll, "DoubleDiceBadge");
     QVERIFY(TestLoop::wait_for([&] { return badge->isVisible(); }));
-    // The roll shows [3, 5]; the three moves the pawn on 26 to 29, leaving the five.
-    table.rolls = {3, 5};
+    // The roll shows [3, 5]; the three moves the pawn on 26 to 29, leaving the five for
+    // the capture that waits on 34: Blue's first pawn.
+    LudoRoad::capture_after_double(table);
     table.offer_for_roll = [](LudoRecords::Desc &d, int) {
         LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 26, 29));
         LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 26, 31));
@@ -276,24 +263,6 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     w.click(throw_button);
     QVERIFY(rig.until_frames(MessageType::LUDO_GAME_MOVE, 4));
     QVERIFY(TestLoop::step_until([&] { return m->physical_dice()->values() == (QList<int>{3, 5}) && !m->physical_dice()->is_busy(); }, 5.0, 1.0 / 60));
-    // A capture waits on 34: Blue's first pawn.
-    table.apply_move = [](LudoRecords::Desc &d, const QJsonObject &mv) {
-        d.seats[1].tracks[0] = mv.value("ToTrackIndex").toInt();
-        d.moves = QJsonObject();
-        if (d.pending.size() == 2) {
-            d.pending = {5};
-            d.consumed = true;
-            LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 29, 34));
-            return;
-        }
-        d.seats[2].tracks[0] = -1;
-        d.pending.clear();
-        d.consumed = false;
-        d.double_dice = false;
-        d.dice = 0;
-        d.needs_roll = 1;
-        d.turn = 2;
-    };
     auto tap_move = [&](int token, int to) {
         LudoToken *t = board->get_token(1, token);
         w.settle();
@@ -322,18 +291,10 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(TestLoop::wait_for([&] { return card("PanelBottomRight")->lit_shown(); }));
 
     // Thief from Blue's slot 1: the dock's Thief, then the second well of Blue's card.
-    table.apply_move = nullptr;
-    table.desc.turn = 1;
-    table.desc.seats[1].powers = {int(LudoPowerType::Thief)};
-    table.desc.seats[2].powers = {int(LudoPowerType::Shield), int(LudoPowerType::Freeze)};
+    LudoRoad::thief_from_blue(table);
     table.push_state();
     QVERIFY(TestLoop::step_until([&] { return prompt_item->property("prompt_shown").toBool() && prompt_slot0->isVisible(); }, 2.0, 1.0 / 60));
     TestLoop::step(0.5, 1.0 / 60);
-    table.next_event = LudoRecords::power_event(1, 2, int(LudoPowerType::Thief), 0, int(LudoPowerType::Freeze), 1);
-    table.apply_activation = [](LudoRecords::Desc &d, const QJsonObject &a) {
-        const int slot = a.value("TargetVictimSlotIndex").toInt();
-        d.seats[1].powers = {d.seats[2].powers.takeAt(slot)};
-    };
     w.click(prompt_slot0);
     QVERIFY(TestLoop::step_until([&] { return !prompt_item->isVisible(); }, 1.0, 1.0 / 60));
     QQuickItem *well = UiParts::find_item(UiParts::find_item(card("PanelBottomRight"), "PowerInventory"), "Slot1");
@@ -343,25 +304,13 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     QVERIFY(rig.until_frames(MessageType::LUDO_POWER_ACTIVATE, 2));
     expect_intent(rig.peer->frames_of(MessageType::LUDO_POWER_ACTIVATE).back().env.data,
                   {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME},
-                   {"Activation", QJsonObject{{"ActivatingColor", 1}, {"PowerType", int(LudoPowerType::Thief)},
-                                              {"TargetPlayerColor", 2}, {"TargetPowerType", int(LudoPowerType::Freeze)},
-                                              {"TargetVictimSlotIndex", 1}}}},
+                   {"Activation", LudoRoad::thief_activation()}},
                   "Timestamp");
     QVERIFY(TestLoop::wait_for([&] { return toasts.contains(QStringLiteral("پاور حریف دزدیده شد")); }));
 
     // Three sixes: after two, the third roll of six burns the turn.
-    table.desc.sixes = 2;
-    table.desc.has_six = true;
-    table.desc.dice = 6;
+    LudoRoad::three_sixes(table);
     table.push_state();
-    table.rolls = {6};
-    table.offer_for_roll = [](LudoRecords::Desc &d, int) {
-        d.turn = 2;
-        d.needs_roll = 1;
-        d.sixes = 0;
-        d.has_six = false;
-        d.pending.clear();
-    };
     QVERIFY(TestLoop::step_until([&] { return prompt_item->property("prompt_shown").toBool(); }, 2.0, 1.0 / 60));
     TestLoop::step(0.5, 1.0 / 60);
     w.click(throw_button);
@@ -374,18 +323,7 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
     // 48, then the state with one purchase used and the bought power in the second slot.
     QQuickItem *buy = UiParts::find_item(dock, "BuyButton");
     QVERIFY(TestLoop::step_until([&] { return buy->isVisible() && !prompt_item->isVisible(); }, 1.0, 1.0 / 60));
-    w.click(buy);
-    BuyPowerPopup *popup = nullptr;
-    QVERIFY(TestLoop::wait_for([&] {
-        popup = m->findChild<BuyPowerPopup *>();
-        return popup && popup->isVisible() && !popup->items().isEmpty();
-    }));
-    BuyPowerItem *shield_item = nullptr;
-    for (BuyPowerItem *it : popup->items())
-        if (it->power_type() == int(LudoPowerType::Shield))
-            shield_item = it;
-    QVERIFY(shield_item);
-    w.click(shield_item);
+    QVERIFY(LudoRoad::buy_power(w, m, buy, int(LudoPowerType::Shield)));
     QVERIFY(rig.until_frames(MessageType::BUY_POWER));
     expect_intent(rig.peer->frames_of(MessageType::BUY_POWER).back().env.data,
                   {{"GameId", "g1"}, {"PlayerId", ServiceRig::ME}, {"PowerType", int(LudoPowerType::Shield)}}, "Timestamp");

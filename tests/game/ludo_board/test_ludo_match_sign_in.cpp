@@ -4,7 +4,7 @@
 // Yellow bottom left on a board turned a quarter, runs the clock from the turn's start,
 // and after the result Continue leaves the game and goes home.
 
-#include "../../singletons/gm_fixture.h"
+#include "../../singletons/gm_signed_in_home.h"
 #include "core/services/ludo_game_service.h"
 #include "game/ludo/ludo_board.h"
 #include "game/ludo/ludo_match_controller.h"
@@ -34,14 +34,8 @@ void TestLudoMatchSignIn::from_match_found_to_home()
     GmFixture f;
     QVERIFY(f.start());
     WindowFixture w(720, 1280);
-    w.add_scene(QStringLiteral("scenes/home/home"), "import QtQuick\nItem { objectName: \"HomeScreen\" }");
-    QVERIFY(DialogManager::start(w.window));
-    QVERIFY(SceneRouter::change_scene(w.window.data(), QStringLiteral("scenes/home/home")));
-    f.gm->set_window(w.window.data());
-    f.sign_in();
-    QVERIFY(f.until_authenticated());
+    QVERIFY(sign_in_at_home(f, w));
     const QString me = f.gm->MyAccountId;
-    QVERIFY(!me.isEmpty());
 
     LudoTable table(*f.server);
     table.desc.seats[1].id = me;

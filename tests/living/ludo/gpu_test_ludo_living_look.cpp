@@ -46,6 +46,7 @@ class GpuTestLudoLivingLook : public QObject
         w->settle();
         return w->window->grabWindow();
     }
+    static QPointF point(const QJsonValue &v) { return {v.toArray().at(0).toDouble(), v.toArray().at(1).toDouble()}; }
     QColor at(const QImage &img, QPointF stage) { return img.pixelColor(board->screen_point(stage).toPoint()); }
     // A piece's drawing differs from the plate under it: the picture around its foot.
     int ink_round(const QImage &img, Actor *a, const QImage &plate)
@@ -140,6 +141,11 @@ private slots:
     void result()
     {
         open("green");
+        // The centre before anyone is home.
+        board->follow(state(4, {}, true, {}, 4), true);
+        QVERIFY(settle());
+        step(0.3);
+        const QImage bare = grab();
         board->follow(state(4, {{"green", {72, 72, 72, 60}}}, false, {}, 4));
         QVERIFY(settle());
         board->follow(state(4, {{"green", {72, 72, 72, 72}}}, true, {}, 4));
@@ -150,6 +156,30 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QVERIFY(board->piece_node("green", i)->crowned());
         QVERIFY(settle());
+        // The crowned pieces stand in green's home triangle: between the centre and the
+        // side of the centre square that green's lane comes in by, apart from each other.
+        const QJsonObject b = board->board_data();
+        const QPointF centre = point(b.value("centre").toObject().value("p"));
+        const QJsonArray q = b.value("lanes").toObject().value("green").toArray().last().toObject().value("q").toArray();
+        QList<QPointF> edge;
+        for (const QJsonValue &v : q)
+            edge << point(v);
+        std::sort(edge.begin(), edge.end(), [&](QPointF u, QPointF v) { return QLineF(u, centre).length() < QLineF(v, centre).length(); });
+        // The lane's last cell borders the middle third of that side.
+        const QPointF e0 = edge[0], e1 = edge[1];
+        const QPolygonF triangle{e0 + (e0 - e1) * 1.02, e1 + (e1 - e0) * 1.02, centre};
+        QList<QPointF> feet;
+        for (int i = 0; i < 4; ++i) {
+            Actor *a = board->piece_node("green", i);
+            QVERIFY2(triangle.containsPoint(a->position(), Qt::OddEvenFill),
+                     qPrintable(QString("piece %1 at %2,%3").arg(i).arg(a->position().x()).arg(a->position().y())));
+            for (QPointF f : feet)
+                QVERIFY(QLineF(f, a->position()).length() > 25);
+            feet << a->position();
+        }
+        // And drawn there: around each piece the picture differs from the bare centre.
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(ink_round(img, board->piece_node("green", i), bare) > 20, qPrintable(QString::number(i)));
     }
 };
 

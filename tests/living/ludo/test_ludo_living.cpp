@@ -328,6 +328,12 @@ private slots:
         r = board->dice_rect(2);
         const QRectF screen_row = board->screen_box({QPointF(0, 0), QPointF(1, 774 - 76)});
         QVERIFY(r.bottom() <= screen_row.bottom() + 0.5);
+        // Red's home places (the centre's triangle red's lane comes in by) stay clear of it.
+        for (const QJsonValue &v : board->board_data().value("home_slots").toObject().value("red").toArray()) {
+            const QJsonArray p = v.toObject().value("p").toArray();
+            const QPointF foot = board->screen_point(QPointF(p.at(0).toDouble(), p.at(1).toDouble()));
+            QVERIFY2(!r.contains(foot), qPrintable(QString("%1,%2 in %3,%4 %5x%6").arg(foot.x()).arg(foot.y()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        }
     }
 
     // Bad states: the Part's defaults, a log line, no crash.

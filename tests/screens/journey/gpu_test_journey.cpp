@@ -1,7 +1,6 @@
 #include "core/local_prefs.h"
 #include "core/services/lobby_net_service.h"
 #include "core/services/matchmaking_net_service.h"
-#include "core/dev_flags.h"
 #include "living/snakes_and_ladders/snl_match_living_controller.h"
 #include "match/match_scenes.h"
 #include "screens/account/auth_shell.h"
@@ -12,6 +11,7 @@
 #include "screens/lobby/waiting_room_screen.h"
 #include "screens/screen_checks.h"
 #include "shared/ui/b_currency_pill.h"
+#include "shared/ui/navigation/routes.h"
 #include "support/first_offered.h"
 
 #include <QQmlContext>
@@ -167,7 +167,6 @@ private slots:
     }
     void init()
     {
-        DevFlags::reset_for_test({}, true);
         fx->reset();
         clear_toasts();
         QFile::remove(LocalPrefs::path());
@@ -179,14 +178,28 @@ private slots:
     {
         practice_against_the_bot(QStringLiteral("Backgammon"), "BackgammonCard", fx->gm->Backgammon, QStringLiteral("backgammon"));
     }
-    void ludo_against_the_bot() { practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo")); }
+    // The classic ludo board, by the player's preference (the table would pick the living one).
+    void ludo_against_the_bot()
+    {
+        match_scenes::set_player_prefers_classic(true);
+        QCOMPARE(match_scenes::path_for(QStringLiteral("Ludo")), routes::LUDO_MATCH);
+        practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo"));
+    }
+    // The living ludo board, as the table picks it by default.
+    void ludo_living_against_the_bot()
+    {
+        QCOMPARE(match_scenes::path_for(QStringLiteral("Ludo")), routes::LUDO_MATCH_LIVING);
+        practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo_living"));
+    }
+    // The classic snakes board, by the player's preference (the table would pick the living one).
     void snakes_and_ladders_against_the_bot()
     {
-        DevFlags::reset_for_test({QStringLiteral("--boards=classic")}, true);
+        match_scenes::set_player_prefers_classic(true);
         QCOMPARE(match_scenes::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH);
         practice_against_the_bot(QStringLiteral("SnakesAndLadders"), "SnakeLadderCard", fx->gm->Snl, QStringLiteral("snl"));
     }
-    // The living board by default: the result waits until the board has shown the end.
+    // The living snakes board, as the table picks it by default: the result waits until the
+    // board has shown the end.
     void snakes_and_ladders_living_against_the_bot()
     {
         QCOMPARE(match_scenes::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH_LIVING);

@@ -64,6 +64,7 @@ inline const QString IN_GAME_AUDIO_PANEL = QStringLiteral("scenes/match/overlays
 inline const QString DICE_THROW_MODAL = QStringLiteral("scenes/match/overlays/dice_throw_modal");
 inline const QString PLAYER_PANEL = QStringLiteral("scenes/match/overlays/player_panel");
 inline const QString LUDO_POWER_HINT_BAR = QStringLiteral("scenes/match/overlays/ludo_power_hint_bar");
+inline const QString LUDO_LIVING_BOARD = QStringLiteral("scenes/game/ludo/living/ludo_living");
 inline const QString MATCH_BACKGROUND = QStringLiteral("scenes/match/arena/match_background");
 inline const QString RULES_POPUP = QStringLiteral("scenes/match/overlays/rules_popup");
 inline const QString WIN_LOSS_PANEL = QStringLiteral("scenes/match/overlays/win_loss_panel");
