@@ -9,6 +9,7 @@
 #include "living/snakes_and_ladders/living_ladder.h"
 #include "living/snakes_and_ladders/living_snake.h"
 #include "living/snakes_and_ladders/snl_living.h"
+#include "living/snakes_and_ladders/snl_match_living_controller.h"
 #include "shared/ui/ui_parts.h"
 #include "support/snl_table.h"
 
@@ -27,7 +28,8 @@ Q_IMPORT_QML_PLUGIN(Torva_Living_SnakesPlugin)
 // pieces hopping along the cells, a snake carrying a lump down its body, a ladder's rungs
 // dipping, the snakes' idle life and the ambience; each frame's ticker step plus the scene
 // graph's sync, beside the same window with the board hidden and beside the classic board's
-// same frame (a ridden snake, one striking, a walking bead). Needs the GPU path:
+// same frame (a ridden snake, one striking, a walking bead); then the same frames in the
+// whole living and classic match scenes. Needs the GPU path:
 // QT_QPA_PLATFORM=xcb tools/with_xvfb.sh torva_bench snl_living.
 
 namespace {
@@ -45,11 +47,8 @@ QJsonObject layout()
                                    span(50, 67), span(80, 100)}}};
 }
 
-// The classic board's frame with a ridden snake, one striking and a walking bead (own work).
-double classic_frame(QQuickWindow &window, QQmlEngine &engine, int frames)
-{
-    QQmlComponent c(&engine);
-    c.setData(R"(import QtQuick
+// The classic board alone: its game controller with the cells and the number chips.
+const char *CLASSIC_BOARD = R"(import QtQuick
 import Torva.Game.Snakes
 Item {
     width: 1280; height: 720
@@ -59,7 +58,16 @@ Item {
         SnlCellLayer { z: -2; anchors.fill: parent }
         SnlNumberChips { z: -1; anchors.fill: parent }
     }
-})", QUrl());
+})";
+// The whole classic match scene (seat cards, the thrown dice, the overlays), no service.
+const char *CLASSIC_MATCH = "import QtQuick\nimport Torva.Game.Snakes\nSnlMatch { width: 1280; height: 720 }\n";
+
+// The classic frame with a ridden snake, one striking and a walking bead (own work), in
+// the scene given.
+double classic_frame(QQuickWindow &window, QQmlEngine &engine, int frames, const char *scene)
+{
+    QQmlComponent c(&engine);
+    c.setData(scene, QUrl());
     auto *root = qobject_cast<QQuickItem *>(c.create());
     if (!root)
         return -1;
@@ -95,6 +103,72 @@ Item {
     return ns;
 }
 
+// Four pieces walking back and forth along rows of cells, the snake from 90 carrying a
+// lump, the ladder from 15 dipping rung after rung; -1 when the board is not built.
+struct LivingPlay
+{
+    QPointer<LivingSnake> snake;
+    QPointer<LivingLadder> ladder;
+    bool start(SnlLiving *board)
+    {
+        snake = board->snake_at(90);
+        ladder = board->ladder_at(15);
+        if (!snake || !ladder)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            Actor *a = board->actor_of(SnlLiving::SEATS[i]);
+            const StageCell from = board->spot(SnlLiving::SEATS[i], 21 + 10 * i),
+                            next = board->spot(SnlLiving::SEATS[i], 22 + 10 * i);
+            a->place(from.p, from.s);
+            bench_walk(a, from.p, 6, next.p.x() - from.p.x(), from.s);
+        }
+        return true;
+    }
+    void operator()(int frame) const
+    {
+        if (snake->ride() < 0)
+            snake->carry(QColor(0xE0, 0x40, 0x40));
+        if (frame % 8 == 0)
+            ladder->step((frame / 8) % ladder->rungs());
+    }
+};
+
+// The busiest frame in the whole living match scene (the board under its controllers, the
+// plaque cards, the thrown dice, the living overlays) with no service.
+double living_match_frame(QQuickWindow &window, QQmlEngine &engine, int frames)
+{
+    QQmlComponent c(&engine);
+    c.setData("import QtQuick\nimport Torva.Living.Snakes\nSnlMatchLiving { width: 1280; height: 720 }\n", QUrl());
+    auto *root = qobject_cast<SnlMatchLivingController *>(c.create());
+    if (!root)
+        return -1;
+    root->setParentItem(window.contentItem());
+    QJsonObject s = SnlTable::make_state({"p1", "p2", "p3", "p4"}, {0, 1, 2, 3}, 0);
+    QJsonObject bs = s.value("BoardState").toObject();
+    bs.insert("Board", layout());
+    QJsonArray players = bs.value("Players").toArray();
+    for (int i = 0; i < 4; ++i) {
+        QJsonObject e = players[i].toObject();
+        e.insert("Position", 10 + i);
+        players[i] = e;
+    }
+    bs.insert("Players", players);
+    s.insert("BoardState", bs);
+    root->game()->apply_state(s);
+    for (int i = 0; i < 60; ++i)
+        FrameTicker::Instance()->tick(1.0 / 60);
+    LivingPlay play;
+    if (!play.start(root->board())) {
+        delete root;
+        return -1;
+    }
+    BenchFrames bench(window);
+    bench.run(60, play);
+    const double ns = bench.run(frames, play);
+    delete root;
+    return ns;
+}
+
 } // namespace
 
 void bench_snl_living()
@@ -121,33 +195,25 @@ SnlLivingBoard { width: 1280; height: 720 }
     board->follow({{"BoardState", QJsonObject{{"Board", layout()}, {"Players", players}}}}, true);
     for (int i = 0; i < 60; ++i)
         FrameTicker::Instance()->tick(1.0 / 60);
-    LivingSnake *snake = board->snake_at(90);
-    LivingLadder *ladder = board->ladder_at(15);
-    if (!snake || !ladder) {
+    LivingPlay play;
+    if (!play.start(board)) {
         std::printf("snl_living: layout not built\n");
         delete board;
         return;
     }
-    // Four pieces walking back and forth along a row of cells.
-    for (int i = 0; i < 4; ++i) {
-        Actor *a = board->actor_of(SnlLiving::SEATS[i]);
-        const StageCell from = board->spot(SnlLiving::SEATS[i], 21 + 10 * i), next = board->spot(SnlLiving::SEATS[i], 22 + 10 * i);
-        a->place(from.p, from.s);
-        bench_walk(a, from.p, 6, next.p.x() - from.p.x(), from.s);
-    }
-    auto play = [&](int frame) {
-        if (snake->ride() < 0)
-            snake->carry(QColor(0xE0, 0x40, 0x40));
-        if (frame % 8 == 0)
-            ladder->step((frame / 8) % ladder->rungs());
-    };
     BenchFrames frames(window);
     const int n = 600;
     const auto [bare, shown] = bench_away_and_shown(frames, window, board, n, play);
     board->setVisible(false);
     board->setParentItem(nullptr);
-    const double classic = classic_frame(window, engine, n);
+    const double classic = classic_frame(window, engine, n, CLASSIC_BOARD);
+    delete board;
     bench_print_living("snl living", QStringLiteral("4 hopping, a carry, a ladder dipping"),
                        QStringLiteral("snl classic: 4 beads, a ride, a strike"), bare, shown, classic);
-    delete board;
+    // The same frame in the whole match scenes, beside the same baseline.
+    const double living_match = living_match_frame(window, engine, n);
+    const double classic_match = classic_frame(window, engine, n, CLASSIC_MATCH);
+    bench_print_living("snl living match", QStringLiteral("the same frame in the scene"),
+                       QStringLiteral("snl classic match: the same frame in the scene"), bare, living_match,
+                       classic_match);
 }

@@ -15,12 +15,7 @@ void SnlFocusController::enter_focus(const QList<SnlToken *> &bright_tokens, con
         for (SnlToken *token : _game->all_tokens())
             token->set_dimmed(!bright_tokens.contains(token));
     }
-    if (_seats) {
-        const auto seats = _seats->seat_by_color();
-        for (auto it = seats.begin(); it != seats.end(); ++it)
-            if (it.value())
-                it.value()->set_dimmed(!bright_panel_colors.contains(it.key()));
-    }
+    dim_cards(bright_panel_colors);
     if (_dice)
         _dice->set_clickable(false);
 }
@@ -35,12 +30,27 @@ void SnlFocusController::exit_focus()
         for (SnlToken *token : _game->all_tokens())
             token->set_dimmed(false);
     }
-    if (_seats) {
-        const auto seats = _seats->seat_by_color();
-        for (auto it = seats.begin(); it != seats.end(); ++it)
-            if (it.value())
-                it.value()->set_dimmed(false);
-    }
+    light_cards();
     if (_game)
         _game->refresh_dice_clickable();
+}
+
+void SnlFocusController::dim_cards(const QList<int> &bright_colors)
+{
+    if (!_seats)
+        return;
+    const auto seats = _seats->seat_by_color();
+    for (auto it = seats.begin(); it != seats.end(); ++it)
+        if (it.value())
+            it.value()->set_dimmed(!bright_colors.contains(it.key()));
+}
+
+void SnlFocusController::light_cards()
+{
+    if (!_seats)
+        return;
+    const auto seats = _seats->seat_by_color();
+    for (auto it = seats.begin(); it != seats.end(); ++it)
+        if (it.value())
+            it.value()->set_dimmed(false);
 }

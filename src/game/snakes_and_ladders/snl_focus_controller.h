@@ -25,6 +25,10 @@ public:
     bool IsActive() const { return _active; }
 
 protected:
+    // Dims every seat card but those of the given colours; lights them all again.
+    void dim_cards(const QList<int> &bright_colors);
+    void light_cards();
+
     QPointer<SnlGameController> _game;
     SnlSeatLookup *_seats;
     QPointer<SnlDice> _dice;

@@ -149,7 +149,7 @@ void SnlGameController::_ready()
     _cells = qobject_cast<SnlCellLayer *>(part(QStringLiteral("Cells")));
     _pieces = part_item(QStringLiteral("Pieces"));
     _numbers = qobject_cast<SnlNumberChips *>(part(QStringLiteral("Numbers")));
-    _tokens = required_item(QStringLiteral("Tokens"));
+    _tokens = _draws_tokens() ? required_item(QStringLiteral("Tokens")) : nullptr;
     if (!_match_given) {
         // The match scene that holds this controller: the nearest match controller.
         for (QQuickItem *p = parentItem(); p && !_found_match; p = p->parentItem())

@@ -171,6 +171,8 @@ protected:
     virtual void _show_roll_prompt(const QJsonObject &state);
     virtual void _remind_commit();
     virtual int _pieces_on_board() const;
+    // Whether the scene holds the flat board's %Tokens (a living board draws its own pieces).
+    virtual bool _draws_tokens() const { return true; }
     virtual void _drive_physical_dice(const QJsonObject &board_state, bool is_local_turn, bool had_prev,
                                       bool prev_needs_roll, bool needs_roll, const QList<int> &pending);
     virtual QCoro::Task<> _prompt_after_dice_rest();

@@ -43,7 +43,13 @@ QString my_account_id()
 
 SnlMatchController::SnlMatchController(QQuickItem *parent) : MatchControllerBase(parent) {}
 
-SnlMatchController::~SnlMatchController() = default;
+SnlMatchController::~SnlMatchController()
+{
+    // The game controller's aim dims the seat cards through the seat manager, which goes
+    // with this node: end it while the seats are still there.
+    if (_game)
+        _game->clear_power_targeting();
+}
 
 // --- Hooks ---
 

@@ -40,56 +40,7 @@
 // One whole classic snakes-and-ladders match against the scripted table on loopback, from
 // the session start to the result: every intent is checked as the server receives it,
 // key by key, and nothing else is sent.
-namespace {
-using namespace SnlSeats;
-constexpr double FRAME = 1.0 / 60;
-// Avatar looks (character|expression|tier) by seat.
-const QString LOOKS[4] = {QStringLiteral("female_astronaut|happy|normal"), QStringLiteral("male_pilot|neutral|normal"),
-                          QStringLiteral("robot|neutral|normal"), QStringLiteral("robot|angry|normal")};
-
-// Turn order yellow (Nima), blue (the local player), red and green (bots), as the game
-// stood when the scene opened: the local player's turn, 7.5 s into it.
-QJsonObject opening_state()
-{
-    QJsonObject s = SnlTable::make_state({NIMA, ME, BOT_R, BOT_G}, {1, 0, 2, 3}, 1);
-    const QStringList ids{ME, NIMA, BOT_R, BOT_G};
-    const QStringList names{QStringLiteral("سارا"), QStringLiteral("نیما"), QStringLiteral("ربات قرمز"),
-                            QStringLiteral("ربات سبز")};
-    for (int k = 1; k <= 4; ++k)
-        s.insert(QStringLiteral("Player%1").arg(k),
-                 QJsonObject{{"PlayerId", ids[k - 1]}, {"DisplayName", names[k - 1]},
-                             {"AvatarUrl", LOOKS[k - 1]}, {"Level", 4 + k}});
-    s.insert("Timing", QJsonObject{{"TurnDurationMs", 20000},
-                                   {"TurnStartTime", double(Clock::now_ms() - 7500)},
-                                   {"ReserveTimeRemaining", QJsonObject{{ME, 40}, {NIMA, 35}, {BOT_R, 30}, {BOT_G, 30}}}});
-    QJsonObject bs = s.value("BoardState").toObject();
-    bs.insert("Board", SnlTable::classic_board());
-    bs.insert("PowerCells", QJsonArray{QJsonObject{{"Cell", 92}}});
-    bs.insert("PowerPityTurns", 0);
-    QJsonArray players = bs.value("Players").toArray();
-    const int pos[4] = {97, 83, 5, 30};
-    for (int i = 0; i < 4; ++i) {
-        QJsonObject e = players[i].toObject();
-        e.insert("Position", pos[i]);
-        e.insert("GemPowerBuysUsed", 0);
-        // Nima's shield takes the local Freeze, red's the bite of the snake at 34.
-        e.insert("HasShield", i == 0 || i == 2);
-        players[i] = e;
-    }
-    bs.insert("Players", players);
-    s.insert("BoardState", bs);
-    return s;
-}
-
-QString kinds(const std::vector<GameServerPeer::Frame> &frames, size_t from)
-{
-    QStringList out;
-    for (size_t i = from; i < frames.size(); ++i)
-        if (frames[i].env.type != MessageType::HEARTBEAT)
-            out << QString::number(frames[i].env.type);
-    return out.join(' ');
-}
-} // namespace
+using namespace SnlRoad;
 
 class TestSnlMatchWhole : public QObject, SnlMatchRig
 {
@@ -98,29 +49,8 @@ class TestSnlMatchWhole : public QObject, SnlMatchRig
     QStringList toasts;
     size_t mark = 0;
 
-    PlayerPanel *card(const char *name) const { return qobject_cast<PlayerPanel *>(UiParts::find_item(m, name)); }
     SnlGameController *game() const { return m->game(); }
     SnlToken *token(int i) const { return qobject_cast<SnlToken *>(game()->all_tokens().value(i)); }
-    QJsonObject bs() const { return SnlState::board_state(m->latest_state()); }
-    bool step_until(const std::function<bool()> &cond, double seconds) { return TestLoop::step_until(cond, seconds, FRAME); }
-    // The last frame of a type the table received.
-    QJsonObject last(int type) const { return peer->frames_of(type).back().env.data; }
-    int count(int type) const { return int(peer->frames_of(type).size()); }
-    QQuickItem *overlays() const { return qobject_cast<QQuickItem *>(UiParts::find_unique(m, QStringLiteral("Overlays"))); }
-    QObject *prompt() const { return UiParts::find_unique(overlays(), QStringLiteral("DiceThrow")); }
-    // The roll prompt waits for the tap (the modal's PROMPT state, on screen).
-    bool prompt_up() const
-    {
-        auto *modal = qobject_cast<QQuickItem *>(prompt());
-        return modal->property("state").toInt() == 1 && modal->isVisible();
-    }
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        w->settle();
-        QTest::mouseClick(w->window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        TestLoop::pump(1);
-    }
     void click_token(int i)
     {
         SnlToken *t = token(i);
@@ -130,29 +60,9 @@ class TestSnlMatchWhole : public QObject, SnlMatchRig
         QTest::mouseClick(w->window, Qt::LeftButton, {}, c.toPoint());
         TestLoop::pump(1);
     }
-    // The match routes its notices to its overlays; the test reads them on the way.
-    void watch_toasts()
-    {
-        auto shown = MatchToast::sink;
-        MatchToast::sink = [this, shown](const QString &text, int type) {
-            toasts << text;
-            if (shown)
-                shown(text, type);
-        };
-    }
     // Where a token stands in board units.
     QPointF at(int i) const { return token(i)->board_center(); }
     static QPointF cell(int n) { return SnlBoardLayout::CellCenter(n, QSizeF(SnlGameController::GRID, SnlGameController::GRID)); }
-    // The local roll from the prompt's button; its intent exactly.
-    void roll_from_prompt()
-    {
-        QVERIFY(step_until([&] { return prompt_up(); }, 6.0));
-        const int before = count(MessageType::SNL_GAME_MOVE);
-        const double t = double(Clock::now_ms());
-        click(UiParts::find_item(qobject_cast<QQuickItem *>(prompt()), "ThrowButton"));
-        QVERIFY(TestLoop::wait_for([&] { return count(MessageType::SNL_GAME_MOVE) == before + 1; }));
-        QCOMPARE(last(MessageType::SNL_GAME_MOVE), (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"Timestamp", t}}));
-    }
     // The commit by a tap on the own bead once it is armed; its intent exactly.
     void commit_by_tap()
     {
@@ -166,43 +76,11 @@ class TestSnlMatchWhole : public QObject, SnlMatchRig
         QCOMPARE(last(MessageType::SNL_GAME_COMMIT_MOVE),
                  (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"Timestamp", t}}));
     }
-    // A tap on a power slot of the local player: the roll prompt's row while the prompt
-    // is up (it covers the board), else the dock's.
-    void tap_slot(int slot)
-    {
-        auto *modal = qobject_cast<QQuickItem *>(prompt());
-        if (prompt_up()) {
-            QQuickItem *row = UiParts::find_item(modal, "Slots");
-            QVERIFY(row && slot < row->childItems().size());
-            click(row->childItems().at(slot));
-            return;
-        }
-        QQuickItem *dock = card("PanelBottomLeft")->get_power_dock();
-        QVERIFY(dock);
-        click(UiParts::find_item(dock, QStringLiteral("Slot%1").arg(slot)));
-    }
-    // An activation's intent exactly.
-    void expect_activation(const QJsonObject &activation, double t)
-    {
-        QCOMPARE(last(MessageType::SNL_POWER_ACTIVATE), (QJsonObject{{"GameId", table->game_id},
-                                                                      {"PlayerId", ME},
-                                                                      {"Activation", activation},
-                                                                      {"Timestamp", t}}));
-    }
     // The turn of the current opponent: its dice rattle at its card, then the table's
     // throw from there and the move; waits until the move has been shown.
     void opponent_turn(int value, const char *card_name)
     {
-        PlayerPanel *from = card(card_name);
-        QVERIFY(step_until([&] { return m->physical_dice()->is_anticipating(); }, 8.0));
-        // The rattle stands at the roller's card: of the four cards, its own is nearest.
-        const QPointF dice = m->physical_dice()->mapToScene(m->physical_dice()->die0()->pos());
-        const QPointF mine = from->mapToScene(QPointF(from->width() / 2, from->height() / 2));
-        for (const char *other : {"PanelTopLeft", "PanelTopRight", "PanelBottomLeft", "PanelBottomRight"}) {
-            PlayerPanel *p = card(other);
-            const QPointF c = p->mapToScene(QPointF(p->width() / 2, p->height() / 2));
-            QVERIFY2(QLineF(dice, mine).length() <= QLineF(dice, c).length(), other);
-        }
+        rattles_at(card_name);
         table->play_opponent_turn(value);
         QVERIFY(step_until([&] { return m->physical_dice()->values() == QList<int>{value}; }, 4.0));
     }
@@ -230,16 +108,10 @@ private slots:
 
 void TestSnlMatchWhole::whole_match()
 {
-    gm->PlayerState->apply_balance(500, 60);
-    table->stamp_turns = true;
-    table->pickup_power = int(SnlPowerType::Reverse);
+    set_up_road();
 
     // The session start reaches the service before the scene opens.
     table->state = opening_state();
-    table->session_extra = QJsonObject{{"Player1Name", "سارا"}, {"Player2Name", "نیما"},
-                                       {"Player1AvatarConfig", LOOKS[0]}, {"Player2AvatarConfig", LOOKS[1]},
-                                       {"Player1Level", 5}, {"Player2Level", 6},
-                                       {"Player3Name", "ربات قرمز"}, {"Player4Name", "ربات سبز"}};
     table->start_session();
     QVERIFY(TestLoop::wait_for([&] { return gm->Snl->is_in_game(); }));
     QCOMPARE(gm->Snl->current_game_id, table->game_id);
@@ -251,7 +123,7 @@ void TestSnlMatchWhole::whole_match()
     table->hold_state_request = true;
     m = qobject_cast<SnlMatchController *>(w->make("import QtQuick\nimport Torva.Game.Snakes\nSnlMatch {}", w->host));
     QVERIFY(m);
-    watch_toasts();
+    watch_toasts(toasts);
     // The scene read the economy as it opened (none here): gem actions are on for this table.
     GemActionsConfig::enabled = true;
     QVERIFY(TestLoop::wait_for([&] { return count(MessageType::GET_GAME_STATE) == 1; }));
@@ -409,17 +281,10 @@ void TestSnlMatchWhole::whole_match()
     table->draft_next_roll = true;
     table->draft_choices = QJsonArray{1, 3, 6};
     roll_from_prompt();
-    SnlPowerDraft *draft = nullptr;
-    QVERIFY(step_until([&] {
-        draft = game()->findChild<SnlPowerDraft *>();
-        return draft && draft->isVisible();
-    }, 2.0));
+    SnlPowerDraft *draft = draft_shown(game(), 2.0);
+    QVERIFY(draft);
     QVERIFY(!prompt_up());
-    const double t_draft = double(Clock::now_ms());
-    draft->press_card(1);
-    QVERIFY(TestLoop::wait_for([&] { return count(MessageType::SNL_POWER_DRAFT_CHOOSE) == 1; }));
-    QCOMPARE(last(MessageType::SNL_POWER_DRAFT_CHOOSE),
-             (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"ChosenPower", 3}, {"Timestamp", t_draft}}));
+    pick_in_draft(draft, 1, 3);
     QVERIFY(TestLoop::wait_for([&] { return SnlState::power_inventory(SnlState::player_at(bs(), 1)).size() == 2; }));
 
     // Reverse on the red bot: the bots' beads are offered, a tap on red's sends it.
@@ -448,23 +313,7 @@ void TestSnlMatchWhole::whole_match()
     QVERIFY(step_until([&] { return token(0)->property("modulate").value<QColor>() == QColor(Qt::white); }, 1.0));
 
     // A purchase: the dock's buy button, the popup, DoubleDice for gems (47 -> 48 -> 37).
-    QQuickItem *buy = UiParts::find_item(card("PanelBottomLeft")->get_power_dock(), "BuyButton");
-    QVERIFY(buy);
-    QVERIFY(step_until([&] { return buy->isVisible(); }, 1.0));
-    click(buy);
-    BuyPowerPopup *popup = nullptr;
-    QVERIFY(TestLoop::wait_for([&] { return (popup = m->findChild<BuyPowerPopup *>()) && popup->isVisible(); }));
-    BuyPowerItem *double_dice = nullptr;
-    for (BuyPowerItem *item : popup->findChildren<BuyPowerItem *>())
-        if (item->power_type() == int(SnlPowerType::DoubleDice))
-            double_dice = item;
-    QVERIFY(double_dice);
-    step_until([] { return false; }, 0.5);
-    const double t_buy = double(Clock::now_ms());
-    click(double_dice);
-    QVERIFY(TestLoop::wait_for([&] { return count(MessageType::BUY_POWER) == 1; }));
-    QCOMPARE(last(MessageType::BUY_POWER),
-             (QJsonObject{{"GameId", table->game_id}, {"PlayerId", ME}, {"PowerType", 4}, {"Timestamp", t_buy}}));
+    buy_power(int(SnlPowerType::DoubleDice));
     QVERIFY(TestLoop::wait_for([&] {
         return SnlState::player_at(bs(), 1).value("GemPowerBuysUsed").toInt() == 1;
     }));
@@ -516,7 +365,7 @@ void TestSnlMatchWhole::whole_match()
 
     // Nothing else was sent: the state request, the rolls, commits, the draft choice, the
     // activations and the purchase, in that order.
-    QCOMPARE(kinds(peer->frames(), mark), QStringLiteral("80 39 108 39 108 39 46 44 44 47 44 39 108"));
+    QCOMPARE(kinds(peer->frames(), mark), ROAD_SENT);
 }
 
 void TestSnlMatchWhole::rejoin_mid_turn_restarts_the_clock()

@@ -2,6 +2,7 @@
 #include "core/local_prefs.h"
 #include "core/services/lobby_net_service.h"
 #include "core/services/matchmaking_net_service.h"
+#include "living/snakes_and_ladders/snl_match_living_controller.h"
 #include "match/match_scenes.h"
 #include "screens/account/auth_shell.h"
 #include "screens/home/home_screen.h"
@@ -107,8 +108,10 @@ class TestJourney : public QObject
         return concluded.first().first().toJsonObject();
     }
 
+    // at_result: checks of the match screen once the result offers Continue.
     template <class Service>
-    void practice_against_the_bot(const QString &game, const char *card, Service *service, const QString &tag)
+    void practice_against_the_bot(const QString &game, const char *card, Service *service, const QString &tag,
+                                  const std::function<void()> &at_result = {})
     {
         reach_home(tag);
         fx->shot(QStringLiteral("journey_%1_1_home.png").arg(tag));
@@ -144,6 +147,8 @@ class TestJourney : public QObject
             cont = visible_named(fx->window->contentItem(), QStringLiteral("ContinueBtn"));
             return cont && cont->isEnabled() && !cont->property("disabled").toBool();
         }, 30.0));
+        if (at_result)
+            at_result();
         fx->step(1.0);
         fx->shot(QStringLiteral("journey_%1_5_result.png").arg(tag));
         fx->click(cont);
@@ -208,9 +213,26 @@ private slots:
         QCOMPARE(match_scenes::path_for(QStringLiteral("Ludo")), routes::LUDO_MATCH_LIVING);
         practice_against_the_bot(QStringLiteral("Ludo"), "LudoCard", fx->gm->Ludo, QStringLiteral("ludo_living"));
     }
+    // The classic snakes board, by the player's preference (the table would pick the living one).
     void snakes_and_ladders_against_the_bot()
     {
+        match_scenes::set_player_prefers_classic(true);
+        QCOMPARE(match_scenes::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH);
         practice_against_the_bot(QStringLiteral("SnakesAndLadders"), "SnakeLadderCard", fx->gm->Snl, QStringLiteral("snl"));
+    }
+    // The living snakes board, as the table picks it by default: the result waits until the
+    // board has shown the end.
+    void snakes_and_ladders_living_against_the_bot()
+    {
+        QCOMPARE(match_scenes::path_for(QStringLiteral("SnakesAndLadders")), routes::SNL_MATCH_LIVING);
+        practice_against_the_bot(QStringLiteral("SnakesAndLadders"), "SnakeLadderCard", fx->gm->Snl,
+                                 QStringLiteral("snl_living"), [&] {
+                                     auto *match = fx->screen_as<SnlMatchLivingController>();
+                                     QVERIFY(match && match->board());
+                                     QVERIFY(match->match_concluded());
+                                     QVERIFY(match->board()->is_over());
+                                     QVERIFY(match->board()->is_settled());
+                                 });
     }
 
     // An online search that finds nobody: the prompt at 60 s, and "bot" plays one.

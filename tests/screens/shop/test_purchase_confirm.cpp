@@ -61,6 +61,9 @@ class TestPurchaseConfirm : public QObject
             SceneRegistry::add(routes::LUDO_MATCH_LIVING, QUrl("qrc:/qt/qml/Torva/Screens/Shop/PurchasePreview.qml"));
         else
             SceneRegistry::remove(routes::LUDO_MATCH_LIVING);
+        // The living snakes scene is packaged: off means it is not there either.
+        if (!on)
+            SceneRegistry::remove(routes::SNL_MATCH_LIVING);
         QCOMPARE(PiecePreview::living_boards(), on);
     }
 
