@@ -1212,8 +1212,10 @@ QList<LudoLiving::Candidate> LudoLiving::_meant(QPointF p) const
     for (int n = 0; n < _opts.size(); ++n)
         by_token[_opts[n].value("i").toInt()] << n;
     for (auto it = by_token.cbegin(); it != by_token.cend(); ++it) {
+        // Every offered token counts, not only the selectable ones: under a focus the
+        // others are unselectable, and a tap on one must still take its move.
         Actor *a = actor(_local, it.key());
-        if (!a || !a->selectable())
+        if (!a)
             continue;
         const QRectF r = a->hit_rect();
         if (!r.contains(p))

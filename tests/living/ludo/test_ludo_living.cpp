@@ -291,6 +291,14 @@ private slots:
         tap(a->hit_rect().center());
         QCOMPARE(board->focus(), -1);
         QCOMPARE(board->marks_layer()->quads().size(), 3);
+        // While one token is focused, a tap on another offered token still takes its move.
+        tap(a->hit_rect().center());
+        QCOMPARE(board->focus(), 0);
+        QSignalSpy no_move(board.data(), &LivingBoard::no_move);
+        tap(board->piece_node("red", 1)->hit_rect().center());
+        QCOMPARE(no_move.size(), 0);
+        QCOMPARE(wants.size(), 1);
+        QCOMPARE(wants[0][1].toJsonObject(), m3);
     }
     void winning_option_lights_the_cup()
     {
