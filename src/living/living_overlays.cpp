@@ -210,13 +210,20 @@ void LivingOverlays::close_messages()
     _line = nullptr;
 }
 
-void LivingOverlays::close_panels()
+void LivingOverlays::close_added_popups(MatchOverlays *layer)
 {
-    for (QQuickItem *c : childItems()) {
-        if (is_scene_child(c) || !c->isVisible() || UiTree::is_removing(c))
+    if (!layer)
+        return;
+    for (QQuickItem *c : layer->childItems()) {
+        if (layer->is_scene_child(c) || !c->isVisible() || UiTree::is_removing(c))
             continue;
         close_popup(c);
     }
+}
+
+void LivingOverlays::close_panels()
+{
+    close_added_popups(this);
     if (shown(AudioPanel))
         AudioPanel->handle_back();
     if (shown(_emote_picker))

@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void close_panels();
     // A popup a match adds at run time, closed by its own close(); false for anything else.
     static bool close_popup(QQuickItem *popup);
+    // Every popup added to `layer` at run time (not part of its scene) that is still shown.
+    static void close_added_popups(MatchOverlays *layer);
 
     // Settings under their given names.
     double AimShift = -87.0;

@@ -5,6 +5,7 @@
 #include "core/services/match_session.h"
 #include "living/backgammon/backgammon_game_living_controller.h"
 #include "living/backgammon/bg_living.h"
+#include "living/living_overlays.h"
 #include "living/living_shell.h"
 #include "match/dice_throw/dice_throw.h"
 #include "match/overlays/chat_dock.h"
@@ -109,6 +110,7 @@ void BackgammonMatchLivingController::_close_panels()
     MatchOverlays *o = overlays();
     if (!o)
         return;
+    LivingOverlays::close_added_popups(o);
     if (InGameAudioPanel *audio = o->audio_panel(); audio && audio->isVisible())
         audio->handle_back();
     if (EmotePicker *emotes = o->emote_picker(); emotes && emotes->isVisible())

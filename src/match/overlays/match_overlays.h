@@ -73,6 +73,9 @@ public:
     static constexpr double PROMPT_GAP = 12.0;
     // The most frames the back chain waits for the controller to open the menu.
     static constexpr int MENU_OPEN_FRAMES = 30;
+
+    // A part of the layer's own scene (not a popup added at run time).
+    bool is_scene_child(QQuickItem *item) const { return _scene_children.contains(item); }
     // The property that holds a control's home position once it was first moved.
     static constexpr const char *HOME_PROPERTY = "_overlay_home";
 
@@ -169,8 +172,6 @@ protected:
     bool column_has_toasts() const { return !toasts().isEmpty(); }
     void set_menu_opening(bool on);
     void set_banner_shown(bool on);
-    // A part of the layer's own scene (not a popup added at run time).
-    bool is_scene_child(QQuickItem *item) const { return _scene_children.contains(item); }
 
     QPointer<WinLossPanel> WinLoss;
     QPointer<RewardPopup> Reward;

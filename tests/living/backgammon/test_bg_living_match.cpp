@@ -14,6 +14,8 @@
 #include "living/backgammon/bg_living.h"
 #include "living/living_shell.h"
 #include "match/dice_throw/dice_throw.h"
+#include "match/overlays/rules_popup.h"
+#include "shared/ui/ui_tree.h"
 #include "support/service_rig.h"
 
 #include <QSignalSpy>
@@ -240,6 +242,9 @@ void TestBgLivingMatch::whole_game_on_loopback()
     s.keep(QStringLiteral("living_flow_bearing_off"));
     pick(19, 30);
     expected << move_fields(3, 19, 30, 5);
+    // A popup opened over the match at run time goes with the result.
+    QPointer<RulesPopup> rules = RulesPopup::open(c->overlays(), QStringLiteral("backgammon"));
+    QVERIFY(rules && rules->isVisible());
     QVERIFY(TestLoop::wait_for([&] { return !concluded.isEmpty(); }));
     // The result waits for the board's last change.
     QVERIFY(TestLoop::step_until([&] { return c->result_started(); }, 10.0, TaskRunner::FRAME));
@@ -247,6 +252,7 @@ void TestBgLivingMatch::whole_game_on_loopback()
     QCOMPARE(board->pile(BgSteps::TRAY_LIGHT).size(), 15);
     QVERIFY(board->is_over());
     QVERIFY(view->concluded());
+    QVERIFY(!rules || UiTree::is_removing(rules));
 
     // Every intent as sent, in order, and nothing but intents and the rethrows.
     check_sent(*rig.peer, expected, {MessageType::RETHROW_DICE, MessageType::HEARTBEAT, MessageType::PLAYER_AUTHENTICATE});
