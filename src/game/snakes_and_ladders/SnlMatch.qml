@@ -89,7 +89,10 @@ SnlMatchControllerBase {
         chatSide: 0
         LocalPowerDock {
             objectName: "LocalPowerDock"
-            anchors { left: parent.right; leftMargin: 20; bottom: parent.bottom }
+            // x, not a left anchor: the screen mirrors anchors right to left, which put
+            // the dock off the screen's left edge.
+            x: parent.width + 20
+            anchors.bottom: parent.bottom
         }
     }
     Seat { id: panel_bottom_right; objectName: "PanelBottomRight"; x: parent.width - 150; y: parent.height - 262; chatSide: 0 }

@@ -100,6 +100,13 @@ void GpuTestSnlMatchLook::start_mid_game_and_result()
     const QImage start = shot();
     QVERIFY(Screenshot::colourful(start) > 3000);
     keep(start, QStringLiteral("start"));
+    // The local power dock stands beside the local card, on the screen and off the board.
+    QQuickItem *dock = m->findChild<QQuickItem *>(QStringLiteral("LocalPowerDock"));
+    QVERIFY(dock && dock->isVisible());
+    const QRectF dock_at = dock->mapRectToScene(QRectF(0, 0, dock->width(), dock->height()));
+    const QRectF game_at = m->game()->mapRectToScene(QRectF(0, 0, m->game()->width(), m->game()->height()));
+    QVERIFY2(QRectF(QPointF(0, 0), w->window->size()).contains(dock_at) && !dock_at.intersects(game_at),
+             qPrintable(QStringLiteral("dock at %1,%2").arg(dock_at.x()).arg(dock_at.y())));
 
 
     // Mid-game: the turn passes to red, who throws 4 and shoots up the ladder from 9 (the
