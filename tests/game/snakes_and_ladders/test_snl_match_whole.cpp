@@ -273,6 +273,18 @@ void TestSnlMatchWhole::whole_match()
     // 7.-8. Green 3, Nima 1: plain moves.
     opponent_turn(3, "PanelBottomRight");
     settle_moves();
+
+    // A purchase while Nima is to play (the local roll prompt would cover the dock): the
+    // dock's buy button, the popup, DoubleDice for gems (47 -> 48 -> 37).
+    QVERIFY(!prompt_up());
+    buy_power(int(SnlPowerType::DoubleDice));
+    QVERIFY(TestLoop::wait_for([&] {
+        return SnlState::player_at(bs(), 1).value("GemPowerBuysUsed").toInt() == 1;
+    }));
+    QCOMPARE(SnlState::power_inventory(SnlState::player_at(bs(), 1)).last(), int(SnlPowerType::DoubleDice));
+    // The server's 48 is told on the banner: who bought which power for how many gems.
+    QVERIFY(overlays()->property("banner_text").toString().contains(QStringLiteral("را خرید")));
+
     opponent_turn(1, "PanelTopLeft");
     QVERIFY(TestLoop::wait_for([&] { return m->current_player_id() == ME; }));
     settle_moves();
@@ -285,22 +297,24 @@ void TestSnlMatchWhole::whole_match()
     QVERIFY(draft);
     QVERIFY(!prompt_up());
     pick_in_draft(draft, 1, 3);
-    QVERIFY(TestLoop::wait_for([&] { return SnlState::power_inventory(SnlState::player_at(bs(), 1)).size() == 2; }));
+    QVERIFY(TestLoop::wait_for([&] { return SnlState::power_inventory(SnlState::player_at(bs(), 1)).size() == 3; }));
 
     // Reverse on the red bot: the bots' beads are offered, a tap on red's sends it.
     tap_slot(0);
     QCOMPARE(game()->pending_power(), int(SnlPowerType::Reverse));
     QVERIFY(token(2)->targetable());
+    // The prompt fades out for the choice; its slot row would take a tap until it has gone.
+    QVERIFY(step_until([&] { return !qobject_cast<QQuickItem *>(prompt())->isVisible(); }, 1.0));
     double t_power = double(Clock::now_ms());
     click_token(2);
     QVERIFY(TestLoop::wait_for([&] { return count(MessageType::SNL_POWER_ACTIVATE) == 1; }));
     expect_activation(QJsonObject{{"PowerType", 2}, {"TargetPlayerId", BOT_R}, {"ActivatingPlayerId", ME}}, t_power);
-    QVERIFY(TestLoop::wait_for([&] { return SnlState::power_inventory(SnlState::player_at(bs(), 1)).size() == 1; }));
+    QVERIFY(TestLoop::wait_for([&] { return SnlState::power_inventory(SnlState::player_at(bs(), 1)).size() == 2; }));
     QCOMPARE(game()->pending_power(), 0);
 
-    // Freeze on Nima: her shield takes it (outcome 1).
+    // Freeze on Nima (behind the bought DoubleDice): her shield takes it (outcome 1).
     table->next_outcome = int(SnlPowerEventOutcome::BlockedByShield);
-    tap_slot(0);
+    tap_slot(1);
     QCOMPARE(game()->pending_power(), int(SnlPowerType::Freeze));
     t_power = double(Clock::now_ms());
     click_token(0);
@@ -311,15 +325,7 @@ void TestSnlMatchWhole::whole_match()
     QVERIFY(step_until([&] { return token(0)->property("modulate").value<QColor>() != QColor(Qt::white); }, 0.5));
     QVERIFY(!SnlState::is_frozen(SnlState::player_at(bs(), 0)));
     QVERIFY(step_until([&] { return token(0)->property("modulate").value<QColor>() == QColor(Qt::white); }, 1.0));
-
-    // A purchase: the dock's buy button, the popup, DoubleDice for gems (47 -> 48 -> 37).
-    buy_power(int(SnlPowerType::DoubleDice));
-    QVERIFY(TestLoop::wait_for([&] {
-        return SnlState::player_at(bs(), 1).value("GemPowerBuysUsed").toInt() == 1;
-    }));
     QCOMPARE(SnlState::power_inventory(SnlState::player_at(bs(), 1)), QList<int>{int(SnlPowerType::DoubleDice)});
-    // The server's 48 is told on the banner: who bought which power for how many gems.
-    QVERIFY(overlays()->property("banner_text").toString().contains(QStringLiteral("را خرید")));
 
     // DoubleDice: two dice for the roll of 3 and 5, 92 to 100: the local player has won.
     t_power = double(Clock::now_ms());
@@ -363,9 +369,10 @@ void TestSnlMatchWhole::whole_match()
     QVERIFY(step_until([&] { return result->isVisible(); }, 2.0));
     QVERIFY(toasts.contains(QStringLiteral("آخ! درست کنار خط پایان نیش خوردی!")));
 
-    // Nothing else was sent: the state request, the rolls, commits, the draft choice, the
-    // activations and the purchase, in that order.
-    QCOMPARE(kinds(peer->frames(), mark), ROAD_SENT);
+    // Nothing else was sent: the state request, the rolls, commits, the purchase (made here
+    // on Nima's turn, before the local turn with powers), the draft choice and the
+    // activations, in that order.
+    QCOMPARE(kinds(peer->frames(), mark), QStringLiteral("80 39 108 39 108 47 39 46 44 44 44 39 108"));
 }
 
 void TestSnlMatchWhole::rejoin_mid_turn_restarts_the_clock()
