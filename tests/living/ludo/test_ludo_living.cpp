@@ -330,7 +330,8 @@ private slots:
         QRectF r = board->dice_rect(2);
         QVERIFY2(std::abs(r.width() / k - 268) < 1 && std::abs(r.height() / k - 150) < 1,
                  qPrintable(QString("%1 x %2 at %3").arg(r.width() / k).arg(r.height() / k).arg(k)));
-        // Red sits bottom-right (yellow local): a red token on step 50 lifts the lower edge.
+        // Red sits at the far right (yellow local): a red token on step 50 brings red's home
+        // row into play; the box keeps above the near edge's limit.
         board->follow(state(1, {{"red", {50, -1, -1, -1}}}));
         QVERIFY(settle());
         r = board->dice_rect(2);
@@ -344,7 +345,7 @@ private slots:
         }
     }
 
-    // Bad states: the Part's defaults, a log line, no crash.
+    // Bad states: the defaults, a log line, no crash.
     void bad_states()
     {
         open("red");
