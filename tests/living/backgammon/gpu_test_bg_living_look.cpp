@@ -100,6 +100,13 @@ class GpuTestBgLivingLook : public QObject
         Screenshot::keep(w->window, QStringLiteral("bg_living_%1_%2.png").arg(name, tag));
         return img;
     }
+    // A picture after a fresh render (what changed is drawn, no time passes).
+    QImage lit_shot(const QString &name)
+    {
+        w->window->update();
+        QTest::qWait(30);
+        return shot(name);
+    }
     // Every checker's top face lies inside the table's field.
     void checkers_inside()
     {
@@ -211,31 +218,32 @@ private slots:
     // lantern and wind left alone.
     void lantern_lights_plate()
     {
-        open(QSize(1280, 720));
+        // Portrait: the lantern hangs in view above the table.
+        open(QSize(400, 880));
         QVERIFY(settle());
         TestLoop::step(0.3, FRAME);
         PlatePaint *paint = board->plate();
         QCOMPARE(paint->lamp(), 1.0);
         QCOMPARE(paint->wind(), 1.0);
         // No time moves from here on: every picture is the same frame but for the lantern.
-        const QImage rest = shot("lantern_rest");
+        const QImage rest = lit_shot("lantern_rest");
         const QPointF lantern = board->moth()->position();
         const QRectF glass(board->screen_of(lantern + QPointF(-34, -54)), board->screen_of(lantern + QPointF(34, 44)));
         QVERIFY2(glass.width() > 10 && QRectF(rest.rect()).contains(glass), qPrintable(QString("%1 %2").arg(glass.width()).arg(glass.top())));
         paint->set_lamp(4.5);
-        const QImage flare = shot("lantern_flare");
+        const QImage flare = lit_shot("lantern_flare");
         paint->set_lamp(-2.0);
-        const QImage dip = shot("lantern_dip");
+        const QImage dip = lit_shot("lantern_dip");
         paint->set_lamp(1.0);
         paint->set_wind(1.0);
-        const QImage back = w->window->grabWindow();
+        const QImage back = lit_shot("lantern_back");
         const double at_rest = mean_luma(rest, glass), up = mean_luma(flare, glass), down = mean_luma(dip, glass);
         const QString seen = QString("%1 %2 %3").arg(down).arg(at_rest).arg(up);
         QVERIFY2(up > at_rest + 15, qPrintable(seen));
         QVERIFY2(down < at_rest - 15, qPrintable(seen));
-        // The dark field far from any warm light hardly moves.
-        const QRectF cool(board->screen_of(QPointF(700, 900)), QSizeF(40, 40));
-        QVERIFY2(std::abs(mean_luma(flare, cool) - mean_luma(rest, cool)) < 4, qPrintable(QString::number(mean_luma(flare, cool) - mean_luma(rest, cool))));
+        // The green felt, no warm light, stays as it was.
+        const QRectF felt(board->spot(700, 520) - QPointF(2, 2), QSizeF(4, 4));
+        QVERIFY2(differ(flare, rest, felt) < 2 && differ(dip, rest, felt) < 2, qPrintable(QString::number(differ(flare, rest, felt))));
         QCOMPARE(back.convertToFormat(QImage::Format_RGB32), rest.convertToFormat(QImage::Format_RGB32));
     }
 };
