@@ -33,6 +33,8 @@ Item {
         property real time: board.plate.time
         property real mood: board.plate.mood
         property real lamp_gain: board.plate.lamp_gain
+        property real lamp: board.plate.lamp
+        property real wind: board.plate.wind
         property real mood_rest: board.plate.mood_rest
         property real mood_gain: board.plate.mood_gain
         property real mood_lift: board.plate.mood_lift

@@ -26,6 +26,10 @@ class PlatePaint : public QObject
     Q_PROPERTY(double time READ time WRITE set_time NOTIFY changed)
     Q_PROPERTY(double mood READ mood WRITE set_mood NOTIFY changed)
     Q_PROPERTY(double lamp_gain READ lamp_gain WRITE set_lamp_gain NOTIFY changed)
+    // The lantern's level (rests at 1: a flare above, a dip below) and the draught's sway
+    // strength (rests at 1); boards without a lantern leave both at rest.
+    Q_PROPERTY(double lamp READ lamp WRITE set_lamp NOTIFY changed)
+    Q_PROPERTY(double wind READ wind WRITE set_wind NOTIFY changed)
     Q_PROPERTY(QVector3D ramp0 READ ramp0 NOTIFY changed)
     Q_PROPERTY(QVector3D ramp1 READ ramp1 NOTIFY changed)
     Q_PROPERTY(QVector3D ramp2 READ ramp2 NOTIFY changed)
@@ -51,6 +55,10 @@ public:
     void set_mood(double v) { put(_mood, v); }
     double lamp_gain() const { return _lamp_gain; }
     void set_lamp_gain(double v) { put(_lamp_gain, v); }
+    double lamp() const { return _lamp; }
+    void set_lamp(double v) { put(_lamp, v); }
+    double wind() const { return _wind; }
+    void set_wind(double v) { put(_wind, v); }
     QVector3D ramp(int i) const { return _ramp[size_t(std::clamp(i, 0, 3))]; }
     QVector3D ramp0() const { return _ramp[0]; }
     QVector3D ramp1() const { return _ramp[1]; }
@@ -87,7 +95,7 @@ private:
             emit changed();
     }
 
-    double _flare = 0, _time = 0, _mood = 0, _lamp_gain = 1.0;
+    double _flare = 0, _time = 0, _mood = 0, _lamp_gain = 1.0, _lamp = 1.0, _wind = 1.0;
     std::array<QVector3D, 4> _ramp{};
     double _rest = 0, _gain = 1, _lift = 0, _water = 1;
     QVector3D _field_top, _field_low;

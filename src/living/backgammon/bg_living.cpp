@@ -7,7 +7,9 @@
 #include "core/asset_resolver.h"
 #include "core/log.h"
 #include "living/backgammon/living_checker.h"
+#include "living/arenas.h"
 #include "living/board_marks.h"
+#include "living/board_moth.h"
 #include "living/board_swarm.h"
 #include "living/sprite_item.h"
 
@@ -81,6 +83,10 @@ void BgLiving::_ready()
         _glow->set_color(LANTERN);
         _glow->setPosition(lantern + QPointF(0, 20));
         _glow->setOpacity(0);
+    }
+    if (_fx) {
+        _moth = new BoardMoth(_fx);
+        _moth->setPosition(lantern);
     }
     _finish_setup();
     connect(this, &LivingBoard::picked, this, [this](int i) {
@@ -639,6 +645,8 @@ void BgLiving::_cave_starts(QPointF p)
     _lamp = 4.5;
     if (flies)
         flies->scatter(p, 260);
+    if (_moth)
+        _moth->startle();
     if (calm)
         return;
     _draught = 1.0;
@@ -684,6 +692,10 @@ void BgLiving::_frame(double dt)
     if (draught != _draught) {
         _draught = draught;
         emit air_changed();
+    }
+    if (PlatePaint *paint = plate()) {
+        paint->set_lamp(_lamp);
+        paint->set_wind(1 + 2.2 * _draught * _draught);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "living/backgammon/bg_steps.h"
 #include "living/backgammon/living_checker.h"
 #include "living/backgammon/living_die.h"
+#include "living/board_moth.h"
 #include "living/living_board.h"
 
 #include <QJsonArray>
@@ -125,6 +126,7 @@ public:
     int ghost_count() const { return int(_ghosts.size()); }
     double lamp() const { return _lamp; }
     double draught() const { return _draught; }
+    BoardMoth *moth() const { return _moth; }
     int rebuilds() const { return _rebuilds; }
     QList<int> shown_dice() const { return dice; }
     bool homography_ok() const { return _h_ok; }
@@ -218,5 +220,6 @@ private:
     QPointer<FxLayer> _ground_fx;
     QPointer<LivingDie> _own[2];
     QPointer<StageSprite> _glow;
+    QPointer<BoardMoth> _moth;
     QRandomGenerator _rng;
 };

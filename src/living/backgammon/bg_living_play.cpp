@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "living/backgammon/living_checker.h"
 #include "living/backgammon/living_die.h"
+#include "living/board_moth.h"
 #include "living/board_swarm.h"
 
 #include <QLineF>
@@ -324,6 +325,8 @@ QCoro::Task<> BgLiving::_celebrate(QString seat)
             return true;
         });
     }
+    if (_moth)
+        _moth->startle();
     for (int r = 0; r < 3; ++r) {
         _flare = 1.0;
         _lamp = 4.5;

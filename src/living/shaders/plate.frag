@@ -1,8 +1,9 @@
 #version 440
 // The painted plate: an arena mood maps the picture's light through a four-colour ramp,
 // keeping part of the painted colour on the playing field (rest) and on water; the
-// lantern's warm lights brighten by lamp_gain; a flare lifts the whole plate; a sway map
-// (red: how much a place may move) makes water and leaves sway.
+// lantern's warm lights brighten by lamp_gain and follow the lantern's level (lamp, 1 at
+// rest); a flare lifts the whole plate; a sway map (red: how much a place may move) makes
+// water and leaves sway, wind times as far (1 at rest).
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
@@ -17,6 +18,8 @@ layout(std140, binding = 0) uniform buf {
     float mood_lift;
     float mood_water;
     float sway;
+    float lamp;
+    float wind;
     vec3 ramp0;
     vec3 ramp1;
     vec3 ramp2;
@@ -42,6 +45,7 @@ void main()
     vec2 uv = qt_TexCoord0;
     if (sway > 0.5) {
         float s = texture(sway_tex, uv).r;
+        s *= wind;
         uv.x += s * 0.0035 * sin(time * 1.3 + uv.y * 40.0);
         uv.y += s * 0.0015 * sin(time * 0.9 + uv.x * 31.0);
     }
@@ -59,7 +63,9 @@ void main()
         col = mix(col, ramp(l), amount);
     }
     float warm = smoothstep(0.5, 0.9, dot(col, vec3(0.55, 0.35, 0.1)));
-    col *= mix(1.0, lamp_gain, warm * 0.5);
+    // At lamp 1 the factor is exactly lamp_gain: the picture is as without a lantern.
+    float gain = lamp_gain * max(1.0 + 0.16 * (lamp - 1.0), 0.0);
+    col *= mix(1.0, gain, warm * 0.5);
     col += flare * 0.22 * vec3(1.0, 0.92, 0.75) * (0.5 + 0.5 * col);
     fragColor = vec4(col * c.a, c.a) * qt_Opacity;
 }

@@ -2,6 +2,7 @@
 #include "living/backgammon/backgammon_game_living_controller.h"
 #include "living/backgammon/backgammon_match_living_controller.h"
 #include "living/backgammon/bg_dice_director_living.h"
+#include "living/arenas.h"
 #include "living/backgammon/bg_living.h"
 #include "match/dice_throw/dice_throw.h"
 #include "support/screenshot.h"
@@ -20,7 +21,8 @@ Q_IMPORT_QML_PLUGIN(Torva_Match_OverlaysPlugin)
 
 // The living backgammon match as the GPU draws it, with the built art, at a phone's
 // portrait and a landscape screen: the opening position, a hit in flight, a full bar,
-// bearing off and the thrown dice landed on the table.
+// bearing off and the thrown dice landed on the table; the plate under the lantern
+// flaring and dipping.
 // TORVA_SCREENSHOT_DIR=<dir> ctest -R gpu_test_bg_living_look keeps each picture.
 
 using namespace bg_states;
@@ -97,6 +99,13 @@ class GpuTestBgLivingLook : public QObject
         const QImage img = w->window->grabWindow();
         Screenshot::keep(w->window, QStringLiteral("bg_living_%1_%2.png").arg(name, tag));
         return img;
+    }
+    // A picture after a fresh render (what changed is drawn, no time passes).
+    QImage lit_shot(const QString &name)
+    {
+        w->window->update();
+        QTest::qWait(30);
+        return shot(name);
     }
     // Every checker's top face lies inside the table's field.
     void checkers_inside()
@@ -202,6 +211,40 @@ private slots:
             QVERIFY(field.contains(r.center()));
             QVERIFY(differ(landed, before_dice, r) > 12);
         }
+    }
+
+    // The plate's lantern follows the lantern's level: a flare brightens the lantern's warm
+    // glass, a dip darkens it, and at rest the plate is the same picture as with its
+    // lantern and wind left alone.
+    void lantern_lights_plate()
+    {
+        // Portrait: the lantern hangs in view above the table.
+        open(QSize(400, 880));
+        QVERIFY(settle());
+        TestLoop::step(0.3, FRAME);
+        PlatePaint *paint = board->plate();
+        QCOMPARE(paint->lamp(), 1.0);
+        QCOMPARE(paint->wind(), 1.0);
+        // No time moves from here on: every picture is the same frame but for the lantern.
+        const QImage rest = lit_shot("lantern_rest");
+        const QPointF lantern = board->moth()->position();
+        const QRectF glass(board->screen_of(lantern + QPointF(-34, -54)), board->screen_of(lantern + QPointF(34, 44)));
+        QVERIFY2(glass.width() > 10 && QRectF(rest.rect()).contains(glass), qPrintable(QString("%1 %2").arg(glass.width()).arg(glass.top())));
+        paint->set_lamp(4.5);
+        const QImage flare = lit_shot("lantern_flare");
+        paint->set_lamp(-2.0);
+        const QImage dip = lit_shot("lantern_dip");
+        paint->set_lamp(1.0);
+        paint->set_wind(1.0);
+        const QImage back = lit_shot("lantern_back");
+        const double at_rest = mean_luma(rest, glass), up = mean_luma(flare, glass), down = mean_luma(dip, glass);
+        const QString seen = QString("%1 %2 %3").arg(down).arg(at_rest).arg(up);
+        QVERIFY2(up > at_rest + 15, qPrintable(seen));
+        QVERIFY2(down < at_rest - 15, qPrintable(seen));
+        // The green felt, no warm light, stays as it was.
+        const QRectF felt(board->spot(700, 520) - QPointF(2, 2), QSizeF(4, 4));
+        QVERIFY2(differ(flare, rest, felt) < 2 && differ(dip, rest, felt) < 2, qPrintable(QString::number(differ(flare, rest, felt))));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), rest.convertToFormat(QImage::Format_RGB32));
     }
 };
 

@@ -3,6 +3,8 @@
 #include "living/backgammon/bg_living.h"
 #include "living/backgammon/living_checker.h"
 #include "living/backgammon/living_die.h"
+#include "living/arenas.h"
+#include "living/board_moth.h"
 #include "living/board_marks.h"
 #include "../living_rig.h"
 #include "support/log_capture.h"
@@ -110,17 +112,18 @@ private slots:
         QTest::addColumn<QJsonObject>("m");
         QTest::addColumn<Pairs>("to");
         QTest::addColumn<QString>("cue");
+        QTest::addColumn<int>("startles"); // of the lantern's moth: one per hit
         QTest::newRow("a plain move") << Pairs{{0, 2}, {23, -2}} << move(0, 3, 3)
-                                      << Pairs{{0, 1}, {3, 1}, {23, -2}} << "land";
+                                      << Pairs{{0, 1}, {3, 1}, {23, -2}} << "land" << 0;
         QTest::newRow("a hit") << Pairs{{0, 2}, {3, -1}, {23, -1}} << move(0, 3, 3, true)
-                               << Pairs{{0, 1}, {3, 1}, {23, -1}, {25, 1}} << "hit";
+                               << Pairs{{0, 1}, {3, 1}, {23, -1}, {25, 1}} << "hit" << 1;
         QTest::newRow("an entry from the bar") << Pairs{{24, 1}, {23, -2}} << move(-30, 2, 3)
-                                               << Pairs{{2, 1}, {23, -2}} << "land";
+                                               << Pairs{{2, 1}, {23, -2}} << "land" << 0;
         QTest::newRow("a bear-off") << Pairs{{22, 2}, {26, 13}, {0, -15}} << move(22, 30, 2)
-                                    << Pairs{{22, 1}, {26, 14}, {0, -15}} << "home";
+                                    << Pairs{{22, 1}, {26, 14}, {0, -15}} << "home" << 0;
         QTest::newRow("two legs") << Pairs{{2, 1}, {7, -1}, {23, -1}}
                                   << move(2, 11, 0, false, QJsonArray{move(2, 7, 5, true), move(7, 11, 4)})
-                                  << Pairs{{11, 1}, {23, -1}, {25, 1}} << "land";
+                                  << Pairs{{11, 1}, {23, -1}, {25, 1}} << "land" << 1;
     }
     void changes()
     {
@@ -128,8 +131,11 @@ private slots:
         QFETCH(QJsonObject, m);
         QFETCH(Pairs, to);
         QFETCH(QString, cue);
+        QFETCH(int, startles);
         open();
         QSignalSpy cues(board.data(), &LivingBoard::cue);
+        QVERIFY(board->moth());
+        QSignalSpy startled(board->moth(), &BoardMoth::startled);
         const int before = board->rebuilds();
         play(state(pos(from), LIGHT_ID, {5, 4}, offer({m})), state(pos(to), LIGHT_ID, {}, {}));
         QCOMPARE(board->rebuilds(), before + 1); // the jump only: the change is animated, not snapped
@@ -140,6 +146,7 @@ private slots:
         for (const auto &c : cues)
             heard << c.first().toString();
         QVERIFY2(heard.contains(cue), qPrintable(heard.join(',')));
+        QCOMPARE(startled.count(), startles);
         // Every checker rests on its place.
         for (int k = 0; k < BgSteps::SLOTS; ++k) {
             const auto pile = board->pile(k);
@@ -167,6 +174,32 @@ private slots:
         QVERIFY(victim_on_bar);
         QVERIFY2(highest > 150, qPrintable(QString::number(highest)));
         QVERIFY(board->lamp() > 1.0);
+    }
+
+    // The lantern's moth hangs at the lantern; a hit flares the lantern and stirs the air,
+    // which the plate is fed every frame, and both settle back to rest.
+    void lantern_and_air()
+    {
+        open();
+        BoardMoth *moth = board->moth();
+        QVERIFY(moth);
+        QCOMPARE(moth->parentItem(), board->fx_layer());
+        const QJsonArray lantern = board->board_data().value(QLatin1String("lantern")).toArray();
+        QCOMPARE(moth->position(), QPointF(lantern.at(0).toDouble(), lantern.at(1).toDouble()));
+        QCOMPARE(board->plate()->lamp(), 1.0);
+        QCOMPARE(board->plate()->wind(), 1.0);
+        board->follow(state(pos({{0, 2}, {3, -1}, {23, -1}}), LIGHT_ID, {3, 1}, offer({move(0, 3, 3, true)})), true);
+        QVERIFY(settle());
+        board->follow(state(pos({{0, 1}, {3, 1}, {23, -1}, {25, 1}}), LIGHT_ID, {1}, {}));
+        QVERIFY(TestLoop::step_until([&] { return board->plate()->lamp() > 3.5; }, 10, FRAME));
+        TestLoop::step(FRAME, FRAME);
+        QCOMPARE(board->plate()->lamp(), board->lamp());
+        QCOMPARE(board->plate()->wind(), 1 + 2.2 * board->draught() * board->draught());
+        QVERIFY(board->plate()->wind() > 2.5);
+        QVERIFY(settle());
+        TestLoop::step(5, FRAME);
+        QVERIFY(std::abs(board->plate()->lamp() - 1.0) < 0.01);
+        QCOMPARE(board->plate()->wind(), 1.0);
     }
 
     // An undo walks the checker back, and a checker it had hit returns from the bar.
