@@ -6,8 +6,11 @@
 
 #include "core/asset_resolver.h"
 #include "living/actor.h"
+#include "living/living_board.h"
 #include "living/look_material.h"
 #include "living/looks.h"
+#include "support/test_loop.h"
+#include "support/window_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,32 @@
 #include <QTemporaryDir>
 
 namespace LivingRig {
+
+// A board made from `scene` in the fixture's window and owned by its host (none when the
+// scene does not make a `Board`).
+template <class Board>
+inline Board *make_board(WindowFixture &w, const QByteArray &scene)
+{
+    auto *board = qobject_cast<Board *>(w.make(scene, w.host));
+    if (board)
+        board->setParent(w.host);
+    return board;
+}
+
+// Steps time in frames until `board` has shown all it was given; false after `max` seconds.
+inline bool settle(LivingBoard *board, double max, double frame = 1.0 / 60)
+{
+    return TestLoop::step_until([board] { return board->is_settled(); }, max, frame);
+}
+// Shows `first` at once, then plays to `next`; false when either does not settle in `max`.
+inline bool play(LivingBoard *board, const QJsonObject &first, const QJsonObject &next, double max)
+{
+    board->follow(first, true);
+    if (!settle(board, max))
+        return false;
+    board->follow(next);
+    return settle(board, max);
+}
 
 // A sheet piece of `look` in `seat`, with its seat material, as the board dresses one.
 inline void dress(Actor *a, const QString &look, const QString &seat = QStringLiteral("blue"))

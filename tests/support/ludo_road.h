@@ -79,6 +79,22 @@ inline void three_sixes(LudoTable &t)
     };
 }
 
+// Yellow to roll with one piece home: a three brings piece 1 from 54 home for the win,
+// and piece 0 may walk 34 -> 37 instead.
+inline void win_in_reach(LudoTable &t)
+{
+    t.desc.turn = 1;
+    t.desc.needs_roll = 1;
+    t.desc.dice = 0;
+    t.desc.seats[1].tracks = {34, 54, -1, 72};
+    t.desc.seats[1].in_home = 1;
+    t.push_state();
+    t.offer_for_roll = [](LudoRecords::Desc &d, int) {
+        LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 34, 37));
+        LudoRecords::offer(d, LudoRecords::move(5, 1, 1, 54, 72));
+    };
+}
+
 // The dock's gem button, then the power's entry in the purchase popup that opens under
 // `scene`; false when either is missing.
 inline bool buy_power(WindowFixture &w, QQuickItem *scene, QQuickItem *buy_button, int power)

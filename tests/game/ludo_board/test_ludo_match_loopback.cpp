@@ -335,17 +335,8 @@ void TestLudoMatchLoopback::whole_flow_on_loopback()
 
     // The winning move: one pawn home already, a three brings the second in. Choosing
     // another pawn first asks; cancelling keeps the choice and sends nothing.
-    table.desc.turn = 1;
-    table.desc.needs_roll = 1;
-    table.desc.dice = 0;
-    table.desc.seats[1].tracks = {34, 54, -1, 72};
-    table.desc.seats[1].in_home = 1;
-    table.push_state();
+    LudoRoad::win_in_reach(table);
     table.rolls = {3};
-    table.offer_for_roll = [](LudoRecords::Desc &d, int) {
-        LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 34, 37));
-        LudoRecords::offer(d, LudoRecords::move(5, 1, 1, 54, 72));
-    };
     table.apply_move = [](LudoRecords::Desc &d, const QJsonObject &mv) {
         d.seats[1].tracks[1] = mv.value("ToTrackIndex").toInt();
         d.seats[1].in_home = 2;

@@ -6,6 +6,7 @@
 #include "living/backgammon/bg_living.h"
 #include "match/dice_throw/dice_throw.h"
 #include "support/screenshot.h"
+#include "../living_rig.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 
@@ -90,10 +91,7 @@ class GpuTestBgLivingLook : public QObject
         tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         w->settle();
     }
-    bool settle(double max = 10)
-    {
-        return TestLoop::step_until([this] { return board->is_settled(); }, max, FRAME);
-    }
+    bool settle(double max = 10) { return LivingRig::settle(board, max, FRAME); }
     QImage shot(const QString &name)
     {
         const QImage img = w->window->grabWindow();

@@ -52,26 +52,15 @@ class TestBgLiving : public QObject
     void open(QSize size = QSize(1280, 720), bool external = true)
     {
         w = std::make_unique<WindowFixture>(size.width(), size.height());
-        board = qobject_cast<BgLiving *>(w->make(SCENE, w->host));
+        board = LivingRig::make_board<BgLiving>(*w, SCENE);
         QVERIFY(board);
-        board->setParent(w->host);
         board->set_external_dice(external);
         board->setSize(QSizeF(size));
         QVERIFY(board->is_ready());
         w->settle();
     }
-    bool settle(double max = 20)
-    {
-        return TestLoop::step_until([this] { return board->is_settled(); }, max, FRAME);
-    }
-    // Shows `first` at once, then plays to `next` until the board settles.
-    void play(const QJsonObject &first, const QJsonObject &next)
-    {
-        board->follow(first, true);
-        QVERIFY(settle());
-        board->follow(next);
-        QVERIFY(settle());
-    }
+    bool settle(double max = 20) { return LivingRig::settle(board, max, FRAME); }
+    void play(const QJsonObject &first, const QJsonObject &next) { QVERIFY(LivingRig::play(board, first, next, 20)); }
     QPointF centre_of(int slot) const
     {
         return board->screen_of(board->_zone(slot).boundingRect().center());

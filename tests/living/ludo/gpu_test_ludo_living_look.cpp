@@ -40,7 +40,7 @@ class GpuTestLudoLivingLook : public QObject
         board->set_calm(false);
     }
     void step(double s) { TestLoop::step(s, FRAME); }
-    bool settle(double max = 30) { return TestLoop::step_until([this] { return board->is_settled(); }, max, FRAME); }
+    bool settle(double max = 30) { return LivingRig::settle(board, max, FRAME); }
     QImage grab()
     {
         w->settle();

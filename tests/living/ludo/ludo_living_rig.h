@@ -3,6 +3,7 @@
 // Shared by the living ludo tests: a ludo state as the server sends it, and the board's
 // scene in a window of the phone's shape.
 
+#include "../living_rig.h"
 #include "living/ludo/ludo_living.h"
 #include "support/window_fixture.h"
 
@@ -49,9 +50,7 @@ inline LudoLiving *open(std::unique_ptr<WindowFixture> &w, QPointer<LudoLiving> 
     w = std::make_unique<WindowFixture>(720, 1280);
     const QByteArray scene = QByteArray("import QtQuick\nimport Torva.Living.Ludo\nLudoLiving { width: 720; height: 1280; local_seat: \"")
                              + seat.toUtf8() + "\" }\n";
-    board = qobject_cast<LudoLiving *>(w->make(scene, w->host));
-    if (board)
-        board->setParent(w->host);
+    board = LivingRig::make_board<LudoLiving>(*w, scene);
     return board;
 }
 

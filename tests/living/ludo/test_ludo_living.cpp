@@ -54,7 +54,7 @@ class TestLudoLiving : public QObject
         });
     }
     void step(double s) { TestLoop::step(s, FRAME); }
-    bool settle(double max = 30) { return TestLoop::step_until([this] { return board->is_settled(); }, max, FRAME); }
+    bool settle(double max = 30) { return LivingRig::settle(board, max, FRAME); }
     void tap(QPointF stage_point)
     {
         w->settle();

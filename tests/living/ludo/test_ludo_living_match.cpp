@@ -253,17 +253,8 @@ void TestLudoLivingMatch::whole_match_after_sign_in()
 
     // The winning move: one piece home already, a three brings the second in. Choosing the
     // other piece asks; a new state withdraws the question and nothing is sent.
-    table.desc.turn = 1;
-    table.desc.needs_roll = 1;
-    table.desc.dice = 0;
-    table.desc.seats[1].tracks = {34, 54, -1, 72};
-    table.desc.seats[1].in_home = 1;
-    table.push_state();
+    LudoRoad::win_in_reach(table);
     table.rolls = {3, 3};
-    table.offer_for_roll = [](LudoRecords::Desc &d, int) {
-        LudoRecords::offer(d, LudoRecords::move(2, 1, 0, 34, 37));
-        LudoRecords::offer(d, LudoRecords::move(5, 1, 1, 54, 72));
-    };
     QVERIFY(roll_from_prompt(7, {3}));
     QVERIFY(TestLoop::wait_for([&] { return m->win_alert_bar()->isVisible(); }));
     tap_piece(0);

@@ -3,6 +3,7 @@
 #include "living/snakes_and_ladders/living_snake.h"
 #include "living/snakes_and_ladders/snl_living.h"
 #include "support/screenshot.h"
+#include "../living_rig.h"
 #include "support/test_loop.h"
 #include "support/window_fixture.h"
 
@@ -90,19 +91,15 @@ class GpuTestSnlLivingLook : public QObject
         const QPointF c = board->screen_of(stage_point) * w->window->devicePixelRatio();
         return QRect(int(c.x() - r), int(c.y() - r), int(2 * r), int(2 * r));
     }
-    bool settle(double max = 40)
-    {
-        return TestLoop::step_until([this] { return board->is_settled(); }, max, FRAME);
-    }
+    bool settle(double max = 40) { return LivingRig::settle(board, max, FRAME); }
 
 private slots:
     void initTestCase() { TestLoop::init_test_env(); }
     void init()
     {
         w = std::make_unique<WindowFixture>(1280, 720);
-        board = qobject_cast<SnlLiving *>(w->make(SCENE, w->host));
+        board = LivingRig::make_board<SnlLiving>(*w, SCENE);
         QVERIFY(board);
-        board->setParent(w->host);
         board->set_local_seat("red");
     }
     void cleanup()

@@ -105,23 +105,16 @@ class TestSnlLiving : public QObject
     void open()
     {
         w = std::make_unique<WindowFixture>(1280, 720);
-        board = qobject_cast<SnlLiving *>(w->make(SCENE, w->host));
+        board = LivingRig::make_board<SnlLiving>(*w, SCENE);
         QVERIFY(board);
-        board->setParent(w->host);
         board->setSize(QSizeF(720, 405));
         QVERIFY(board->is_ready());
     }
-    bool settle(double max = 40)
-    {
-        return TestLoop::step_until([this] { return board->is_settled(); }, max, FRAME);
-    }
-    // Shows `first` at once, then plays to `next` until the board settles.
+    bool settle(double max = 40) { return LivingRig::settle(board, max, FRAME); }
+    // Plays to `next` from `first`, then half a second more for what follows a landing.
     void play(const QJsonObject &first, const QJsonObject &next)
     {
-        board->follow(first, true);
-        QVERIFY(settle());
-        board->follow(next);
-        QVERIFY(settle());
+        QVERIFY(LivingRig::play(board, first, next, 40));
         TestLoop::step(0.5, FRAME);
     }
 
