@@ -136,7 +136,8 @@ private:
     void _settle_fire();
     bool _busy_seat(const QString &seat) const { return _moving.contains(seat); }
     QCoro::Task<> _catch_up(QString seat, int to, int landed, bool fended, bool boost);
-    QCoro::Task<> _move(QString seat, int roll, bool fended, bool boost);
+    // `lands`: the walk ends on the rolled cell, so that cell's ladder or snake acts.
+    QCoro::Task<> _move(QString seat, int roll, bool fended, bool boost, bool lands = true);
     QCoro::Task<> _climb(QString seat);
     QCoro::Task<> _fend_off(QString seat);
     QCoro::Task<> _swallow(QString seat);

@@ -190,7 +190,7 @@ QCoro::Task<> SnlLiving::_catch_up(QString seat, int to, int landed, bool fended
     for (const Step &s : steps) {
         switch (s.act) {
         case Act::Walk:
-            co_await _move(seat, s.to - pos.value(seat), fended || (to == landed && snake_at(landed)), boost);
+            co_await _move(seat, s.to - pos.value(seat), fended || (to == landed && snake_at(landed)), boost, s.to == landed);
             break;
         case Act::Climb:
             co_await _climb(seat);
@@ -230,7 +230,7 @@ QCoro::Task<> SnlLiving::_whirl(QString seat, int to)
     co_await a->whisk_to(c.p, c.s);
 }
 
-QCoro::Task<> SnlLiving::_move(QString seat, int roll, bool fended, bool boost)
+QCoro::Task<> SnlLiving::_move(QString seat, int roll, bool fended, bool boost, bool lands)
 {
     QPointer<SnlLiving> self(this);
     QPointer<Actor> a = actors.value(seat);
@@ -253,7 +253,7 @@ QCoro::Task<> SnlLiving::_move(QString seat, int roll, bool fended, bool boost)
         pos[seat] = n;
         const bool last = k == roll - 1;
         StageCell c = spot(seat, n);
-        if (last)
+        if (last && lands)
             if (LivingSnake *s = snake_at(n))
                 c.p = s->bite_spot();
         if (n == 1)
@@ -268,13 +268,15 @@ QCoro::Task<> SnlLiving::_move(QString seat, int roll, bool fended, bool boost)
         _puff(c.p, c.s, 0.5);
         _press(n, col, 1.2 + 0.12 * k, 0.8);
     }
-    const int here = pos.value(seat);
-    if (ladder_at(here))
-        co_await _climb(seat);
-    else if (snake_at(here) && fended)
-        co_await _fend_off(seat);
-    else if (snake_at(here))
-        co_await _swallow(seat);
+    // A walk cut short (the rest is whirled) passes over what stands on its last cell.
+    if (const int here = pos.value(seat); lands) {
+        if (ladder_at(here))
+            co_await _climb(seat);
+        else if (snake_at(here) && fended)
+            co_await _fend_off(seat);
+        else if (snake_at(here))
+            co_await _swallow(seat);
+    }
     if (!self || !a)
         co_return;
     _moving.remove(seat);

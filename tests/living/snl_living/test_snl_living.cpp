@@ -319,6 +319,17 @@ private slots:
             steps += c[0].toString() == u"step";
         QVERIFY(steps <= SnlLiving::WALK_MAX);
         QCOMPARE(log.matching("snl living: a move of 60 cells").size(), 1);
+        // A cut-short walk that stops on a snake's head (5 + 12 = 17) is not bitten there:
+        // the piece whirls on to where it landed.
+        board->follow(state({{100}, {0}, {5}}, 2), true);
+        QVERIFY(settle());
+        cues.clear();
+        board->follow(state({{100}, {0}, {40}}, 3, true, move("r", 5, 40, 6)));
+        QVERIFY(settle());
+        QCOMPARE(board->pos_of("red"), 40);
+        for (const auto &c : cues)
+            QVERIFY2(c[0].toString() != LivingBoard::CUE_SNAKE && c[0].toString() != LivingBoard::CUE_SLIDE,
+                     qPrintable(c[0].toString()));
     }
 
     // A pieces.json that is not there: the snakes build with their defaults, a log line.
