@@ -332,16 +332,29 @@ private slots:
                      qPrintable(c[0].toString()));
     }
 
-    // A pieces.json that is not there: the snakes build with their defaults, a log line.
+    // A pieces.json that is not there, or one that lacks the head and a jewel's colour: the
+    // snakes build with their defaults (a log line for the missing file) and still bite.
+    void missing_pieces_data()
+    {
+        QTest::addColumn<QByteArray>("pieces"); // empty: no file
+        QTest::addColumn<int>("logged");
+        QTest::newRow("no file") << QByteArray() << 1;
+        QTest::newRow("no head, one jewel left") << QByteArray(R"({"mid":{"amber":[0.9,0.6,0.16]},"skin":{"w":256,"h":96}})") << 0;
+    }
     void missing_pieces()
     {
+        QFETCH(QByteArray, pieces);
+        QFETCH(int, logged);
         pack = std::make_unique<LivingRig::Pack>();
-        pack->remove(SnlLiving::DIR + SnlLiving::PIECES_FILE);
+        if (pieces.isEmpty())
+            pack->remove(SnlLiving::DIR + SnlLiving::PIECES_FILE);
+        else
+            pack->put(SnlLiving::DIR + SnlLiving::PIECES_FILE, pieces);
         LogCapture log;
         open();
         board->follow(state({{}, {}, {12}}, 2), true);
         QVERIFY(settle());
-        QCOMPARE(log.matching("snl living: cannot read").size(), 1);
+        QCOMPARE(log.matching("snl living: cannot read").size(), logged);
         QVERIFY(board->snake_at(17));
         board->follow(state({{}, {}, {7}}, 3, true, move("r", 12, 17, 5)));
         QVERIFY(settle());
