@@ -165,6 +165,32 @@ private slots:
         QVERIFY(board->lamp() > 1.0);
     }
 
+    // The near seat's last checker off: the win is celebrated and the moth flies up from
+    // the lantern; the far seat's win is not celebrated here.
+    void a_win_startles_the_moth_data()
+    {
+        QTest::addColumn<QString>("near");
+        QTest::addColumn<int>("startles");
+        QTest::newRow("the near seat wins") << "light" << 1;
+        QTest::newRow("the far seat wins") << "dark" << 0;
+    }
+    void a_win_startles_the_moth()
+    {
+        QFETCH(QString, near);
+        QFETCH(int, startles);
+        open();
+        board->set_near(near);
+        QSignalSpy cues(board.data(), &LivingBoard::cue);
+        QSignalSpy startled(board->moth(), &BoardMoth::startled);
+        play(state(pos({{22, 1}, {26, 14}, {0, -15}}), LIGHT_ID, {5, 2}, offer({move(22, 30, 2)})),
+             state(pos({{26, 15}, {0, -15}}), LIGHT_ID, {}, {}));
+        int wins = 0;
+        for (const auto &c : cues)
+            wins += c.first().toString() == LivingBoard::CUE_WIN;
+        QCOMPARE(wins, startles);
+        QCOMPARE(startled.count(), startles);
+    }
+
     // The lantern's moth hangs at the lantern; a hit flares the lantern and stirs the air,
     // which the plate is fed every frame, and both settle back to rest.
     void lantern_and_air()
