@@ -96,7 +96,7 @@ void BackgammonGameLivingController::_bind_board()
         Log::warn(QStringLiteral("backgammon living: the scene has no Dice display"));
     if (!_living)
         return;
-    _living->setProperty("throws_over_jumps", true);
+    _living->set_throws_over_jumps(true);
     connect(_living, &LivingBoard::wants, this, &BackgammonGameLivingController::_on_board_wants);
     if (QQuickWindow *w = window()) {
         auto replace = [this] {

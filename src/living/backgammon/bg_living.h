@@ -86,6 +86,8 @@ public:
 
     QString near_seat() const { return near; }
     void set_near(const QString &seat);
+    // Whether a roll that comes with a jump is still handed to the match's thrown dice.
+    void set_throws_over_jumps(bool on) { throws_over_jumps = on; }
 
     // ---- geometry (screen coordinates unless said)
     Q_INVOKABLE QPointF spot(double x, double y) const;
