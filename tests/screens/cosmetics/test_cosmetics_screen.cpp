@@ -163,7 +163,9 @@ private slots:
     void an_unpriced_premium_arena_reads_loading_then_unavailable()
     {
         s->edit_row("arena_emerald", [](QJsonObject &row) { row.remove("priceAmount"); });
-        fx->gm->User->invalidate_inventory();
+        // Cleared, not only invalidated: the sign-in's own inventory request may still be on
+        // its way, and its answer would make the store ready before the screen asks.
+        fx->gm->User->clear_inventory_cache();
         fx->http().script("GET", "/me/inventory", {local_service::HttpServer::Answer::hold()});
         CosmeticsController::reopen_tab = "arena";
         fx->open(routes::COSMETICS);
