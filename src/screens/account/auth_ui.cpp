@@ -8,6 +8,7 @@
 #include "shared/ui/ui_input.h"
 #include "shared/ui/ui_parts.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <memory>
 
@@ -41,6 +42,14 @@ qint64 count_of(const QJsonObject &error, const char *key)
     return 0;
 }
 
+// The plain fields (outside a UIInput) hooked for their marks, each with whether it is
+// marked invalid; a field leaves when it is freed.
+QHash<const QObject *, bool> &plain_marks()
+{
+    static QHash<const QObject *, bool> marks;
+    return marks;
+}
+
 // A plain field's frame: the box it sits in, when it sits in one.
 BoxPanel *frame_of(QQuickItem *field)
 {
@@ -61,6 +70,7 @@ void paint_plain(QQuickItem *field)
 // Focus repaints a marked plain field and any edit clears its mark; once per field.
 void connect_plain(QQuickItem *field)
 {
+    QObject::connect(field, &QObject::destroyed, [field] { plain_marks().remove(field); });
     QObject::connect(field, &QQuickItem::activeFocusChanged, field, [field] { paint_plain(field); });
     UiParts::connect_signal(field, "textChanged()", field, [field] { AuthUi::clear_invalid(field); });
 }
@@ -194,7 +204,7 @@ void AuthUi::field_error(QQuickItem *field, const QString &msg, bool focus)
 
 bool AuthUi::is_marked_invalid(const QQuickItem *field)
 {
-    return field && field->property(INVALID_MARK).toBool();
+    return field && plain_marks().value(field, false);
 }
 
 void AuthUi::mark_invalid(QQuickItem *field, bool focus)
@@ -207,12 +217,9 @@ void AuthUi::mark_invalid(QQuickItem *field, bool focus)
             input->focus_edit();
         return;
     }
-    // Dynamic marks on the field itself: no scene binds them.
-    field->setProperty(INVALID_MARK, true);
-    if (!field->property(INVALID_HOOKED).toBool()) {
-        field->setProperty(INVALID_HOOKED, true);
+    if (!plain_marks().contains(field))
         connect_plain(field);
-    }
+    plain_marks().insert(field, true);
     if (focus)
         field->forceActiveFocus();
     paint_plain(field);
@@ -228,7 +235,7 @@ void AuthUi::clear_invalid(QQuickItem *field)
     }
     if (!is_marked_invalid(field))
         return;
-    field->setProperty(INVALID_MARK, false);
+    plain_marks().insert(field, false);
     paint_plain(field);
 }
 

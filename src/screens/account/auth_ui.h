@@ -12,7 +12,7 @@ class UIInput;
 // The rules and messages of every screen that takes account input (sign-in, registration,
 // recovery, the e-mail code and the profile): the input shapes, digits in and out, the
 // validators that show their first failure at its field, and one Persian sentence for
-// every backend error. Stateless; the only marks it keeps are on the fields.
+// every backend error. Stateless but for the marks of plain fields, kept while each lives.
 class AuthUi
 {
 public:
@@ -20,9 +20,6 @@ public:
     static constexpr int USERNAME_MIN = 3;
     static constexpr int USERNAME_MAX = 20;
     static const QStringList CREDENTIAL_ERRORS;
-    // The marks of a plain field (one outside a UIInput).
-    static constexpr const char *INVALID_MARK = "auth_invalid";
-    static constexpr const char *INVALID_HOOKED = "auth_invalid_hooked";
 
     static bool valid_email(const QString &s);
     static bool valid_username(const QString &s);
