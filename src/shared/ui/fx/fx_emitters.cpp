@@ -79,7 +79,7 @@ void FxEmitter::restart_emission()
     QObject *emitter = findChild<QObject *>(QStringLiteral("Emitter"));
     if (system) {
         // A quiet system sleeps while empty: the burst wakes it (it sleeps again when the
-        // last particle has died).
+        // last particle has died). By property name: QtQuick.Particles keeps its types private.
         system->setProperty("paused", false);
         // by-name: QtQuick.Particles' C++ types are private; its system is reached by name.
         QMetaObject::invokeMethod(system, "reset");
